@@ -1,0 +1,22 @@
+# pelix_c_fixture(TARGET NAME SOURCE [FLAGS flag...])
+# Compiles the C program SOURCE with "gcc -g -O0 -no-pie" into
+# <build>/fixtures/NAME before TARGET is built. Tests find it with
+# pelix::test::fixturePath("NAME").
+set(PELIX_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+
+function(pelix_c_fixture target name source)
+  cmake_parse_arguments(ARG "" "" "FLAGS" ${ARGN})
+  get_filename_component(source_path ${source} ABSOLUTE)
+  set(output ${PELIX_FIXTURE_DIR}/${name})
+  if(NOT TARGET pelix_fixture_${name})
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PELIX_FIXTURE_DIR}
+      COMMAND gcc -g -O0 -no-pie ${ARG_FLAGS} -o ${output} ${source_path}
+      DEPENDS ${source_path}
+      COMMENT "Compiling test fixture ${name}"
+      VERBATIM)
+    add_custom_target(pelix_fixture_${name} DEPENDS ${output})
+  endif()
+  add_dependencies(${target} pelix_fixture_${name})
+endfunction()

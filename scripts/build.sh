@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds everything into build/.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup-debian.sh"
+build="${PELIX_BUILD_DIR:-$top/build}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PELIX_BUILD_TYPE:-RelWithDebInfo}" >&2
+fi
+cmake --build "$build" -j "$(nproc)" >&2

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace pelix::test {
+
+// Path of a C fixture compiled by pelix_c_fixture(... NAME ...).
+std::string fixturePath(const std::string &name);
+// The build tree (where the pelix binary lies) and the source tree.
+std::string buildDir();
+std::string sourceDir();
+
+// A fresh empty directory under $TMPDIR (or /tmp), removed with its contents when
+// the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &path() const { return path_; }
+    // Writes a file below the directory and returns its full path.
+    std::string write(const std::string &name, const std::string &contents) const;
+private:
+    std::string path_;
+};
+
+// Runs a shell command, returns its standard output; the exit status goes to *status.
+std::string runCommand(const std::string &command, int *status = nullptr);
+
+} // namespace pelix::test

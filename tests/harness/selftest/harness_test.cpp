@@ -1,0 +1,72 @@
+#include "tests/harness/fixtures.h"
+#include "tests/harness/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelix::test;
+
+TEST(FixtureCompiler, BuildsARunnableDebugProgram)
+{
+    int status = 0;
+    std::string out = runCommand("echo Ada | " + fixturePath("greeter"), &status);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(out.find("Hello, Ada"), std::string::npos);
+    // Built with debugging information and not position independent.
+    std::string header = runCommand("readelf -h -S " + fixturePath("greeter"));
+    EXPECT_NE(header.find("EXEC"), std::string::npos);
+    EXPECT_NE(header.find(".debug_line"), std::string::npos);
+}
+
+TEST(TmuxSession, TypesIntoAProgramAndReadsTheScreenWithColours)
+{
+    TmuxSession session(fixturePath("greeter"));
+    ASSERT_TRUE(session.waitForText("Name?"));
+    session.typeText("Ada");
+    session.sendKey("Enter");
+    ASSERT_TRUE(session.waitForText("Hello, Ada"));
+
+    auto lines = session.screenLines();
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], "Name? Ada");
+    auto cells = session.screenCells();
+    ASSERT_EQ(cells[1][0].glyph, "H");
+    EXPECT_EQ(cells[1][0].fg, 1); // red
+    EXPECT_EQ(cells[0][0].fg, -1);
+
+    EXPECT_FALSE(session.hasExited());
+    session.sendKey("Enter");
+    ASSERT_TRUE(session.waitForExit());
+    EXPECT_EQ(session.exitStatus(), 3);
+}
+
+TEST(TmuxSession, SendsXtermSequencesForNamedKeys)
+{
+    TmuxSession session("stty -echo; cat -v", TmuxSession::Options{.columns = 100, .rows = 10});
+    ASSERT_TRUE(session.waitUntilStable());
+    session.sendKeys({"Ctrl+Home", "Shift+F8", "Alt+X", "Ctrl+F9", "F1", "Enter"});
+    ASSERT_TRUE(session.waitForText("^[[1;5H^[[19;2~^[x^[[20;5~^[OP"));
+}
+
+TEST(TmuxSession, KeyNamesTranslate)
+{
+    struct Case { const char *given, *tmux; } cases[] = {
+        {"F8", "F8"}, {"Shift+F8", "S-F8"}, {"Ctrl+F9", "C-F9"}, {"Alt+X", "M-x"}, {"Esc", "Escape"},
+        {"PgDn", "NPage"}, {"Ctrl+PgUp", "C-PPage"}, {"Up", "Up"}, {"a", "a"}, {"Enter", "Enter"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TmuxSession::tmuxKeyName(c.given), c.tmux) << c.given;
+}
+
+TEST(ColouredCapture, ParsesPaletteAndBrightColours)
+{
+    auto cells = parseColouredCapture("\033[1;37;44mA\033[0mB\033[38;5;208;48;5;17mC\n\033[93mD", 4, 2);
+    EXPECT_EQ(cells[0][0].glyph, "A");
+    EXPECT_EQ(cells[0][0].fg, 7);
+    EXPECT_EQ(cells[0][0].bg, 4);
+    EXPECT_TRUE(cells[0][0].bold);
+    EXPECT_EQ(cells[0][1].fg, -1);
+    EXPECT_EQ(cells[0][2].fg, 208);
+    EXPECT_EQ(cells[0][2].bg, 17);
+    EXPECT_EQ(cells[1][0].fg, 11);
+    EXPECT_EQ(cells[0][3].glyph, " ");
+}

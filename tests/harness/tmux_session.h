@@ -1,0 +1,75 @@
+#pragma once
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelix::test {
+
+// One cell of a captured screen: its glyph (UTF-8) and colours. Colours are
+// 0-255 palette indexes, or -1 for the terminal's default.
+struct ScreenCell {
+    std::string glyph = " ";
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool reverse = false;
+};
+
+// Runs a terminal program inside a private tmux server at a fixed size, types keys
+// into it and reads its screen back. The server is killed when the object goes away.
+class TmuxSession {
+public:
+    struct Options {
+        int columns = 80;
+        int rows = 25;
+        std::string workingDirectory;            // empty: the current one
+        std::map<std::string, std::string> environment;
+    };
+
+    explicit TmuxSession(const std::string &shellCommand);
+    TmuxSession(const std::string &shellCommand, const Options &options);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession &) = delete;
+    TmuxSession &operator=(const TmuxSession &) = delete;
+
+    // Keys by name, one after another: "F8", "Shift+F8", "Ctrl+F9", "Alt+X", "Ctrl+Home",
+    // "Up", "PgDn", "Enter", "Esc", "Tab", "a", ... (tmux's own names such as "C-Home" work too).
+    void sendKeys(const std::vector<std::string> &keyNames);
+    void sendKey(const std::string &keyName) { sendKeys({keyName}); }
+    // Literal text, character by character.
+    void typeText(const std::string &text);
+
+    std::string screenText();                     // rows joined by '\n', trailing blanks cut
+    std::vector<std::string> screenLines();       // exactly rows() lines
+    std::vector<std::vector<ScreenCell>> screenCells();
+
+    // Bounded waits; they return false when the time ran out.
+    bool waitForText(const std::string &text, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    bool waitForTextGone(const std::string &text, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    bool waitUntilStable(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
+                         std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+    bool hasExited();
+    int exitStatus();      // valid once hasExited()
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    // Translates a key name of sendKeys() into tmux's name for it.
+    static std::string tmuxKeyName(const std::string &keyName);
+
+private:
+    std::string tmux(const std::vector<std::string> &arguments, int *status = nullptr);
+    std::string capture(bool withColours);
+
+    std::string socketName_;
+    std::string configPath_;
+    int columns_;
+    int rows_;
+};
+
+// Parses tmux's "capture-pane -e" output (text with SGR sequences) into cells.
+std::vector<std::vector<ScreenCell>> parseColouredCapture(const std::string &captured, int columns, int rows);
+
+} // namespace pelix::test
