@@ -1,0 +1,47 @@
+#pragma once
+// What the library needs of a screen: a grid of cells it shows, a cursor, and raw
+// input. Two implementations: the ncursesw terminal and the in-memory screen of tests.
+#include "tvision/event.h"
+#include "tvision/geometry.h"
+#include "tvision/ttypes.h"
+
+// One screen cell: a CP437 character and its colour attribute.
+struct TScreenCell {
+    uchar ch = ' ';
+    TColorAttr attr = 0x07;
+    friend bool operator==(const TScreenCell &a, const TScreenCell &b) { return a.ch == b.ch && a.attr == b.attr; }
+    friend bool operator!=(const TScreenCell &a, const TScreenCell &b) { return !(a == b); }
+};
+
+class TScreenBackend {
+public:
+    virtual ~TScreenBackend() = default;
+
+    virtual TPoint size() const = 0;
+    virtual bool hasColours() const = 0;
+    virtual bool hasMouse() const = 0;
+
+    // Makes `count` cells starting at (x, y) the shown contents of that row. Cells
+    // outside the screen are ignored; only cells that changed reach a terminal.
+    virtual void writeCells(int x, int y, const TScreenCell *cells, int count) = 0;
+    // What the screen really shows at (x, y) (may differ from the library's buffer after
+    // a single-cell poke).
+    virtual TScreenCell shownCell(int x, int y) const = 0;
+    // Cursor position, visibility and shape (insert shape = block).
+    virtual void setCursor(TPoint where, bool visible, bool insertShape) = 0;
+    // Sends what is pending to the terminal.
+    virtual void flush() = 0;
+
+    // Waits up to timeoutMs (0: do not wait, -1: forever) for input. Returns true with a
+    // raw evKeyDown or mouse event (evMouseDown/evMouseUp/evMouseMove, where in screen
+    // co-ordinates); double clicks and evMouseAuto are the event queue's business.
+    virtual bool waitEvent(TEvent &event, int timeoutMs) = 0;
+    // True once after the screen changed size (SIGWINCH); size() has the new size.
+    virtual bool takeResize() = 0;
+
+    // Gives the terminal back in its normal mode / takes it again (the caller redraws).
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+    // Asks for another screen size; false when it cannot be had.
+    virtual bool setScreenSize(TPoint newSize) = 0;
+};
