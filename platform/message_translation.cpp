@@ -1,0 +1,38 @@
+#include "platform/message_translation.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <libintl.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool isDirectory(const std::string &path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::string MessageCatalogueDirectory()
+{
+    const std::string installed = PELIX_LOCALE_DIR;
+    if (const char *localeDir = std::getenv("LOCALEDIR"); localeDir && isDirectory(localeDir))
+        return localeDir;
+    if (const char *djDir = std::getenv("DJDIR")) {
+        std::string shared = std::string(djDir) + "/share/locale";
+        if (isDirectory(shared))
+            return shared;
+    }
+    return installed;
+}
+
+void SetupMessageTranslation()
+{
+    std::setlocale(LC_ALL, "");
+    bindtextdomain(ApplicationTextDomain, MessageCatalogueDirectory().c_str());
+    textdomain(ApplicationTextDomain);
+}
+
+const char *TranslateText(const char *text) { return dgettext(ApplicationTextDomain, text); }

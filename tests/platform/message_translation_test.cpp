@@ -1,0 +1,63 @@
+#include "platform/message_translation.h"
+
+#include "tests/harness/fixtures.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageTranslation : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        unsetenv("LOCALEDIR");
+        unsetenv("DJDIR");
+        unsetenv("LANGUAGE");
+    }
+    pelix::test::TempDir dir;
+};
+
+TEST_F(MessageTranslation, CatalogueDirectoryIsLookedForInOrder)
+{
+    std::string djDir = dir.path() + "/dj";
+    std::string djLocale = djDir + "/share/locale";
+    dir.write("dj/share/locale/.keep", "");
+    std::string localeDir = dir.path() + "/locale";
+    dir.write("locale/.keep", "");
+
+    setenv("LOCALEDIR", localeDir.c_str(), 1);
+    setenv("DJDIR", djDir.c_str(), 1);
+    EXPECT_EQ(MessageCatalogueDirectory(), localeDir);
+
+    setenv("LOCALEDIR", (dir.path() + "/missing").c_str(), 1);
+    EXPECT_EQ(MessageCatalogueDirectory(), djLocale);
+    unsetenv("LOCALEDIR");
+    EXPECT_EQ(MessageCatalogueDirectory(), djLocale);
+
+    setenv("DJDIR", dir.path().c_str(), 1); // no share/locale below it
+    EXPECT_EQ(MessageCatalogueDirectory(), PELIX_LOCALE_DIR);
+    unsetenv("DJDIR");
+    EXPECT_EQ(MessageCatalogueDirectory(), PELIX_LOCALE_DIR);
+}
+
+TEST_F(MessageTranslation, TextsComeFromTheApplicationsCatalogue)
+{
+    std::string po = dir.write("kelvo.po", "msgid \"\"\n"
+                                           "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                           "msgid \"Output from GDB\"\n"
+                                           "msgstr \"Sortie de GDB\"\n");
+    dir.write("xx/LC_MESSAGES/.keep", "");
+    int status = -1;
+    pelix::test::runCommand("msgfmt -o " + dir.path() + "/xx/LC_MESSAGES/kelvo.mo " + po, &status);
+    ASSERT_EQ(status, 0);
+
+    setenv("LOCALEDIR", dir.path().c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANGUAGE", "xx", 1);
+    SetupMessageTranslation();
+    EXPECT_STREQ(TranslateText("Output from GDB"), "Sortie de GDB");
+    EXPECT_STREQ(TranslateText("not in the catalogue"), "not in the catalogue");
+}
+
+} // namespace
