@@ -58,3 +58,12 @@ struct TEvent {
     };
     TEvent() : mouse() {}
 };
+
+// A key-down event; the scan code and shift state follow from the key code.
+inline TEvent keyDownEvent(ushort keyCode, uchar charCode = 0)
+{
+    TEvent event;
+    event.what = evKeyDown;
+    event.keyDown = KeyDownEvent{keyCode, charCode, keyScanCode(keyCode), keyShiftState(keyCode)};
+    return event;
+}

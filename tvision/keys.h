@@ -38,6 +38,14 @@ constexpr ushort kbNumState = 0x0020;
 constexpr ushort kbCapsState = 0x0040;
 constexpr ushort kbInsState = 0x0080;
 
+// The key code of a typed character: 'a' kbA, 'A' Shift+kbA, '5' kb5, ';' kbColon,
+// '(' kbOpenPar, ' ' kbSpace; kbUnknown for a character without a key of its own.
+ushort keyCodeOfChar(uchar ch);
+// The PC scan code of the key of a key code (Enter 0x1C, A 0x1E, F1 0x3B), 0 when none.
+uchar keyScanCode(ushort keyCode);
+// The shift-state bits (kbShift, kbCtrlShift, kbAltShift) of a key code's modifiers.
+ushort keyShiftState(ushort keyCode);
+
 // The name of a key index ("Unknown" for 0 and anything above 102).
 const char *keyIndexName(unsigned index);
 // The key index of a name (exact, case-sensitive), or -1.

@@ -1,6 +1,8 @@
 #pragma once
 // What the library needs of a screen: a grid of cells it shows, a cursor, and raw
 // input. Two implementations: the ncursesw terminal and the in-memory screen of tests.
+#include <chrono>
+
 #include "tvision/event.h"
 #include "tvision/geometry.h"
 #include "tvision/ttypes.h"
@@ -44,4 +46,22 @@ public:
     virtual void resume() = 0;
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
+
+    // Milliseconds on a steady clock; the event queue times double clicks and mouse
+    // repeats with it (the in-memory screen has a clock of its own that tests advance).
+    virtual long long clockMs() const
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    // Changes what one cell shows, leaving every buffer of the library alone; a later
+    // write of the library's own cells puts the old contents back.
+    void pokeCell(int x, int y, TScreenCell cell) { writeCells(x, y, &cell, 1); }
+    void pokeAttribute(int x, int y, TColorAttr attr)
+    {
+        TScreenCell cell = shownCell(x, y);
+        cell.attr = attr;
+        pokeCell(x, y, cell);
+    }
 };
