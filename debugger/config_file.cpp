@@ -1,0 +1,219 @@
+#include "debugger/config_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+enum class Section { none, ide, watches, breakpoints };
+
+Section sectionNamed(std::string_view header)
+{
+    if (header == "[IDE]")
+        return Section::ide;
+    if (header == "[WATCHES]")
+        return Section::watches;
+    if (header == "[BREAKPOINTS]")
+        return Section::breakpoints;
+    return Section::none;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value of a line that begins with the key: after the key, one separator character
+// of any kind and the blanks that follow. A line that is only the key has an empty value.
+std::optional<std::string_view> valueOfKey(std::string_view line, std::string_view key)
+{
+    if (!line.starts_with(key))
+        return std::nullopt;
+    std::size_t pos = key.size() + 1;
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    return pos < line.size() ? line.substr(pos) : std::string_view();
+}
+
+// A number read as "%d" reads it: leading blanks, a sign and digits, anything after them
+// ignored.
+bool readNumber(std::string_view text, int &into)
+{
+    std::string copy(text);
+    char *end = nullptr;
+    errno = 0;
+    long value = std::strtol(copy.c_str(), &end, 10);
+    if (end == copy.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    into = static_cast<int>(value);
+    return true;
+}
+
+class ConfigReader {
+public:
+    explicit ConfigReader(ConfigSettings &settings) : settings_(settings) {}
+
+    void readLine(std::string_view line)
+    {
+        if (line.starts_with('[')) {
+            endSection();
+            beginSection(sectionNamed(line));
+            return;
+        }
+        switch (section_) {
+        case Section::ide: readIdeLine(line); break;
+        case Section::watches: readWatchLine(line); break;
+        case Section::breakpoints: readBreakpointLine(line); break;
+        case Section::none: break;
+        }
+    }
+
+    void endSection()
+    {
+        if (section_ == Section::breakpoints)
+            addBreakpoint();
+        section_ = Section::none;
+    }
+
+private:
+    void beginSection(Section section)
+    {
+        section_ = section;
+        if (section == Section::ide)
+            argsTaken_ = settings_.programArgs.empty();
+        if (section == Section::breakpoints)
+            breakpoint_ = {};
+    }
+
+    void readIdeLine(std::string_view line)
+    {
+        int number = 0;
+        if (auto value = valueOfKey(line, "SCREENMODE")) {
+            if (readNumber(*value, number))
+                settings_.screenMode = number & 0xFFFF;
+        } else if (auto value = valueOfKey(line, "ARG")) {
+            if (argsTaken_)
+                settings_.programArgs.emplace_back(*value);
+        } else if (auto value = valueOfKey(line, "SOURCEDIR")) {
+            settings_.sourceDirs.emplace_back(*value);
+        } else if (auto value = valueOfKey(line, "TABSIZE")) {
+            readNumber(*value, settings_.tabSize);
+        } else if (auto value = valueOfKey(line, "USE_DUAL")) {
+            readNumber(*value, settings_.useDualDisplay);
+        } else if (auto value = valueOfKey(line, "VERBOSEGDB")) {
+            readNumber(*value, settings_.verboseGdb);
+        } else if (auto value = valueOfKey(line, "MAIN")) {
+            settings_.mainFunction = *value;
+        } else if (auto value = valueOfKey(line, "PROGRAM")) {
+            settings_.programFileName = *value;
+        }
+    }
+
+    void readWatchLine(std::string_view line)
+    {
+        if (line.empty() || !isBlank(line.front()))
+            settings_.watches.emplace_back(line);
+    }
+
+    void readBreakpointLine(std::string_view line)
+    {
+        if (auto value = valueOfKey(line, "TYPE")) {
+            addBreakpoint();
+            breakpoint_ = {};
+            int flags = 0;
+            readNumber(*value, flags);
+            breakpoint_.flags = static_cast<unsigned>(flags) & 0xFFFF;
+        } else if (auto value = valueOfKey(line, "COUNT")) {
+            readNumber(*value, breakpoint_.count);
+        } else if (auto value = valueOfKey(line, "LINE")) {
+            readNumber(*value, breakpoint_.line);
+        } else if (auto value = valueOfKey(line, "FILE")) {
+            breakpoint_.fileName = *value;
+        } else if (auto value = valueOfKey(line, "FUNCTION")) {
+            breakpoint_.functionName = *value;
+        } else if (auto value = valueOfKey(line, "CONDITION")) {
+            breakpoint_.condition = *value;
+        }
+    }
+
+    // A record names a place by a file or a function; one that names neither could never
+    // be set.
+    void addBreakpoint()
+    {
+        if (breakpoint_.flags != 0 && (!breakpoint_.fileName.empty() || !breakpoint_.functionName.empty()))
+            settings_.breakpoints.push_back(breakpoint_);
+        breakpoint_ = {};
+    }
+
+    ConfigSettings &settings_;
+    Section section_ = Section::none;
+    bool argsTaken_ = false;
+    SavedBreakpoint breakpoint_;
+};
+
+void writeBreakpoint(std::ostream &file, const SavedBreakpoint &breakpoint)
+{
+    file << "TYPE: " << breakpoint.flags << '\n';
+    if (breakpoint.flags & BreakpointOnLine)
+        file << "FILE: " << breakpoint.fileName << "\nLINE: " << breakpoint.line << '\n';
+    else
+        file << "FUNCTION: " << breakpoint.functionName << '\n';
+    if (breakpoint.flags & BreakpointHasCount)
+        file << "COUNT: " << breakpoint.count << '\n';
+    if (breakpoint.flags & BreakpointHasCondition)
+        file << "CONDITION: " << breakpoint.condition << '\n';
+}
+
+} // namespace
+
+void ReadConfig(std::istream &file, ConfigSettings &settings)
+{
+    ConfigReader reader(settings);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        reader.readLine(line);
+    }
+    reader.endSection();
+}
+
+void WriteConfig(std::ostream &file, const ConfigSettings &settings)
+{
+    file << "[BREAKPOINTS]\n";
+    for (const SavedBreakpoint &breakpoint : settings.breakpoints)
+        writeBreakpoint(file, breakpoint);
+    file << "[WATCHES]\n";
+    for (const std::string &watch : settings.watches)
+        file << watch << '\n';
+    file << "[IDE]\n";
+    file << "SCREENMODE: " << settings.screenMode.value_or(0) << '\n';
+    for (const std::string &dir : settings.sourceDirs)
+        file << "SOURCEDIR: " << dir << '\n';
+    file << "TABSIZE: " << settings.tabSize << '\n';
+    file << "VERBOSEGDB: " << settings.verboseGdb << '\n';
+    file << "MAIN: " << settings.mainFunction << '\n';
+    file << "USE_DUAL: " << settings.useDualDisplay << '\n';
+    file << "PROGRAM: " << settings.programFileName << '\n';
+    for (const std::string &arg : settings.programArgs)
+        file << "ARG: " << arg << '\n';
+}
+
+bool LoadConfigFile(const std::string &name, ConfigSettings &settings)
+{
+    std::ifstream file(name, std::ios::binary);
+    if (!file)
+        return false;
+    ReadConfig(file, settings);
+    return true;
+}
+
+bool SaveConfigFile(const std::string &name, const ConfigSettings &settings)
+{
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    WriteConfig(file, settings);
+    file.flush();
+    return static_cast<bool>(file);
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The per-program configuration file ("prog.pxd"): sections "[BREAKPOINTS]",
+// "[WATCHES]" and "[IDE]" of "KEY: value" lines. It is read into and written from plain
+// records; the caller maps them to the breakpoint table, the watch list and its settings.
+
+// Breakpoint flag bits as the file stores them.
+inline constexpr unsigned BreakpointEnabled = 0x01;
+inline constexpr unsigned BreakpointOnLine = 0x02;
+inline constexpr unsigned BreakpointOnFunction = 0x04;
+inline constexpr unsigned BreakpointHasCondition = 0x08;
+inline constexpr unsigned BreakpointHasCount = 0x10;
+
+struct SavedBreakpoint {
+    unsigned flags = 0;
+    int count = 0; // the ignore count
+    int line = 0;
+    std::string fileName;
+    std::string functionName;
+    std::string condition;
+    bool operator==(const SavedBreakpoint &) const = default;
+};
+
+struct ConfigSettings {
+    std::vector<SavedBreakpoint> breakpoints;
+    std::vector<std::string> watches;
+    std::vector<std::string> sourceDirs;
+    std::vector<std::string> programArgs;
+    std::string programFileName;
+    std::string mainFunction = "main";
+    std::optional<int> screenMode; // read: the mode the file asks for; written: the current mode
+    int tabSize = 8;
+    int verboseGdb = 0;
+    int useDualDisplay = 0;
+    bool operator==(const ConfigSettings &) const = default;
+};
+
+// Reads a file into the settings as they stand: breakpoints, watches and source
+// directories are appended; ARG lines count only when the arguments were empty where their
+// [IDE] section began; PROGRAM, MAIN and the numbers replace what is there (a number that
+// does not parse changes nothing). Breakpoint records of TYPE 0 or with neither a file nor
+// a function are dropped.
+void ReadConfig(std::istream &file, ConfigSettings &settings);
+void WriteConfig(std::ostream &file, const ConfigSettings &settings);
+
+// False when the file cannot be opened; nothing is reported and nothing changes.
+bool LoadConfigFile(const std::string &name, ConfigSettings &settings);
+bool SaveConfigFile(const std::string &name, const ConfigSettings &settings);

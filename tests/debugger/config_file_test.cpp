@@ -1,0 +1,207 @@
+#include "debugger/config_file.h"
+
+#include "tests/harness/fixtures.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+ConfigSettings read(const std::string &text, ConfigSettings settings = {})
+{
+    std::istringstream file(text);
+    ReadConfig(file, settings);
+    return settings;
+}
+
+std::string written(const ConfigSettings &settings)
+{
+    std::ostringstream file;
+    WriteConfig(file, settings);
+    return file.str();
+}
+
+ConfigSettings sampleSettings()
+{
+    ConfigSettings settings;
+    settings.breakpoints = {
+        {0x03, 0, 12, "src/prog.c", "", ""},
+        {0x02 | 0x08 | 0x10, 5, 40, "prog.c", "", "i > 3"},
+        {0x05, 0, 0, "", "compute", ""},
+    };
+    settings.watches = {"i", "", "p->next"};
+    settings.sourceDirs = {"/src", "lib dir"};
+    settings.programArgs = {"-v", "two words"};
+    settings.programFileName = "./prog";
+    settings.mainFunction = "start";
+    settings.screenMode = 3;
+    settings.tabSize = 4;
+    settings.verboseGdb = 1;
+    settings.useDualDisplay = 1;
+    return settings;
+}
+
+const char *const SampleFile = "[BREAKPOINTS]\n"
+                               "TYPE: 3\n"
+                               "FILE: src/prog.c\n"
+                               "LINE: 12\n"
+                               "TYPE: 26\n"
+                               "FILE: prog.c\n"
+                               "LINE: 40\n"
+                               "COUNT: 5\n"
+                               "CONDITION: i > 3\n"
+                               "TYPE: 5\n"
+                               "FUNCTION: compute\n"
+                               "[WATCHES]\n"
+                               "i\n"
+                               "\n"
+                               "p->next\n"
+                               "[IDE]\n"
+                               "SCREENMODE: 3\n"
+                               "SOURCEDIR: /src\n"
+                               "SOURCEDIR: lib dir\n"
+                               "TABSIZE: 4\n"
+                               "VERBOSEGDB: 1\n"
+                               "MAIN: start\n"
+                               "USE_DUAL: 1\n"
+                               "PROGRAM: ./prog\n"
+                               "ARG: -v\n"
+                               "ARG: two words\n";
+
+TEST(ConfigFile, WritesTheExactLayoutAndReadsItBack)
+{
+    EXPECT_EQ(written(sampleSettings()), SampleFile);
+    EXPECT_EQ(read(SampleFile), sampleSettings());
+}
+
+TEST(ConfigFile, SavesAndLoadsThroughTheFile)
+{
+    pelix::test::TempDir dir;
+    std::string name = dir.path() + "/prog.pxd";
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettings()));
+    ConfigSettings loaded;
+    ASSERT_TRUE(LoadConfigFile(name, loaded));
+    EXPECT_EQ(loaded, sampleSettings());
+
+    // A second reading appends its breakpoints, watches and directories once more.
+    ASSERT_TRUE(LoadConfigFile(name, loaded));
+    EXPECT_EQ(loaded.breakpoints.size(), 6u);
+    EXPECT_EQ(loaded.watches.size(), 6u);
+    EXPECT_EQ(loaded.sourceDirs, (Strings{"/src", "lib dir", "/src", "lib dir"}));
+    EXPECT_EQ(loaded.programArgs, sampleSettings().programArgs);
+}
+
+TEST(ConfigFile, MissingOrUnwritableFilesChangeNothing)
+{
+    pelix::test::TempDir dir;
+    ConfigSettings settings = sampleSettings();
+    EXPECT_FALSE(LoadConfigFile(dir.path() + "/absent.pxd", settings));
+    EXPECT_FALSE(SaveConfigFile(dir.path() + "/no/such/dir/prog.pxd", settings));
+    EXPECT_EQ(settings, sampleSettings());
+}
+
+TEST(ConfigFile, KeysMatchAsPrefixesWithAnySeparator)
+{
+    ConfigSettings settings = read("[IDE]\n"
+                                   "TABSIZE 4\n"
+                                   "USE_DUAL:1\n"
+                                   "VERBOSEGDB=   2\n"
+                                   "SOURCEDIRS: /x\n"
+                                   "MAIN\n"
+                                   "PROGRAM:\n"
+                                   "UNKNOWN: 7\n");
+    EXPECT_EQ(settings.tabSize, 4);
+    EXPECT_EQ(settings.useDualDisplay, 1);
+    EXPECT_EQ(settings.verboseGdb, 2);
+    EXPECT_EQ(settings.sourceDirs, Strings{": /x"});
+    EXPECT_EQ(settings.mainFunction, "");
+    EXPECT_EQ(settings.programFileName, "");
+}
+
+TEST(ConfigFile, NumbersThatDoNotParseLeaveTheirTargets)
+{
+    ConfigSettings settings = read("[IDE]\nTABSIZE: four\nUSE_DUAL:\nVERBOSEGDB: 99999999999\nSCREENMODE: x\n"
+                                   "[BREAKPOINTS]\nTYPE: 3\nFILE: a.c\nLINE: 7\nLINE: ten\nCOUNT: -\n");
+    ConfigSettings defaults;
+    EXPECT_EQ(settings.tabSize, defaults.tabSize);
+    EXPECT_EQ(settings.useDualDisplay, defaults.useDualDisplay);
+    EXPECT_EQ(settings.verboseGdb, defaults.verboseGdb);
+    EXPECT_FALSE(settings.screenMode);
+    ASSERT_EQ(settings.breakpoints.size(), 1u);
+    EXPECT_EQ(settings.breakpoints[0].line, 7);
+    EXPECT_EQ(settings.breakpoints[0].count, 0);
+}
+
+TEST(ConfigFile, ScreenModeKeepsItsLowSixteenBits)
+{
+    EXPECT_EQ(read("[IDE]\nSCREENMODE: 65539\n").screenMode, 3);
+}
+
+TEST(ConfigFile, ArgLinesCountOnlyWhenNoArgumentsWereGiven)
+{
+    const char *const file = "[IDE]\nARG: a\nARG: b\n[IDE]\nARG: c\n";
+    EXPECT_EQ(read(file).programArgs, (Strings{"a", "b"}));
+
+    ConfigSettings fromCommandLine;
+    fromCommandLine.programArgs = {"cmd"};
+    ConfigSettings settings = read(file, fromCommandLine);
+    EXPECT_EQ(settings.programArgs, Strings{"cmd"});
+    EXPECT_EQ(written(settings).find("ARG: a"), std::string::npos);
+    EXPECT_NE(written(settings).find("ARG: cmd\n"), std::string::npos);
+}
+
+TEST(ConfigFile, ProgramAndMainReplaceTheCommandLine)
+{
+    ConfigSettings fromCommandLine;
+    fromCommandLine.programFileName = "./cmdprog";
+    ConfigSettings settings = read("[IDE]\nPROGRAM: ./other\nMAIN: WinMain\n", fromCommandLine);
+    EXPECT_EQ(settings.programFileName, "./other");
+    EXPECT_EQ(settings.mainFunction, "WinMain");
+}
+
+TEST(ConfigFile, BreakpointRecordsWithoutTypeOrPlaceAreDropped)
+{
+    ConfigSettings settings = read("[BREAKPOINTS]\n"
+                                   "FILE: before-any-type.c\n"
+                                   "TYPE: 3\nFILE: a.c\nLINE: 1\n"
+                                   "TYPE: 2\nFILE: a.c\nLINE: 2\n"
+                                   "TYPE: 0\nFILE: a.c\nLINE: 3\n"
+                                   "TYPE: 3\nLINE: 4\nCONDITION: x\n"
+                                   "TYPE: 1\nFUNCTION: f\nSTRANGE: 9\n");
+    std::vector<SavedBreakpoint> expected = {
+        {3, 0, 1, "a.c", "", ""},
+        {2, 0, 2, "a.c", "", ""},
+        {1, 0, 0, "", "f", ""},
+    };
+    EXPECT_EQ(settings.breakpoints, expected);
+}
+
+TEST(ConfigFile, OnlyTheThreeExactHeadersOpenSections)
+{
+    ConfigSettings settings = read("TABSIZE: 2\n"
+                                   "[watches]\nlost\n"
+                                   "[IDE] \nTABSIZE: 3\n"
+                                   "[OTHER]\nTABSIZE: 5\n"
+                                   "[WATCHES]\nkept\n  indented\n"
+                                   "[BREAKPOINTS]\nTYPE: 3\nFILE: a.c\n"
+                                   "[IDE]\nSOURCEDIR: /s\n");
+    EXPECT_EQ(settings.tabSize, ConfigSettings{}.tabSize);
+    EXPECT_EQ(settings.watches, Strings{"kept"});
+    EXPECT_EQ(settings.breakpoints.size(), 1u);
+    EXPECT_EQ(settings.sourceDirs, Strings{"/s"});
+}
+
+TEST(ConfigFile, CrLfLinesLongLinesAndALastLineWithoutLineFeed)
+{
+    std::string longWatch(3000, 'w');
+    ConfigSettings settings = read("[WATCHES]\r\n\r\n" + longWatch + "\r\n[IDE]\r\nTABSIZE: 4\r\nMAIN: begin\r\nPROGRAM: ./p");
+    EXPECT_EQ(settings.watches, (Strings{"", longWatch}));
+    EXPECT_EQ(settings.tabSize, 4);
+    EXPECT_EQ(settings.mainFunction, "begin");
+    EXPECT_EQ(settings.programFileName, "./p");
+}
+
+} // namespace
