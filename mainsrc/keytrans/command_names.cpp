@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "mainsrc/editor_commands.h"
 
@@ -297,4 +298,17 @@ int MacroConstantValue(const char *name, int &value)
         return 0;
     value = entry->value;
     return 1;
+}
+
+int TNoCaseNoOwnerStringCollection::compare(void *key1, void *key2)
+{
+    return strcasecmp(static_cast<const char *>(key1), static_cast<const char *>(key2));
+}
+
+TNoCaseNoOwnerStringCollection *EditorCommandNameList()
+{
+    auto *list = new TNoCaseNoOwnerStringCollection(static_cast<ccIndex>(editorCommandNames.size()), 1);
+    for (const NamedValue &entry : editorCommandNames)
+        list->insert(const_cast<char *>(entry.name));
+    return list;
 }

@@ -3,6 +3,8 @@
 // Names are looked up in tables sorted by name in plain byte order (case matters).
 #include <span>
 
+#include "tvision/string_collection.h"
+
 struct NamedValue {
     const char *name;
     int value;
@@ -25,3 +27,18 @@ const char *EditorCommandName(unsigned command);
 int HostCommandNumber(const char *name);
 // Sets `value` and returns 1 for a known macro constant name; returns 0 otherwise.
 int MacroConstantValue(const char *name, int &value);
+
+// A sorted string collection compared without regard to case that never frees its items.
+class TNoCaseNoOwnerStringCollection : public TStringCollection {
+public:
+    TNoCaseNoOwnerStringCollection(ccIndex aLimit, ccIndex aDelta) : TStringCollection(aLimit, aDelta) {}
+
+    int compare(void *key1, void *key2) override;
+
+protected:
+    void freeItem(void *) override {}
+};
+
+// A new collection of the editor command names (the table's own texts), sorted without
+// regard to case. The caller owns the collection, not the names.
+TNoCaseNoOwnerStringCollection *EditorCommandNameList();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <set>
+#include <strings.h>
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/keytrans/command_names.h"
@@ -87,6 +89,29 @@ TEST(CommandNames, MacroConstants)
     int value = 12345;
     EXPECT_EQ(MacroConstantValue("mbokcancel", value), 0);
     EXPECT_EQ(value, 12345);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandNames, NameListIsSortedWithoutCaseAndDoesNotOwnTheNames)
+{
+    TNoCaseNoOwnerStringCollection *list = EditorCommandNameList();
+    ASSERT_EQ(list->getCount(), 164);
+    for (ccIndex i = 1; i < list->getCount(); ++i)
+        EXPECT_LT(strcasecmp(static_cast<char *>(list->at(i - 1)), static_cast<char *>(list->at(i))), 0);
+    // Byte order puts "SelRectToLower" before "SelectOff"; without case it comes after.
+    ccIndex selectOff = 0, selRectToLower = 0;
+    ASSERT_TRUE(list->search(const_cast<char *>("selectoff"), selectOff));
+    ASSERT_TRUE(list->search(const_cast<char *>("SELRECTTOLOWER"), selRectToLower));
+    EXPECT_LT(selectOff, selRectToLower);
+    // The items are the table's own texts; destroying the list leaves them alone.
+    EXPECT_EQ(list->at(selectOff), static_cast<const void *>(
+        std::find_if(editorCommandNames.begin(), editorCommandNames.end(),
+                     [](const NamedValue &e) { return std::strcmp(e.name, "SelectOff") == 0; })->name));
+    TObject::destroy(list);
+    EXPECT_EQ(EditorCommandNumber("SelectOff"), cmcSelectOff - 600);
 }
 
 }  // namespace
