@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -49,6 +50,19 @@ bool readNumber(std::string_view text, int &into)
     return true;
 }
 
+using KeyReader = std::pair<std::string_view, std::function<void(std::string_view)>>;
+
+// Keys are tried in the order given; the first one the line begins with takes its value.
+void applyFirstKey(std::string_view line, std::initializer_list<KeyReader> keys)
+{
+    for (const auto &[key, read] : keys) {
+        if (auto value = valueOfKey(line, key)) {
+            read(*value);
+            return;
+        }
+    }
+}
+
 class ConfigReader {
 public:
     explicit ConfigReader(ConfigSettings &settings) : settings_(settings) {}
@@ -81,32 +95,26 @@ private:
         section_ = section;
         if (section == Section::ide)
             argsTaken_ = settings_.programArgs.empty();
-        if (section == Section::breakpoints)
-            breakpoint_ = {};
     }
 
     void readIdeLine(std::string_view line)
     {
-        int number = 0;
-        if (auto value = valueOfKey(line, "SCREENMODE")) {
-            if (readNumber(*value, number))
-                settings_.screenMode = number & 0xFFFF;
-        } else if (auto value = valueOfKey(line, "ARG")) {
-            if (argsTaken_)
-                settings_.programArgs.emplace_back(*value);
-        } else if (auto value = valueOfKey(line, "SOURCEDIR")) {
-            settings_.sourceDirs.emplace_back(*value);
-        } else if (auto value = valueOfKey(line, "TABSIZE")) {
-            readNumber(*value, settings_.tabSize);
-        } else if (auto value = valueOfKey(line, "USE_DUAL")) {
-            readNumber(*value, settings_.useDualDisplay);
-        } else if (auto value = valueOfKey(line, "VERBOSEGDB")) {
-            readNumber(*value, settings_.verboseGdb);
-        } else if (auto value = valueOfKey(line, "MAIN")) {
-            settings_.mainFunction = *value;
-        } else if (auto value = valueOfKey(line, "PROGRAM")) {
-            settings_.programFileName = *value;
-        }
+        applyFirstKey(line, {
+            {"SCREENMODE", [&](std::string_view value) {
+                 if (int mode = 0; readNumber(value, mode))
+                     settings_.screenMode = mode & 0xFFFF;
+             }},
+            {"ARG", [&](std::string_view value) {
+                 if (argsTaken_)
+                     settings_.programArgs.emplace_back(value);
+             }},
+            {"SOURCEDIR", [&](std::string_view value) { settings_.sourceDirs.emplace_back(value); }},
+            {"TABSIZE", [&](std::string_view value) { readNumber(value, settings_.tabSize); }},
+            {"USE_DUAL", [&](std::string_view value) { readNumber(value, settings_.useDualDisplay); }},
+            {"VERBOSEGDB", [&](std::string_view value) { readNumber(value, settings_.verboseGdb); }},
+            {"MAIN", [&](std::string_view value) { settings_.mainFunction = value; }},
+            {"PROGRAM", [&](std::string_view value) { settings_.programFileName = value; }},
+        });
     }
 
     void readWatchLine(std::string_view line)
@@ -117,23 +125,19 @@ private:
 
     void readBreakpointLine(std::string_view line)
     {
-        if (auto value = valueOfKey(line, "TYPE")) {
-            addBreakpoint();
-            breakpoint_ = {};
-            int flags = 0;
-            readNumber(*value, flags);
-            breakpoint_.flags = static_cast<unsigned>(flags) & 0xFFFF;
-        } else if (auto value = valueOfKey(line, "COUNT")) {
-            readNumber(*value, breakpoint_.count);
-        } else if (auto value = valueOfKey(line, "LINE")) {
-            readNumber(*value, breakpoint_.line);
-        } else if (auto value = valueOfKey(line, "FILE")) {
-            breakpoint_.fileName = *value;
-        } else if (auto value = valueOfKey(line, "FUNCTION")) {
-            breakpoint_.functionName = *value;
-        } else if (auto value = valueOfKey(line, "CONDITION")) {
-            breakpoint_.condition = *value;
-        }
+        applyFirstKey(line, {
+            {"TYPE", [&](std::string_view value) {
+                 addBreakpoint();
+                 int flags = 0;
+                 readNumber(value, flags);
+                 breakpoint_.flags = static_cast<unsigned>(flags) & 0xFFFF;
+             }},
+            {"COUNT", [&](std::string_view value) { readNumber(value, breakpoint_.count); }},
+            {"LINE", [&](std::string_view value) { readNumber(value, breakpoint_.line); }},
+            {"FILE", [&](std::string_view value) { breakpoint_.fileName = value; }},
+            {"FUNCTION", [&](std::string_view value) { breakpoint_.functionName = value; }},
+            {"CONDITION", [&](std::string_view value) { breakpoint_.condition = value; }},
+        });
     }
 
     // A record names a place by a file or a function; one that names neither could never
