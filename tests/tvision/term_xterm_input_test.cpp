@@ -1,0 +1,212 @@
+#include "tvision/xterm_input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<TEvent> decode(std::string_view bytes, bool pause = false)
+{
+    TXtermInput input;
+    input.feed(bytes);
+    if (pause)
+        input.flushPending();
+    std::vector<TEvent> events;
+    TEvent event;
+    while (input.take(event))
+        events.push_back(event);
+    return events;
+}
+
+struct KeyCase {
+    const char *bytes;
+    ushort keyCode;
+    uchar charCode;
+};
+
+class XtermKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(XtermKeys, DecodeToOneKey)
+{
+    const KeyCase &c = GetParam();
+    auto events = decode(c.bytes, true);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].what, evKeyDown);
+    EXPECT_EQ(events[0].keyDown.keyCode, c.keyCode) << std::hex << events[0].keyDown.keyCode;
+    EXPECT_EQ(events[0].keyDown.charCode, c.charCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, XtermKeys, testing::Values(
+    KeyCase{"a", kbA, 'a'},
+    KeyCase{"A", kbShiftCode | kbA, 'A'},
+    KeyCase{"7", kb7, '7'},
+    KeyCase{"(", kbOpenPar, '('},
+    KeyCase{" ", kbSpace, ' '},
+    KeyCase{"\r", kbEnter, '\r'},
+    KeyCase{"\t", kbTab, '\t'},
+    KeyCase{"\x7f", kbBackSpace, 8},
+    KeyCase{"\x08", kbBackSpace, 8},
+    KeyCase{"\x01", kbCtrlCode | kbA, 1},
+    KeyCase{"\x1a", kbCtrlCode | kbZ, 0x1A},
+    KeyCase{"\x1b", kbEsc, 0x1B},
+    KeyCase{"\x1bx", kbAltRCode | kbX, 0},
+    KeyCase{"\x1bX", kbAltRCode | kbShiftCode | kbX, 0},
+    KeyCase{"\x1b" "3", kbAltRCode | kb3, 0},
+    KeyCase{"\x1b\x01", kbAltRCode | kbCtrlCode | kbA, 0},
+    KeyCase{"\x1b\x7f", kbAltRCode | kbBackSpace, 0},
+    KeyCase{"\x1b[", kbAltRCode | kbOpenBrace, 0},
+    KeyCase{"\x1b[Z", kbShiftCode | kbTab, 0},
+    KeyCase{"\x1b[A", kbUp, 0},
+    KeyCase{"\x1bOB", kbDown, 0},
+    KeyCase{"\x1b[H", kbHome, 0},
+    KeyCase{"\x1bOF", kbEnd, 0},
+    KeyCase{"\x1b[1~", kbHome, 0},
+    KeyCase{"\x1b[4~", kbEnd, 0},
+    KeyCase{"\x1b[1;5H", kbCtrlCode | kbHome, 0},  // 0x145
+    KeyCase{"\x1b[1;2D", kbShiftCode | kbLeft, 0},
+    KeyCase{"\x1b[1;6C", kbShiftCode | kbCtrlCode | kbRight, 0},
+    KeyCase{"\x1b[1;3A", kbAltRCode | kbUp, 0},
+    KeyCase{"\x1b[1;9A", kbAltRCode | kbUp, 0},
+    KeyCase{"\x1b[5~", kbPgUp, 0},
+    KeyCase{"\x1b[6;5~", kbCtrlCode | kbPgDn, 0},
+    KeyCase{"\x1b[2~", kbInsert, 0},
+    KeyCase{"\x1b[3;2~", kbShiftCode | kbDelete, 0},
+    KeyCase{"\x1bOP", kbF1, 0},
+    KeyCase{"\x1b[1;2S", kbShiftCode | kbF4, 0},
+    KeyCase{"\x1bO2P", kbShiftCode | kbF1, 0},
+    KeyCase{"\x1b[15~", kbF5, 0},
+    KeyCase{"\x1b[19;2~", kbShiftCode | kbF8, 0},
+    KeyCase{"\x1b[20;5~", kbCtrlCode | kbF9, 0},
+    KeyCase{"\x1b[21~", kbF10, 0},
+    KeyCase{"\x1b[23;3~", kbAltRCode | kbF11, 0},
+    KeyCase{"\x1b[24~", kbF12, 0},
+    KeyCase{"\x1b[[C", kbF3, 0},
+    KeyCase{"\x1bOM", kbEnter, '\r'},
+    KeyCase{"\x1bOk", kbPlus, '+'},
+    KeyCase{"\xc3\xa9", kbUnknown, 0x82},  // e-acute
+    KeyCase{"\xe2\x94\x82", kbUnknown, 0xB3}));  // a vertical box line
+
+TEST(XtermInput, ScanCodeAndShiftStateAreFilledIn)
+{
+    auto events = decode("\x1b[1;6H");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyDown.scanCode, 0x47);
+    EXPECT_EQ(events[0].keyDown.shiftState, kbLeftShift | kbCtrlShift);
+    events = decode("\r");
+    EXPECT_EQ(events[0].keyDown.scanCode, 0x1C);
+}
+
+TEST(XtermInput, UnknownAndBrokenSequencesAreDroppedNotTyped)
+{
+    const char *const dropped[] = {
+        "\x1b[99~", "\x1b[?1;2c", "\x1b[I", "\x1b[200~", "\x1b[1;5Y", "\x1b[>0;95;0c",
+        "\xff", "\xe2\x82\xac" /* euro sign: not in the code page */, "\x1b[<0;1;1;1M",
+        "\x1b[5:3~",
+    };
+    for (const char *bytes : dropped)
+        EXPECT_TRUE(decode(bytes, true).empty()) << testing::PrintToString(std::string(bytes));
+    // A sequence broken off by a control byte: the byte is read afresh.
+    auto events = decode("\x1b[12\r");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyDown.keyCode, kbEnter);
+    // Overlong garbage does not pile up.
+    TXtermInput input;
+    input.feed("\x1b[" + std::string(100, '1'));
+    EXPECT_FALSE(input.hasPending());
+}
+
+TEST(XtermInput, SequencesSplitAcrossReadsAndRunTogether)
+{
+    TXtermInput input;
+    input.feed("\x1b[1;");
+    EXPECT_TRUE(input.hasPending());
+    input.feed("5Hab\x1b");
+    input.feed("[A\xc3");
+    input.feed("\xa4");
+    std::vector<ushort> keys;
+    TEvent event;
+    while (input.take(event))
+        keys.push_back(event.keyDown.keyCode);
+    EXPECT_EQ(keys, (std::vector<ushort>{kbCtrlCode | kbHome, kbA, kbB, kbUp, kbUnknown}));
+    EXPECT_FALSE(input.hasPending());
+}
+
+TEST(XtermInput, LoneEscWaitsForThePause)
+{
+    TXtermInput input;
+    input.feed("\x1b");
+    TEvent event;
+    EXPECT_FALSE(input.take(event));
+    EXPECT_TRUE(input.hasPending());
+    input.flushPending();
+    ASSERT_TRUE(input.take(event));
+    EXPECT_EQ(event.keyDown.keyCode, kbEsc);
+    // Esc twice gives two Esc keys; Esc before a sequence keeps the sequence whole.
+    auto events = decode("\x1b\x1b", true);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].keyDown.keyCode, kbEsc);
+    events = decode("\x1b\x1b[B");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyDown.keyCode, kbEsc);
+    EXPECT_EQ(events[1].keyDown.keyCode, kbDown);
+    // An unfinished longer sequence is dropped at the pause.
+    EXPECT_TRUE(decode("\x1b[1;5", true).empty());
+}
+
+struct MouseCase {
+    const char *bytes;
+    ushort what;
+    TPoint where;
+    uchar buttons;
+    ushort controlKeyState;
+};
+
+TEST(XtermInput, MouseReportsInBothForms)
+{
+    const MouseCase cases[] = {
+        {"\x1b[<0;10;5M", evMouseDown, {9, 4}, mbLeftButton, 0},
+        {"\x1b[<32;11;5M", evMouseMove, {10, 4}, mbLeftButton, 0},
+        {"\x1b[<0;11;5m", evMouseUp, {10, 4}, 0, 0},
+        {"\x1b[<2;1;1M", evMouseDown, {0, 0}, mbRightButton, 0},
+        {"\x1b[<2;1;1m", evMouseUp, {0, 0}, 0, 0},
+        {"\x1b[<20;3;4M", evMouseDown, {2, 3}, mbLeftButton, kbShift | kbCtrlShift},
+        {"\x1b[<1;3;4M", evMouseDown, {2, 3}, mbLeftButton | mbMiddleButton, 0},
+        {"\x1b[<1;3;4m", evMouseUp, {2, 3}, mbLeftButton, 0},
+        {"\x1b[<0;3;4m", evMouseUp, {2, 3}, 0, 0},
+        {"\x1b[<64;7;8M", evMouseDown, {6, 7}, mbButton4, 0},
+        {"\x1b[<65;7;8M", evMouseDown, {6, 7}, mbButton5, 0},
+        {"\x1b[<8;2000;1000M", evMouseDown, {1999, 999}, mbLeftButton, kbAltShift},
+        {"\x1b[<0;2000;1000m", evMouseUp, {1999, 999}, 0, 0},
+        {"\x1b[M !!", evMouseDown, {0, 0}, mbLeftButton, 0},
+        {"\x1b[M@\"!", evMouseMove, {1, 0}, mbLeftButton, 0},
+        {"\x1b[M#\"!", evMouseUp, {1, 0}, 0, 0},
+        {"\x1b[Ma*+", evMouseDown, {9, 10}, mbButton5, 0},
+    };
+    TXtermInput input;  // one decoder: it keeps track of the buttons held
+    for (const MouseCase &c : cases) {
+        input.feed(c.bytes);
+        TEvent event;
+        ASSERT_TRUE(input.take(event)) << c.bytes + 1;
+        EXPECT_EQ(event.what, c.what) << c.bytes + 1;
+        EXPECT_EQ(event.mouse.where, c.where) << c.bytes + 1;
+        EXPECT_EQ(event.mouse.buttons, c.buttons) << c.bytes + 1;
+        EXPECT_EQ(event.mouse.controlKeyState, c.controlKeyState) << c.bytes + 1;
+        EXPECT_FALSE(input.take(event));
+    }
+}
+
+TEST(XtermInput, ImpossibleMouseReportsAreDropped)
+{
+    const char *const dropped[] = {
+        "\x1b[<0;0;5M",    // column 0
+        "\x1b[<128;1;1M",  // extra buttons
+        "\x1b[<66;1;1M",   // sideways wheel
+        "\x1b[<3;1;1M",    // press of no button
+        "\x1b[M \x20\x21", // classic column 0
+    };
+    for (const char *bytes : dropped)
+        EXPECT_TRUE(decode(bytes, true).empty()) << bytes + 1;
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Turns the bytes an xterm-like terminal sends into key events and raw mouse events
+// (evMouseDown/evMouseUp/evMouseMove; the event queue adds double clicks and repeats).
+// Knows the CSI and SS3 key sequences with their modifier parameter, Alt as an ESC
+// prefix, control characters, UTF-8 text (mapped to code page 437) and the SGR (1006)
+// and classic mouse reports. Unknown sequences are dropped, never typed.
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "tvision/event.h"
+
+class TXtermInput {
+public:
+    void feed(std::string_view bytes);
+    // The next decoded event, oldest first.
+    bool take(TEvent &event);
+
+    // True while the bytes fed end in an unfinished sequence that only a pause can
+    // finish (a lone ESC above all).
+    bool hasPending() const { return !pending_.empty(); }
+    // Ends an unfinished sequence after such a pause: a lone ESC is the Esc key, ESC and
+    // one more character is that key with Alt, anything else is dropped.
+    void flushPending();
+
+private:
+    struct Sequence;
+    // Bytes used by the event or dropped sequence at the start of `bytes`; 0 when the
+    // bytes end before it does.
+    size_t decodeOne(std::string_view bytes);
+    size_t decodePlain(std::string_view bytes, ushort modifiers);
+    size_t decodeEscape(std::string_view bytes);
+    size_t decodeControlSequence(std::string_view bytes, size_t start);
+    void dispatchKeySequence(const Sequence &sequence);
+    void dispatchMouse(int code, int column, int row, bool released);
+    void pushKey(ushort keyCode, uchar charCode);
+
+    std::string pending_;
+    std::deque<TEvent> events_;
+    uchar buttonsDown_ = 0;
+};
