@@ -1,0 +1,104 @@
+#include "debugger/startup.h"
+
+#include "tests/harness/fixtures.h"
+
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Startup : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const char *name : {"DJGPP", "PELIXOPT", "LOCALEDIR", "LANGUAGE", "LFN"})
+            unsetenv(name);
+    }
+
+    // A catalogue of the language "xx" in the directory named by the environment file.
+    void writeCatalogueAndEnvironmentFile(const std::string &pelixopt)
+    {
+        std::string po = dir.write("kelvo.po", "msgid \"\"\n"
+                                               "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                               "msgid \"This is %s. Copyright (c) the PELIX authors\\n\"\n"
+                                               "msgstr \"Voici %s.\\n\"\n");
+        dir.write("locale/xx/LC_MESSAGES/.keep", "");
+        int status = -1;
+        pelix::test::runCommand("msgfmt -o " + dir.path() + "/locale/xx/LC_MESSAGES/kelvo.mo " + po, &status);
+        ASSERT_EQ(status, 0);
+        std::string environment = dir.write("djgpp.env", "[pelix]\nLOCALEDIR=" + dir.path() + "/locale\nPELIXOPT=" +
+                                                             pelixopt + "\n");
+        setenv("DJGPP", environment.c_str(), 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+    }
+
+    pelix::test::TempDir dir;
+};
+
+TEST_F(Startup, EnvironmentSectionOptionsAndTranslatedBanner)
+{
+    writeCatalogueAndEnvironmentFile("  -D  ");
+    const char *argv[] = {"pelix", "-L", "xx", "-n", "./prog", "arg"};
+    ::testing::internal::CaptureStderr();
+    StartupOptions options = BeginStartup(6, argv);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Voici PELIX Version 1.5.\n");
+    EXPECT_TRUE(options.useDualDisplay);
+    EXPECT_EQ(options.programFileName, "./prog");
+    EXPECT_EQ(options.programArgs, Strings{"arg"});
+    EXPECT_EQ(options.configFileName, "./prog.pxd");
+    EXPECT_EQ(options.usage, UsageDue::no);
+    EXPECT_STREQ(std::getenv("LFN"), "n");
+}
+
+TEST_F(Startup, WithoutAProgramTheUsageWaitsForTheBanner)
+{
+    const char *argv[] = {"pelix", "-D"};
+    ::testing::internal::CaptureStderr();
+    StartupOptions options = BeginStartup(2, argv);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::StartsWith("This is PELIX Version 1.5."));
+    EXPECT_EQ(options.usage, UsageDue::afterBanner);
+}
+
+TEST_F(Startup, AnUnknownOptionShowsOnlyTheUsage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char *argv[] = {"./pelix", "-x", "prog"};
+    EXPECT_EXIT(BeginStartup(3, argv), ::testing::ExitedWithCode(255),
+                ::testing::AllOf(::testing::StartsWith("usage: ./pelix [options] exe-file"),
+                                 ::testing::Not(::testing::HasSubstr("This is"))));
+}
+
+TEST_F(Startup, TheConfigFileNamesTheProgramWhenTheCommandLineDoesNot)
+{
+    std::string config = dir.write("test.pxd", "[IDE]\nARG: from-file\n");
+    StartupOptions options = ParseStartupOptions("pelix", {"-i", config});
+    ConfigSettings settings = LoadStartupSettings(options);
+    EXPECT_EQ(settings.programFileName, dir.path() + "/test");
+    EXPECT_EQ(settings.programArgs, Strings{"from-file"});
+}
+
+TEST_F(Startup, TheConfigFileOverridesTheCommandLineWhereItMay)
+{
+    std::string program = dir.path() + "/prog";
+    dir.write("prog.pxd", "[IDE]\nUSE_DUAL: 0\nPROGRAM: ./other\nARG: from-file\n");
+    StartupOptions options = ParseStartupOptions("pelix", {"-D", program, "from-command-line"});
+    ConfigSettings settings = LoadStartupSettings(options);
+    EXPECT_EQ(settings.programFileName, "./other");
+    EXPECT_EQ(settings.programArgs, Strings{"from-command-line"});
+    EXPECT_EQ(settings.useDualDisplay, 0);
+}
+
+TEST_F(Startup, AMissingConfigFileLeavesTheCommandLine)
+{
+    StartupOptions options = ParseStartupOptions("pelix", {"-D", dir.path() + "/prog.exe", "x"});
+    ConfigSettings settings = LoadStartupSettings(options);
+    EXPECT_EQ(settings.programFileName, dir.path() + "/prog.exe");
+    EXPECT_EQ(settings.programArgs, Strings{"x"});
+    EXPECT_EQ(settings.useDualDisplay, 1);
+    EXPECT_EQ(settings.mainFunction, "main");
+}
+
+} // namespace
