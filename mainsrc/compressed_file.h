@@ -1,0 +1,50 @@
+#pragma once
+#include <bzlib.h>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <zlib.h>
+
+enum CompressionKind { ckPlain = 0, ckGzip = 1, ckBzip2 = 2 };
+
+// The kind of a file from its first bytes: gzip when they are 1F 8B; bzip2 when they
+// are "BZh", a block-size digit and the magic number of a block or of the stream end;
+// plain otherwise (so a text that only starts like "BZh1" stays text).
+CompressionKind detectCompression(const char *data, size_t length);
+// The same on an open stream; the read position is restored.
+int DetectCompression(FILE *file);
+
+enum class ExpandStatus { ok, damaged, tooLarge, noMemory };
+
+// Expands gzip or bzip2 data (all concatenated members or streams) into `out`, which
+// never grows beyond `maxOutput` bytes. Damaged or truncated data is reported, never
+// taken as whole. Plain data is copied.
+ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length,
+                              std::string &out, uint64_t maxOutput);
+
+// Expands the file `source` into the new file `destination`. Returns 0 on success,
+// 1 out of memory, 2 the source cannot be read, 3 the destination cannot be written,
+// 4 the compressed data is damaged or expands beyond the text limit.
+int ExpandCompressedFile(const char *destination, const char *source);
+
+// Writes a file plain, gzip-compressed or bzip2-compressed.
+class CompressedWriter {
+public:
+    CompressedWriter() = default;
+    ~CompressedWriter() { close(); }
+    CompressedWriter(const CompressedWriter &) = delete;
+    CompressedWriter &operator=(const CompressedWriter &) = delete;
+
+    bool open(const char *name, int kind);
+    // Returns the length written; 0 for nothing written, -1 for a failed compressed write.
+    long write(const void *data, size_t length);
+    bool close();
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    int kind_ = ckPlain;
+    FILE *file_ = nullptr;
+    gzFile gz_ = nullptr;
+    BZFILE *bz_ = nullptr;
+};

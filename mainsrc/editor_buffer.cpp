@@ -1,0 +1,382 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "mainsrc/editor_dialog.h"
+#include "mainsrc/editor_notices.h"
+#include "mainsrc/editor_text.h"
+
+EditorOptionDefaults EditorText::classDefaults;
+
+uint32_t scanLinePlain(const char *start, const char *end, uint32_t &, uint32_t *)
+{
+    if (start >= end)
+        return 0;
+    const void *lf = std::memchr(start, '\n', size_t(end - start));
+    return uint32_t((lf ? static_cast<const char *>(lf) + 1 : end) - start);
+}
+
+int *copyColumnMarkers(const int *markers)
+{
+    if (!markers)
+        return nullptr;
+    size_t n = 0;
+    while (markers[n] != -1)
+        ++n;
+    int *copy = new int[n + 1];
+    std::copy(markers, markers + n + 1, copy);
+    return copy;
+}
+
+EditorText::EditorText()
+{
+    copyClassDefaults();
+}
+
+EditorText::~EditorText()
+{
+    std::free(editLine);
+    freeAllUndo();
+    delete[] rectCopy;
+    delete[] ColMarkersArray;
+    doneBuffer();
+}
+
+void EditorText::copyClassDefaults()
+{
+    const EditorOptionDefaults &d = classDefaults;
+    AutoIndent = d.AutoIndent;
+    IntelIndent = d.IntelIndent;
+    TabSize = d.TabSize;
+    UseTabs = d.UseTabs;
+    PersistentBlocks = d.PersistentBlocks;
+    ShowMatchPair = d.ShowMatchPair;
+    ShowMatchPairFly = d.ShowMatchPairFly;
+    DontWaitForPair = d.DontWaitForPair;
+    TransparentSel = d.TransparentSel;
+    OptimalFill = d.OptimalFill;
+    WrapLine = d.WrapLine;
+    WrapCol = d.WrapCol;
+    DontPurgeSpaces = d.DontPurgeSpaces;
+    SeeTabs = d.SeeTabs;
+    NoInsideTabs = d.NoInsideTabs;
+    TabIndents = d.TabIndents;
+    BackspaceUnindents = d.BackspaceUnindents;
+    UseIndentSize = d.UseIndentSize;
+    IndentSize = d.IndentSize;
+    ColumnMarkers = d.ColumnMarkers;
+    CrossCursorInCol = d.CrossCursorInCol;
+    CrossCursorInRow = d.CrossCursorInRow;
+    delete[] ColMarkersArray;
+    ColMarkersArray = copyColumnMarkers(d.ColMarkersArray);
+}
+
+void EditorText::initBuffer()
+{
+    buffer = static_cast<char *>(std::malloc(bufSize));
+    curLineStart = buffer;
+}
+
+void EditorText::doneBuffer()
+{
+    std::free(buffer);
+    buffer = nullptr;
+    curLineStart = nullptr;
+}
+
+bool EditorText::setBufSize(uint32_t needed)
+{
+    uint64_t rounded = (uint64_t(needed) / bufGranularity + 1) * bufGranularity;
+    if (rounded > UINT32_MAX) {
+        editorDialog(edOutOfMemory, (unsigned long)needed);
+        return false;
+    }
+    if (rounded == bufSize && buffer)
+        return true;
+    size_t cursorOffset = curLineStart && buffer ? size_t(curLineStart - buffer) : 0;
+    char *grown = static_cast<char *>(std::realloc(buffer, size_t(rounded)));
+    if (!grown) {
+        editorDialog(edOutOfMemory, (unsigned long)needed);
+        return false;
+    }
+    buffer = grown;
+    bufSize = uint32_t(rounded);
+    curLineStart = buffer + std::min<size_t>(cursorOffset, bufSize);
+    return true;
+}
+
+// Makes every line end CR LF in one pass: a bare LF gets a CR before it, a bare CR an
+// LF after it. Insertion points are found first, the buffer is grown once and the text
+// is spread out from its end, so the cost is linear in the text.
+bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul)
+{
+    char *text = buffer;
+    sawNul = length && std::memchr(text, 0, length) != nullptr;
+    std::vector<uint32_t> insertAt; // source offsets that get a byte before them
+    uint32_t pos = 0;
+    while (pos < length) {
+        const char *lf = static_cast<const char *>(std::memchr(text + pos, '\n', length - pos));
+        uint32_t lfPos = lf ? uint32_t(lf - text) : length;
+        uint32_t from = pos;
+        while (from < lfPos) {
+            const char *cr = static_cast<const char *>(std::memchr(text + from, '\r', lfPos - from));
+            if (!cr)
+                break;
+            uint32_t crPos = uint32_t(cr - text);
+            bool pairedWithLf = crPos + 1 == lfPos && lfPos < length;
+            if (!pairedWithLf)
+                insertAt.push_back(crPos + 1);
+            from = crPos + 1;
+        }
+        if (lfPos < length && (lfPos == 0 || text[lfPos - 1] != '\r'))
+            insertAt.push_back(lfPos);
+        pos = lfPos + 1;
+    }
+    if (insertAt.empty())
+        return true;
+
+    uint64_t newLength = uint64_t(length) + insertAt.size();
+    if (newLength > maxTextLength || !setBufSize(uint32_t(newLength))) {
+        if (newLength > maxTextLength)
+            editorDialog(edOutOfMemory, (unsigned long)newLength);
+        return false;
+    }
+    text = buffer;
+    uint32_t srcEnd = length;
+    uint32_t dstEnd = uint32_t(newLength);
+    for (size_t k = insertAt.size(); k-- > 0;) {
+        uint32_t at = insertAt[k];
+        uint32_t run = srcEnd - at;
+        dstEnd -= run;
+        std::memmove(text + dstEnd, text + at, run);
+        // A bare LF gets its CR before it; a bare CR is followed by the LF.
+        bool beforeLf = run > 0 && text[dstEnd] == '\n';
+        text[--dstEnd] = beforeLf ? '\r' : '\n';
+        srcEnd = at;
+    }
+    length = uint32_t(newLength);
+    return true;
+}
+
+bool EditorText::scanLines(uint32_t length, uint32_t &longest)
+{
+    EditorNotices &notices = editorNotices();
+    const bool showProgress = length > progressThreshold;
+    const uint32_t progressStep = length / 110;
+    if (showProgress)
+        notices.openProgress("Parsing file", length);
+
+    selectSyntaxDefinition(int(genericSyntax));
+    const char *text = buffer;
+    const char *end = buffer + length;
+    uint32_t state = 0;
+    uint32_t line = 0;
+    uint32_t offset = 0, lastReported = 0;
+    longest = 0;
+    while (offset < length) {
+        uint32_t consumed = scanLine(text + offset, end, state, nullptr);
+        if (consumed == 0)
+            break;
+        if (consumed > maxLineLength) {
+            if (showProgress)
+                notices.closeProgress();
+            editorDialog(edLineTooLong);
+            return false;
+        }
+        lineTable.setLine(line++, uint16_t(consumed), state);
+        longest = std::max(longest, consumed);
+        offset += consumed;
+        if (showProgress && offset - lastReported > progressStep) {
+            notices.updateProgress(offset);
+            lastReported = offset;
+        }
+    }
+    if (showProgress)
+        notices.closeProgress();
+    return true;
+}
+
+void EditorText::makeEmptyText()
+{
+    bufLen = 0;
+    if (buffer && bufSize > 0)
+        buffer[0] = 0;
+    lineTable.clear();
+    lineTable.setLine(0, 0, 0);
+    resetAfterNewText(0);
+}
+
+void EditorText::setBufferLength(uint32_t length)
+{
+    bufLen = length;
+    blockStart = blockEnd = 0;
+    drawStart = 0;
+    selAnchor = 0;
+    modified = false;
+    changeCount = 0;
+    statusShown = lineMarkShown = pairShown = false;
+    if (!buffer) {
+        makeEmptyText();
+        return;
+    }
+
+    bool sawNul = false;
+    if (!normaliseLineEnds(length, sawNul)) {
+        isValid = false;
+        makeEmptyText();
+        return;
+    }
+    bufLen = length;
+    buffer[bufLen] = 0; // no reader runs past the text
+    if (sawNul)
+        editorNotices().messageBox(EditorNotices::warning,
+                                   "This file contains ASCII 0 values, all the characters in this line "
+                                   "after it become invisible. Be careful.");
+
+    lineTable.clear();
+    uint32_t longest = 0;
+    if (length == 0) {
+        lineTable.setLine(0, 0, 0);
+    } else if (!scanLines(length, longest)) {
+        isValid = false;
+        makeEmptyText();
+        return;
+    }
+    resetAfterNewText(longest);
+}
+
+void EditorText::resetAfterNewText(uint32_t longest)
+{
+    drawLine = 0;
+    uint32_t lines = bufLen ? lineTable.count : 0;
+    lastLine = lines ? lines - 1 : 0;
+    limit.y = int(lines);
+    delta = TPoint{};
+    lineInEdit = 0;
+    curLineStart = buffer;
+    inEdit = false;
+    cursorX = cursorY = 0;
+    lastPos = TPoint{};
+
+    uint32_t width = std::max<uint32_t>(longest, 80);
+    if (editLine && editLineSize < longest) {
+        std::free(editLine);
+        editLine = nullptr;
+    }
+    limit.x = int(width);
+    if (!editLine) {
+        editLine = static_cast<char *>(std::malloc(size_t(width) + 4));
+        editLineSize = editLine ? uint16_t(std::min<uint32_t>(width, UINT16_MAX)) : 0;
+    }
+    editCursor = editLine;
+
+    editBlockStart = editBlockEnd = 0;
+    editSelStart = editSelEnd = 0;
+    selHidden = false;
+    pmacroAutoActions = true;
+    std::fill(std::begin(bookmarks), std::end(bookmarks), 0u);
+    freeAllUndo();
+    rectX1 = rectY1 = rectX2 = rectY2 = 0;
+    rectHidden = true;
+    delete[] rectCopy;
+    rectCopy = nullptr;
+    update(4);
+}
+
+// ---- conversions -----------------------------------------------------------------
+
+uint32_t EditorText::lineLength(uint32_t line, const char *lineStart) const
+{
+    if (line >= lineTable.count)
+        return 0;
+    uint32_t length = lineTable.lengths[line];
+    if (length && lineStart[length - 1] == '\n') {
+        --length;
+        if (length && lineStart[length - 1] == '\r')
+            --length;
+    }
+    return length;
+}
+
+uint32_t EditorText::lineStartOffset(uint32_t line) const
+{
+    line = std::min(line, lineTable.count);
+    uint32_t cursorLine = uint32_t(cursorY);
+    uint32_t cursorOffset = uint32_t(curLineStart - buffer);
+    uint32_t fromCursor = line > cursorLine ? line - cursorLine : cursorLine - line;
+    if (line < fromCursor) {
+        uint32_t offset = 0;
+        for (uint32_t i = 0; i < line; ++i)
+            offset += lineTable.lengths[i];
+        return offset;
+    }
+    uint32_t offset = cursorOffset;
+    if (line >= cursorLine)
+        for (uint32_t i = cursorLine; i < line; ++i)
+            offset += lineTable.lengths[i];
+    else
+        for (uint32_t i = line; i < cursorLine; ++i)
+            offset -= lineTable.lengths[i];
+    return offset;
+}
+
+uint32_t EditorText::lineOfOffset(uint32_t offset, uint32_t *column) const
+{
+    const uint32_t count = lineTable.count;
+    uint32_t line, start;
+    uint32_t cursorOffset = uint32_t(curLineStart - buffer);
+    uint32_t cursorLine = std::min<uint32_t>(uint32_t(cursorY), count ? count - 1 : 0);
+    if (offset >= cursorOffset) {
+        line = cursorLine;
+        start = cursorOffset;
+    } else if (offset < cursorOffset / 2) {
+        line = 0;
+        start = 0;
+    } else {
+        line = cursorLine;
+        start = cursorOffset;
+        while (line > 0 && start > offset)
+            start -= lineTable.lengths[--line];
+    }
+    while (line + 1 < count && offset >= start + lineTable.lengths[line])
+        start += lineTable.lengths[line++];
+    if (column)
+        *column = offset - start;
+    return line;
+}
+
+uint32_t EditorText::columnsOf(const char *start, const char *end) const
+{
+    uint32_t column = 0;
+    for (const char *p = start; p < end; ++p)
+        column = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
+    return column;
+}
+
+uint32_t EditorText::fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs)
+{
+    if (to <= from)
+        return 0;
+    if (useTabs && to / tabSize != from / tabSize)
+        return (to / tabSize - from / tabSize) + to % tabSize;
+    return to - from;
+}
+
+char *EditorText::writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs)
+{
+    while (from < to) {
+        uint32_t nextStop = (from / tabSize + 1) * tabSize;
+        if (useTabs && nextStop <= to && nextStop - from >= 2) {
+            *dest++ = '\t';
+            from = nextStop;
+            continue;
+        }
+        uint32_t until = useTabs ? std::min(nextStop, to) : to;
+        while (from < until) {
+            *dest++ = ' ';
+            ++from;
+        }
+    }
+    return dest;
+}

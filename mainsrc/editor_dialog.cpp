@@ -1,0 +1,5 @@
+#include "mainsrc/editor_dialog.h"
+
+unsigned defaultEditorDialog(int, ...) { return 11; /* cmCancel */ }
+
+TEditorDialog editorDialog = defaultEditorDialog;

@@ -1,0 +1,252 @@
+#pragma once
+#include <cstdint>
+#include <sys/types.h>
+
+#include "mainsrc/line_table.h"
+#include "tvision/geometry.h"
+
+// A line-state scanner: scans one line from `start` (the text ends at `end`), updates
+// the state carried from line to line and returns the bytes consumed, the LF included.
+using LineScanner = uint32_t (*)(const char *start, const char *end, uint32_t &state,
+                                 uint32_t *summary);
+
+// Splits lines without tracking any syntax state.
+uint32_t scanLinePlain(const char *start, const char *end, uint32_t &state, uint32_t *summary);
+
+// Device and i-node of a file; two names are the same file when both agree.
+struct FileIdentity {
+    uint32_t device = 0;
+    uint32_t inode = 0;
+    bool empty() const { return device == 0 && inode == 0; }
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// One entry of the undo ring.
+struct UndoRecord {
+    int32_t xBefore = 0, yBefore = 0;
+    int32_t xAfter = 0, yAfter = 0;
+    char *text = nullptr;  // owned
+    char *text2 = nullptr; // owned
+    int32_t type = 0;
+    uint32_t length = 0;
+    uint32_t selStartBefore = 0, selEndBefore = 0;
+    uint32_t selStartAfter = 0, selEndAfter = 0;
+    uint8_t flags = 0;
+    int8_t group = 0;
+};
+
+enum UndoFlags : uint8_t {
+    ufSelHiddenBefore = 0x01,
+    ufModifiedBefore = 0x02,
+    ufSelHiddenAfter = 0x04,
+    ufModifiedAfter = 0x08,
+    ufOverwriteAfter = 0x10,
+    ufOverwriteBefore = 0x20,
+    ufInEdit = 0x40,
+    ufRectHiddenBefore = 0x80,
+};
+
+enum UndoType : int32_t {
+    undoMotion = 1,
+    undoInsMode = 10, // stored as a motion record
+};
+
+// The local options of an editor, packed one bit each.
+enum LocalOptionBit : uint32_t {
+    loOverwrite = 0x1,
+    loAutoIndent = 0x2,
+    loUseTabs = 0x4,
+    loPersistentBlocks = 0x8,
+    loIntelIndent = 0x10,
+    loCrossCursorInCol = 0x20,
+    loCrossCursorInRow = 0x40,
+    loShowMatchPair = 0x80,
+    loShowMatchPairFly = 0x100,
+    loDontWaitForPair = 0x200,
+    loTransparentSel = 0x400,
+    loOptimalFill = 0x800,
+    loWrapLine = 0x1000,
+    loSeeTabs = 0x2000,
+    loNoInsideTabs = 0x4000,
+    loTabIndents = 0x8000,
+    loUseIndentSize = 0x10000,
+    loDontPurgeSpaces = 0x20000,
+    loBackspaceUnindents = 0x40000,
+    loColumnMarkers = 0x80000,
+};
+
+// The option fields every new editor copies from the class-wide defaults.
+struct EditorOptionDefaults {
+    bool AutoIndent = true, IntelIndent = false;
+    uint32_t TabSize = 8;
+    bool UseTabs = false, PersistentBlocks = false, ShowMatchPair = true, ShowMatchPairFly = true,
+         DontWaitForPair = true, TransparentSel = true, OptimalFill = false, WrapLine = false;
+    uint32_t WrapCol = 78;
+    bool DontPurgeSpaces = false, SeeTabs = true, NoInsideTabs = true, TabIndents = false,
+         BackspaceUnindents = false, UseIndentSize = false;
+    uint32_t IndentSize = 4;
+    bool ColumnMarkers = false;
+    bool CrossCursorInCol = false, CrossCursorInRow = false;
+    int *ColMarkersArray = nullptr; // 1-based columns ended by -1, or null
+};
+
+// The text model of an editor: the buffer of CR LF lines with its line table, the
+// cursor and selection positions kept with it, the undo ring and the local options.
+// The editor view derives from it; nothing here draws.
+class EditorText {
+public:
+    static constexpr uint32_t initialBufSize = 4050;
+    static constexpr uint32_t bufGranularity = 4064;
+    static constexpr uint32_t maxLineLength = 65535;
+    // The longest text a buffer can hold (its size, a multiple of the granularity
+    // strictly above the length, must fit 32 bits).
+    static constexpr uint64_t maxTextLength = (uint64_t(UINT32_MAX) / bufGranularity) * bufGranularity - 1;
+    static constexpr uint32_t progressThreshold = 1048576;
+    static constexpr int undoRingSize = 32;
+
+    static EditorOptionDefaults classDefaults;
+
+    EditorText();
+    virtual ~EditorText();
+    EditorText(const EditorText &) = delete;
+    EditorText &operator=(const EditorText &) = delete;
+
+    // ---- buffer ------------------------------------------------------------------
+    virtual void initBuffer();
+    virtual void doneBuffer();
+    virtual bool setBufSize(uint32_t needed);
+    // Takes the first `length` bytes of the buffer as the new text: line ends become
+    // CR LF, the lines are scanned into the line table, cursor, selection and undo
+    // history start over.
+    void setBufferLength(uint32_t length);
+
+    // ---- loading -----------------------------------------------------------------
+    // Reads the file named in fileName into the buffer; false when it failed.
+    bool loadFile(bool applyVariables);
+
+    // ---- conversions -------------------------------------------------------------
+    uint32_t lineLength(uint32_t line, const char *lineStart) const;
+    // Index of the line holding a byte offset, and the offset inside that line.
+    uint32_t lineOfOffset(uint32_t offset, uint32_t *column = nullptr) const;
+    uint32_t lineStartOffset(uint32_t line) const;
+    uint32_t columnsOf(const char *start, const char *end) const;
+    static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
+    static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
+
+    // ---- undo ring ---------------------------------------------------------------
+    void addUndo(int type, const void *data = nullptr, uint32_t extra = 0);
+    void freeAllUndo();
+
+    // ---- local options -----------------------------------------------------------
+    uint32_t packLocalOptions() const;
+    void applyLocalOptions(uint32_t mask, bool recordUndo);
+    void toggleInsMode(bool recordUndo);
+
+    // ---- places other parts of the editor fill in ----------------------------------
+    // Accumulates update flags (1 indicator and status, 4 whole view).
+    virtual void update(uint8_t flags) { pendingUpdate |= flags; }
+    // The syntax choice made for a freshly loaded text (mode lines, file variables,
+    // name patterns). The loader makes this single call.
+    virtual void applyFileVariables(const char *text, uint32_t length) {}
+    // Makes this editor's syntax definition the current one before lines are scanned.
+    virtual void selectSyntaxDefinition(int generic) {}
+    // Shows the insert or overwrite state in the cursor shape.
+    virtual void setInsertCursor(bool overwrite) {}
+    // True when the screen shows the insert state through the cursor shape.
+    virtual bool cursorShowsInsertMode() const { return true; }
+
+    // ---- fields ------------------------------------------------------------------
+    char *buffer = nullptr;
+    uint32_t bufSize = initialBufSize;
+    uint32_t bufLen = 0;
+    uint32_t blockStart = 0, blockEnd = 0;
+    TPoint delta, limit;
+    uint32_t drawStart = 0;
+    bool isValid = false;
+    bool undoEnabled = true;
+    bool modified = false;
+    uint32_t changeCount = 0;
+    bool selecting = false;
+    bool Overwrite = false;
+    bool readOnly = false;
+
+    bool AutoIndent, IntelIndent;
+    uint32_t TabSize;
+    bool UseTabs, PersistentBlocks, ShowMatchPair, ShowMatchPairFly, DontWaitForPair,
+         TransparentSel, OptimalFill, WrapLine;
+    uint32_t WrapCol;
+    bool DontPurgeSpaces, SeeTabs, NoInsideTabs, TabIndents, BackspaceUnindents, UseIndentSize;
+    uint32_t IndentSize;
+    bool ColumnMarkers;
+    int *ColMarkersArray = nullptr;
+    bool CrossCursorInCol, CrossCursorInRow;
+
+    bool lfOnly = false;
+    uint32_t compression = 0;
+    bool newFile = false;
+    uint8_t lockCount = 0;
+    uint8_t pendingUpdate = 0;
+    char fileName[512] = {};
+    LineTable lineTable;
+    uint32_t lastLine = 0;
+    uint32_t drawLine = 0;
+    uint32_t lineInEdit = 0;
+    char *curLineStart = nullptr;
+    char *editLine = nullptr;
+    uint16_t editLineSize = 0;
+    char *editCursor = nullptr;
+    bool inEdit = false;
+    int32_t cursorX = 0, cursorY = 0;
+    TPoint lastPos;
+    uint32_t editTail = 0;
+    uint32_t editBlockStart = 0, editBlockEnd = 0;
+    uint32_t editSelStart = 0, editSelEnd = 0;
+    bool selHidden = false;
+    uint32_t selAnchor = 0;
+    uint32_t bookmarks[10] = {};
+    int32_t editBookmarks[10] = {};
+    int32_t cursorStackX[12] = {}, cursorStackY[12] = {};
+    uint32_t cursorStackTop = 0, cursorStackBottom = 0;
+    uint32_t editLineState = 0;
+    UndoRecord undoRing[undoRingSize];
+    uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
+    LineScanner scanLine = scanLinePlain;
+    uint32_t highlightKind = 0;
+    uint32_t genericSyntax = 0;
+    int32_t syntaxIndex = -1;
+    bool statusShown = false;
+    bool lineMarkShown = false;
+    bool pairShown = false;
+    // Cleared by pseudo-macro expansion while it inserts.
+    bool pmacroAutoActions = true;
+    uint32_t searchStart = 0;
+    int32_t rectX1 = 0, rectY1 = 0, rectX2 = 0, rectY2 = 0;
+    bool rectHidden = true;
+    char *rectCopy = nullptr;
+    uint32_t undoGroup = 0, undoGroupCount = 0;
+    uint32_t fileTime = 0, lastCheckTime = 0;
+    bool checkPending = false;
+    uint32_t saveMode = 32;
+
+    // Kept by loading for saving.
+    uint32_t loadTime = 0;
+    FileIdentity fileIdentity;
+    uint8_t fileAttributes = 0;
+
+protected:
+    void copyClassDefaults();
+    // Leaves an empty, consistent text after a conversion had to give up.
+    void makeEmptyText();
+
+private:
+    bool normaliseLineEnds(uint32_t &length, bool &sawNul);
+    bool scanLines(uint32_t length, uint32_t &longest);
+    void resetAfterNewText(uint32_t longest);
+    bool readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead);
+    void fillBeforeState(UndoRecord &record) const;
+    void storeAfterState(UndoRecord &record) const;
+    static void freeUndoRecord(UndoRecord &record);
+};
+
+// Copies a marker list ended by -1 (null stays null).
+int *copyColumnMarkers(const int *markers);

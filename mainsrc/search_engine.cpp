@@ -1,0 +1,430 @@
+#include "mainsrc/search_engine.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <pcre2.h>
+#include <regex.h>
+#include <string>
+#include <vector>
+
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_notices.h"
+
+uint16_t regexStyle = 0;
+uint16_t replaceDollarTags = 0;
+uint16_t regexAlways = 0;
+
+namespace {
+
+// Word characters of code page 437: digits, letters, the underscore and the accented
+// letters.
+bool isWordChar(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
+}
+
+// Upper case in code page 437: a-z and the accented small letters that have a capital.
+unsigned char upperCp437(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    switch (c) {
+    case 0x81: return 0x9A; // u umlaut
+    case 0x82: return 0x90; // e acute
+    case 0x84: return 0x8E; // a umlaut
+    case 0x86: return 0x8F; // a ring
+    case 0x87: return 0x80; // c cedilla
+    case 0x91: return 0x92; // ae
+    case 0x94: return 0x99; // o umlaut
+    case 0xA4: return 0xA5; // n tilde
+    default: return c;
+    }
+}
+
+void showRegexError(const char *detail)
+{
+    std::string text = "Regular expression error: ";
+    text += detail;
+    editorNotices().messageBox(EditorNotices::error, text.c_str());
+}
+
+bool caseSensitive() { return editorFlags & efCaseSensitive; }
+
+bool isPlainPattern(const char *pattern)
+{
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(pattern); *p; ++p)
+        if (!isWordChar(*p))
+            return false;
+    return true;
+}
+
+struct Span {
+    const char *start = nullptr;
+    size_t length = 0;
+};
+
+// ---- literal engine ----------------------------------------------------------------
+struct LiteralEngine {
+    std::string pattern;
+    bool hasPattern = false;
+    const char *text = nullptr;
+    long matchAt = -1;
+
+    bool subMatch(int n, Span &span) const
+    {
+        if (n != 0 || !text || matchAt < 0)
+            return false;
+        span = {text + matchAt, pattern.size()};
+        return true;
+    }
+} literal;
+
+// ---- POSIX engine ------------------------------------------------------------------
+struct PosixEngine {
+    bool compiled = false;
+    bool matched = false;
+    regex_t regex{};
+    std::vector<regmatch_t> slots;
+    const char *text = nullptr;
+
+    void release()
+    {
+        if (compiled)
+            regfree(&regex);
+        compiled = matched = false;
+        slots.clear();
+    }
+    bool subMatch(int n, Span &span) const
+    {
+        if (!matched || n < 0 || size_t(n) >= slots.size() || slots[n].rm_so < 0)
+            return false;
+        span = {text + slots[n].rm_so, size_t(slots[n].rm_eo - slots[n].rm_so)};
+        return true;
+    }
+} posix;
+
+// ---- PCRE engine -------------------------------------------------------------------
+struct PcreEngine {
+    pcre2_code *code = nullptr;
+    pcre2_match_data *matchData = nullptr;
+    int pairs = 0;
+    const char *text = nullptr;
+
+    bool compiled() const { return code != nullptr; }
+    void release()
+    {
+        pcre2_match_data_free(matchData);
+        pcre2_code_free(code);
+        matchData = nullptr;
+        code = nullptr;
+        pairs = 0;
+    }
+    bool subMatch(int n, Span &span) const
+    {
+        if (n < 0 || n >= pairs)
+            return false;
+        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(matchData);
+        if (ovector[2 * n] == PCRE2_UNSET)
+            return false;
+        span = {text + ovector[2 * n], size_t(ovector[2 * n + 1] - ovector[2 * n])};
+        return true;
+    }
+} pcre;
+
+// ---- replacement template ------------------------------------------------------------
+struct ReplacementPiece {
+    std::string literal;
+    int tag = -1; // sub-match number, or -1 for literal text
+};
+
+struct ReplacementTemplate {
+    bool parsed = false;
+    std::vector<ReplacementPiece> pieces;
+    int highestTag = 0;
+    std::string plain; // the replacement as given, when tags are off
+} replacement;
+
+void parseReplacement(const char *text)
+{
+    replacement = ReplacementTemplate{};
+    replacement.plain = text;
+    if (!replaceDollarTags)
+        return;
+    std::string literalText;
+    for (const char *p = text; *p;) {
+        if (*p == '$' && p[1] >= '0' && p[1] <= '9') {
+            long number = 0;
+            ++p;
+            while (*p >= '0' && *p <= '9') {
+                if (number < INT_MAX / 10)
+                    number = number * 10 + (*p - '0');
+                ++p;
+            }
+            if (!literalText.empty())
+                replacement.pieces.push_back({std::move(literalText), -1});
+            literalText.clear();
+            replacement.pieces.push_back({{}, int(number)});
+            replacement.highestTag = std::max(replacement.highestTag, int(number));
+            continue;
+        }
+        if (*p == '$' && p[1]) { // no escape: "$$" stays two dollar signs
+            literalText.append(p, 2);
+            p += 2;
+            continue;
+        }
+        literalText += *p++;
+    }
+    if (!literalText.empty())
+        replacement.pieces.push_back({std::move(literalText), -1});
+    replacement.parsed = true;
+}
+
+void useLiteral(const char *pattern)
+{
+    literal.pattern = pattern;
+    literal.hasPattern = true;
+    literal.text = nullptr;
+    literal.matchAt = -1;
+}
+
+int compilePosix(const char *pattern)
+{
+    posix.release();
+    if (!regexAlways && isPlainPattern(pattern)) {
+        editorFlags |= efSearchLiteralFallback;
+        useLiteral(pattern);
+        return 0;
+    }
+    int flags = REG_NEWLINE;
+    if (regexStyle == 1)
+        flags |= REG_EXTENDED;
+    if (!caseSensitive())
+        flags |= REG_ICASE;
+    int rc = regcomp(&posix.regex, pattern, flags);
+    if (rc != 0) {
+        char message[200];
+        regerror(rc, &posix.regex, message, sizeof message);
+        showRegexError(message);
+        return -1;
+    }
+    // Slots beyond the pattern's groups could never be filled.
+    size_t slots = std::min<size_t>(size_t(replacement.highestTag) + 1, posix.regex.re_nsub + 1);
+    posix.slots.assign(std::max<size_t>(slots, 1), regmatch_t{-1, -1});
+    posix.compiled = true;
+    return 0;
+}
+
+int compilePcre(const char *pattern)
+{
+    pcre.release();
+    if (!regexAlways && isPlainPattern(pattern)) {
+        editorFlags |= efSearchLiteralFallback;
+        useLiteral(pattern);
+        return 0;
+    }
+    uint32_t options = PCRE2_MULTILINE;
+    if (!caseSensitive())
+        options |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
+                              &errorOffset, nullptr);
+    if (!pcre.code) {
+        PCRE2_UCHAR message[256];
+        pcre2_get_error_message(error, message, sizeof message);
+        showRegexError(reinterpret_cast<const char *>(message));
+        return -1;
+    }
+    pcre2_jit_compile(pcre.code, PCRE2_JIT_COMPLETE); // optional speed-up
+    pcre.matchData = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
+    if (!pcre.matchData) {
+        pcre.release();
+        return -1;
+    }
+    return 0;
+}
+
+bool literalInUse()
+{
+    return !(editorFlags & efRegularExpressions) || (editorFlags & efSearchLiteralFallback);
+}
+
+long runLiteral(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+{
+    if (!literal.hasPattern)
+        return -1;
+    const char *pattern = literal.pattern.c_str();
+    long found = caseSensitive() ? findTextExact(text + start, length - start, pattern)
+                                 : findTextNoCase(text + start, length - start, pattern);
+    literal.text = text;
+    if (found < 0) {
+        literal.matchAt = -1;
+        return -1;
+    }
+    literal.matchAt = found + long(start);
+    matchLength = uint32_t(literal.pattern.size());
+    return literal.matchAt;
+}
+
+long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+{
+    posix.matched = false;
+    if (!posix.compiled || length > uint32_t(INT_MAX))
+        return -1;
+    posix.text = text;
+    // The whole text is searched from `start`, so "^" knows what precedes it.
+    posix.slots[0].rm_so = regoff_t(start);
+    posix.slots[0].rm_eo = regoff_t(length);
+    int rc = regexec(&posix.regex, text, posix.slots.size(), posix.slots.data(), REG_STARTEND);
+    if (rc == REG_NOMATCH)
+        return -1;
+    if (rc != 0) {
+        char message[200];
+        regerror(rc, &posix.regex, message, sizeof message);
+        showRegexError(message);
+        posix.release();
+        return -1;
+    }
+    posix.matched = true;
+    matchLength = uint32_t(posix.slots[0].rm_eo - posix.slots[0].rm_so);
+    return long(posix.slots[0].rm_so);
+}
+
+long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+{
+    pcre.pairs = 0;
+    if (!pcre.compiled())
+        return -1;
+    pcre.text = text;
+    int rc = pcre2_match(pcre.code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pcre.matchData,
+                         nullptr);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return -1;
+    if (rc < 0) {
+        showRegexError("PCRE Exec error");
+        pcre.release();
+        return -1;
+    }
+    pcre.pairs = rc == 0 ? int(pcre2_get_ovector_count(pcre.matchData)) : rc;
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(pcre.matchData);
+    matchLength = uint32_t(ovector[1] - ovector[0]);
+    return long(ovector[0]);
+}
+
+bool lastSubMatch(int n, Span &span)
+{
+    if (editorFlags & efSearchLiteralFallback)
+        return literal.subMatch(n, span);
+    if (regexStyle == 2)
+        return pcre.subMatch(n, span);
+    return posix.subMatch(n, span);
+}
+
+long findText(const char *text, uint32_t length, const char *pattern, bool foldCase)
+{
+    size_t patternLength = std::strlen(pattern);
+    if (length == 0 || patternLength == 0 || patternLength > length)
+        return -1;
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern);
+    if (!foldCase) {
+        const void *hit = memmem(text, length, pattern, patternLength);
+        return hit ? long(static_cast<const char *>(hit) - text) : -1;
+    }
+    const unsigned char first = upperCp437(p[0]);
+    for (size_t i = 0; i + patternLength <= length; ++i) {
+        if (upperCp437(t[i]) != first)
+            continue;
+        size_t k = 1;
+        while (k < patternLength && upperCp437(t[i + k]) == upperCp437(p[k]))
+            ++k;
+        if (k == patternLength)
+            return long(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+int compileSearch(const char *pattern, const char *replacementText)
+{
+    if (replacementText)
+        parseReplacement(replacementText);
+    if (!(editorFlags & efRegularExpressions)) {
+        useLiteral(pattern);
+        return 0;
+    }
+    return regexStyle == 2 ? compilePcre(pattern) : compilePosix(pattern);
+}
+
+long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+{
+    if (length == 0 || start >= length)
+        return -1;
+    if (literalInUse())
+        return runLiteral(text, length, start, matchLength);
+    if (regexStyle == 2)
+        return runPcre(text, length, start, matchLength);
+    return runPosix(text, length, start, matchLength);
+}
+
+const char *buildReplacement(bool &mustFree, uint32_t &length)
+{
+    mustFree = false;
+    if (!replaceDollarTags || !(editorFlags & efRegularExpressions)) {
+        length = uint32_t(replacement.plain.size());
+        return replacement.plain.c_str();
+    }
+    if (!replacement.parsed) {
+        length = 0;
+        return nullptr;
+    }
+    std::string result;
+    for (const ReplacementPiece &piece : replacement.pieces) {
+        Span span;
+        if (piece.tag < 0)
+            result += piece.literal;
+        else if (lastSubMatch(piece.tag, span))
+            result.append(span.start, span.length);
+    }
+    char *text = static_cast<char *>(std::malloc(result.size() + 1));
+    if (!text) {
+        length = 0;
+        return nullptr;
+    }
+    std::memcpy(text, result.c_str(), result.size() + 1);
+    length = uint32_t(result.size());
+    mustFree = true;
+    return text;
+}
+
+void releaseSearchEngines()
+{
+    posix.release();
+    pcre.release();
+}
+
+long findTextExact(const char *text, uint32_t length, const char *pattern)
+{
+    return findText(text, length, pattern, false);
+}
+
+long findTextNoCase(const char *text, uint32_t length, const char *pattern)
+{
+    return findText(text, length, pattern, true);
+}
+
+void getSubMatch(int n, long &start, long &length, const size_t *offsets, int pairs)
+{
+    if (n < 0 || n >= pairs || offsets[2 * n] == size_t(-1)) {
+        start = -1;
+        length = 0;
+        return;
+    }
+    start = long(offsets[2 * n]);
+    length = long(offsets[2 * n + 1] - offsets[2 * n]);
+}
