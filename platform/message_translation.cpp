@@ -31,6 +31,8 @@ std::string MessageCatalogueDirectory()
 void SetupMessageTranslation()
 {
     std::setlocale(LC_ALL, "");
+    // Numbers read from the engine and from files always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     bindtextdomain(ApplicationTextDomain, MessageCatalogueDirectory().c_str());
     textdomain(ApplicationTextDomain);
 }

@@ -9,7 +9,7 @@ inline constexpr const char *ApplicationTextDomain = "kelvo";
 // none is, the installed one.
 std::string MessageCatalogueDirectory();
 
-// Sets the locale from the environment and makes "kelvo", bound to the catalogue
+// Sets the locale from the environment (numbers excepted) and makes "kelvo", bound to the catalogue
 // directory, the current text domain.
 void SetupMessageTranslation();
 

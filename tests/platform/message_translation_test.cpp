@@ -2,6 +2,7 @@
 
 #include "tests/harness/fixtures.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ TEST_F(MessageTranslation, TextsComeFromTheApplicationsCatalogue)
     SetupMessageTranslation();
     EXPECT_STREQ(TranslateText("Output from GDB"), "Sortie de GDB");
     EXPECT_STREQ(TranslateText("not in the catalogue"), "not in the catalogue");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 } // namespace
