@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "mainsrc/editor_commands.h"
 
@@ -298,11 +297,6 @@ int MacroConstantValue(const char *name, int &value)
         return 0;
     value = entry->value;
     return 1;
-}
-
-int TNoCaseNoOwnerStringCollection::compare(void *key1, void *key2)
-{
-    return strcasecmp(static_cast<const char *>(key1), static_cast<const char *>(key2));
 }
 
 TNoCaseNoOwnerStringCollection *EditorCommandNameList()

@@ -3,7 +3,7 @@
 // Names are looked up in tables sorted by name in plain byte order (case matters).
 #include <span>
 
-#include "tvision/string_collection.h"
+#include "dialogs/string_collections.h"
 
 struct NamedValue {
     const char *name;
@@ -28,12 +28,10 @@ int HostCommandNumber(const char *name);
 // Sets `value` and returns 1 for a known macro constant name; returns 0 otherwise.
 int MacroConstantValue(const char *name, int &value);
 
-// A sorted string collection compared without regard to case that never frees its items.
-class TNoCaseNoOwnerStringCollection : public TStringCollection {
+// A string collection sorted without regard to case that never frees its items.
+class TNoCaseNoOwnerStringCollection : public TNoCaseStringCollection {
 public:
-    TNoCaseNoOwnerStringCollection(ccIndex aLimit, ccIndex aDelta) : TStringCollection(aLimit, aDelta) {}
-
-    int compare(void *key1, void *key2) override;
+    using TNoCaseStringCollection::TNoCaseStringCollection;
 
 protected:
     void freeItem(void *) override {}
