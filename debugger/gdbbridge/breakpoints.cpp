@@ -1,0 +1,248 @@
+#include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
+#include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/gdb_commands.h"
+#include "debugger/gdbbridge/run_control.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using pelix::gdb::MiValue;
+
+LastBreakpoint lastBreakpoint = {false, -1, 0, 0, 0, nullptr};
+
+namespace {
+
+std::vector<BreakpointRecord> breakpointTable;
+std::string lastBreakpointFile;
+
+char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
+
+void freeStrings(BreakpointRecord &entry)
+{
+    std::free(entry.fileName);
+    std::free(entry.condition);
+    std::free(entry.functionName);
+    entry.fileName = entry.condition = entry.functionName = nullptr;
+}
+
+bool validIndex(int index) { return index >= 0 && index < int(breakpointTable.size()); }
+bool heldByEngine(const BreakpointRecord &entry) { return entry.number > 0; }
+
+void send(const std::string &command) { ExecuteGdbCommand(command.c_str(), 0); }
+
+void recomputeFlags(BreakpointRecord &entry)
+{
+    unsigned short flags = entry.flags & bfEnabled;
+    if (entry.count > 0)
+        flags |= bfIgnoreCount;
+    flags |= entry.functionName && *entry.functionName ? bfFunction : bfFileLine;
+    if (entry.condition && *entry.condition)
+        flags |= bfCondition;
+    entry.flags = flags;
+}
+
+// Whether gdb has code at FILE:LINE. gdb moves a breakpoint on the first line of a
+// function past its prologue; only a line without code is a real move.
+bool lineHasCode(const char *fileName, int line)
+{
+    std::string text;
+    if (pelix::gdb::QueryConsole(FormatLineLocation("info line", fileName, line), &text).error)
+        return false;
+    return text.find("but contains no code") == std::string::npos && text.find("out of range") == std::string::npos;
+}
+
+bool needsQuoting(const char *fileName) { return std::strpbrk(fileName, " \t,:'\"") != nullptr; }
+
+} // namespace
+
+std::string FormatLineLocation(const char *kind, const char *fileName, int line)
+{
+    std::string location = fileName;
+    if (needsQuoting(fileName)) {
+        location = "\"";
+        for (const char *c = fileName; *c; ++c) {
+            if (*c == '"' || *c == '\\')
+                location += '\\';
+            location += *c;
+        }
+        location += "\"";
+    }
+    return std::string(kind) + " " + location + ":" + std::to_string(line);
+}
+
+void OnBreakpointCreated(const MiValue &breakpoint)
+{
+    // With several locations, the first one counts.
+    const MiValue *where = &breakpoint;
+    if (breakpoint.get("addr") == "<MULTIPLE>")
+        if (const MiValue *locations = breakpoint.find("locations"); locations && !locations->items.empty())
+            where = &locations->items.front().second;
+    lastBreakpoint.created = true;
+    lastBreakpoint.number = std::atoi(breakpoint.get("number", "-1").c_str());
+    lastBreakpoint.address = std::strtoull(where->get("addr", "0").c_str(), nullptr, 0);
+    lastBreakpoint.line = std::atoi(where->get("line", "0").c_str());
+    lastBreakpoint.moved = 0;
+    lastBreakpointFile = where->get("file");
+    lastBreakpoint.fileName = where->find("file") ? lastBreakpointFile.c_str() : nullptr;
+}
+
+bool SendBreakCommand(const char *command, const char *askedFile, int askedLine)
+{
+    // A refused command must not leave the previous breakpoint looking like its own.
+    lastBreakpoint = {false, -1, 0, 0, 0, nullptr};
+    send(command);
+    if (LastGdbCommandFailed() || !lastBreakpoint.created)
+        return false;
+    if (askedFile && !lineHasCode(askedFile, askedLine))
+        lastBreakpoint.moved = 1;
+    return true;
+}
+
+void AddBreakpoint(const BreakpointRecord *record)
+{
+    BreakpointRecord entry = *record;
+    entry.fileName = copyOf(record->fileName);
+    entry.condition = copyOf(record->condition);
+    entry.functionName = copyOf(record->functionName);
+    entry.number = -1;
+    breakpointTable.push_back(entry);
+    breakpointTable.shrink_to_fit();
+    if (sessionCount > 0)
+        SetGdbBreakpoint(int(breakpointTable.size()) - 1);
+}
+
+int AddLineBreakpoint(const char *fileName, int line)
+{
+    BreakpointRecord record = {bfEnabled | bfFileLine, -1, 0, const_cast<char *>(fileName), nullptr, nullptr, 0, line};
+    AddBreakpoint(&record);
+    return int(breakpointTable.size()) - 1;
+}
+
+void ModifyBreakpoint(BreakpointRecord *record, int index)
+{
+    if (index < 0) {
+        recomputeFlags(*record);
+        AddBreakpoint(record);
+        return;
+    }
+    if (!validIndex(index))
+        return;
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    recomputeFlags(entry);
+    if (heldByEngine(entry)) {
+        send("delete " + std::to_string(entry.number));
+        entry.number = -1;
+    }
+    if (sessionCount > 0)
+        SetGdbBreakpoint(index);
+}
+
+void DeleteBreakpoint(int index)
+{
+    if (!validIndex(index))
+        return;
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    if (heldByEngine(entry))
+        send("delete " + std::to_string(entry.number));
+    freeStrings(entry);
+    breakpointTable.erase(breakpointTable.begin() + index);
+    breakpointTable.shrink_to_fit();
+}
+
+void EnableBreakpoint(int index)
+{
+    if (!validIndex(index))
+        return;
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    if (heldByEngine(entry))
+        send("enable " + std::to_string(entry.number));
+    entry.flags |= bfEnabled;
+}
+
+void DisableBreakpoint(int index)
+{
+    if (!validIndex(index))
+        return;
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    if (heldByEngine(entry))
+        send("disable " + std::to_string(entry.number));
+    entry.flags &= ~bfEnabled;
+}
+
+int FindBreakpoint(const char *fileName, int line)
+{
+    for (size_t i = 0; i < breakpointTable.size(); ++i) {
+        const BreakpointRecord &entry = breakpointTable[i];
+        if (entry.line != line || !entry.fileName)
+            continue;
+        if (std::strcmp(BaseNamePart(entry.fileName), fileName) == 0 || std::strcmp(entry.fileName, fileName) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int GetBreakpointCount() { return int(breakpointTable.size()); }
+BreakpointRecord *GetBreakpoint(int index) { return validIndex(index) ? &breakpointTable[size_t(index)] : nullptr; }
+
+int SetGdbBreakpoint(int index)
+{
+    if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
+        return 1;
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    bool placed = false;
+    if (entry.flags & bfFunction) {
+        std::string command = "break ";
+        if (entry.fileName && *entry.fileName)
+            command += std::string(BaseNamePart(entry.fileName)) + ":";
+        command += entry.functionName ? entry.functionName : "";
+        placed = SendBreakCommand(command.c_str(), nullptr, 0);
+    } else if (entry.fileName && *entry.fileName) {
+        // (a file-and-line entry without a file is never sent)
+        const char *base = BaseNamePart(entry.fileName);
+        placed = SendBreakCommand(FormatLineLocation("break", base, entry.line).c_str(), base, entry.line);
+    }
+    // The command may have changed the table's storage through nested hooks.
+    BreakpointRecord &current = breakpointTable[size_t(index)];
+    if (!placed || lastBreakpoint.moved) {
+        current.number = -1;
+        debuggerHooks.showMessage(msgBreakpointInvalid, &current);
+        if (placed)
+            send("delete " + std::to_string(lastBreakpoint.number));
+        return 0;
+    }
+    current.number = lastBreakpoint.number;
+    current.address = lastBreakpoint.address;
+    if ((current.flags & bfFunction) && lastBreakpoint.fileName) {
+        if (!current.fileName || std::strcmp(current.fileName, lastBreakpoint.fileName) != 0) {
+            std::free(current.fileName);
+            current.fileName = strdup(lastBreakpoint.fileName);
+        }
+        current.line = lastBreakpoint.line;
+    }
+    int number = current.number;
+    if (current.flags & bfCondition)
+        send("condition " + std::to_string(number) + " " + (current.condition ? current.condition : ""));
+    if (current.flags & bfIgnoreCount)
+        send("ignore " + std::to_string(number) + " " + std::to_string(current.count));
+    if (!(breakpointTable[size_t(index)].flags & bfEnabled))
+        DisableBreakpoint(index);
+    return 1;
+}
+
+void SetAllBreakpoints()
+{
+    for (int i = 0; i < GetBreakpointCount(); ++i)
+        SetGdbBreakpoint(i);
+}
+
+void DeleteAllGdbBreakpoints()
+{
+    for (size_t i = 0; i < breakpointTable.size(); ++i)
+        if (heldByEngine(breakpointTable[i]))
+            send("delete " + std::to_string(breakpointTable[i].number));
+    for (auto &entry : breakpointTable)
+        entry.number = -1;
+}

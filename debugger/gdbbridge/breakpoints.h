@@ -1,0 +1,61 @@
+#pragma once
+// The bridge's own breakpoint table. It survives sessions, runs and restarts, and is
+// pushed into gdb at every session start; each entry remembers gdb's number while gdb
+// holds the breakpoint.
+
+#include "debugger/gdbbridge/mi_record.h"
+
+#include <cstdint>
+#include <string>
+
+enum : unsigned short {
+    bfEnabled = 0x01,
+    bfFileLine = 0x02,
+    bfFunction = 0x04,
+    bfCondition = 0x08,
+    bfIgnoreCount = 0x10,
+};
+
+struct BreakpointRecord {
+    unsigned short flags;
+    int number;        // gdb's number while gdb holds it, else -1
+    uint64_t address;  // where gdb placed it
+    char *fileName;
+    char *condition;
+    char *functionName;
+    int count;         // ignore count
+    int line;
+};
+
+// What gdb reported about the breakpoint it created last.
+struct LastBreakpoint {
+    bool created;      // a breakpoint was created since the last reset
+    int number;
+    uint64_t address;
+    int line;          // the source line of its address
+    int moved;         // the asked line has no code, so gdb placed it on another line
+    const char *fileName;   // the source file of its address, or null
+};
+extern LastBreakpoint lastBreakpoint;
+
+void AddBreakpoint(const BreakpointRecord *record);
+int AddLineBreakpoint(const char *fileName, int line);
+void ModifyBreakpoint(BreakpointRecord *record, int index);
+void DeleteBreakpoint(int index);
+void EnableBreakpoint(int index);
+void DisableBreakpoint(int index);
+int FindBreakpoint(const char *fileName, int line);
+int GetBreakpointCount();
+BreakpointRecord *GetBreakpoint(int index);
+int SetGdbBreakpoint(int index);
+void SetAllBreakpoints();
+void DeleteAllGdbBreakpoints();
+
+// Sends a break or tbreak command and judges gdb's answer into lastBreakpoint.
+// `askedFile`/`askedLine` name the line of a file-and-line breakpoint (null for a
+// function); a line without code gives moved = 1. False when gdb refused it.
+bool SendBreakCommand(const char *command, const char *askedFile, int askedLine);
+// gdb created a breakpoint (the bkpt tuple of =breakpoint-created).
+void OnBreakpointCreated(const pelix::gdb::MiValue &breakpoint);
+// Builds "<kind> FILE:LINE" with the file quoted when gdb would misread it.
+std::string FormatLineLocation(const char *kind, const char *fileName, int line);

@@ -1,0 +1,346 @@
+#include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/engine_process.h"
+#include "debugger/gdbbridge/program_terminal.h"
+#include "debugger/gdbbridge/program_terminal_internal.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+namespace pelix::gdb {
+
+namespace {
+
+// How long gdb may stay silent on a command that does not run the program before it
+// counts as hung, and how long the prompt after a complete command may take.
+constexpr int silentLimitMs = 120000;
+constexpr int promptLimitMs = 2000;
+// How often the program-runs hook is called while the program runs.
+constexpr int relayIntervalMs = 20;
+
+struct Waiting {
+    unsigned long token = 0;
+    CommandOutcome *outcome = nullptr;
+    bool resultSeen = false;
+    bool running = false;
+    bool stopped = false;
+    std::optional<MiRecord> stopRecord;
+
+    bool complete() const { return running ? stopped : resultSeen; }
+};
+
+EngineProcess process;
+EngineListener listener;
+unsigned long lastToken = 0;
+std::deque<std::string> pendingLines;
+Capture *activeCapture = nullptr;
+Waiting *waiting = nullptr;
+bool runInProgress = false;
+
+void deliverRecord(const MiRecord &record)
+{
+    if (listener.record)
+        listener.record(record);
+}
+
+void dispatch(const MiRecord &record)
+{
+    switch (record.type) {
+    case MiRecord::Type::Console:
+        if (activeCapture)
+            activeCapture->output += record.text;
+        return;
+    case MiRecord::Type::Log:
+        if (activeCapture) {
+            activeCapture->errors += record.text;
+            activeCapture->logSeen = true;
+        }
+        return;
+    case MiRecord::Type::Target:
+        if (activeCapture)
+            activeCapture->errors += record.text;
+        return;
+    case MiRecord::Type::Result:
+        if (!waiting || record.token != waiting->token)
+            return;   // the answer to a command given up on
+        if (record.klass == "running") {
+            waiting->running = true;
+            waiting->outcome->ran = true;
+            runInProgress = true;
+            return;
+        }
+        waiting->resultSeen = true;
+        if (record.klass == "error") {
+            waiting->outcome->error = true;
+            waiting->outcome->message = record.results.get("msg");
+            if (activeCapture && !activeCapture->logSeen)
+                activeCapture->errors += waiting->outcome->message + "\n";
+        } else {
+            waiting->outcome->results = record.results;
+        }
+        return;
+    case MiRecord::Type::Exec:
+        if (record.klass == "stopped") {
+            runInProgress = false;
+            if (waiting && waiting->running) {
+                waiting->stopped = true;
+                waiting->stopRecord = record;
+                return;
+            }
+            if (listener.stopped)   // a stop outside a run command (a called function)
+                listener.stopped(record);
+            return;
+        }
+        if (record.klass == "running")
+            runInProgress = true;
+        deliverRecord(record);
+        return;
+    case MiRecord::Type::Notify:
+    case MiRecord::Type::Status:
+        deliverRecord(record);
+        return;
+    case MiRecord::Type::Prompt:
+        return;
+    }
+}
+
+// Takes one complete line that was read already, if any.
+bool takeLine(std::string &line)
+{
+    if (pendingLines.empty())
+        return false;
+    line = std::move(pendingLines.front());
+    pendingLines.pop_front();
+    return true;
+}
+
+enum class ReadResult { Line, TimedOut, Ended };
+
+// Reads until a line is there or the time is up. While the program runs, its terminal
+// is drained and the relay hook is called.
+ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (takeLine(line))
+            return ReadResult::Line;
+        int slice = timeoutMs;
+        if (programRuns)
+            slice = timeoutMs < 0 ? relayIntervalMs : std::min(timeoutMs, relayIntervalMs);
+        EngineProcess::Input input;
+        bool alive = process.wait(slice, {programRuns ? ProgramTerminalFd() : -1,
+                                          programRuns ? ProgramRunsWakeFd() : -1}, input);
+        if (!input.errors.empty() && activeCapture)
+            activeCapture->errors += input.errors;
+        size_t begin = 0;
+        while (begin < input.lines.size()) {
+            size_t end = input.lines.find('\n', begin);
+            pendingLines.emplace_back(input.lines, begin, end - begin);
+            begin = end + 1;
+        }
+        if (programRuns) {
+            DrainProgramOutput();
+            CallProgramRunsHook();
+        }
+        if (!alive)
+            return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
+        if (!pendingLines.empty())
+            continue;
+        if (timeoutMs >= 0) {
+            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start).count();
+            if (spent >= timeoutMs)
+                return ReadResult::TimedOut;
+        }
+    }
+}
+
+void engineEnded(const std::string &why)
+{
+    process.stop();
+    pendingLines.clear();
+    runInProgress = false;
+    if (listener.ended)
+        listener.ended(why);
+}
+
+// Reads records until `w` is complete and its prompt is read. False when gdb died or
+// hung (the reason is in `why`).
+bool awaitCompletion(Waiting &w, std::string &why)
+{
+    bool promptSeen = false;
+    while (!(w.complete() && promptSeen)) {
+        int limit = w.complete() ? promptLimitMs : w.running ? -1 : silentLimitMs;
+        std::string line;
+        ReadResult got = readLine(line, limit, w.running && !w.stopped);
+        if (got == ReadResult::Ended) {
+            why = "gdb has ended unexpectedly";
+            return false;
+        }
+        if (got == ReadResult::TimedOut) {
+            if (w.complete())
+                return true;   // no prompt after all; the command is done
+            why = "gdb does not answer any more";
+            return false;
+        }
+        auto record = ParseMiRecord(line);
+        if (!record) {
+            if (activeCapture)
+                activeCapture->output += line + "\n";
+            continue;
+        }
+        if (record->type == MiRecord::Type::Prompt) {
+            promptSeen = w.complete();
+            continue;
+        }
+        dispatch(*record);
+    }
+    return true;
+}
+
+// Reads (without waiting) what gdb wrote after the last command was complete.
+void drainStrayRecords()
+{
+    std::string line;
+    while (readLine(line, 0, false) == ReadResult::Line)
+        if (auto record = ParseMiRecord(line))
+            dispatch(*record);
+}
+
+void restoreProgramEnvironment()
+{
+    // gdb runs with untranslated messages; the program gets the user's own settings.
+    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG"}) {
+        const char *value = std::getenv(name);
+        QueryConsole(value ? std::string("set environment ") + name + "=" + value
+                           : std::string("unset environment ") + name);
+    }
+}
+
+const char *const startupCommands[] = {
+    "set width 0", "set height 0", "set confirm off", "set breakpoint pending off",
+    "set print entry-values no", "set print frame-arguments all", "set print asm-demangle on",
+    "set debuginfod enabled off", "set print null-stop", "set print vtbl on",
+};
+
+} // namespace
+
+void SetEngineListener(const EngineListener &newListener) { listener = newListener; }
+
+bool EngineStarted() { return process.started(); }
+pid_t EnginePid() { return process.pid(); }
+bool RunInProgress() { return runInProgress; }
+
+void StopEngine()
+{
+    process.stop();
+    pendingLines.clear();
+    runInProgress = false;
+}
+
+bool EnsureEngineStarted(std::string &error)
+{
+    if (process.started())
+        return true;
+    if (!OpenProgramTerminal()) {
+        error = "cannot open a terminal for the program";
+        return false;
+    }
+    if (!process.start(EnginePath(), error))
+        return false;
+    // gdb announces itself with a prompt once it reads commands.
+    for (;;) {
+        std::string line;
+        ReadResult got = readLine(line, silentLimitMs, false);
+        if (got != ReadResult::Line) {
+            StopEngine();
+            error = "cannot start gdb (" + EnginePath() + "): it does not answer";
+            return false;
+        }
+        auto record = ParseMiRecord(line);
+        if (record && record->type == MiRecord::Type::Prompt)
+            break;
+    }
+    if (listener.started)
+        listener.started();
+    for (const char *command : startupCommands)
+        QueryConsole(command);
+    QueryConsole(std::string("set inferior-tty ") + ProgramTerminalName());
+    restoreProgramEnvironment();
+    return process.started();
+}
+
+CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
+{
+    CommandOutcome outcome;
+    auto refuse = [&](const std::string &why) {
+        outcome.error = true;
+        outcome.message = why;
+        capture.errors += why + "\n";
+        return outcome;
+    };
+    if (waiting || runInProgress)
+        return refuse("The program is running; the command waits until it stops.");
+    std::string error;
+    if (!EnsureEngineStarted(error))
+        return refuse(error);
+    drainStrayRecords();
+    if (!process.started())
+        return refuse("gdb has ended unexpectedly");
+
+    Waiting w;
+    w.token = ++lastToken;
+    w.outcome = &outcome;
+    Capture *outerCapture = activeCapture;
+    activeCapture = &capture;
+    waiting = &w;
+    std::string why;
+    bool ok = process.writeLine(std::to_string(w.token) + command) && awaitCompletion(w, why);
+    waiting = nullptr;
+    activeCapture = outerCapture;
+    if (!ok) {
+        if (why.empty())
+            why = "gdb has ended unexpectedly";
+        outcome.error = true;
+        outcome.message = why;
+        capture.errors += why + "\n";
+        engineEnded(why);
+        return outcome;
+    }
+    if (w.stopRecord && listener.stopped)
+        listener.stopped(*w.stopRecord);
+    return outcome;
+}
+
+CommandOutcome RunConsoleCommand(const std::string &line, Capture &capture)
+{
+    if (line.find_first_of("\r\n") != std::string::npos) {
+        CommandOutcome outcome;
+        outcome.error = true;
+        outcome.message = "A command must be a single line.";
+        capture.errors += outcome.message + "\n";
+        return outcome;
+    }
+    return RunMiCommand("-interpreter-exec console " + QuoteCString(line), capture);
+}
+
+CommandOutcome Query(const std::string &miCommand, std::string *consoleText)
+{
+    Capture capture;
+    CommandOutcome outcome = RunMiCommand(miCommand, capture);
+    if (consoleText)
+        *consoleText = std::move(capture.output);
+    return outcome;
+}
+
+CommandOutcome QueryConsole(const std::string &line, std::string *consoleText)
+{
+    Capture capture;
+    CommandOutcome outcome = RunConsoleCommand(line, capture);
+    if (consoleText)
+        *consoleText = std::move(capture.output);
+    return outcome;
+}
+
+} // namespace pelix::gdb

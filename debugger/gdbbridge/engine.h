@@ -1,0 +1,66 @@
+#pragma once
+// The engine layer under the bridge: one gdb child, commands with tokens and their
+// completion, per-command capture of gdb's stream output, and the private query path.
+//
+// Completion: a command is complete at its ^done/^error; after ^running at the next
+// *stopped. Either way the (gdb) prompt that follows is read too, so that the
+// notifications of a command (=breakpoint-deleted after *stopped) belong to it.
+// No command is sent while a run command is in progress.
+
+#include "debugger/gdbbridge/mi_record.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace pelix::gdb {
+
+// What one command printed: console records are its output; log and target records
+// and gdb's standard error are its errors.
+struct Capture {
+    std::string output;
+    std::string errors;
+    bool logSeen = false;   // a log record carried the error message already
+    bool failed = false;    // the command ended with an error
+};
+
+struct CommandOutcome {
+    bool error = false;        // ^error, or the command could not be sent
+    std::string message;       // the ^error message, or why the command was not sent
+    MiValue results;           // the results of ^done
+    bool ran = false;          // the program ran (^running)
+};
+
+// Who hears gdb's asynchronous records. `record` gets every exec and notify record as it
+// arrives, except *stopped, which goes to `stopped` once the command that ran the
+// program is complete (so `stopped` may send commands of its own). `ended` is told when
+// gdb died or stopped answering; the engine has been stopped and starts anew on next use.
+struct EngineListener {
+    void (*record)(const MiRecord &record) = nullptr;
+    void (*stopped)(const MiRecord &record) = nullptr;
+    void (*ended)(const std::string &why) = nullptr;
+    void (*started)() = nullptr;   // a new gdb runs: nothing the old one held is valid
+};
+void SetEngineListener(const EngineListener &listener);
+
+// Starts gdb if it is not running (with the start-up settings and the program's
+// terminal). False with a one-line reason when gdb cannot be started.
+bool EnsureEngineStarted(std::string &error);
+bool EngineStarted();
+pid_t EnginePid();
+// Stops gdb (if running) without telling the listener.
+void StopEngine();
+
+// Sends one MI command and waits for it; stream output lands in `capture`.
+CommandOutcome RunMiCommand(const std::string &command, Capture &capture);
+// Sends an engine command line through gdb's console interpreter. Lines with a line
+// break are refused, so a user's text cannot carry a second command.
+CommandOutcome RunConsoleCommand(const std::string &line, Capture &capture);
+
+// The private path: the answer never reaches the output window or another capture.
+CommandOutcome Query(const std::string &miCommand, std::string *consoleText = nullptr);
+CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = nullptr);
+
+// True while a run command waits for the program to stop.
+bool RunInProgress();
+
+} // namespace pelix::gdb

@@ -1,0 +1,189 @@
+#include "debugger/gdbbridge/engine_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace pelix::gdb {
+
+std::string EnginePath()
+{
+    const char *path = std::getenv("PELIX_GDB");
+    return path && *path ? path : "gdb";
+}
+
+// gdb's own messages stay untranslated: LC_MESSAGES=C, no LANGUAGE, and an LC_ALL
+// (which would override LC_MESSAGES) becomes LANG. The program gets the user's values
+// back through "set environment".
+static std::vector<std::string> engineEnvironment()
+{
+    std::vector<std::string> env;
+    const char *all = std::getenv("LC_ALL");
+    for (char **entry = environ; *entry; ++entry) {
+        std::string_view var(*entry);
+        if (var.starts_with("LC_MESSAGES=") || var.starts_with("LANGUAGE=") || var.starts_with("LC_ALL="))
+            continue;
+        if (all && *all && var.starts_with("LANG="))
+            continue;
+        env.emplace_back(var);
+    }
+    if (all && *all)
+        env.push_back(std::string("LANG=") + all);
+    env.emplace_back("LC_MESSAGES=C");
+    return env;
+}
+
+EngineProcess::~EngineProcess() { stop(); }
+
+static void closeFd(int &fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+bool EngineProcess::start(const std::string &gdbPath, std::string &error)
+{
+    stop();
+    int in[2], out[2], err[2], report[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) || pipe2(report, O_CLOEXEC)) {
+        error = std::string("cannot start gdb: ") + std::strerror(errno);
+        return false;
+    }
+    std::vector<std::string> envStrings = engineEnvironment();
+    std::vector<char *> envp;
+    for (auto &s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    const char *argv[] = {gdbPath.c_str(), "--interpreter=mi3", "--nx", "-q", nullptr};
+
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        execvpe(argv[0], const_cast<char **>(argv), envp.data());
+        int failure = errno;
+        (void)!write(report[1], &failure, sizeof failure);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    close(report[1]);
+    if (child < 0) {
+        error = std::string("cannot start gdb: ") + std::strerror(errno);
+        close(in[1]), close(out[0]), close(err[0]), close(report[0]);
+        return false;
+    }
+    int failure = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &failure, sizeof failure);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == sizeof failure) {
+        waitpid(child, nullptr, 0);
+        close(in[1]), close(out[0]), close(err[0]);
+        error = "cannot start gdb (" + gdbPath + "): " + std::strerror(failure);
+        return false;
+    }
+    // A gdb that dies between two commands must not take this process with it.
+    struct sigaction pipeAction {};
+    if (sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
+    pid_ = child;
+    toGdb_ = in[1];
+    fromGdb_ = out[0];
+    gdbErrors_ = err[0];
+    fcntl(gdbErrors_, F_SETFL, O_NONBLOCK);
+    partial_.clear();
+    return true;
+}
+
+void EngineProcess::stop()
+{
+    closeFd(toGdb_);
+    closeFd(fromGdb_);
+    closeFd(gdbErrors_);
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid_ = -1;
+    partial_.clear();
+}
+
+bool EngineProcess::writeLine(const std::string &line)
+{
+    if (toGdb_ < 0)
+        return false;
+    std::string data = line + "\n";
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(toGdb_, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Input &input)
+{
+    if (fromGdb_ < 0)
+        return false;
+    pollfd fds[8] = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
+    int count = 2;
+    for (int fd : extraFds)
+        if (fd >= 0 && count < 8)
+            fds[count++] = {fd, POLLIN, 0};
+    int ready = poll(fds, nfds_t(count), timeoutMs);
+    if (ready < 0)
+        return errno == EINTR;
+    if (ready == 0) {
+        input.timedOut = true;
+        return true;
+    }
+    char chunk[16384];
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+        ssize_t n = read(gdbErrors_, chunk, sizeof chunk);
+        if (n > 0)
+            input.errors.append(chunk, size_t(n));
+    }
+    for (int i = 2; i < count; ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+            input.extraReady = true;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        ssize_t n = read(fromGdb_, chunk, sizeof chunk);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            return false;
+        if (n > 0) {
+            partial_.append(chunk, size_t(n));
+            size_t end = partial_.rfind('\n');
+            if (end != std::string::npos) {
+                input.lines.append(partial_, 0, end + 1);
+                partial_.erase(0, end + 1);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace pelix::gdb

@@ -1,0 +1,132 @@
+#include "debugger/gdbbridge/gdb_commands.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
+#include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/run_control.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+char *gdbOutputText = nullptr;
+int gdbOutputLength = 0;
+char *gdbErrorText = nullptr;
+int gdbErrorLength = 0;
+int verboseGdb = 0;
+int commandNesting = 0;
+
+namespace {
+
+using pelix::gdb::Capture;
+
+// One capture per active command; a nested command gets its own and leaves the outer
+// command's capture alone. The last finished command's capture stays readable.
+std::vector<std::unique_ptr<Capture>> activeCaptures;
+Capture lastCapture;
+std::string engineError;
+
+Capture &currentCapture() { return activeCaptures.empty() ? lastCapture : *activeCaptures.back(); }
+
+int replaceCopy(char *&text, int &length, const std::string &contents)
+{
+    std::free(text);
+    text = static_cast<char *>(std::malloc(contents.size() + 1));
+    if (!text)
+        std::abort();
+    std::memcpy(text, contents.data(), contents.size());
+    text[contents.size()] = '\0';
+    length = int(contents.size());
+    return length;
+}
+
+void emptyCopy(char *text)
+{
+    if (text)
+        text[0] = '\0';
+}
+
+} // namespace
+
+bool InitGdbEngine()
+{
+    engineError.clear();
+    return pelix::gdb::EnsureEngineStarted(engineError);
+}
+
+const char *GdbEngineError() { return engineError.c_str(); }
+
+int GetGdbOutput() { return replaceCopy(gdbOutputText, gdbOutputLength, currentCapture().output); }
+int GetGdbErrors() { return replaceCopy(gdbErrorText, gdbErrorLength, currentCapture().errors); }
+
+void ClearGdbOutput()
+{
+    currentCapture().output.clear();
+    emptyCopy(gdbOutputText);
+}
+
+void ClearGdbErrors()
+{
+    Capture &capture = currentCapture();
+    capture.errors.clear();
+    capture.logSeen = false;
+    emptyCopy(gdbErrorText);
+}
+
+void InstallGdbHooks()
+{
+    // Breakpoint creation reaches the bridge through gdb's notifications, which the
+    // engine listener hears from the first command on; only the captures are cleared.
+    ClearGdbOutput();
+    ClearGdbErrors();
+}
+
+void RunGdbCommand(const char *command)
+{
+    Capture &capture = currentCapture();
+    if (pelix::gdb::RunConsoleCommand(command, capture).error)
+        capture.failed = true;
+}
+
+bool LastGdbCommandFailed() { return currentCapture().failed; }
+
+void ExecuteGdbCommand(const char *command, int refresh)
+{
+    ++commandNesting;
+    activeCaptures.push_back(std::make_unique<Capture>());
+    if (verboseGdb) {
+        std::string echo = std::string("executing command: ") + command + "\n";
+        debuggerHooks.gdbOutput(echo.c_str());
+    }
+    RunGdbCommand(command);
+    GetGdbOutput();
+    GetGdbErrors();
+    debuggerHooks.gdbOutput(gdbErrorText);
+    debuggerHooks.gdbOutput(gdbOutputText);
+    UpdateRunningState();
+    if (commandNesting == 1 && refresh && refreshViewsHook)
+        refreshViewsHook();
+    lastCapture = std::move(*activeCaptures.back());
+    activeCaptures.pop_back();
+    // Commands sent by the refresh hook leave this command's answer readable.
+    GetGdbOutput();
+    GetGdbErrors();
+    --commandNesting;
+}
+
+void AppendToCommandBuffer(char **buffer, const char *text, int *capacity)
+{
+    size_t used = *buffer ? std::strlen(*buffer) : 0;
+    size_t combined = used + std::strlen(text);
+    if (!*buffer || combined >= size_t(*capacity)) {
+        int grown = int(combined * 3 / 2 + 128);
+        char *bigger = static_cast<char *>(std::realloc(*buffer, size_t(grown)));
+        if (!bigger)
+            std::abort();
+        if (!*buffer)
+            bigger[0] = '\0';
+        *buffer = bigger;
+        *capacity = grown;
+    }
+    std::memcpy(*buffer + used, text, std::strlen(text) + 1);
+}

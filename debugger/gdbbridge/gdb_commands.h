@@ -1,0 +1,38 @@
+#pragma once
+// Running engine command lines on behalf of everything else, with their output captured.
+
+// What the last command (or the command in progress) printed: its standard output and
+// its errors, NUL-terminated heap copies with their lengths. Both stay valid until the
+// next read or the next command.
+extern char *gdbOutputText;
+extern int gdbOutputLength;
+extern char *gdbErrorText;
+extern int gdbErrorLength;
+
+extern int verboseGdb;       // echo each command line to the output window first
+extern int commandNesting;   // how many ExecuteGdbCommand calls are active
+
+// Starts gdb with its start-up settings. False when it cannot be started; the one-line
+// reason is GdbEngineError(). Every command starts gdb itself when it is not running.
+bool InitGdbEngine();
+const char *GdbEngineError();
+
+// Runs one engine command line. Errors are shown before the output through the gdbOutput
+// hook; with `refresh` set, the outermost command calls refreshViewsHook once afterwards.
+void ExecuteGdbCommand(const char *command, int refresh);
+// Runs one command line into the current capture, without showing anything.
+void RunGdbCommand(const char *command);
+
+// True when the last command (or the one in progress) ended with an engine error.
+bool LastGdbCommandFailed();
+
+int GetGdbOutput();
+int GetGdbErrors();
+void ClearGdbOutput();
+void ClearGdbErrors();
+// Clears both captures (at every session start).
+void InstallGdbHooks();
+
+// Appends text to a NUL-terminated heap buffer, growing it to (length * 3 / 2) + 128 when
+// the combined length reaches the capacity.
+void AppendToCommandBuffer(char **buffer, const char *text, int *capacity);

@@ -1,0 +1,235 @@
+#include "debugger/gdbbridge/mi_record.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace pelix::gdb {
+
+const MiValue *MiValue::find(std::string_view name) const
+{
+    for (const auto &item : items)
+        if (item.first == name)
+            return &item.second;
+    return nullptr;
+}
+
+std::string MiValue::get(std::string_view name, std::string_view fallback) const
+{
+    const MiValue *value = find(name);
+    return value && value->isString() ? value->text : std::string(fallback);
+}
+
+static int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> DecodeCString(std::string_view text, size_t &pos)
+{
+    if (pos >= text.size() || text[pos] != '"')
+        return std::nullopt;
+    std::string out;
+    size_t i = pos + 1;
+    while (i < text.size()) {
+        char c = text[i++];
+        if (c == '"') {
+            pos = i;
+            return out;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i >= text.size())
+            break;
+        char e = text[i++];
+        switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
+        case 'e': out += '\033'; break;
+        case 'x': {
+            int value = 0, digits = 0;
+            while (i < text.size() && digits < 2 && hexDigit(text[i]) >= 0)
+                value = value * 16 + hexDigit(text[i++]), ++digits;
+            out += digits ? char(value) : 'x';
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                int value = e - '0', digits = 1;
+                while (i < text.size() && digits < 3 && text[i] >= '0' && text[i] <= '7')
+                    value = value * 8 + (text[i++] - '0'), ++digits;
+                out += char(value);
+            } else {
+                out += e;   // \\, \", \' and anything unknown stand for themselves
+            }
+        }
+    }
+    return std::nullopt;   // no closing quote
+}
+
+std::string QuoteCString(std::string_view text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", c);
+            out += octal;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+// Recursive-descent parser over one record line.
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    bool accept(char c)
+    {
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    std::string word()
+    {
+        size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '=' && text_[pos_] != '{'
+               && text_[pos_] != '[' && text_[pos_] != '}' && text_[pos_] != ']' && text_[pos_] != '"')
+            ++pos_;
+        return std::string(text_.substr(start, pos_ - start));
+    }
+    std::optional<std::string> cstring() { return DecodeCString(text_, pos_); }
+
+    // result-list after the class: (',' name '=' value)*
+    bool results(MiValue &into)
+    {
+        into.kind = MiValue::Kind::Tuple;
+        while (accept(',')) {
+            std::pair<std::string, MiValue> item;
+            if (!result(item))
+                return false;
+            into.items.push_back(std::move(item));
+        }
+        return atEnd();
+    }
+
+private:
+    bool result(std::pair<std::string, MiValue> &item)
+    {
+        item.first = word();
+        return !item.first.empty() && accept('=') && value(item.second);
+    }
+
+    bool value(MiValue &out)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        char c = text_[pos_];
+        if (c == '"') {
+            auto s = cstring();
+            if (!s)
+                return false;
+            out.kind = MiValue::Kind::String;
+            out.text = std::move(*s);
+            return true;
+        }
+        if (c == '{') {
+            ++pos_;
+            out.kind = MiValue::Kind::Tuple;
+            if (accept('}'))
+                return true;
+            do {
+                std::pair<std::string, MiValue> item;
+                if (!result(item))
+                    return false;
+                out.items.push_back(std::move(item));
+            } while (accept(','));
+            return accept('}');
+        }
+        if (c == '[') {
+            ++pos_;
+            out.kind = MiValue::Kind::List;
+            if (accept(']'))
+                return true;
+            do {
+                std::pair<std::string, MiValue> item;
+                if (pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '{' || text_[pos_] == '[')) {
+                    if (!value(item.second))
+                        return false;
+                } else if (!result(item)) {
+                    return false;
+                }
+                out.items.push_back(std::move(item));
+            } while (accept(','));
+            return accept(']');
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+} // namespace
+
+std::optional<MiRecord> ParseMiRecord(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.remove_suffix(1);
+    MiRecord record;
+    if (line == "(gdb)") {
+        record.type = MiRecord::Type::Prompt;
+        return record;
+    }
+    size_t i = 0;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    if (i > 0)
+        record.token = std::stoul(std::string(line.substr(0, i)));
+    if (i >= line.size())
+        return std::nullopt;
+    char marker = line[i];
+    Parser parser(line.substr(i + 1));
+    switch (marker) {
+    case '~': case '@': case '&': {
+        record.type = marker == '~' ? MiRecord::Type::Console
+                    : marker == '@' ? MiRecord::Type::Target : MiRecord::Type::Log;
+        auto text = parser.cstring();
+        if (!text || !parser.atEnd())
+            return std::nullopt;
+        record.text = std::move(*text);
+        return record;
+    }
+    case '^': record.type = MiRecord::Type::Result; break;
+    case '*': record.type = MiRecord::Type::Exec; break;
+    case '+': record.type = MiRecord::Type::Status; break;
+    case '=': record.type = MiRecord::Type::Notify; break;
+    default: return std::nullopt;
+    }
+    record.klass = parser.word();
+    if (record.klass.empty() || !parser.results(record.results))
+        return std::nullopt;
+    return record;
+}
+
+} // namespace pelix::gdb

@@ -1,0 +1,108 @@
+#include "debugger/gdbbridge/program_terminal.h"
+#include "debugger/gdbbridge/program_terminal_internal.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+int masterFd = -1;
+int slaveFd = -1;   // kept open so that the master never sees a hang-up between runs
+std::string slaveName;
+std::string keptOutput;
+void (*runsHook)() = nullptr;
+int runsWakeFd = -1;
+} // namespace
+
+bool OpenProgramTerminal()
+{
+    if (masterFd >= 0)
+        return true;
+    char name[256];
+    int master, slave;
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        return false;
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    masterFd = master;
+    slaveFd = slave;
+    slaveName = name;
+    return true;
+}
+
+const char *ProgramTerminalName() { return slaveName.c_str(); }
+int ProgramTerminalFd() { return masterFd; }
+
+size_t DrainProgramOutput()
+{
+    if (masterFd < 0)
+        return 0;
+    size_t total = 0;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = read(masterFd, chunk, sizeof chunk);
+        if (n > 0) {
+            keptOutput.append(chunk, size_t(n));
+            total += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return total;
+    }
+}
+
+std::string TakeProgramOutput()
+{
+    DrainProgramOutput();
+    std::string out;
+    out.swap(keptOutput);
+    return out;
+}
+
+void ForwardKeysToProgram(const char *keys, size_t length)
+{
+    while (masterFd >= 0 && length > 0) {
+        ssize_t n = write(masterFd, keys, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN) {
+                DrainProgramOutput();   // the echo may fill the other direction
+                usleep(1000);
+                continue;
+            }
+            return;
+        }
+        keys += n;
+        length -= size_t(n);
+    }
+}
+
+void CopyTerminalSize(int terminalFd)
+{
+    winsize size {};
+    if (masterFd >= 0 && ioctl(terminalFd, TIOCGWINSZ, &size) == 0)
+        ioctl(masterFd, TIOCSWINSZ, &size);
+}
+
+void SetProgramRunsHook(void (*hook)(), int wakeFd)
+{
+    runsHook = hook;
+    runsWakeFd = wakeFd;
+}
+
+namespace pelix::gdb {
+
+void CallProgramRunsHook()
+{
+    if (runsHook)
+        runsHook();
+}
+
+int ProgramRunsWakeFd() { return runsWakeFd; }
+
+} // namespace pelix::gdb

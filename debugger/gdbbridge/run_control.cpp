@@ -1,0 +1,484 @@
+#include "debugger/gdbbridge/run_control.h"
+#include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
+#include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/gdb_commands.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pelix::gdb::MiRecord;
+using pelix::gdb::MiValue;
+
+int runningPid = 0;
+int screenSwap = 1;
+int uiSuspended = 0;
+int silentStop = 0;
+int sessionCount = 0;
+
+namespace {
+
+int inferiorPid = 0;
+uint64_t stopAddress = 0;
+bool versionShown = false;
+
+// The program loaded with "file": its name and what identifies the file's contents.
+struct LoadedProgram {
+    bool set = false;
+    std::string name;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    bool sameFile(const std::string &other, const struct stat &st) const
+    {
+        return set && name == other && device == st.st_dev && inode == st.st_ino && size == st.st_size
+            && modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec;
+    }
+};
+LoadedProgram loadedProgram;
+
+// Compilation directory of each source file seen at a stop (by full name).
+std::map<std::string, std::string> sourceDirectories;
+std::string mainFileName, mainDirectory;
+
+void forgetLoadedProgram()
+{
+    loadedProgram = LoadedProgram();
+    sourceDirectories.clear();
+}
+
+uint64_t parseAddress(const std::string &text) { return std::strtoull(text.c_str(), nullptr, 0); }
+
+std::string lineAfter(const std::string &text, const char *prefix)
+{
+    size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    at += std::strlen(prefix);
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+// The compilation directory of the file gdb stopped in ("info source" names the
+// current source file, which a stop sets).
+const std::string &directoryOf(const std::string &fullName)
+{
+    auto known = sourceDirectories.find(fullName);
+    if (known != sourceDirectories.end())
+        return known->second;
+    std::string text;
+    pelix::gdb::QueryConsole("info source", &text);
+    return sourceDirectories[fullName] = lineAfter(text, "Compilation directory is ");
+}
+
+void showSignal(const MiValue &results)
+{
+    std::string text = results.get("signal-name") + ", " + results.get("signal-meaning");
+    bool wasSuspended = uiSuspended;
+    if (wasSuspended)
+        debuggerHooks.resumeScreen();
+    debuggerHooks.showMessage(msgSignalReceived, text.c_str());
+    if (wasSuspended)
+        debuggerHooks.suspendScreen();
+}
+
+void programStopped(const MiValue &results)
+{
+    ResumeUserInterface();
+    UpdateRunningState();
+    if (silentStop > 0)
+        return;
+    const MiValue *frame = results.find("frame");
+    if (!frame || !frame->find("file")) {
+        debuggerHooks.stopPosition(nullptr, 0, nullptr, nullptr);
+        return;
+    }
+    std::string file = frame->get("file"), fullName = frame->get("fullname");
+    std::string directory = directoryOf(fullName);
+    int line = std::atoi(frame->get("line", "0").c_str());
+    debuggerHooks.stopPosition(file.c_str(), line, directory.empty() ? nullptr : directory.c_str(),
+                               fullName.empty() ? nullptr : fullName.c_str());
+}
+
+void programExited(int exitCode)
+{
+    ResumeUserInterface();
+    DeleteAllGdbBreakpoints();
+    NotifyProgramExited(exitCode);
+}
+
+void onStopped(const MiRecord &record)
+{
+    const MiValue &results = record.results;
+    std::string reason = results.get("reason");
+    if (const MiValue *frame = results.find("frame"))
+        stopAddress = parseAddress(frame->get("addr", "0"));
+    if (reason == "exited-normally") {
+        programExited(0);
+    } else if (reason == "exited") {
+        programExited(int(std::strtol(results.get("exit-code", "0").c_str(), nullptr, 8)));
+    } else if (reason == "exited-signalled") {
+        // The program is gone: report the signal, show no stop position.
+        showSignal(results);
+        ResumeUserInterface();
+        ClearRunningState();
+        ClearInferiorPid();
+    } else {
+        if (reason == "signal-received")
+            showSignal(results);
+        programStopped(results);
+    }
+}
+
+void onRecord(const MiRecord &record)
+{
+    if (record.type == MiRecord::Type::Exec && record.klass == "running") {
+        SuspendUserInterface();
+    } else if (record.klass == "breakpoint-created") {
+        if (const MiValue *bkpt = record.results.find("bkpt"))
+            OnBreakpointCreated(*bkpt);
+    } else if (record.klass == "thread-group-started") {
+        inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
+    } else if (record.klass == "thread-group-exited") {
+        inferiorPid = 0;
+    }
+}
+
+// A new gdb holds no program, no process and no breakpoint.
+void forgetEngineState()
+{
+    inferiorPid = 0;
+    runningPid = 0;
+    sessionCount = 0;
+    forgetLoadedProgram();
+    for (int i = 0; i < GetBreakpointCount(); ++i)
+        GetBreakpoint(i)->number = -1;
+}
+
+// gdb died or hangs. The next command starts a new one.
+void onEngineEnded(const std::string &why)
+{
+    if (inferiorPid > 0)
+        kill(inferiorPid, SIGKILL);
+    forgetEngineState();
+    ResumeUserInterface();
+    std::string text = why + "; it is started again for the next command.";
+    debuggerHooks.showMessage(msgEngineEnded, text.c_str());
+}
+
+const bool listenerInstalled = [] {
+    pelix::gdb::EngineListener listener;
+    listener.record = onRecord;
+    listener.stopped = onStopped;
+    listener.ended = onEngineEnded;
+    listener.started = forgetEngineState;
+    pelix::gdb::SetEngineListener(listener);
+    return true;
+}();
+
+void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
+
+bool readable(const char *name)
+{
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+int failSession(int message)
+{
+    debuggerHooks.showMessage(message);
+    sessionCount = 0;
+    return 0;
+}
+
+// "file" with the name quoted for gdb's argument parser.
+std::string fileCommand(const std::string &name)
+{
+    std::string command = "file \"";
+    for (char c : name) {
+        if (c == '"' || c == '\\')
+            command += '\\';
+        command += c;
+    }
+    return command + "\"";
+}
+
+// An argument with a blank is enclosed in double quotes; '"' and '\' are escaped so that
+// no argument can end early or run into the next.
+std::string quoteArgument(const char *argument)
+{
+    std::string quoted;
+    for (const char *c = argument; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            quoted += '\\';
+        quoted += *c;
+    }
+    if (std::strpbrk(argument, " \t"))
+        quoted = "\"" + quoted + "\"";
+    return quoted;
+}
+
+void sendProgramArguments()
+{
+    int count = 0;
+    char **arguments = debuggerHooks.programArguments(&count);
+    if (!arguments || count == 0) {
+        send("set args", 0);
+        return;
+    }
+    int capacity = 512;
+    char *buffer = static_cast<char *>(std::malloc(size_t(capacity)));
+    if (!buffer)
+        std::abort();
+    buffer[0] = '\0';
+    AppendToCommandBuffer(&buffer, "set args", &capacity);
+    for (int i = 0; i < count; ++i) {
+        AppendToCommandBuffer(&buffer, " ", &capacity);
+        AppendToCommandBuffer(&buffer, quoteArgument(arguments[i]).c_str(), &capacity);
+    }
+    send(buffer, 0);
+    std::free(buffer);
+}
+
+std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
+
+// Starts the program when it is not running: a new session, the before-run hook, the
+// hand-over and then `firstCommand` (if any) and "run".
+void startProgram(const char *firstCommand)
+{
+    if (!StartDebugSession())
+        return;
+    NotifyBeforeRun();
+    SuspendUserInterface();
+    if (firstCommand)
+        send(firstCommand, 0);
+    send("run", 1);
+    ResumeUserInterface();
+}
+
+void stepOrNext(const char *command)
+{
+    if (!debuggerHooks.mayRun())
+        return;
+    if (IsProgramRunning()) {
+        send(command, 1);
+        ResumeUserInterface();
+        return;
+    }
+    startProgram(mainBreakCommand().c_str());
+}
+
+} // namespace
+
+const char *BaseNamePart(const char *fileName)
+{
+    const char *slash = std::strrchr(fileName, '/');
+    if (!slash)
+        slash = std::strrchr(fileName, '\\');
+    return slash ? slash + 1 : fileName;
+}
+
+int StartDebugSession()
+{
+    (void)listenerInstalled;
+    debuggerHooks.gdbOutputWindow();
+    if (!versionShown) {
+        send("show version", 0);
+        versionShown = true;
+    }
+    send("set unwindonsignal on", 0);
+    char *cwd = getcwd(nullptr, 0);
+    if (cwd) {
+        send(std::string("cd ") + cwd, 0);
+        std::free(cwd);
+    }
+    InstallGdbHooks();
+    ++sessionCount;
+    const char *name = debuggerHooks.programName();
+    if (!name)
+        return failSession(msgNoProgramName);
+    struct stat st;
+    if (stat(name, &st) != 0 || !readable(name)) {
+        forgetLoadedProgram();
+        return failSession(msgProgramNotFound);
+    }
+    if (!loadedProgram.sameFile(name, st)) {
+        forgetLoadedProgram();
+        send(fileCommand(name), 0);
+        // A refused "file" fails the session even if gdb kept older symbols.
+        if (LastGdbCommandFailed() || std::strstr(gdbOutputText, "No debugging symbols found")
+            || std::strstr(gdbErrorText, "No debugging symbols found"))
+            return failSession(readable(name) ? msgNoDebugInfo : msgProgramNotFound);
+        loadedProgram.set = true;
+        loadedProgram.name = name;
+        loadedProgram.device = st.st_dev;
+        loadedProgram.inode = st.st_ino;
+        loadedProgram.size = st.st_size;
+        loadedProgram.modified = st.st_mtim;
+    }
+    int directoryCount = 0;
+    char **directories = debuggerHooks.sourceDirectories(&directoryCount);
+    for (int i = 0; directories && i < directoryCount; ++i)
+        send(std::string("directory ") + directories[i], 0);
+    sendProgramArguments();
+    SetAllBreakpoints();
+    return 1;
+}
+
+int RestartDebugSession()
+{
+    if (IsProgramRunning())
+        KillProgram();
+    return StartDebugSession();
+}
+
+const char *LoadedProgramName() { return loadedProgram.set ? loadedProgram.name.c_str() : nullptr; }
+
+const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
+{
+    *lineOrAddress = 0;
+    *directory = nullptr;
+    std::string name = debuggerHooks.mainFunctionName();
+    if (name.find_first_of("\r\n") != std::string::npos)
+        return nullptr;
+    std::string text;
+    if (pelix::gdb::QueryConsole("info line " + name, &text).error) {
+        // No function of that name; perhaps a symbol without debugging information.
+        std::string address;
+        if (!pelix::gdb::QueryConsole("info address " + name, &address).error) {
+            size_t at = address.find(" at address 0x");
+            if (at == std::string::npos)
+                at = address.find(" at 0x");
+            if (at != std::string::npos)
+                *lineOrAddress = parseAddress(address.substr(address.find("0x", at)));
+        }
+        return nullptr;
+    }
+    // Line 5 of "t.c" starts at address 0x40113a <main> and ends at ...
+    // No line number information available for address 0x401126 <main>
+    if (!text.starts_with("Line ")) {
+        size_t at = text.find("0x");
+        if (at != std::string::npos)
+            *lineOrAddress = parseAddress(text.substr(at));
+        return nullptr;
+    }
+    *lineOrAddress = std::strtoull(text.c_str() + 5, nullptr, 10);
+    size_t open = text.find(" of \"");
+    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
+    if (close == std::string::npos)
+        return nullptr;
+    mainFileName = text.substr(open + 5, close - open - 5);
+    std::string source;
+    pelix::gdb::QueryConsole("list " + name + ",", &source);   // makes it the current source file
+    pelix::gdb::QueryConsole("info source", &source);
+    mainDirectory = lineAfter(source, "Compilation directory is ");
+    *directory = mainDirectory.empty() ? nullptr : mainDirectory.data();
+    return mainFileName.c_str();
+}
+
+int IsProgramRunning() { return runningPid; }
+int GetInferiorPid() { return inferiorPid; }
+void ClearInferiorPid() { inferiorPid = 0; }
+void UpdateRunningState() { runningPid = inferiorPid; }
+void ClearRunningState() { runningPid = 0; }
+uint64_t GetStopAddress() { return stopAddress; }
+
+void StepLine() { stepOrNext("step"); }
+void StepInstruction() { stepOrNext("stepi"); }
+void NextLine() { stepOrNext("next"); }
+void NextInstruction() { stepOrNext("nexti"); }
+
+void RunOrContinue()
+{
+    if (!debuggerHooks.mayRun())
+        return;
+    if (IsProgramRunning()) {
+        send("continue", 1);
+        ResumeUserInterface();
+        return;
+    }
+    startProgram(nullptr);
+}
+
+void RunToCursor(const char *fileName, int line)
+{
+    if (!debuggerHooks.mayRun())
+        return;
+    const char *command = "continue";
+    if (!IsProgramRunning()) {
+        command = "run";
+        if (!StartDebugSession())
+            return;
+        NotifyBeforeRun();
+        SuspendUserInterface();
+    }
+    bool placed = fileName && *fileName
+                  && SendBreakCommand(FormatLineLocation("tbreak", BaseNamePart(fileName), line).c_str(),
+                                      BaseNamePart(fileName), line);
+    if (!placed || lastBreakpoint.moved) {
+        ResumeUserInterface();
+        debuggerHooks.showMessage(msgNoCodeForLine);
+        if (placed)
+            send("delete " + std::to_string(lastBreakpoint.number), 0);
+        return;
+    }
+    int temporary = lastBreakpoint.number;
+    send(command, 1);
+    send("delete " + std::to_string(temporary), 0);
+    ResumeUserInterface();
+}
+
+void KillProgram()
+{
+    ++silentStop;
+    DeleteAllGdbBreakpoints();
+    NotifyProgramKilled();
+    send("kill", 1);
+    ClearRunningState();
+    --silentStop;
+    ClearInferiorPid();
+}
+
+void ResetProgram()
+{
+    if (IsProgramRunning() || GetInferiorPid())
+        KillProgram();
+    DeleteAllGdbBreakpoints();
+}
+
+void SuspendUserInterface()
+{
+    if (!screenSwap)
+        return;
+    if (!uiSuspended)
+        debuggerHooks.suspendScreen();
+    uiSuspended = 1;
+}
+
+void ResumeUserInterface()
+{
+    if (!uiSuspended)
+        return;
+    debuggerHooks.resumeScreen();
+    uiSuspended = 0;
+}
+
+void NotifyBeforeRun() { debuggerHooks.beforeRun(); }
+void NotifyProgramKilled() { debuggerHooks.programKilled(); }
+
+void NotifyProgramExited(int exitCode)
+{
+    ClearRunningState();
+    ClearInferiorPid();
+    debuggerHooks.programExited(exitCode);
+}

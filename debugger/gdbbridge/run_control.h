@@ -1,0 +1,52 @@
+#pragma once
+// The debug session and run control: loading the program into gdb, starting, stepping,
+// continuing and killing it, and turning gdb's reports about a starting, stopping or
+// exiting program into calls of the debugger hooks.
+
+#include <cstdint>
+
+extern int runningPid;   // process id of the running program, 0 when none
+extern int screenSwap;   // hand the screen to the program while it runs
+extern int uiSuspended;  // the interface is handed over
+extern int silentStop;   // while above 0, a stop does not move the source view
+extern int sessionCount; // above 0 while a program is loaded
+
+// Session
+int StartDebugSession();
+int RestartDebugSession();
+// The source file of the main function (its line in *lineOrAddress, the compilation
+// directory in *directory), or null with the function's address (0 when unknown).
+const char *FindMainFunction(uint64_t *lineOrAddress, char **directory);
+// The name of the program loaded with "file" (a copy), or null.
+const char *LoadedProgramName();
+
+// Running state
+int IsProgramRunning();
+int GetInferiorPid();
+void ClearInferiorPid();
+void UpdateRunningState();
+void ClearRunningState();
+// The address of the last stop (0 before the first).
+uint64_t GetStopAddress();
+
+// Run control; each does nothing when the mayRun hook says no.
+void StepLine();
+void StepInstruction();
+void NextLine();
+void NextInstruction();
+void RunOrContinue();
+void RunToCursor(const char *fileName, int line);
+void KillProgram();
+void ResetProgram();
+
+// Screen hand-over
+void SuspendUserInterface();
+void ResumeUserInterface();
+
+// Hook wrappers
+void NotifyBeforeRun();
+void NotifyProgramKilled();
+void NotifyProgramExited(int exitCode);
+
+// The part of a path after its last '/' (or, failing that, its last '\').
+const char *BaseNamePart(const char *fileName);

@@ -1,0 +1,105 @@
+#include "tests/debugger/gdbbridge/recording_hooks.h"
+
+#include "debugger/gdbbridge/engine.h"
+#include "tests/harness/fixtures.h"
+
+#include <cstdarg>
+
+namespace pelix::test {
+
+RecordingHooks *recording = nullptr;
+
+std::vector<std::string> RecordingHooks::named(const std::string &prefix) const
+{
+    std::vector<std::string> found;
+    for (const auto &event : events)
+        if (event.starts_with(prefix))
+            found.push_back(event);
+    return found;
+}
+
+int RecordingHooks::find(const std::string &prefix, int from) const
+{
+    for (int i = from; i < int(events.size()); ++i)
+        if (events[size_t(i)].starts_with(prefix))
+            return i;
+    return -1;
+}
+
+namespace {
+
+void note(const std::string &event) { recording->events.push_back(event); }
+
+void showMessage(int code, ...)
+{
+    std::string event = "showMessage " + std::to_string(code);
+    va_list args;
+    va_start(args, code);
+    if (code == msgSignalReceived || code == msgEngineEnded)
+        event += std::string(" ") + va_arg(args, const char *);
+    else if (code == msgBreakpointInvalid)
+        event += " line " + std::to_string(va_arg(args, BreakpointRecord *)->line);
+    va_end(args);
+    note(event);
+}
+
+const DebuggerHooks recordingTable = {
+    [] { return recording->mainFunction.c_str(); },
+    [] { note("programKilled"); },
+    [](int code) { note("programExited " + std::to_string(code)); },
+    [] { note("beforeRun"); },
+    showMessage,
+    [] { note("suspendScreen"); },
+    [](const char *text) { note(std::string("output:") + text); },
+    [] { note("gdbOutputWindow"); },
+    [](int *count) -> char ** { *count = 0; return nullptr; },
+    [](int *count) -> char ** {
+        static std::vector<char *> pointers;
+        pointers.clear();
+        for (auto &argument : recording->arguments)
+            pointers.push_back(argument.data());
+        *count = int(pointers.size());
+        return pointers.empty() ? nullptr : pointers.data();
+    },
+    [] { return recording->programName.empty() ? nullptr : recording->programName.c_str(); },
+    [] { return recording->mayRun ? 1 : 0; },
+    [] { note("resumeScreen"); },
+    [](const char *file, int line, const char *directory, const char *fullName) {
+        recording->lastStopFile = file ? file : "";
+        recording->lastStopLine = line;
+        recording->lastStopDirectory = directory ? directory : "";
+        recording->lastStopFullName = fullName ? fullName : "";
+        note("stopPosition " + recording->lastStopFile + " " + std::to_string(line));
+    },
+};
+
+} // namespace
+
+void BridgeTest::SetUp()
+{
+    recording = &hooks;
+    debuggerHooks = recordingTable;
+    refreshViewsHook = [] {
+        ++recording->refreshCount;
+        note("refresh");
+    };
+    pelix::gdb::StopEngine();
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
+    verboseGdb = 0;
+    screenSwap = 1;
+    uiSuspended = 0;
+    ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
+}
+
+void BridgeTest::TearDown()
+{
+    pelix::gdb::StopEngine();
+    debuggerHooks = DefaultDebuggerHooks();
+    refreshViewsHook = nullptr;
+    recording = nullptr;
+}
+
+void BridgeTest::useProgram(const std::string &fixture) { hooks.programName = fixturePath(fixture); }
+
+} // namespace pelix::test
