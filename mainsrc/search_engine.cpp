@@ -12,6 +12,7 @@
 
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_notices.h"
+#include "tvision/cp437.h"
 
 uint16_t regexStyle = 0;
 uint16_t replaceDollarTags = 0;
@@ -25,24 +26,6 @@ bool isWordChar(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
            (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
-}
-
-// Upper case in code page 437: a-z and the accented small letters that have a capital.
-unsigned char upperCp437(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 'A';
-    switch (c) {
-    case 0x81: return 0x9A; // u umlaut
-    case 0x82: return 0x90; // e acute
-    case 0x84: return 0x8E; // a umlaut
-    case 0x86: return 0x8F; // a ring
-    case 0x87: return 0x80; // c cedilla
-    case 0x91: return 0x92; // ae
-    case 0x94: return 0x99; // o umlaut
-    case 0xA4: return 0xA5; // n tilde
-    default: return c;
-    }
 }
 
 void showRegexError(const char *detail)
@@ -335,12 +318,13 @@ long findText(const char *text, uint32_t length, const char *pattern, bool foldC
         const void *hit = memmem(text, length, pattern, patternLength);
         return hit ? long(static_cast<const char *>(hit) - text) : -1;
     }
-    const unsigned char first = upperCp437(p[0]);
+    const uchar *upper = cp437UpperTable();
+    const unsigned char first = upper[p[0]];
     for (size_t i = 0; i + patternLength <= length; ++i) {
-        if (upperCp437(t[i]) != first)
+        if (upper[t[i]] != first)
             continue;
         size_t k = 1;
-        while (k < patternLength && upperCp437(t[i + k]) == upperCp437(p[k]))
+        while (k < patternLength && upper[t[i + k]] == upper[p[k]])
             ++k;
         if (k == patternLength)
             return long(i);
