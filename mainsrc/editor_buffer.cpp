@@ -114,20 +114,22 @@ bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul)
     char *text = buffer;
     sawNul = length && std::memchr(text, 0, length) != nullptr;
     std::vector<uint32_t> insertAt; // source offsets that get a byte before them
+    // The next CR is looked up only once the scan has passed the last one found, so the
+    // text is read once for LFs and once for CRs.
+    auto findCr = [&](uint32_t from) {
+        const void *cr = from < length ? std::memchr(text + from, '\r', length - from) : nullptr;
+        return cr ? uint32_t(static_cast<const char *>(cr) - text) : length;
+    };
+    uint32_t nextCr = findCr(0);
     uint32_t pos = 0;
     while (pos < length) {
         const char *lf = static_cast<const char *>(std::memchr(text + pos, '\n', length - pos));
         uint32_t lfPos = lf ? uint32_t(lf - text) : length;
-        uint32_t from = pos;
-        while (from < lfPos) {
-            const char *cr = static_cast<const char *>(std::memchr(text + from, '\r', lfPos - from));
-            if (!cr)
-                break;
-            uint32_t crPos = uint32_t(cr - text);
-            bool pairedWithLf = crPos + 1 == lfPos && lfPos < length;
+        while (nextCr < lfPos) {
+            bool pairedWithLf = nextCr + 1 == lfPos && lfPos < length;
             if (!pairedWithLf)
-                insertAt.push_back(crPos + 1);
-            from = crPos + 1;
+                insertAt.push_back(nextCr + 1);
+            nextCr = findCr(nextCr + 1);
         }
         if (lfPos < length && (lfPos == 0 || text[lfPos - 1] != '\r'))
             insertAt.push_back(lfPos);
@@ -194,6 +196,10 @@ bool EditorText::scanLines(uint32_t length, uint32_t &longest)
     }
     if (showProgress)
         notices.closeProgress();
+    // Give back what doubling reserved beyond the next whole step.
+    uint32_t fitted = (line / LineTable::growthStep + 1) * LineTable::growthStep;
+    if (lineTable.capacity > fitted + fitted / 8)
+        lineTable.resizeTable(fitted);
     return true;
 }
 
