@@ -1,0 +1,454 @@
+#include "tvision/terminal_screen.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+
+#include "tvision/cp437.h"
+
+int TTerminalScreen::escapeDelay = 100;
+
+struct TTerminalScreen::Curses {
+    SCREEN *screen = nullptr;
+    attr_t attributes[256] = {};
+    short pairs[256] = {};
+    wchar_t glyphs[256] = {};
+};
+
+namespace {
+
+constexpr const char *mouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr const char *mouseOff = "\x1b[?1006l\x1b[?1002l";
+
+// SIGWINCH sets the flag and wakes waitEvent through the pipe.
+volatile sig_atomic_t windowChanged = 0;
+int wakePipe[2] = {-1, -1};
+
+void onWindowChange(int)
+{
+    int savedErrno = errno;
+    windowChanged = 1;
+    if (wakePipe[1] >= 0) {
+        [[maybe_unused]] ssize_t ignored = write(wakePipe[1], "w", 1);
+    }
+    errno = savedErrno;
+}
+
+void openWakePipe()
+{
+    if (wakePipe[0] >= 0)
+        return;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        wakePipe[0] = wakePipe[1] = -1;
+}
+
+void drainWakePipe()
+{
+    char buffer[64];
+    while (wakePipe[0] >= 0 && read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool localeIsUtf8()
+{
+    const char *codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Text goes out as UTF-8 when the locale allows it. A program that set no locale gets
+// the environment's; where that is unset too ("C"), the terminal is taken to be UTF-8.
+// Any other 8-bit locale gets ASCII stand-ins (setUpGlyphs).
+void chooseCharacterLocale()
+{
+    auto isPlainC = [](const char *name) {
+        return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+    };
+    if (localeIsUtf8() || !isPlainC(setlocale(LC_CTYPE, nullptr)))
+        return;
+    if (isPlainC(setlocale(LC_CTYPE, "")))
+        setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// An ASCII stand-in for a glyph the terminal cannot show.
+wchar_t asciiStandIn(uchar ch, char32_t glyph)
+{
+    if (ch >= 0x20 && ch < 0x7F)
+        return ch;
+    if (glyph == U'─' || glyph == U'═')
+        return L'-';
+    if (glyph == U'│' || glyph == U'║')
+        return L'|';
+    if (glyph >= 0x2500 && glyph < 0x2580)
+        return L'+';
+    if ((glyph >= 0x2580 && glyph < 0x25A1) || glyph == U'■')
+        return L'#';
+    if (glyph == U' ' || glyph == 0xA0)
+        return L' ';
+    return L'?';
+}
+
+// Curses colour numbers of the eight PC colours (black, blue, green, cyan, red, magenta,
+// brown, light grey).
+const short cursesColours[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+const char *stringCapability(const char *name)
+{
+    char *value = tigetstr(name);
+    return value && value != reinterpret_cast<char *>(-1) ? value : nullptr;
+}
+
+} // namespace
+
+TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
+    : out_(out), in_(in), inputFd_(fileno(in)), curses_(std::make_unique<Curses>())
+{
+    chooseCharacterLocale();
+    std::string type = termName ? termName : (getenv("TERM") ? getenv("TERM") : "");
+    curses_->screen = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
+    if (!curses_->screen)
+        throw std::runtime_error("Cannot use the terminal type \"" + type + "\"");
+    set_term(curses_->screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    setUpColours();
+    setUpGlyphs();
+    mouse_ = stringCapability("kmous") != nullptr && isatty(inputFd_);
+    cursorShapeCapability_ = stringCapability("Ss");
+
+    size_ = {getmaxx(stdscr), getmaxy(stdscr)};
+    clearShown();
+
+    openWakePipe();
+    struct sigaction action = {};
+    action.sa_handler = onWindowChange;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &previousWinch_);
+    windowChanged = 0;
+    lastInputTime_ = clockMs();
+
+    if (mouse_)
+        sendRaw(mouseOn);
+}
+
+TTerminalScreen::~TTerminalScreen()
+{
+    selectScreen();
+    if (!suspended_)
+        leaveProgramMode();
+    sigaction(SIGWINCH, &previousWinch_, nullptr);
+    delscreen(curses_->screen);
+}
+
+void TTerminalScreen::selectScreen() const
+{
+    set_term(curses_->screen);
+}
+
+// A colour pair per foreground/background combination. With a spare pair they start at
+// 1; without one, pair 0 (fixed at light grey on black) is used for that combination and
+// black on black takes its slot.
+void TTerminalScreen::setUpColours()
+{
+    colourCount_ = 0;
+    if (has_colors() && start_color() == OK && COLORS >= 8) {
+        int foregrounds = COLORS >= 16 ? 16 : 8;
+        int backgrounds = foregrounds;
+        if (foregrounds * backgrounds > COLOR_PAIRS)
+            backgrounds = 8;
+        if (foregrounds * backgrounds > COLOR_PAIRS)
+            foregrounds = 8;
+        if (foregrounds * backgrounds <= COLOR_PAIRS) {
+            colourCount_ = foregrounds;
+            backgroundCount_ = backgrounds;
+        }
+    }
+    if (colourCount_ == 0) {
+        // Monochrome: bright is bold, a lit background is reverse, blue on black underlined.
+        for (int attr = 0; attr < 256; ++attr) {
+            int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+            attr_t a = A_NORMAL;
+            if (fg & 0x08)
+                a |= A_BOLD;
+            if (bg != 0)
+                a |= A_REVERSE;
+            else if ((fg & 0x07) == 1)
+                a |= A_UNDERLINE;
+            curses_->attributes[attr] = a;
+            curses_->pairs[attr] = 0;
+        }
+        return;
+    }
+    int pairCount = colourCount_ * backgroundCount_;
+    bool spare = pairCount < COLOR_PAIRS;
+    if (!spare)
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    const int greyOnBlack = 7;
+    for (int index = 0; index < pairCount; ++index) {
+        int fg = index % colourCount_, bg = index / colourCount_;
+        auto colour = [](int pc) { return short(cursesColours[pc & 7] + (pc & 8)); };
+        int pair = spare ? index + 1 : index == greyOnBlack ? 0 : index == 0 ? greyOnBlack : index;
+        if (pair != 0)
+            init_pair(short(pair), colour(fg), colour(bg));
+    }
+    for (int attr = 0; attr < 256; ++attr) {
+        int fg = attr & 0x0F, bg = (attr >> 4) & (backgroundCount_ - 1);
+        attr_t a = A_NORMAL;
+        if (fg >= colourCount_) {
+            a |= A_BOLD;  // eight colours: bright foregrounds are bold
+            fg &= 7;
+        }
+        int index = bg * colourCount_ + fg;
+        curses_->pairs[attr] = short(spare ? index + 1 : index == greyOnBlack ? 0 : index == 0 ? greyOnBlack : index);
+        curses_->attributes[attr] = a;
+    }
+}
+
+void TTerminalScreen::setUpGlyphs()
+{
+    bool utf8 = localeIsUtf8();
+    for (int ch = 0; ch < 256; ++ch) {
+        char32_t glyph = cp437ToUnicode(uchar(ch));
+        bool showable = utf8 && wcwidth(wchar_t(glyph)) == 1;
+        curses_->glyphs[ch] = showable ? wchar_t(glyph) : asciiStandIn(uchar(ch), glyph);
+    }
+}
+
+void TTerminalScreen::putCell(int x, int y, TScreenCell cell)
+{
+    wchar_t text[2] = {curses_->glyphs[cell.ch], L'\0'};
+    cchar_t c;
+    setcchar(&c, text, curses_->attributes[cell.attr], curses_->pairs[cell.attr], nullptr);
+    // The bottom-right cell reports an error (the cursor cannot move on) but is written.
+    mvwadd_wch(stdscr, y, x, &c);
+}
+
+// Makes every cell a light grey blank, on the screen and in shown_, and has the next
+// update repaint the whole terminal.
+void TTerminalScreen::clearShown()
+{
+    const TScreenCell blank{' ', 0x07};
+    shown_.assign(size_t(size_.x) * size_.y, blank);
+    for (int y = 0; y < size_.y; ++y)
+        for (int x = 0; x < size_.x; ++x)
+            putCell(x, y, blank);
+    clearok(curscr, TRUE);
+    pendingUpdate_ = true;
+}
+
+void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int count)
+{
+    if (y < 0 || y >= size_.y || suspended_)
+        return;
+    selectScreen();
+    int first = std::max(x, 0);
+    int last = std::min(x + count, size_.x);
+    for (int col = first; col < last; ++col) {
+        TScreenCell &shown = shown_[size_t(y) * size_.x + col];
+        const TScreenCell &cell = cells[col - x];
+        if (shown != cell) {
+            shown = cell;
+            putCell(col, y, cell);
+            pendingUpdate_ = true;
+        }
+    }
+}
+
+TScreenCell TTerminalScreen::shownCell(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= size_.x || y >= size_.y)
+        return TScreenCell{};
+    return shown_[size_t(y) * size_.x + x];
+}
+
+void TTerminalScreen::setCursor(TPoint where, bool visible, bool insertShape)
+{
+    if (where != cursor_ || visible != cursorVisible_ || insertShape != cursorInsert_)
+        pendingUpdate_ = true;
+    cursor_ = where;
+    cursorVisible_ = visible;
+    cursorInsert_ = insertShape;
+}
+
+void TTerminalScreen::flush()
+{
+    if (suspended_ || !pendingUpdate_)
+        return;
+    selectScreen();
+    bool inside = cursor_.x >= 0 && cursor_.y >= 0 && cursor_.x < size_.x && cursor_.y < size_.y;
+    int shape = cursorVisible_ && inside ? (cursorInsert_ ? 2 : 1) : 0;
+    if (shape != 0)
+        wmove(stdscr, cursor_.y, cursor_.x);
+    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
+    bool newShape = shape != shownCursorShape_;
+    if (newShape)
+        curs_set(cursorShapeCapability_ && shape != 0 ? 1 : shape);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (newShape && shape != 0 && cursorShapeCapability_) {
+        // Blinking block for the insert shape, blinking underline otherwise.
+        sendRaw(tiparm(cursorShapeCapability_, shape == 2 ? 1 : 3));
+    }
+    shownCursorShape_ = shape;
+    pendingUpdate_ = false;
+}
+
+// Sends a sequence ncurses does not know of; what ncurses sent is out already.
+void TTerminalScreen::sendRaw(const char *sequence)
+{
+    fflush(out_);
+    int fd = fileno(out_);
+    for (size_t left = std::strlen(sequence); left > 0;) {
+        ssize_t sent = write(fd, sequence, left);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return;
+        sequence += sent;
+        left -= size_t(sent);
+    }
+}
+
+bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
+{
+    long long deadline = timeoutMs < 0 ? -1 : clockMs() + timeoutMs;
+    char buffer[512];
+    for (;;) {
+        if (input_.take(event))
+            return true;
+        long long now = clockMs();
+        if (deadline >= 0 && now >= deadline && !input_.hasPending())
+            return false;
+        long long wait = deadline < 0 ? -1 : deadline - now;
+        if (input_.hasPending()) {
+            long long escapeWait = std::max(0LL, lastInputTime_ + escapeDelay - now);
+            if (escapeWait == 0) {
+                input_.flushPending();
+                continue;
+            }
+            wait = wait < 0 ? escapeWait : std::min(wait, escapeWait);
+        }
+        if (inputClosed_) {
+            // Nothing more can come from the terminal; do not spin, do not block for ever.
+            if (wait < 0 || wait > 100)
+                wait = 100;
+        }
+        pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
+        int ready = poll(fds, 2, int(wait));
+        if (ready < 0)
+            return false;  // a signal: let the caller look at takeResize()
+        if (fds[0].revents & POLLIN) {
+            drainWakePipe();
+            return false;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t got = read(inputFd_, buffer, sizeof buffer);
+            if (got > 0) {
+                input_.feed(std::string_view(buffer, size_t(got)));
+                lastInputTime_ = clockMs();
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                inputClosed_ = true;
+            }
+            continue;
+        }
+        if (inputClosed_ && ready == 0 && !input_.hasPending())
+            return false;
+    }
+}
+
+TPoint TTerminalScreen::terminalSize() const
+{
+    winsize ws = {};
+    if (ioctl(fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_col, ws.ws_row};
+    return size_;
+}
+
+// Takes the terminal's current size; true when it changed.
+bool TTerminalScreen::adoptTerminalSize()
+{
+    TPoint now = terminalSize();
+    if (now == size_)
+        return false;
+    selectScreen();
+    resizeterm(now.y, now.x);
+    size_ = now;
+    clearShown();
+    return true;
+}
+
+bool TTerminalScreen::takeResize()
+{
+    if (!windowChanged)
+        return false;
+    windowChanged = 0;
+    if (suspended_)
+        return false;  // resume() looks at the size again
+    return adoptTerminalSize();
+}
+
+bool TTerminalScreen::setScreenSize(TPoint newSize)
+{
+    if (newSize == size_)
+        return true;
+    if (newSize != terminalSize())
+        return false;
+    adoptTerminalSize();
+    return true;
+}
+
+void TTerminalScreen::leaveProgramMode()
+{
+    selectScreen();
+    if (mouse_)
+        sendRaw(mouseOff);
+    if (cursorShapeCapability_ && shownCursorShape_ > 0) {
+        if (const char *reset = stringCapability("Se"))
+            sendRaw(reset);
+    }
+    curs_set(1);
+    endwin();
+    fflush(out_);
+    shownCursorShape_ = -1;
+}
+
+void TTerminalScreen::suspend()
+{
+    if (suspended_)
+        return;
+    leaveProgramMode();
+    suspended_ = true;
+}
+
+void TTerminalScreen::resume()
+{
+    if (!suspended_)
+        return;
+    selectScreen();
+    suspended_ = false;
+    windowChanged = 0;
+    if (!adoptTerminalSize())
+        clearok(curscr, TRUE);  // repaint what was shown
+    pendingUpdate_ = true;
+    flush();
+    if (mouse_)
+        sendRaw(mouseOn);
+}

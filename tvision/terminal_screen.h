@@ -1,0 +1,78 @@
+#pragma once
+// The screen of a real terminal, through ncursesw. Cells are shown with 16 foreground
+// and 8 or 16 background colours (bold and reverse on a terminal without colours) and
+// code page 437 glyphs; only cells that changed are handed to ncurses, which sends the
+// least it can. Input is read from the terminal directly and decoded as xterm input;
+// mouse reports use button-event tracking.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tvision/screen_backend.h"
+#include "tvision/xterm_input.h"
+
+class TTerminalScreen : public TScreenBackend {
+public:
+    // Takes the terminal whose output is `out` and input `in`, of type termName (null:
+    // $TERM). Throws std::runtime_error when the terminal type is unknown.
+    explicit TTerminalScreen(FILE *out = stdout, FILE *in = stdin, const char *termName = nullptr);
+    ~TTerminalScreen() override;
+    TTerminalScreen(const TTerminalScreen &) = delete;
+    TTerminalScreen &operator=(const TTerminalScreen &) = delete;
+
+    TPoint size() const override { return size_; }
+    bool hasColours() const override { return colourCount_ > 0; }
+    bool hasMouse() const override { return mouse_; }
+    void writeCells(int x, int y, const TScreenCell *cells, int count) override;
+    TScreenCell shownCell(int x, int y) const override;
+    void setCursor(TPoint where, bool visible, bool insertShape) override;
+    void flush() override;
+    bool waitEvent(TEvent &event, int timeoutMs) override;
+    bool takeResize() override;
+    void suspend() override;
+    void resume() override;
+    // Only the terminal's own size can be had.
+    bool setScreenSize(TPoint newSize) override;
+
+    // How long a lone ESC waits for the rest of a sequence before it counts as Esc.
+    static int escapeDelay;
+
+private:
+    struct Curses;  // what the ncurses side keeps; curses.h stays out of this header
+
+    void selectScreen() const;
+    void setUpColours();
+    void setUpGlyphs();
+    void putCell(int x, int y, TScreenCell cell);
+    void clearShown();
+    bool adoptTerminalSize();
+    TPoint terminalSize() const;
+    void sendRaw(const char *sequence);
+    void leaveProgramMode();
+
+    FILE *out_;
+    FILE *in_;
+    int inputFd_;
+    std::unique_ptr<Curses> curses_;
+    TPoint size_;
+    std::vector<TScreenCell> shown_;
+    bool pendingUpdate_ = true;
+
+    // Colours: 0 (monochrome), 8 or 16 foreground colours; 8 or 16 backgrounds.
+    int colourCount_ = 0;
+    int backgroundCount_ = 0;
+
+    bool mouse_ = false;
+    const char *cursorShapeCapability_ = nullptr;
+    TPoint cursor_;
+    bool cursorVisible_ = false;
+    bool cursorInsert_ = false;
+    int shownCursorShape_ = -1;  // 0 hidden, 1 normal, 2 insert; -1 unknown
+
+    TXtermInput input_;
+    long long lastInputTime_ = 0;
+    bool inputClosed_ = false;
+    bool suspended_ = false;
+    struct sigaction previousWinch_ = {};
+};
