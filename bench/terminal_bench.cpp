@@ -1,0 +1,102 @@
+#include "tvision/terminal_screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A 200x60 xterm whose output goes to a temporary file, emptied after each count.
+class CountedTerminal {
+public:
+    CountedTerminal()
+    {
+        setenv("LINES", "60", 1);
+        setenv("COLUMNS", "200", 1);
+        out_ = tmpfile();
+        in_ = fopen("/dev/null", "r");
+        screen_ = new TTerminalScreen(out_, in_, "xterm-256color");
+        screen_->flush();
+        takeBytes();
+    }
+    ~CountedTerminal()
+    {
+        delete screen_;
+        fclose(out_);
+        fclose(in_);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+    }
+    TTerminalScreen &screen() { return *screen_; }
+
+    // Bytes written since the last call.
+    long takeBytes()
+    {
+        fflush(out_);
+        struct stat status = {};
+        fstat(fileno(out_), &status);
+        if (ftruncate(fileno(out_), 0) != 0 || lseek(fileno(out_), 0, SEEK_SET) != 0)
+            return -1;
+        return long(status.st_size);
+    }
+
+private:
+    FILE *out_;
+    FILE *in_;
+    TTerminalScreen *screen_;
+};
+
+void fillScreen(TTerminalScreen &screen, uchar ch, TColorAttr attr)
+{
+    TPoint size = screen.size();
+    std::vector<TScreenCell> row(size_t(size.x), TScreenCell{ch, attr});
+    for (int y = 0; y < size.y; ++y)
+        screen.writeCells(0, y, row.data(), size.x);
+}
+
+} // namespace
+
+// One cell of a full 200x60 screen changes between updates.
+static void BM_TerminalOneCellChange(benchmark::State &state)
+{
+    CountedTerminal terminal;
+    TTerminalScreen &screen = terminal.screen();
+    fillScreen(screen, 0xB1, 0x17);
+    screen.flush();
+    terminal.takeBytes();
+    long bytes = 0;
+    uchar toggle = 0;
+    for (auto _ : state) {
+        TScreenCell cell{uchar('A' + (toggle ^= 1)), 0x4F};
+        screen.writeCells(123, 37, &cell, 1);
+        screen.flush();
+        state.PauseTiming();
+        bytes += terminal.takeBytes();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_update"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerminalOneCellChange)->Unit(benchmark::kMicrosecond);
+
+// Every cell of a 200x60 screen changes between updates.
+static void BM_TerminalFullRedraw(benchmark::State &state)
+{
+    CountedTerminal terminal;
+    TTerminalScreen &screen = terminal.screen();
+    long bytes = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        fillScreen(screen, flip ? 0xB0 : 'x', flip ? 0x1E : 0x70);
+        screen.flush();
+        state.PauseTiming();
+        bytes += terminal.takeBytes();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_update"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerminalFullRedraw)->Unit(benchmark::kMicrosecond);
