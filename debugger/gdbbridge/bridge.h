@@ -6,3 +6,7 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/gdbbridge/call_stack.h"
+#include "debugger/gdbbridge/expressions.h"
+#include "debugger/gdbbridge/function_list.h"
+#include "debugger/gdbbridge/machine_services.h"

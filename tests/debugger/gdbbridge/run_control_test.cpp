@@ -1,5 +1,6 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
+#include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
 
 #include <filesystem>
@@ -34,4 +35,156 @@ TEST_F(RunControl, StepOverOnAFreshSessionStopsAtMain)
     EXPECT_EQ(hooks.refreshCount, 1);
     EXPECT_TRUE(IsProgramRunning());
     EXPECT_EQ(uiSuspended, 0);
+}
+
+namespace {
+
+const char *stepperSource = "stepper.c";
+
+// Breakpoint numbers gdb holds now, from its own table.
+std::string gdbBreakpointTable()
+{
+    std::string text;
+    pelix::gdb::QueryConsole("info breakpoints", &text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(RunControl, StepNextInstructionsContinueAndExit)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    ASSERT_EQ(hooks.lastStopLine, 26);
+    NextLine();
+    EXPECT_EQ(hooks.lastStopLine, 27);
+    RunToCursor(stepperSource, 30);
+    EXPECT_EQ(hooks.lastStopLine, 30);
+    StepLine();
+    EXPECT_EQ(hooks.lastStopLine, 21);   // into add
+    uint64_t before = GetStopAddress();
+    StepInstruction();
+    EXPECT_NE(GetStopAddress(), before);
+    before = GetStopAddress();
+    NextInstruction();
+    EXPECT_NE(GetStopAddress(), before);
+
+    AddLineBreakpoint(stepperSource, 33);
+    hooks.clear();
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 33);
+    EXPECT_EQ(hooks.refreshCount, 1);
+    hooks.clear();
+    RunOrContinue();   // to the end: total + 1 + 5 - 17 = -4
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 252"});
+    EXPECT_TRUE(hooks.named("stopPosition").empty());
+    EXPECT_FALSE(IsProgramRunning());
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    EXPECT_EQ(uiSuspended, 0);
+}
+
+TEST_F(RunControl, RunToCursorOnALineWithoutCodeKeepsTheUsersBreakpoints)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    int user = AddLineBreakpoint(stepperSource, 33);
+    int userNumber = GetBreakpoint(user)->number;
+    ASSERT_GT(userNumber, 0);
+    hooks.clear();
+    RunToCursor(stepperSource, 32);   // a blank line
+    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 1"});
+    EXPECT_TRUE(hooks.named("stopPosition").empty());
+    std::string table = gdbBreakpointTable();
+    EXPECT_EQ(table.find("del "), std::string::npos) << table;   // no temporary breakpoint left
+    EXPECT_NE(table.find("stepper.c:33"), std::string::npos) << table;
+    EXPECT_EQ(GetBreakpoint(user)->number, userNumber);
+
+    // Unknown file: refused, and still nothing of the user's is touched.
+    hooks.clear();
+    RunToCursor("nosuchfile.c", 3);
+    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 1"});
+    EXPECT_NE(gdbBreakpointTable().find("stepper.c:33"), std::string::npos);
+
+    RunToCursor(stepperSource, 31);
+    EXPECT_EQ(hooks.lastStopLine, 31);
+    EXPECT_EQ(gdbBreakpointTable().find("del "), std::string::npos);
+}
+
+TEST_F(RunControl, RunToCursorOnAFreshSessionStartsTheProgram)
+{
+    useProgram("bridge_stepper");
+    RunToCursor("/some/where/stepper.c", 33);
+    EXPECT_EQ(hooks.lastStopLine, 33);
+    EXPECT_TRUE(IsProgramRunning());
+    EXPECT_GE(hooks.find("beforeRun"), 0);
+    EXPECT_EQ(uiSuspended, 0);
+}
+
+TEST_F(RunControl, KillAndResetEndTheProgramSilently)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    AddLineBreakpoint(stepperSource, 33);
+    hooks.clear();
+    KillProgram();
+    EXPECT_GE(hooks.find("programKilled"), 0);
+    EXPECT_TRUE(hooks.named("stopPosition").empty());
+    EXPECT_FALSE(IsProgramRunning());
+    EXPECT_EQ(GetInferiorPid(), 0);
+    EXPECT_EQ(silentStop, 0);
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    EXPECT_EQ(hooks.refreshCount, 1);
+
+    NextLine();   // a new run sets the breakpoint again
+    EXPECT_TRUE(IsProgramRunning());
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    ResetProgram();
+    EXPECT_FALSE(IsProgramRunning());
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    EXPECT_EQ(gdbBreakpointTable().find("stepper.c:33"), std::string::npos);
+}
+
+TEST_F(RunControl, MayRunHookCanForbidRunning)
+{
+    useProgram("bridge_stepper");
+    hooks.mayRun = false;
+    NextLine();
+    RunOrContinue();
+    RunToCursor(stepperSource, 30);
+    EXPECT_TRUE(hooks.events.empty());
+    EXPECT_FALSE(IsProgramRunning());
+}
+
+TEST_F(RunControl, ExitStatus255ReachesTheExitHook)
+{
+    useProgram("bridge_exit255");
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 255"});
+    EXPECT_TRUE(hooks.named("stopPosition").empty());
+    EXPECT_FALSE(IsProgramRunning());
+}
+
+TEST_F(RunControl, SegmentationFaultIsShownWithTheInterfaceTakenBack)
+{
+    useProgram("bridge_segv");
+    RunOrContinue();
+    int message = hooks.find("showMessage");
+    ASSERT_GE(message, 1);
+    EXPECT_EQ(hooks.events[size_t(message)], "showMessage 8 SIGSEGV, Segmentation fault");
+    EXPECT_EQ(hooks.events[size_t(message - 1)], "resumeScreen");
+    EXPECT_EQ(hooks.events[size_t(message + 1)], "suspendScreen");
+    EXPECT_EQ(hooks.events[size_t(message + 2)], "resumeScreen");
+    EXPECT_EQ(hooks.events[size_t(message + 3)], "stopPosition " + hooks.lastStopFile + " 4");
+    EXPECT_TRUE(IsProgramRunning());
+    EXPECT_EQ(uiSuspended, 0);
+}
+
+TEST_F(RunControl, WithoutScreenSwapTheInterfaceStays)
+{
+    useProgram("bridge_stepper");
+    screenSwap = 0;
+    NextLine();
+    EXPECT_TRUE(hooks.named("suspendScreen").empty());
+    EXPECT_TRUE(hooks.named("resumeScreen").empty());
+    EXPECT_EQ(hooks.lastStopLine, 26);
 }

@@ -1,0 +1,11 @@
+#pragma once
+// Evaluating and changing expressions, and choosing the frame they are evaluated in.
+
+// The value text of `expression` in the selected frame (a pointer into gdbOutputText,
+// valid until the next command), or null when gdb printed no value.
+char *EvaluateExpression(const char *expression);
+// Assigns `newValue` to `expression` with the current language's assignment operator and
+// returns the new value text; null (and nothing assigned) when the expression cannot be
+// evaluated.
+char *AssignExpression(const char *expression, const char *newValue);
+void SelectFrame(int level);

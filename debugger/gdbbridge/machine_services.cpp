@@ -1,0 +1,267 @@
+#include "debugger/gdbbridge/machine_services.h"
+#include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/run_control.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using pelix::gdb::MiValue;
+using pelix::gdb::Query;
+using pelix::gdb::QueryConsole;
+
+namespace {
+
+struct RegisterInfo {
+    std::string name;
+    int number;   // gdb's register number
+    int size;
+    bool isFloat;
+};
+
+std::vector<RegisterInfo> registers;
+std::string registersFor;   // the program (and gdb) the list was read for
+
+std::string layoutKey()
+{
+    const char *program = LoadedProgramName();
+    return std::to_string(pelix::gdb::EnginePid()) + ":" + (program ? program : "");
+}
+
+// The general and float registers from gdb's own table (never a fixed count).
+const std::vector<RegisterInfo> &registerList()
+{
+    std::string key = layoutKey();
+    if (key == registersFor && !registers.empty())
+        return registers;
+    registers.clear();
+    registersFor = key;
+    std::string text;
+    QueryConsole("maint print register-groups", &text);
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);   // the heading
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        RegisterInfo info;
+        std::string rel, offset, type, groups;
+        if (!(fields >> info.name >> info.number >> rel >> offset >> info.size >> type >> groups))
+            continue;
+        bool general = groups.find("general") != std::string::npos;
+        info.isFloat = groups.find("float") != std::string::npos;
+        if ((general || info.isFloat) && info.name != "''" && info.size > 0)
+            registers.push_back(info);
+    }
+    return registers;
+}
+
+const RegisterInfo *registerAt(int n)
+{
+    const auto &list = registerList();
+    return n >= 0 && n < int(list.size()) ? &list[size_t(n)] : nullptr;
+}
+
+// The value text of one register in the given MI format.
+std::string registerValue(const RegisterInfo &info, const char *format)
+{
+    auto outcome = Query(std::string("-data-list-register-values ") + format + " " + std::to_string(info.number));
+    const MiValue *values = outcome.results.find("register-values");
+    if (!values || values->items.empty())
+        return {};
+    return values->items.front().second.get("value");
+}
+
+std::string textBuffer;
+std::vector<char *> disassemblyLines;
+
+void freeLines()
+{
+    for (char *line : disassemblyLines)
+        std::free(line);
+    disassemblyLines.clear();
+}
+
+std::string hexAddress(uint64_t address)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%#lx", static_cast<unsigned long>(address));
+    return text;
+}
+
+// "add + 10 in section .text" or "main in section .text": name and distance.
+bool symbolAt(uint64_t address, std::string &name, uint64_t &distance)
+{
+    std::string text;
+    if (QueryConsole("info symbol " + hexAddress(address), &text).error || text.starts_with("No symbol"))
+        return false;
+    size_t section = text.rfind(" in section ");
+    if (section == std::string::npos)
+        return false;
+    name = text.substr(0, section);
+    distance = 0;
+    size_t plus = name.rfind(" + ");
+    if (plus != std::string::npos && name.find_first_not_of("0123456789", plus + 3) == std::string::npos) {
+        distance = std::strtoull(name.c_str() + plus + 3, nullptr, 10);
+        name.erase(plus);
+    }
+    return true;
+}
+
+// "Line 21 of \"stepper.c\" starts at address ..." gives the file and the line.
+bool sourceLineAt(uint64_t address, std::string &file, int &line)
+{
+    std::string text;
+    if (QueryConsole("info line *" + hexAddress(address), &text).error || !text.starts_with("Line "))
+        return false;
+    line = std::atoi(text.c_str() + 5);
+    size_t open = text.find(" of \"");
+    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
+    if (close == std::string::npos)
+        return false;
+    file = text.substr(open + 5, close - open - 5);
+    return true;
+}
+
+int opcodeLength(const std::string &opcodes)
+{
+    std::istringstream bytes(opcodes);
+    std::string byte;
+    int length = 0;
+    while (bytes >> byte)
+        ++length;
+    return length;
+}
+
+} // namespace
+
+int GetRegisterCount() { return int(registerList().size()); }
+
+const char *GetRegisterName(int n)
+{
+    const RegisterInfo *info = registerAt(n);
+    return info ? info->name.c_str() : nullptr;
+}
+
+int GetRegisterSize(int n)
+{
+    const RegisterInfo *info = registerAt(n);
+    return info ? info->size : 0;
+}
+
+int IsFloatRegister(int n)
+{
+    const RegisterInfo *info = registerAt(n);
+    return info && info->isFloat && info->size == 10 ? 1 : 0;
+}
+
+uint64_t ReadRegister(int n)
+{
+    const RegisterInfo *info = registerAt(n);
+    return info ? std::strtoull(registerValue(*info, "x").c_str(), nullptr, 16) : 0;
+}
+
+long double ReadFloatRegister(int n)
+{
+    const RegisterInfo *info = registerAt(n);
+    if (!info)
+        return 0.0L;
+    // The raw value is the register's bytes as one hexadecimal number, most
+    // significant byte first.
+    std::string raw = registerValue(*info, "r");
+    if (raw.starts_with("0x"))
+        raw.erase(0, 2);
+    unsigned char bytes[sizeof(long double)] = {};
+    for (size_t i = 0; i < 10 && raw.size() >= 2 * (i + 1); ++i)
+        bytes[i] = static_cast<unsigned char>(std::strtoul(raw.substr(raw.size() - 2 * (i + 1), 2).c_str(), nullptr, 16));
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value + 0.0L;
+}
+
+void WriteRegister(int n, uint64_t value)
+{
+    if (const RegisterInfo *info = registerAt(n))
+        Query("-data-write-register-values x " + std::to_string(info->number) + " " + hexAddress(value));
+}
+
+void StoreRegisterBytes(int n, long double value)
+{
+    const RegisterInfo *info = registerAt(n);
+    if (!info || !IsProgramRunning())
+        return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Lg", value);
+    QueryConsole("set var $" + info->name + " = " + text);
+}
+
+void PrintToLineBuffer(const char *format, ...)
+{
+    char scratch[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(scratch, sizeof scratch, format, args);
+    va_end(args);
+    textBuffer += scratch;
+}
+
+int FormatSymbolicAddress(uint64_t address, int exactOnly, int withLine, const char *prefix, const char *suffix)
+{
+    std::string name;
+    uint64_t distance = 0;
+    if (!symbolAt(address, name, distance) || (exactOnly && distance != 0))
+        return 0;
+    textBuffer += prefix;
+    textBuffer += name;
+    if (distance)
+        textBuffer += "+" + std::to_string(distance);
+    std::string file;
+    int line = 0;
+    if (withLine && sourceLineAt(address, file, line))
+        textBuffer += " (at " + file + ":" + std::to_string(line) + ")";
+    textBuffer += suffix;
+    return 1;
+}
+
+char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourcePositions, uint64_t *nextAddress)
+{
+    textBuffer.clear();
+    int wanted = *count > 0 ? *count : 0;
+    std::vector<const MiValue *> instructions;
+    pelix::gdb::CommandOutcome outcome;
+    if (wanted > 0) {
+        // An x86 instruction is at most 15 bytes long; a shorter range may be readable
+        // when the longer one runs into unmapped memory.
+        for (uint64_t span = uint64_t(wanted) * 15; span > 0; span /= 2) {
+            outcome = Query("-data-disassemble -s " + hexAddress(address) + " -e " + hexAddress(address + span) + " -- 2");
+            if (!outcome.error)
+                break;
+        }
+    }
+    if (const MiValue *list = outcome.results.find("asm_insns"))
+        for (const auto &item : list->items)
+            if (int(instructions.size()) < wanted)
+                instructions.push_back(&item.second);
+    for (const MiValue *instruction : instructions) {
+        uint64_t at = std::strtoull(instruction->get("address", "0").c_str(), nullptr, 0);
+        if (symbolLines && instruction->get("offset") == "0")
+            FormatSymbolicAddress(at, 1, sourcePositions, " ", ":\n");
+        PrintToLineBuffer("%08lx:  ", static_cast<unsigned long>(at));
+        textBuffer += instruction->get("inst") + "\n";
+        address = at + uint64_t(opcodeLength(instruction->get("opcodes")));
+    }
+    *nextAddress = address;
+    freeLines();
+    size_t begin = 0;
+    while (begin < textBuffer.size()) {
+        size_t end = textBuffer.find('\n', begin);
+        disassemblyLines.push_back(strndup(textBuffer.c_str() + begin, end - begin));
+        begin = end + 1;
+    }
+    *count = int(disassemblyLines.size());
+    disassemblyLines.push_back(nullptr);
+    return disassemblyLines.data();
+}

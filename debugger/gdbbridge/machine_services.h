@@ -1,0 +1,28 @@
+#pragma once
+// Registers, disassembly and symbolic addresses for the disassembler window and its
+// register pane. Registers are numbered 0..GetRegisterCount()-1 over gdb's general and
+// float registers, in gdb's order.
+
+#include <cstdint>
+
+int GetRegisterCount();
+const char *GetRegisterName(int n);
+int GetRegisterSize(int n);
+int IsFloatRegister(int n);
+uint64_t ReadRegister(int n);
+long double ReadFloatRegister(int n);
+void WriteRegister(int n, uint64_t value);
+// Only while the program runs: stores an 80-bit extended value into register n.
+void StoreRegisterBytes(int n, long double value);
+
+// Appends prefix, the name of the function or symbol holding `address` ("+N" when the
+// address is not its start), with withLine " (at FILE:LINE)", and suffix to the
+// disassembly text. Returns 0 (appending nothing) without a symbol, or with exactOnly
+// when the address is not the symbol's start.
+int FormatSymbolicAddress(uint64_t address, int exactOnly, int withLine, const char *prefix, const char *suffix);
+// Appends formatted text to the disassembly text.
+void PrintToLineBuffer(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Disassembles *count instructions from `address`. Returns the text lines (label lines
+// included, so *count may grow); *nextAddress is the address after the last one. The
+// lines belong to the bridge until the next call.
+char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourcePositions, uint64_t *nextAddress);

@@ -1,0 +1,84 @@
+#include "tests/debugger/gdbbridge/recording_hooks.h"
+
+using namespace pelix::test;
+
+namespace {
+
+// A relay as the front-end runs it: collects the program's output and answers it.
+struct Relay {
+    std::string output;
+    // When the first text has arrived, the second is typed (each pair once, in order).
+    std::vector<std::pair<std::string, std::string>> answers;
+    int calls = 0;
+};
+Relay *relay = nullptr;
+
+void relayOnce()
+{
+    ++relay->calls;
+    relay->output += TakeProgramOutput();
+    auto &answers = relay->answers;
+    if (!answers.empty() && relay->output.find(answers.front().first) != std::string::npos) {
+        ForwardKeysToProgram(answers.front().second.data(), answers.front().second.size());
+        answers.erase(answers.begin());
+    }
+}
+
+class ProgramTerminal : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        relay = &state;
+        SetProgramRunsHook(relayOnce, -1);
+        TakeProgramOutput();
+    }
+    void TearDown() override
+    {
+        SetProgramRunsHook(nullptr, -1);
+        relay = nullptr;
+        BridgeTest::TearDown();
+    }
+    Relay state;
+};
+
+} // namespace
+
+TEST_F(ProgramTerminal, ProgramReadsWhatIsTypedAndItsOutputArrives)
+{
+    useProgram("bridge_echo");
+    hooks.arguments = {"two words", "quote\"inside", "back\\slash"};
+    state.answers = {{"ready", "hello there\n"}};
+    RunOrContinue();
+    state.output += TakeProgramOutput();
+    EXPECT_NE(state.output.find("arg1=[two words]"), std::string::npos) << state.output;
+    EXPECT_NE(state.output.find("arg2=[quote\"inside]"), std::string::npos) << state.output;
+    EXPECT_NE(state.output.find("arg3=[back\\slash]"), std::string::npos) << state.output;
+    EXPECT_NE(state.output.find("got: hello there"), std::string::npos) << state.output;
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
+    EXPECT_GT(state.calls, 0);
+}
+
+TEST_F(ProgramTerminal, CtrlCStopsALoopingProgramWithSigint)
+{
+    useProgram("bridge_echo");
+    hooks.arguments = {"loop"};
+    state.answers = {{"ready", "go\n"}, {"got: go", "\003"}};
+    RunOrContinue();   // the loop never ends by itself: only the Ctrl+C stops it
+    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 8 SIGINT, Interrupt"});
+    EXPECT_TRUE(IsProgramRunning());
+    EXPECT_EQ(hooks.named("stopPosition").size(), 1u);
+    EXPECT_EQ(uiSuspended, 0);
+}
+
+TEST_F(ProgramTerminal, OutputWrittenWhileStoppedIsKeptUntilTaken)
+{
+    useProgram("bridge_stepper");
+    AddLineBreakpoint("stepper.c", 34);
+    SetProgramRunsHook(nullptr, -1);   // nobody relays: the output stays kept
+    RunOrContinue();
+    ASSERT_EQ(hooks.lastStopLine, 34);
+    std::string kept = TakeProgramOutput();
+    EXPECT_NE(kept.find("total=7 done"), std::string::npos) << kept;
+    EXPECT_EQ(TakeProgramOutput(), "");
+}
