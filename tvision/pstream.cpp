@@ -143,8 +143,10 @@ void ipstream::readSuffix()
         setstate(failbit | badbit);
 }
 
-TStreamable *ipstream::readObjectPointer()
+TStreamable *ipstream::readObjectPointer(bool *built)
 {
+    if (built)
+        *built = false;
     if (fail())
         return nullptr;
     switch (readByte()) {
@@ -163,6 +165,8 @@ TStreamable *ipstream::readObjectPointer()
         if (!registered)
             return nullptr;
         TStreamable *object = registered->build();
+        if (built)
+            *built = true;
         // Registered before its fields are read, so that they may refer back to it.
         objects.push_back(object);
         object->read(*this);

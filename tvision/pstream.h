@@ -66,8 +66,8 @@ public:
     char *readString(char *buf, unsigned maxLen);
 
     // Reads an object written through a pointer: null, a reference to an object read
-    // before, or a new object of a registered class.
-    TStreamable *readObjectPointer();
+    // before, or a new object of a registered class (then *built is set).
+    TStreamable *readObjectPointer(bool *built = nullptr);
     // Reads the data of an object written by reference into an existing object.
     ipstream &readObject(TStreamable &object);
 
@@ -145,15 +145,20 @@ ipstream &operator>>(ipstream &is, float &value);
 ipstream &operator>>(ipstream &is, double &value);
 ipstream &operator>>(ipstream &is, TStreamable &object);
 
-// Reads an object pointer; an object of another class than T marks the stream broken.
+// Reads an object pointer; an object of another class than T marks the stream broken
+// (and is deleted when it was built here).
 template <class T>
     requires std::is_base_of_v<TStreamable, T>
 ipstream &operator>>(ipstream &is, T *&object)
 {
-    TStreamable *read = is.readObjectPointer();
+    bool built = false;
+    TStreamable *read = is.readObjectPointer(&built);
     object = dynamic_cast<T *>(read);
-    if (read && !object)
+    if (read && !object) {
         is.error(pstream::peInvalidType);
+        if (built)
+            delete read;
+    }
     return is;
 }
 

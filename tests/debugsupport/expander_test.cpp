@@ -1,0 +1,225 @@
+#include "debugsupport/expander.h"
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "debugsupport/heap_string.h"
+#include "tests/harness/fixtures.h"
+
+namespace {
+
+std::string expand(const std::string &text, ExpandHook hook = nullptr, int hookFirst = 0)
+{
+    char *result = ExpandText(text.c_str(), hook, hookFirst);
+    std::string copy = result;
+    FreeString(&result);
+    return copy;
+}
+
+// Environment variables set for one test and removed afterwards.
+class Expander : public ::testing::Test {
+protected:
+    void set(const char *name, const char *value)
+    {
+        setenv(name, value, 1);
+        names.push_back(name);
+    }
+    void TearDown() override
+    {
+        for (const char *name : names)
+            unsetenv(name);
+    }
+    std::vector<const char *> names;
+};
+
+struct Case {
+    const char *text;
+    const char *expected;
+};
+
+void expectAll(std::initializer_list<Case> cases)
+{
+    for (const Case &test : cases)
+        EXPECT_EQ(expand(test.text), test.expected) << test.text;
+}
+
+TEST_F(Expander, DollarsAndVariables)
+{
+    set("HOME", "/h");
+    set("XP_INDIRECT", "$(HOME)/lib");
+    set("XP_NAME", "HOME");
+    expectAll({
+        {"a$$b", "a$b"},
+        {"a$$(b)", "a$(b)"},
+        {"a$b", "a$b"},
+        {"trailing $", "trailing $"},
+        {"x$(abc", "x$(abc"},               // no closing parenthesis: copied unchanged
+        {"$(HOME)/x", "/h/x"},
+        {"$(XP_INDIRECT)", "/h/lib"},       // a value is expanded again
+        {"$($(XP_NAME))", "/h"},            // a name built by expansion
+        {"<$(XP_NO_SUCH_VARIABLE)>", "<>"},
+        {"$(strip)", ""},                   // no blank after the name: a variable
+    });
+}
+
+TEST_F(Expander, VariableNamedLikeABuiltinCall)
+{
+    set("strip", "the variable");
+    set("subst a,b,", "fallback");
+    expectAll({
+        {"$(strip)", "the variable"},
+        {"$(subst a,b,)", "fallback"}, // empty TEXT yields nothing, so the token is a variable
+    });
+}
+
+TEST_F(Expander, Builtins)
+{
+    set("XP_FILES", "a.c b.c");
+    expectAll({
+        {"$(strip   a   \"b  c\"  d  )", "a \"b  c\" d"},
+        {"$(addsuffix .o,a b  c)", "a.o b.o c.o"},
+        {"$(addprefix src/,a b)", "src/a src/b"},
+        {"$(addprefix x,)", ""},
+        {"$(notdir src/main.c)", "main.c"},
+        {"$(dir src/main.c)", "src/"},
+        {"$(dir c:main.c)", "c:"},
+        {"$(dir main.c)", ""},
+        {"$(subst .c,.o,a.c b.c)", "a.o b.o"},
+        {"$(subst ,x,abc)", "abc"},
+        {"$(subst aa,b,aaa)", "ba"},
+        {"$(subst .c,.o,$(XP_FILES))", "a.o b.o"},
+        {"$(suffix src.d/main)", ".d/main"},
+        {"$(suffix a.c b c.tar.gz)", ".c .gz"},
+        {"$(nosuffix src.d/main)", "src.d/main"},
+        {"$(nosuffix a.c b.c)", "a.c b"},
+        {"$(setsuffix .o,src/a.c)", "src/a.o"},
+        {"$(setsuffix .o,src.d/a)", "src.d/a.o"},
+        {"$(sort b a b c)", "a b c"},
+        {"$(sort )", ""},
+        {"$(foreach x,a b,<$(x)>)", "<a> <b>"},
+        {"$(foreach x,,<$(x)>)", ""},
+        {"$(foreach x,a b c,$(subst b,,$(x)))", "a c"}, // empty results are dropped
+        {"$(word 2,a b c)", "b"},
+        {"$(word  3x,a b c)", "c"},
+        {"$(word 0,a b)", ""},
+        {"$(word 5,a b)", ""},
+        {"$(word 2,$(XP_FILES))", "b.c"},
+    });
+}
+
+TEST_F(Expander, NestingAndCommas)
+{
+    expectAll({
+        {"$(addsuffix $(subst x,.,xo),a b)", "a.o b.o"},
+        {"$(subst (a,b),x,f(a,b))", "fx"},                 // commas inside parentheses do not split
+        {"$(subst a\\,b,x,a\\,b)", "x"},                   // nor a comma after a backslash
+        {"$(foreach d,1 2,$(foreach f,x y,$(d)$(f)))", "1x 1y 2x 2y"},
+        {"$(addsuffix .o)", ""},                           // missing comma: nothing
+    });
+}
+
+TEST_F(Expander, SelfReferenceStopsAtAFixedDepth)
+{
+    set("XP_SELF", "a$(XP_SELF)");
+    set("XP_PING", "p$(XP_PONG)");
+    set("XP_PONG", "q$(XP_PING)");
+    set("XP_TWICE", "$(XP_TWICE)$(XP_TWICE)x");
+    expectAll({
+        {"$(XP_SELF)", "a"},
+        {"$(XP_PING)", "pq"},
+        {"$(XP_TWICE)", "x"},
+        {"[$(XP_SELF)|$(XP_SELF)]", "[a|a]"}, // the guard is released after each use
+    });
+}
+
+TEST_F(Expander, TrailingBackslashStaysInsideTheText)
+{
+    expectAll({
+        {"end\\", "end\\"},
+        {"$(x\\", "$(x\\"},
+        {"$(subst a,b,a\\)", "$(subst a,b,a\\)"}, // the backslash escapes ')': unclosed
+    });
+}
+
+TEST_F(Expander, ShellRunsTheCommandQuietly)
+{
+    expectAll({
+        {"$(shell printf 'one\\ntwo\\n')", "one two"},
+        {"$(shell printf 'a\\r\\nb')", "a  b"},
+        {"$(shell echo hidden >&2)", ""},
+        {"$(shell true)", ""},
+        {"[$(shell echo $$HOME_NOT_SET_XP)]", "[]"},
+    });
+}
+
+TEST_F(Expander, WildcardListsMatchingFiles)
+{
+    pelix::test::TempDir dir;
+    for (const char *name : {"one.c", "two.c", "notes.txt"})
+        dir.write(name, "");
+    std::string found = expand("$(wildcard " + dir.path() + "/*.c)");
+    std::set<std::string> names;
+    std::istringstream words(found);
+    for (std::string word; words >> word;)
+        names.insert(word);
+    EXPECT_EQ(names, (std::set<std::string>{dir.path() + "/one.c", dir.path() + "/two.c"}));
+    EXPECT_EQ(expand("$(wildcard " + dir.path() + "/*.none)"), "");
+    EXPECT_EQ(expand("$(notdir $(wildcard " + dir.path() + "/*.txt))"), "notes.txt");
+}
+
+TEST_F(Expander, GlobalAndLoopPools)
+{
+    set("XP_LAYERED", "from the environment");
+    DefineVariable("XP_LAYERED", "global");
+    EXPECT_EQ(expand("$(XP_LAYERED)"), "global");
+    EXPECT_EQ(expand("$(foreach XP_LAYERED,loop,$(XP_LAYERED))"), "loop");
+    DefineVariable("XP_LAYERED", "newer");
+    EXPECT_STREQ(GetVariable("XP_LAYERED", 0), "newer");
+    DefineVariable("XP_LAYERED", nullptr);
+    EXPECT_STREQ(GetVariable("XP_LAYERED", 0), "global");
+    DefineVariable("XP_LAYERED", nullptr);
+    EXPECT_EQ(GetVariable("XP_LAYERED", 0), nullptr);
+    EXPECT_STREQ(GetVariable("XP_LAYERED", 1), "from the environment");
+}
+
+TEST_F(Expander, LocalPoolIsSavedAndRestored)
+{
+    VariablePool saved;
+    PushVariablePool(&saved);
+    PopVariablePool(&saved);
+    EXPECT_EQ(GetVariable("XP_LOCAL_NONE", 0), nullptr);
+}
+
+char *upperHook(const char *token, ExpandFunction)
+{
+    std::string text = token;
+    if (text.find("HOOKED") == std::string::npos)
+        return nullptr;
+    return NewString("hook");
+}
+
+TEST_F(Expander, HookIsAskedFirstOrLast)
+{
+    set("HOOKED", "variable");
+    EXPECT_EQ(expand("$(HOOKED)", upperHook, 1), "hook");
+    EXPECT_EQ(expand("$(HOOKED)", upperHook, 0), "variable");
+    EXPECT_EQ(expand("$(HOOKED_MISSING)", upperHook, 0), "hook");
+    EXPECT_EQ(expand("$(HOOKED_MISSING)"), ""); // the hook ends with the expansion
+}
+
+TEST_F(Expander, ExpandVariableGivesNullForMissingVariables)
+{
+    set("XP_THERE", "$$x");
+    char token[] = "$(XP_THERE)";
+    char *value = expand_variable(token);
+    EXPECT_STREQ(value, "$x");
+    FreeString(&value);
+    char missing[] = "$(XP_NOT_THERE)";
+    EXPECT_EQ(expand_variable(missing), nullptr);
+}
+
+} // namespace

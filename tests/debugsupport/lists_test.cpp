@@ -1,0 +1,158 @@
+#include "debugsupport/dir_list.h"
+#include "debugsupport/param_list.h"
+#include "debugsupport/plain_collection.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "debugsupport/heap_string.h"
+#include "tvision/pstream.h"
+
+namespace {
+
+std::vector<std::string> itemsOf(THeapStringList &list)
+{
+    std::vector<std::string> items;
+    for (ccIndex i = 0; i < list.getCount(); ++i)
+        items.push_back(list.text(i));
+    return items;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(ParamList, Parse)
+{
+    struct {
+        const char *text;
+        bool ok;
+        Words words;
+    } cases[] = {
+        {"a 'b c' \"d'e\"", true, {"a", "b c", "d'e"}},
+        {"x\\\"y", true, {"x\\\"y"}},                  // backslash and quote kept
+        {"ab\"c d\"e", true, {"abc de"}},              // quotes in the middle of a word
+        {"  one   two  ", true, {"one", "two"}},
+        {"'' x", true, {"", "x"}},                     // an empty word of its own
+        {"'a\\'b' c", true, {"a\\'b", "c"}},           // an escaped quote does not close
+        {"a\\b c\\", true, {"a\\b", "c\\"}},           // other backslashes are ordinary
+        {"done 'open", false, {"done"}},               // unmatched quote: the words before stay
+        {"", true, {}},
+        {nullptr, true, {}},
+    };
+    for (const auto &test : cases) {
+        TParamList list("old words");
+        EXPECT_EQ(list.parse(test.text), test.ok) << (test.text ? test.text : "null");
+        EXPECT_EQ(itemsOf(list), test.words) << (test.text ? test.text : "null");
+    }
+}
+
+TEST(ParamList, JoinQuotesWordsWithBlanks)
+{
+    TParamList list("a 'b c' \"d'e\"");
+    char *line = nullptr;
+    EXPECT_STREQ(list.join(&line), "a \"b c\" d'e");
+    FreeString(&line);
+
+    // A word holding a double quote and a blank is written without escaping.
+    TParamList awkward;
+    awkward.add("say \"hi\"");
+    awkward.join(&line);
+    EXPECT_STREQ(line, "\"say \"hi\"\"");
+    FreeString(&line);
+
+    TParamList empty;
+    EXPECT_STREQ(empty.join(&line), "");
+    FreeString(&line);
+}
+
+TEST(DirList, Parse)
+{
+    struct {
+        const char *text;
+        Words items;
+    } cases[] = {
+        {"a;;b", {"a", "", "b"}},
+        {"a b", {"a", "b"}},
+        {"a;b c", {"a", "b c"}},
+        {"/my src;/usr/include", {"/my src", "/usr/include"}},
+        {"/my src;", {"/my src"}},
+        {"c:\\src d:/inc", {"c:\\src", "d:/inc"}},
+        {"single", {"single"}},
+        {"", {}},
+    };
+    for (const auto &test : cases) {
+        TDirList list("old");
+        list.parse(test.text);
+        EXPECT_EQ(itemsOf(list), test.items) << test.text;
+    }
+}
+
+TEST(DirList, JoinForEditingParsesBackToTheSameDirectories)
+{
+    struct {
+        Words items;
+        const char *line;
+    } cases[] = {
+        {{"c:\\src", "d:/inc"}, "c:\\src d:/inc"},
+        {{"/my src", "/inc"}, "/my src;/inc"},
+        {{"/my src"}, "/my src;"},
+        {{}, ""},
+    };
+    for (const auto &test : cases) {
+        TDirList list;
+        for (const std::string &item : test.items)
+            list.add(item.c_str());
+        char *line = nullptr;
+        EXPECT_STREQ(list.joinForEditing(&line), test.line);
+        TDirList again(line);
+        EXPECT_EQ(itemsOf(again), test.items) << test.line;
+        FreeString(&line);
+    }
+}
+
+TEST(DirList, JoinWithSeparatorAndAssign)
+{
+    TDirList list("a;b;c");
+    char *line = nullptr;
+    EXPECT_STREQ(list.join(&line, ", "), "a, b, c");
+    FreeString(&line);
+    TDirList copy("x");
+    copy.assign(list);
+    EXPECT_EQ(itemsOf(copy), (Words{"a", "b", "c"}));
+}
+
+TEST(StringLists, StreamRoundTrip)
+{
+    auto *params = new TParamList("one 'two words'");
+    auto *dirs = new TDirList(("/src;" + std::string(300, 'd')).c_str());
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    os << params << dirs;
+    TObject::destroy(params);
+    TObject::destroy(dirs);
+
+    ipstream is(&buffer);
+    TParamList *paramsRead = nullptr;
+    TDirList *dirsRead = nullptr;
+    is >> paramsRead >> dirsRead;
+    ASSERT_TRUE(is.good());
+    EXPECT_EQ(itemsOf(*paramsRead), (Words{"one", "two words"}));
+    EXPECT_EQ(itemsOf(*dirsRead), (Words{"/src", std::string(300, 'd')}));
+    delete paramsRead; // deleting frees the strings too
+    delete dirsRead;
+}
+
+TEST(PlainCollection, ItemsAreNotStreamed)
+{
+    auto *plain = new TPlainCollection(10, 10);
+    plain->insert(NewString("kept in memory only"));
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    os << plain;
+    TObject::destroy(plain);
+    EXPECT_EQ(buffer.str().find("kept"), std::string::npos);
+}
+
+} // namespace
