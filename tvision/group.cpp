@@ -1,0 +1,471 @@
+#include "tvision/group.h"
+#include <algorithm>
+
+TGroup::TGroup(const TRect &bounds) : TView(bounds)
+{
+    options |= ofSelectable | ofBuffered;
+    clip = getExtent();
+    eventMask = 0xFFFF;
+}
+
+TGroup::~TGroup()
+{
+    while (last) {
+        TView *p = last;
+        removeView(p);
+        p->owner = nullptr;
+        delete p;
+    }
+    freeBuffer();
+}
+
+void TGroup::shutDown()
+{
+    // Hide everything first so that nothing is drawn while the subviews go.
+    forEach([](TView *p) { p->hide(); });
+    while (last)
+        TObject::destroy(last);
+    freeBuffer();
+    current = nullptr;
+    TView::shutDown();
+}
+
+ushort TGroup::execute()
+{
+    do {
+        endState = 0;
+        do {
+            TEvent e;
+            getEvent(e);
+            handleEvent(e);
+            if (e.what != evNothing)
+                eventError(e);
+        } while (endState == 0);
+    } while (!valid(endState));
+    return endState;
+}
+
+ushort TGroup::execView(TView *p)
+{
+    if (p == nullptr)
+        return cmCancel;
+    ushort saveOptions = p->options;
+    TGroup *saveOwner = p->owner;
+    TView *saveTopView = TheTopView;
+    TView *saveCurrent = current;
+    TCommandSet saveCommands;
+    getCommands(saveCommands);
+    TheTopView = p;
+    p->options &= ~ofSelectable;
+    p->setState(sfModal, true);
+    setCurrent(p, enterSelect);
+    if (saveOwner == nullptr)
+        insert(p);
+    ushort result = p->execute();
+    if (saveOwner == nullptr)
+        remove(p);
+    setCurrent(saveCurrent, leaveSelect);
+    p->setState(sfModal, false);
+    p->options = saveOptions;
+    TheTopView = saveTopView;
+    setCommands(saveCommands);
+    return result;
+}
+
+void TGroup::insert(TView *p) { insertBefore(p, first()); }
+
+void TGroup::insertBefore(TView *p, TView *target)
+{
+    if (p == nullptr || p->owner != nullptr || (target && target->owner != this))
+        return;
+    if (p->options & ofCenterX)
+        p->origin.x = (size.x - p->size.x) / 2;
+    if (p->options & ofCenterY)
+        p->origin.y = (size.y - p->size.y) / 2;
+    ushort saveState = p->state;
+    p->hide();
+    insertView(p, target);
+    if (saveState & sfVisible)
+        p->show();
+    if (state & sfActive)
+        p->setState(sfActive, true);
+}
+
+void TGroup::insertView(TView *p, TView *target)
+{
+    p->owner = this;
+    if (target) {
+        target = target->prev();
+        p->next = target->next;
+        target->next = p;
+    } else {
+        if (last == nullptr) {
+            p->next = p;
+        } else {
+            p->next = last->next;
+            last->next = p;
+        }
+        last = p;
+    }
+}
+
+void TGroup::remove(TView *p)
+{
+    if (p == nullptr || p->owner != this)
+        return;
+    ushort saveState = p->state;
+    p->hide();
+    removeView(p);
+    p->owner = nullptr;
+    p->next = nullptr;
+    if (saveState & sfVisible)
+        p->show();
+}
+
+void TGroup::removeView(TView *p)
+{
+    if (last == nullptr || p == nullptr)
+        return;
+    TView *before = last;
+    while (before->next != p) {
+        before = before->next;
+        if (before == last)
+            return;  // not a subview
+    }
+    if (p->next == p) {
+        last = nullptr;
+    } else {
+        before->next = p->next;
+        if (last == p)
+            last = before;
+    }
+    if (current == p)
+        current = nullptr;
+}
+
+void TGroup::resetCurrent() { setCurrent(firstMatch(sfVisible, ofSelectable), normalSelect); }
+
+void TGroup::focusView(TView *p, bool enable)
+{
+    if ((state & sfFocused) && p)
+        p->setState(sfFocused, enable);
+}
+
+void TGroup::selectView(TView *p, bool enable)
+{
+    if (p)
+        p->setState(sfSelected, enable);
+}
+
+void TGroup::setCurrent(TView *p, selectMode mode)
+{
+    if (current == p)
+        return;
+    lock();
+    focusView(current, false);
+    if (mode != enterSelect)
+        selectView(current, false);
+    if (mode != leaveSelect)
+        selectView(p, true);
+    focusView(p, true);
+    current = p;
+    unlock();
+}
+
+TView *TGroup::findNext(bool forwards)
+{
+    if (current == nullptr)
+        return nullptr;
+    TView *p = current;
+    do {
+        p = forwards ? p->next : p->prev();
+    } while (!(((p->state & (sfVisible | sfDisabled)) == sfVisible) && (p->options & ofSelectable)) && p != current);
+    return p != current ? p : nullptr;
+}
+
+void TGroup::selectNext(bool forwards)
+{
+    if (TView *p = findNext(forwards))
+        p->select();
+}
+
+bool TGroup::focusNext(bool forwards)
+{
+    TView *p = findNext(forwards);
+    return p ? p->focus() : true;
+}
+
+TView *TGroup::first() const { return last ? last->next : nullptr; }
+
+TView *TGroup::firstMatch(ushort aState, ushort aOptions)
+{
+    return firstThat([&](TView *p) { return (p->state & aState) == aState && (p->options & aOptions) == aOptions; });
+}
+
+TView *TGroup::at(short index)
+{
+    TView *p = first();
+    for (short i = 0; p && i < index; ++i)
+        p = p == last ? nullptr : p->next;
+    return p;
+}
+
+short TGroup::indexOf(TView *p)
+{
+    short index = 0;
+    TView *found = firstThat([&](TView *v) {
+        if (v == p)
+            return true;
+        ++index;
+        return false;
+    });
+    return found ? index : -1;
+}
+
+void TGroup::forEach(void (*func)(TView *, void *), void *args)
+{
+    forEach([&](TView *p) { func(p, args); });
+}
+
+void TGroup::forEach(const std::function<void(TView *)> &func)
+{
+    // The next view is taken before the call, so func may remove or destroy p.
+    TView *term = last;
+    if (term == nullptr)
+        return;
+    TView *p = term->next;
+    TView *following;
+    do {
+        following = p->next;
+        bool wasLast = p == term;
+        func(p);
+        if (wasLast || last == nullptr)
+            break;
+        p = following;
+    } while (true);
+}
+
+TView *TGroup::firstThat(bool (*func)(TView *, void *), void *args)
+{
+    return firstThat([&](TView *p) { return func(p, args); });
+}
+
+TView *TGroup::firstThat(const std::function<bool(TView *)> &func)
+{
+    if (last == nullptr)
+        return nullptr;
+    TView *p = last->next;
+    for (;;) {
+        if (func(p))
+            return p;
+        if (p == last)
+            return nullptr;
+        p = p->next;
+    }
+}
+
+void TGroup::lock()
+{
+    if (buffer || lockFlag)
+        ++lockFlag;
+}
+
+void TGroup::unlock()
+{
+    if (lockFlag != 0 && --lockFlag == 0)
+        drawView();
+}
+
+void TGroup::getBuffer()
+{
+    if ((state & sfExposed) && (options & ofBuffered) && buffer == nullptr && size.x > 0 && size.y > 0) {
+        buffer = new ushort[size_t(size.x) * size_t(size.y)];
+        std::fill(buffer, buffer + size_t(size.x) * size_t(size.y), makeCell(' ', 0x07));
+        ownsBuffer = true;
+    }
+}
+
+void TGroup::freeBuffer()
+{
+    if (ownsBuffer) {
+        delete[] buffer;
+        buffer = nullptr;
+        ownsBuffer = false;
+    }
+}
+
+void TGroup::redraw() { drawSubViews(first(), nullptr); }
+
+void TGroup::drawSubViews(TView *p, TView *bottom)
+{
+    while (p != bottom && p != nullptr) {
+        p->drawView();
+        p = p->nextView();
+    }
+}
+
+void TGroup::changeBounds(const TRect &bounds)
+{
+    TPoint d{(bounds.b.x - bounds.a.x) - size.x, (bounds.b.y - bounds.a.y) - size.y};
+    if (d.x == 0 && d.y == 0) {
+        setBounds(bounds);
+        drawView();
+        return;
+    }
+    freeBuffer();
+    setBounds(bounds);
+    clip = getExtent();
+    getBuffer();
+    lock();
+    forEach([&](TView *p) {
+        TRect r;
+        p->calcBounds(r, d);
+        p->changeBounds(r);
+    });
+    unlock();
+}
+
+ushort TGroup::dataSize()
+{
+    ushort total = 0;
+    forEach([&](TView *p) { total += p->dataSize(); });
+    return total;
+}
+
+void TGroup::getData(void *rec)
+{
+    // Subviews in insertion order: from the back to the front.
+    auto *bytes = static_cast<char *>(rec);
+    if (last == nullptr)
+        return;
+    TView *p = last;
+    do {
+        p->getData(bytes);
+        bytes += p->dataSize();
+        p = p->prev();
+    } while (p != last);
+}
+
+void TGroup::setData(void *rec)
+{
+    auto *bytes = static_cast<char *>(rec);
+    if (last == nullptr)
+        return;
+    TView *p = last;
+    do {
+        p->setData(bytes);
+        bytes += p->dataSize();
+        p = p->prev();
+    } while (p != last);
+}
+
+void TGroup::draw()
+{
+    if (buffer == nullptr) {
+        getBuffer();
+        if (buffer) {
+            ++lockFlag;
+            redraw();
+            --lockFlag;
+        }
+    }
+    if (buffer) {
+        writeBuf(0, 0, size.x, size.y, buffer);
+    } else {
+        clip = getClipRect();
+        redraw();
+        clip = getExtent();
+    }
+}
+
+void TGroup::handleEvent(TEvent &event)
+{
+    TView::handleEvent(event);
+    auto deliver = [&](TView *p) {
+        if (p == nullptr || ((p->state & sfDisabled) && (event.what & (positionalEvents | focusedEvents))))
+            return;
+        if (phase == phPreProcess && !(p->options & ofPreProcess))
+            return;
+        if (phase == phPostProcess && !(p->options & ofPostProcess))
+            return;
+        if (event.what & p->eventMask)
+            p->handleEvent(event);
+    };
+    if (event.what & focusedEvents) {
+        phase = phPreProcess;
+        forEach(deliver);
+        phase = phFocused;
+        deliver(current);
+        phase = phPostProcess;
+        forEach(deliver);
+        phase = phFocused;
+    } else {
+        phase = phFocused;
+        if (event.what & positionalEvents)
+            deliver(firstThat([&](TView *p) { return (p->state & sfVisible) && p->mouseInView(event.mouse.where); }));
+        else
+            forEach(deliver);
+    }
+}
+
+void TGroup::endModal(ushort command)
+{
+    if (state & sfModal)
+        endState = command;
+    else
+        TView::endModal(command);
+}
+
+void TGroup::eventError(TEvent &event)
+{
+    if (owner)
+        owner->eventError(event);
+}
+
+ushort TGroup::getHelpCtx()
+{
+    ushort h = hcNoContext;
+    if (current)
+        h = current->getHelpCtx();
+    if (h == hcNoContext)
+        h = TView::getHelpCtx();
+    return h;
+}
+
+bool TGroup::valid(ushort command)
+{
+    if (command == cmReleasedFocus) {
+        if (current && (current->options & ofValidate))
+            return current->valid(command);
+        return true;
+    }
+    return firstThat([&](TView *p) { return !p->valid(command); }) == nullptr;
+}
+
+void TGroup::setState(ushort aState, bool enable)
+{
+    TView::setState(aState, enable);
+    if (aState & (sfActive | sfDragging)) {
+        lock();
+        forEach([&](TView *p) { p->setState(aState, enable); });
+        unlock();
+    }
+    if (aState & sfFocused) {
+        if (current)
+            current->setState(sfFocused, enable);
+    }
+    if (aState & sfExposed) {
+        forEach([&](TView *p) {
+            if (p->state & sfVisible)
+                p->setState(sfExposed, enable);
+        });
+        if (!enable)
+            freeBuffer();
+    }
+}
+
+void TGroup::resetCursor()
+{
+    if (current)
+        current->resetCursor();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A framed drop-down or pop-up menu.
+#include "tvision/menu_view.h"
+
+class TMenuBox : public TMenuView {
+public:
+    TMenuBox(const TRect &bounds, TMenu *aMenu, TMenuView *aParentMenu);
+
+    void draw() override;
+    TRect getItemRect(TMenuItem *item) override;
+
+    static const char *frameChars;
+
+private:
+    void frameLine(TDrawBuffer &b, int n, ushort normal, ushort color);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Small helpers shared by views.
+#include "tvision/ttypes.h"
+
+class TView;
+
+// Length of a string as shown, not counting the '~' highlight markers.
+int cstrlen(const char *s);
+
+// Sends an event (evCommand or evBroadcast) to receiver. Returns the infoPtr of the
+// event when a view cleared it (the answering view sets it), otherwise null.
+void *message(TView *receiver, ushort what, ushort command, void *infoPtr);

@@ -1,0 +1,198 @@
+#pragma once
+// The base of everything shown: a rectangle of an owner group that draws itself,
+// handles events and takes part in the command set.
+#include "tvision/command_set.h"
+#include "tvision/commands.h"
+#include "tvision/draw_buffer.h"
+#include "tvision/event.h"
+#include "tvision/geometry.h"
+#include "tvision/object.h"
+#include "tvision/palette.h"
+#include "tvision/util.h"
+
+// State flags (TView::state).
+constexpr ushort sfVisible = 0x001;
+constexpr ushort sfCursorVis = 0x002;
+constexpr ushort sfCursorIns = 0x004;
+constexpr ushort sfShadow = 0x008;
+constexpr ushort sfActive = 0x010;
+constexpr ushort sfSelected = 0x020;
+constexpr ushort sfFocused = 0x040;
+constexpr ushort sfDragging = 0x080;
+constexpr ushort sfDisabled = 0x100;
+constexpr ushort sfModal = 0x200;
+constexpr ushort sfDefault = 0x400;
+constexpr ushort sfExposed = 0x800;
+
+// Option flags (TView::options).
+constexpr ushort ofSelectable = 0x001;
+constexpr ushort ofTopSelect = 0x002;
+constexpr ushort ofFirstClick = 0x004;
+constexpr ushort ofFramed = 0x008;
+constexpr ushort ofPreProcess = 0x010;
+constexpr ushort ofPostProcess = 0x020;
+constexpr ushort ofBuffered = 0x040;
+constexpr ushort ofTileable = 0x080;
+constexpr ushort ofCenterX = 0x100;
+constexpr ushort ofCenterY = 0x200;
+constexpr ushort ofCentered = 0x300;
+constexpr ushort ofValidate = 0x400;
+
+// Grow modes: which edges follow the owner's lower right corner when it resizes.
+constexpr uchar gfGrowLoX = 0x01;
+constexpr uchar gfGrowLoY = 0x02;
+constexpr uchar gfGrowHiX = 0x04;
+constexpr uchar gfGrowHiY = 0x08;
+constexpr uchar gfGrowAll = 0x0F;
+constexpr uchar gfGrowRel = 0x10;
+
+// Drag modes.
+constexpr uchar dmDragMove = 0x01;
+constexpr uchar dmDragGrow = 0x02;
+constexpr uchar dmLimitLoX = 0x10;
+constexpr uchar dmLimitLoY = 0x20;
+constexpr uchar dmLimitHiX = 0x40;
+constexpr uchar dmLimitHiY = 0x80;
+constexpr uchar dmLimitAll = 0xF0;
+
+// Events routed by position and events routed to the focused chain.
+constexpr ushort positionalEvents = evMouse;
+constexpr ushort focusedEvents = evKeyboard | evCommand;
+
+// Shift+Tab as a key code.
+constexpr ushort kbShiftTab = kbTab | kbShiftCode;
+
+class TGroup;
+
+class TView : public TObject {
+public:
+    enum phaseType { phFocused, phPreProcess, phPostProcess };
+    enum selectMode { normalSelect, enterSelect, leaveSelect };
+
+    explicit TView(const TRect &bounds);
+    ~TView() override;
+    void shutDown() override;
+
+    // Geometry.
+    virtual void sizeLimits(TPoint &min, TPoint &max);
+    TRect getBounds() const;
+    TRect getExtent() const;
+    TRect getClipRect() const;
+    bool mouseInView(TPoint mouse);
+    bool containsMouse(TEvent &event);
+    void locate(TRect &bounds);
+    virtual void dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, TPoint maxSize);
+    virtual void calcBounds(TRect &bounds, TPoint delta);
+    virtual void changeBounds(const TRect &bounds);
+    void growTo(int x, int y);
+    void moveTo(int x, int y);
+    void setBounds(const TRect &bounds);
+    TPoint makeGlobal(TPoint source) const;
+    TPoint makeLocal(TPoint source) const;
+
+    virtual ushort getHelpCtx();
+    virtual bool valid(ushort command);
+
+    // Showing and drawing.
+    void hide();
+    void show();
+    virtual void draw();
+    void drawView();
+    bool exposed();
+    bool focus();
+    void drawHide(TView *lastView);
+    void drawShow(TView *lastView);
+    void drawUnderRect(TRect &r, TView *lastView);
+    void drawUnderView(bool doShadow, TView *lastView);
+
+    // Cursor.
+    void hideCursor();
+    void showCursor();
+    void blockCursor();
+    void normalCursor();
+    virtual void resetCursor();
+    void setCursor(int x, int y);
+    void drawCursor();
+
+    // Data transfer.
+    virtual ushort dataSize();
+    virtual void getData(void *rec);
+    virtual void setData(void *rec);
+
+    // Events.
+    void clearEvent(TEvent &event);
+    bool eventAvail();
+    virtual void getEvent(TEvent &event);
+    virtual void handleEvent(TEvent &event);
+    virtual void putEvent(TEvent &event);
+    void keyEvent(TEvent &event);
+    bool mouseEvent(TEvent &event, ushort mask);
+
+    // Commands.
+    static bool commandEnabled(ushort command);
+    static void disableCommands(TCommandSet &commands);
+    static void enableCommands(TCommandSet &commands);
+    static void disableCommand(ushort command);
+    static void enableCommand(ushort command);
+    static void getCommands(TCommandSet &commands);
+    static void setCommands(TCommandSet &commands);
+    static void setCmdState(TCommandSet &commands, bool enable);
+
+    virtual void endModal(ushort command);
+    virtual ushort execute();
+
+    // Colours: getColor maps one palette index per byte of color.
+    ushort getColor(ushort color);
+    virtual TPalette &getPalette() const;
+    virtual uchar mapColor(uchar color);
+
+    bool getState(ushort aState) const;
+    void select();
+    virtual void setState(ushort aState, bool enable);
+
+    // Z order within the owner.
+    TView *nextView();
+    TView *prevView();
+    TView *prev();
+    void makeFirst();
+    void putInFrontOf(TView *target);
+    TView *TopView();
+
+    // Writing lines of cells (view co-ordinates; clipped, and covered parts are skipped).
+    void writeBuf(int x, int y, int w, int h, const void *buf);
+    void writeBuf(int x, int y, int w, int h, const TDrawBuffer &buf);
+    void writeChar(int x, int y, char c, uchar color, int count);
+    void writeLine(int x, int y, int w, int h, const void *buf);
+    void writeLine(int x, int y, int w, int h, const TDrawBuffer &buf);
+    void writeStr(int x, int y, const char *str, uchar color);
+
+    TView *next = nullptr;
+    TPoint size;
+    ushort options = 0;
+    ushort eventMask = evMouseDown | evKeyDown | evCommand;
+    ushort state = sfVisible;
+    TPoint origin;
+    TPoint cursor;
+    uchar growMode = 0;
+    uchar dragMode = dmLimitLoY;
+    ushort helpCtx = hcNoContext;
+    TGroup *owner = nullptr;
+
+    static bool commandSetChanged;
+    static TCommandSet curCommandSet;
+    static bool showMarkers;
+    static uchar errorAttr;
+    // The view that runs modally (set by execView), or null.
+    static TView *TheTopView;
+
+protected:
+    // Writes count cells of row y from column x, as seen through the owners.
+    void writeCells(int x, int y, int count, const ushort *cells);
+
+private:
+    void moveGrow(TPoint p, TPoint s, TRect &limits, TPoint minSize, TPoint maxSize, uchar mode);
+};
+
+// Size of the shadow of views with sfShadow, and its attribute.
+extern TPoint shadowSize;
+extern uchar shadowAttr;
