@@ -1,4 +1,5 @@
 #include "tvision/indicator.h"
+#include "tvision/group.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,4 +1,5 @@
 #include "tvision/scroll_bar.h"
+#include "tvision/group.h"
 #include <algorithm>
 #include <cstring>
 

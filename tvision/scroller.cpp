@@ -1,4 +1,5 @@
 #include "tvision/scroller.h"
+#include "tvision/group.h"
 #include "tvision/scroll_bar.h"
 
 TScroller::TScroller(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar)

@@ -1,4 +1,5 @@
 #include "tvision/status_line.h"
+#include "tvision/group.h"
 #include <cstring>
 
 const char *TStatusLine::hintSeparator = "\xB3 ";
@@ -131,7 +132,7 @@ const char *TStatusLine::hint(ushort) { return ""; }
 void TStatusLine::update()
 {
     TView *p = TopView();
-    ushort h = p ? p->getHelpCtx() : hcNoContext;
+    ushort h = p ? p->getHelpCtx() : ushort(hcNoContext);
     if (helpCtx != h) {
         helpCtx = h;
         findItems();

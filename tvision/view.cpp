@@ -48,8 +48,9 @@ bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const 
             bool landed = false;
             if (x1 < r.a.x)
                 landed |= passRow(g, from, after, y, x1, r.a.x, cells);
+            // The part right of s may still lie in its shadow.
             if (x2 > r.b.x)
-                landed |= passRow(g, from, after, y, r.b.x, x2, cells ? cells + (r.b.x - x1) : nullptr);
+                landed |= passRow(g, from, s, y, r.b.x, x2, cells ? cells + (r.b.x - x1) : nullptr);
             return landed;
         }
         if (!(s->state & sfShadow))
@@ -301,7 +302,7 @@ TPoint TView::makeLocal(TPoint source) const
 
 ushort TView::getHelpCtx()
 {
-    return (state & sfDragging) ? hcDragging : helpCtx;
+    return (state & sfDragging) ? ushort(hcDragging) : helpCtx;
 }
 
 bool TView::valid(ushort) { return true; }
