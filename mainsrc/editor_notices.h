@@ -13,6 +13,7 @@ public:
     virtual void openProgress(const char * /*title*/, uint64_t /*total*/) {}
     virtual void updateProgress(uint64_t /*done*/) {}
     virtual void closeProgress() {}
+    virtual void beep() {}
     // Switches the busy indicator; returns its previous state.
     virtual bool setBusy(bool) { return false; }
 };

@@ -130,8 +130,33 @@ public:
     uint32_t lineOfOffset(uint32_t offset, uint32_t *column = nullptr) const;
     uint32_t lineStartOffset(uint32_t line) const;
     uint32_t columnsOf(const char *start, const char *end) const;
+    // The byte under the cursor column of the cursor line (or the line end).
+    char *cursorPointer() const;
+    // The same, with overshoot = column reached - cursorX: 0 on a character boundary,
+    // positive inside a tab, negative beyond the line end.
+    char *pointerAtColumn(int32_t &overshoot) const;
+    int32_t snapColumn() const;
+    int32_t previousColumn() const;
+    uint32_t lineWidth() const;
+    bool indentOnlyBeforeCursor() const;
+    // The scanner state at a byte offset (0 without highlighting).
+    uint32_t stateAtOffset(uint32_t offset) const;
     static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
     static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
+
+    // ---- edit line: the cursor line held apart while it is edited ---------------------
+    static constexpr uint32_t maxEditColumns = 30000;
+    // Set around a commit that must keep the line's trailing blanks.
+    static bool keepTrailingBlanks;
+    void startEditLine();
+    // False when the edit line could not hold `columns` columns.
+    bool growEditLine(uint32_t columns);
+    uint32_t placeEditCursor(bool countTail);
+    void editCursorColumn();
+    void commitEditLine();
+    void adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip);
+    // Breaks the cursor line in two at a display column (auto-indent plays no part).
+    bool splitLineAt(uint32_t column);
 
     // ---- undo ring ---------------------------------------------------------------
     void addUndo(int type, const void *data = nullptr, uint32_t extra = 0);

@@ -87,16 +87,19 @@ TEST_P(LoadFile, GivesLinesFlagsAndQuestions)
 
     EXPECT_EQ(loaded, c.result);
     EXPECT_EQ(editor.isValid, c.result);
-    if (!c.lines.empty())
+    if (!c.lines.empty()) {
         EXPECT_EQ(lines(editor), c.lines);
-    else
+    } else {
         EXPECT_EQ(editor.lineTable.count, c.lineCount);
+    }
     EXPECT_EQ(editor.lfOnly, c.lfOnly);
     EXPECT_EQ(editor.compression, c.compression);
     EXPECT_EQ(recorder.questionNumbers(), c.questions);
-    for (const Question &q : recorder.questions)
-        if (q.number == edReadError)
+    for (const Question &q : recorder.questions) {
+        if (q.number == edReadError) {
             EXPECT_EQ(q.argument, name);
+        }
+    }
     EXPECT_EQ(editor.newFile, c.newFile);
     EXPECT_EQ(recorder.progressTitles.size(), c.progress ? 1u : 0u);
     EXPECT_EQ(recorder.boxes.size(), c.warnings);

@@ -33,10 +33,12 @@ void expectConsistent(const EditorText &editor)
     ASSERT_EQ(editor.buffer[editor.bufLen], '\0');
     for (uint32_t i = 0; i < editor.bufLen; ++i) {
         char c = editor.buffer[i];
-        if (c == '\r')
+        if (c == '\r') {
             ASSERT_TRUE(i + 1 < editor.bufLen && editor.buffer[i + 1] == '\n') << i;
-        if (c == '\n')
+        }
+        if (c == '\n') {
             ASSERT_TRUE(i > 0 && editor.buffer[i - 1] == '\r') << i;
+        }
     }
 }
 
@@ -99,8 +101,9 @@ TEST(LoadFuzz, DamagedCompressedDataNeverOverrunsOrPassesAsWhole)
         std::string out;
         ExpandStatus status = expandCompressed(CompressionKind(kind), data.data(), data.size(), out, 1 << 16);
         ASSERT_LE(out.size(), 1u << 16);
-        if (status == ExpandStatus::ok && data.compare(0, packed[kind - 1].size(), packed[kind - 1]) != 0)
+        if (status == ExpandStatus::ok && data.compare(0, packed[kind - 1].size(), packed[kind - 1]) != 0) {
             ASSERT_EQ(out.substr(0, text.size()), text.substr(0, out.size()));
+        }
 
         // The same bytes as a file: loaded whole or refused, never half.
         Recorder recorder;
@@ -109,10 +112,11 @@ TEST(LoadFuzz, DamagedCompressedDataNeverOverrunsOrPassesAsWhole)
         std::strcpy(editor.fileName, name.c_str());
         bool loaded = editor.loadFile(true);
         expectConsistent(editor);
-        if (!loaded)
+        if (!loaded) {
             ASSERT_EQ(editor.bufLen, 0u);
-        else
+        } else {
             ASSERT_TRUE(recorder.questions.empty());
+        }
     }
 }
 

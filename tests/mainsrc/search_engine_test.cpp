@@ -67,8 +67,9 @@ TEST_P(Search, FindsOffsetLengthAndReplacement)
     uint32_t length = 12345;
     uint32_t range = std::min<uint32_t>(c.rangeLength, uint32_t(c.text.size()));
     EXPECT_EQ(runSearch(c.text.data(), range, c.start, length), c.offset);
-    if (c.offset >= 0)
+    if (c.offset >= 0) {
         EXPECT_EQ(length, c.length);
+    }
     if (c.replacement) {
         bool mustFree = false;
         uint32_t replacedLength = 0;
