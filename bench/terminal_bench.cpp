@@ -58,6 +58,21 @@ void fillScreen(TTerminalScreen &screen, uchar ch, TColorAttr attr)
         screen.writeCells(0, y, row.data(), size.x);
 }
 
+// Times change() and the update that sends it, and reports the bytes sent per update.
+template <class Change>
+void measureUpdates(benchmark::State &state, CountedTerminal &terminal, Change change)
+{
+    long bytes = 0;
+    for (auto _ : state) {
+        change();
+        terminal.screen().flush();
+        state.PauseTiming();
+        bytes += terminal.takeBytes();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_update"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 // One cell of a full 200x60 screen changes between updates.
@@ -68,17 +83,11 @@ static void BM_TerminalOneCellChange(benchmark::State &state)
     fillScreen(screen, 0xB1, 0x17);
     screen.flush();
     terminal.takeBytes();
-    long bytes = 0;
     uchar toggle = 0;
-    for (auto _ : state) {
+    measureUpdates(state, terminal, [&] {
         TScreenCell cell{uchar('A' + (toggle ^= 1)), 0x4F};
         screen.writeCells(123, 37, &cell, 1);
-        screen.flush();
-        state.PauseTiming();
-        bytes += terminal.takeBytes();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_update"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(BM_TerminalOneCellChange)->Unit(benchmark::kMicrosecond);
 
@@ -86,17 +95,10 @@ BENCHMARK(BM_TerminalOneCellChange)->Unit(benchmark::kMicrosecond);
 static void BM_TerminalFullRedraw(benchmark::State &state)
 {
     CountedTerminal terminal;
-    TTerminalScreen &screen = terminal.screen();
-    long bytes = 0;
     bool flip = false;
-    for (auto _ : state) {
+    measureUpdates(state, terminal, [&] {
         flip = !flip;
-        fillScreen(screen, flip ? 0xB0 : 'x', flip ? 0x1E : 0x70);
-        screen.flush();
-        state.PauseTiming();
-        bytes += terminal.takeBytes();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_update"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+        fillScreen(terminal.screen(), flip ? 0xB0 : 'x', flip ? 0x1E : 0x70);
+    });
 }
 BENCHMARK(BM_TerminalFullRedraw)->Unit(benchmark::kMicrosecond);
