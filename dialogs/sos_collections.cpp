@@ -10,18 +10,6 @@ char *addressOn(const TItemStack *stack, void *item)
     return reinterpret_cast<char *>(reinterpret_cast<uintptr_t>(base) + reinterpret_cast<uintptr_t>(item));
 }
 
-constexpr int equalButCase = -512;
-
-// Identical strings give 0, strings that differ only in case equalButCase, others the
-// case-insensitive difference.
-int compareExact(const char *a, const char *b)
-{
-    int difference = compareNoCase(a, b);
-    if (difference != 0)
-        return difference;
-    return std::strcmp(a, b) == 0 ? 0 : equalButCase;
-}
-
 TStreamableClass registerSOSCol(TSOSCol::name, TSOSCol::build);
 
 } // namespace
@@ -41,25 +29,7 @@ int TNoCaseSOSStringCollection::compare(void *key1, void *key2)
 bool TNoCaseSOSStringCollection::searchText(const char *text, ccIndex &index,
                                             int (*order)(const char *, const char *))
 {
-    ccIndex low = 0;
-    ccIndex high = count - 1;
-    bool found = false;
-    while (low <= high) {
-        ccIndex middle = low + (high - low) / 2;
-        int c = order(itemAddress(items[middle]), text);
-        if (c < 0) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-            if (c == 0) {
-                found = true;
-                if (!duplicates)
-                    low = middle;
-            }
-        }
-    }
-    index = low;
-    return found;
+    return searchBy([&](ccIndex i) { return order(itemAddress(items[i]), text); }, index);
 }
 
 bool TNoCaseSOSStringCollection::search(const char *text, ccIndex &index)
@@ -69,38 +39,23 @@ bool TNoCaseSOSStringCollection::search(const char *text, ccIndex &index)
 
 bool TNoCaseSOSStringCollection::searchExact(const char *text, ccIndex &index)
 {
-    ccIndex low = 0;
-    ccIndex high = count - 1;
-    bool found = false;
-    while (low <= high) {
-        ccIndex middle = low + (high - low) / 2;
-        int c = compareExact(itemAddress(items[middle]), text);
-        if (c == equalButCase) {
-            // Among the neighbours equal but for case, the first spelled exactly like text.
-            ccIndex first = middle;
-            while (first > 0 && compareNoCase(itemAddress(items[first - 1]), text) == 0)
-                --first;
-            for (ccIndex i = first; i < count && compareNoCase(itemAddress(items[i]), text) == 0; ++i) {
-                if (std::strcmp(itemAddress(items[i]), text) == 0) {
-                    index = i;
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (c < 0) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-            if (c == 0) {
-                found = true;
-                if (!duplicates)
-                    low = middle;
-            }
+    ccIndex hit;
+    if (!search(text, hit)) {
+        index = hit;
+        return false;
+    }
+    // Among the neighbours equal but for case, the first spelled exactly like text.
+    auto equalButCase = [&](ccIndex i) { return compareNoCase(itemAddress(items[i]), text) == 0; };
+    ccIndex first = hit;
+    while (first > 0 && equalButCase(first - 1))
+        --first;
+    for (ccIndex i = first; i < count && equalButCase(i); ++i) {
+        if (std::strcmp(itemAddress(items[i]), text) == 0) {
+            index = i;
+            return true;
         }
     }
-    index = low;
-    return found;
+    return false;
 }
 
 // ----- TSOSStringCollection -----

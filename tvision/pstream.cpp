@@ -14,15 +14,36 @@ constexpr uchar suffixByte = ']';
 // Long strings are read piecewise, so that a damaged length cannot ask for a huge block.
 constexpr std::size_t readChunk = 65536;
 
+// A floating-point value as its bytes in memory.
 template <class T>
-T fromBytes(const uchar *bytes)
+T readRaw(ipstream &is)
 {
+    uchar bytes[sizeof(T)];
+    is.readBytes(bytes, sizeof bytes);
     T value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
 } // namespace
+
+// ----- pstream -----
+
+void pstream::seek(std::streampos pos, std::ios::openmode which)
+{
+    if (!bp || bp->pubseekpos(pos, which) == std::streampos(-1))
+        setstate(failbit);
+    else
+        state &= ~eofbit;
+}
+
+void pstream::seek(std::streamoff offset, std::ios::seekdir dir, std::ios::openmode which)
+{
+    if (!bp || bp->pubseekoff(offset, dir, which) == std::streampos(-1))
+        setstate(failbit);
+    else
+        state &= ~eofbit;
+}
 
 // ----- ipstream -----
 
@@ -33,19 +54,13 @@ std::streampos ipstream::tellg()
 
 ipstream &ipstream::seekg(std::streampos pos)
 {
-    if (!bp || bp->pubseekpos(pos, std::ios::in) == std::streampos(-1))
-        setstate(failbit);
-    else
-        state &= ~eofbit;
+    seek(pos, std::ios::in);
     return *this;
 }
 
 ipstream &ipstream::seekg(std::streamoff offset, std::ios::seekdir dir)
 {
-    if (!bp || bp->pubseekoff(offset, dir, std::ios::in) == std::streampos(-1))
-        setstate(failbit);
-    else
-        state &= ~eofbit;
+    seek(offset, dir, std::ios::in);
     return *this;
 }
 
@@ -205,15 +220,13 @@ std::streampos opstream::tellp()
 
 opstream &opstream::seekp(std::streampos pos)
 {
-    if (!bp || bp->pubseekpos(pos, std::ios::out) == std::streampos(-1))
-        setstate(failbit);
+    seek(pos, std::ios::out);
     return *this;
 }
 
 opstream &opstream::seekp(std::streamoff offset, std::ios::seekdir dir)
 {
-    if (!bp || bp->pubseekoff(offset, dir, std::ios::out) == std::streampos(-1))
-        setstate(failbit);
+    seek(offset, dir, std::ios::out);
     return *this;
 }
 
@@ -367,17 +380,13 @@ ipstream &operator>>(ipstream &is, unsigned &value)
 
 ipstream &operator>>(ipstream &is, float &value)
 {
-    uchar bytes[sizeof(float)];
-    is.readBytes(bytes, sizeof bytes);
-    value = fromBytes<float>(bytes);
+    value = readRaw<float>(is);
     return is;
 }
 
 ipstream &operator>>(ipstream &is, double &value)
 {
-    uchar bytes[sizeof(double)];
-    is.readBytes(bytes, sizeof bytes);
-    value = fromBytes<double>(bytes);
+    value = readRaw<double>(is);
     return is;
 }
 

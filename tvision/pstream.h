@@ -41,6 +41,9 @@ protected:
         state = sb ? goodbit : badbit;
     }
     void setstate(int bits) { state |= bits; }
+    // Moves the get or put position; a failure sets the fail bit, success clears eof.
+    void seek(std::streampos pos, std::ios::openmode which);
+    void seek(std::streamoff offset, std::ios::seekdir dir, std::ios::openmode which);
 
     std::streambuf *bp = nullptr;
     int state = badbit;

@@ -4,25 +4,7 @@
 
 bool TSortedCollection::search(void *key, ccIndex &index)
 {
-    ccIndex low = 0;
-    ccIndex high = count - 1;
-    bool found = false;
-    while (low <= high) {
-        ccIndex middle = low + (high - low) / 2;
-        int order = compare(keyOf(items[middle]), key);
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-            if (order == 0) {
-                found = true;
-                if (!duplicates)
-                    low = middle;
-            }
-        }
-    }
-    index = low;
-    return found;
+    return searchBy([&](ccIndex i) { return compare(keyOf(items[i]), key); }, index);
 }
 
 ccIndex TSortedCollection::indexOf(void *item)

@@ -24,6 +24,31 @@ public:
 protected:
     explicit TSortedCollection(StreamableInit) : TCollection(streamableInit) {}
 
+    // The binary search behind search(): order(i) compares item i with the key sought.
+    template <class Order>
+    bool searchBy(Order order, ccIndex &index)
+    {
+        ccIndex low = 0;
+        ccIndex high = count - 1;
+        bool found = false;
+        while (low <= high) {
+            ccIndex middle = low + (high - low) / 2;
+            int c = order(middle);
+            if (c < 0) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+                if (c == 0) {
+                    found = true;
+                    if (!duplicates)
+                        low = middle;
+                }
+            }
+        }
+        index = low;
+        return found;
+    }
+
     // The collection, then the duplicates flag.
     void write(opstream &os) override;
     void *read(ipstream &is) override;

@@ -71,6 +71,13 @@ TEST(Stream, ValuesAreLittleEndianOfTheirWidth)
     EXPECT_EQ(word, 0x1234);
     EXPECT_EQ(first, 0x01020304);
     EXPECT_EQ(second, -2);
+
+    is.readByte(); // past the end
+    EXPECT_TRUE(is.eof());
+    is.clear();
+    is.seekg(1);
+    EXPECT_EQ(is.readWord(), 0x1234);
+    EXPECT_TRUE(is.good());
 }
 
 TEST(Stream, StringsOfAnyLengthAndNullRoundTrip)
