@@ -1,6 +1,6 @@
 #include "mainsrc/delimiter_match.h"
 
-#include "mainsrc/cp437_case.h"
+#include "tvision/cp437.h"
 
 bool delimiterCaseSensitive = false;
 

@@ -1,6 +1,6 @@
 #include "mainsrc/keyword_table.h"
 
-#include "mainsrc/cp437_case.h"
+#include "tvision/cp437.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,15 +1,15 @@
 #include "mainsrc/syntax_choice.h"
 
-#include "mainsrc/cp437_case.h"
+#include "tvision/cp437.h"
 #include "mainsrc/editor_variables.h"
 #include "mainsrc/syntax_definitions.h"
-#include "mainsrc/user_words.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -93,7 +93,7 @@ void readModeLine(std::string_view inside, char *modeName, int &tabWidth)
         while (p < inside.size() && isWhiteSpace(inside[p]))
             ++p;
         std::size_t q = p;
-        while (q < inside.size() && (cp437IsLetterOrDigit(static_cast<unsigned char>(inside[q])) || inside[q] == '-'))
+        while (q < inside.size() && ((cp437CharClass(uchar(inside[q])) & (cpcLetter | cpcDigit)) != 0 || inside[q] == '-'))
             ++q;
         copyName(modeName, inside.substr(p, q - p));
     }
@@ -111,7 +111,7 @@ bool listHolds(std::string_view list, std::string_view name, bool withCase)
         std::size_t comma = list.find(',', start);
         std::string_view item = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!item.empty()) {
-            bool same = withCase ? item == name : compareWithoutCase(std::string(item), std::string(name)) == 0;
+            bool same = withCase ? item == name : strcasecmp(std::string(item).c_str(), std::string(name).c_str()) == 0;
             if (same)
                 return true;
         }
@@ -137,7 +137,7 @@ bool definitionFromEditorVariable(const char *name, int &definition)
     const char *language = GetEditorVariable(variable.c_str(), nullptr);
     if (language == nullptr || syntaxLanguages == nullptr)
         return false;
-    int position;
+    ccIndex position;
     if (!syntaxLanguages->search(language, position))
         return false;
     int found = syntaxByListPosition(position);
@@ -368,63 +368,4 @@ LineScanner scannerForKind(int kind)
     case highlightGeneric: return scanLineGeneric;
     default: return nullptr;
     }
-}
-
-HighlightChange setHighlighting(HighlightingState &state, int kind, int definition)
-{
-    switch (kind) {
-    case highlightNone:
-        state.kind = highlightNone;
-        state.syntaxIndex = -1;
-        return HighlightChange::unchanged;
-    case highlightC:
-    case highlightPascal:
-    case highlightClipper: {
-        state.kind = kind;
-        state.syntaxIndex = internalSyntaxIndex[kind];
-        LineScanner scanner = scannerForKind(kind);
-        if (state.scanner == scanner)
-            return HighlightChange::unchanged;
-        state.scanner = scanner;
-        return HighlightChange::rescan;
-    }
-    case highlightGeneric:
-        state.kind = highlightGeneric;
-        state.syntaxIndex = definition;
-        if (state.scanner == scanLineGeneric && state.genericSyntax == definition)
-            return HighlightChange::unchanged;
-        state.genericSyntax = definition;
-        state.scanner = scanLineGeneric;
-        return HighlightChange::rescan;
-    default:
-        return HighlightChange::unknownKind;
-    }
-}
-
-namespace {
-
-// What the shared current definition was last selected for.
-struct SelectionKey {
-    int genericSyntax = -1, kind = -1, syntaxIndex = -1;
-    const SyntaxDefinition *selected = nullptr;
-} lastSelection;
-
-} // namespace
-
-void selectSyntaxDefinition(const HighlightingState &state)
-{
-    bool same = lastSelection.selected != nullptr && lastSelection.selected == currentSyntaxDefinition &&
-                lastSelection.genericSyntax == state.genericSyntax && lastSelection.kind == state.kind &&
-                lastSelection.syntaxIndex == state.syntaxIndex;
-    if (same)
-        return;
-    if (syntaxDefinitionCount() == 0 || state.syntaxIndex < 0 || state.syntaxIndex >= syntaxDefinitionCount())
-        return;
-    SyntaxDefinition &definition = syntaxDefinitions[state.syntaxIndex];
-    if ((definition.flagsA & shlUserWordsLoaded) == 0)
-        LoadUserWords(definition, state.syntaxIndex);
-    if (!definition.keywordsLoaded)
-        loadDefinitionKeywords(definition);
-    currentSyntaxDefinition = &definition;
-    lastSelection = {state.genericSyntax, state.kind, state.syntaxIndex, &definition};
 }

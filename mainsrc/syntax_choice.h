@@ -11,14 +11,7 @@
 // interpreter of a "#!" line, the definitions' file-name patterns, or the
 // extension. An editor variable ORL_SHL.<name> can redirect each list lookup.
 //
-// The editor uses it like this after loading a text:
-//   SyntaxChoice choice = chooseSyntax(fileName, text, length);
-//   switch (setHighlighting(highlighting, choice.kind, choice.definition)) ...
-//       (rescan every line when asked; install the formatter of highlighting.kind)
-//   highlighting.syntaxIndex = choice.definition;
-//   apply *choice.options; then a choice.tabWidth > 0 that differs from the tab
-//   size the editor had before replaces it.
-// Before every scan or draw the editor calls selectSyntaxDefinition.
+// editor_syntax.h applies the choice to an editor.
 
 // Highlighting kinds.
 enum HighlightKind { highlightNone = 0, highlightC = 1, highlightPascal = 2, highlightClipper = 3,
@@ -36,24 +29,7 @@ struct SyntaxChoice {
 
 SyntaxChoice chooseSyntax(const char *fileName, const char *text, std::size_t length);
 
-// The highlighting part of an editor.
-struct HighlightingState {
-    int kind = highlightNone;
-    LineScanner scanner = scanLineC;
-    int genericSyntax = 0;  // definition the definition-driven scanner was set up for
-    int syntaxIndex = -1;   // definition in effect; -1 none
-};
-
-enum class HighlightChange {
-    unchanged,   // nothing to rescan
-    rescan,      // a new scanner or definition: rescan every line
-    unknownKind, // the caller reports "Unhandled syntax highlighting"
-};
-
-HighlightChange setHighlighting(HighlightingState &state, int kind, int definition);
-// Makes the editor's definition the one the scanners and formatters read,
-// loading its user words and keywords on first use.
-void selectSyntaxDefinition(const HighlightingState &state);
+// The scanner of a highlighting kind (null for none and unknown kinds).
 LineScanner scannerForKind(int kind);
 
 // Mode lines ("-*- mode: NAME; tab-width: N -*-") in the first 1000 and the last

@@ -1,6 +1,8 @@
 #include "mainsrc/syntax_definitions.h"
 
-#include "mainsrc/cp437_case.h"
+#include "tvision/cp437.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +15,7 @@
 std::vector<SyntaxDefinition> syntaxDefinitions;
 int internalSyntaxIndex[4] = {-1, -1, -1, -1};
 std::string syntaxFilePath;
-const SyntaxLanguageList *syntaxLanguages = nullptr;
+TNoCaseSOSStringCollection *syntaxLanguages = nullptr;
 const SyntaxDefinition *currentSyntaxDefinition = nullptr;
 
 const char defaultSyntaxDefinitionText[] =
@@ -168,7 +170,7 @@ Delimiter readDelimiter(std::string_view value, bool withCase)
 void giveDefaultClasses(SyntaxDefinition &definition)
 {
     for (int c = 0; c < 256; ++c)
-        if (cp437IsLetterOrDigit(static_cast<unsigned char>(c)) || c == '_')
+        if ((cp437CharClass(uchar(c)) & (cpcLetter | cpcDigit)) != 0 || c == '_')
             definition.charClass[c] |= ccInsideName | ccStartsName;
 }
 
@@ -196,7 +198,6 @@ void addKeywords(SyntaxDefinition &definition, std::string_view list, bool withC
 struct DefinitionReader {
     SyntaxDefinition &definition;
     int index;
-    SyntaxLanguageList &languages;
     bool preload = false;
     bool withCase = false; // "Case" or "PartialKeywords" seen so far
 
@@ -237,10 +238,7 @@ struct DefinitionReader {
         case Key::NameMatch: setPattern(d.namePattern, value); break;
         case Key::Preload: preload = true; break;
         case Key::FullNameMatch: setPattern(d.fullNamePattern, value); break;
-        case Key::Name:
-            d.name = value;
-            languages.insert(d.name);
-            break;
+        case Key::Name: d.name = value; break;
         case Key::Files: d.extensions = value; break;
         case Key::EmacsModes: d.modeNames = value; break;
         case Key::ShellScript: d.interpreterNames = value; break;
@@ -320,10 +318,11 @@ void allocateMatchVector()
 } // namespace
 
 int loadSyntaxDefinitionsFromText(const std::string &text, const std::string &sourcePath,
-                                  SyntaxLanguageList &languages)
+                                  TNoCaseSOSStringCollection &languages)
 {
     syntaxFilePath = sourcePath;
     syntaxLanguages = &languages;
+    languages.removeAll();
     currentSyntaxDefinition = nullptr;
     syntaxDefinitions.clear();
     syntaxListPositions.clear();
@@ -340,7 +339,7 @@ int loadSyntaxDefinitionsFromText(const std::string &text, const std::string &so
     for (std::size_t n = 0; n < count; ++n) {
         SyntaxDefinition &definition = syntaxDefinitions[n];
         giveDefaultClasses(definition);
-        DefinitionReader reader{definition, int(n), languages};
+        DefinitionReader reader{definition, int(n)};
         for (; line < lines.size(); ++line) {
             std::string_view current = lines[line];
             if (isEndLine(current)) {
@@ -353,21 +352,25 @@ int loadSyntaxDefinitionsFromText(const std::string &text, const std::string &so
     }
     allocateMatchVector();
 
+    // The list holds the names themselves; they stay in place until the next load.
+    for (const SyntaxDefinition &definition : syntaxDefinitions)
+        if (!definition.name.empty())
+            languages.insert(sosItem(reinterpret_cast<intptr_t>(definition.name.c_str())));
     syntaxListPositions.resize(count);
     for (std::size_t n = 0; n < count; ++n) {
         SyntaxDefinition &definition = syntaxDefinitions[n];
         if (definition.keywordsLoaded)
             buildDefinitionKeywords(definition);
-        int position = -1;
-        if (!languages.search(definition.name, position))
+        ccIndex position = -1;
+        if (definition.name.empty() || !languages.search(definition.name.c_str(), position))
             position = -1;
-        syntaxListPositions[n] = position;
+        syntaxListPositions[n] = int(position);
     }
     LoadDefaultOptions(syntaxDefinitions.data(), int(count));
     return shlLoaded;
 }
 
-int loadSyntaxDefinitions(const char *path, SyntaxLanguageList &languages)
+int loadSyntaxDefinitions(const char *path, TNoCaseSOSStringCollection &languages)
 {
     std::string text;
     syntaxFilePath = path;
@@ -394,7 +397,7 @@ int loadDefinitionKeywords(SyntaxDefinition &definition)
             continue;
         Key key = keyOf(line);
         if (!inDefinition) {
-            inDefinition = key == Key::Name && compareWithoutCase(std::string(valueOf(line)), definition.name) == 0;
+            inDefinition = key == Key::Name && strcasecmp(std::string(valueOf(line)).c_str(), definition.name.c_str()) == 0;
         } else if (key == Key::Keywords) {
             addKeywords(definition, valueOf(line), definition.caseSensitive());
         }

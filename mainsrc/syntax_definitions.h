@@ -2,7 +2,7 @@
 
 #include "mainsrc/default_options.h"
 #include "mainsrc/keyword_table.h"
-#include "mainsrc/syntax_languages.h"
+#include "dialogs/sos_collections.h"
 
 #include <cstdint>
 #include <memory>
@@ -95,7 +95,7 @@ inline int syntaxDefinitionCount() { return int(syntaxDefinitions.size()); }
 extern int internalSyntaxIndex[4];
 extern std::string syntaxFilePath;
 // The language list the definitions were last loaded into.
-extern const SyntaxLanguageList *syntaxLanguages;
+extern TNoCaseSOSStringCollection *syntaxLanguages;
 // The definition the scanners and formatters read; null when none was selected.
 extern const SyntaxDefinition *currentSyntaxDefinition;
 
@@ -104,12 +104,13 @@ extern const char defaultSyntaxDefinitionText[];
 
 enum LoadSyntaxResult { shlLoaded = 0, shlCannotOpen = 1, shlNoDefinition = 2, shlNoMemory = 3 };
 
-// Reads the definitions of a ".shl" file, adds their names to the language list
-// and reads the default options of every definition.
-int loadSyntaxDefinitions(const char *path, SyntaxLanguageList &languages);
+// Reads the definitions of a ".shl" file, puts their names into the language list
+// (which holds the names' addresses and is emptied first) and reads the default
+// options of every definition.
+int loadSyntaxDefinitions(const char *path, TNoCaseSOSStringCollection &languages);
 // The same over text in memory; sourcePath is where lazy keywords are read from.
 int loadSyntaxDefinitionsFromText(const std::string &text, const std::string &sourcePath,
-                                  SyntaxLanguageList &languages);
+                                  TNoCaseSOSStringCollection &languages);
 // Reads the "Keywords" lines of a definition that were not preloaded and builds
 // its table: 0, or 1 when the file cannot be opened.
 int loadDefinitionKeywords(SyntaxDefinition &definition);

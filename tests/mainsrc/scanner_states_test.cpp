@@ -1,5 +1,6 @@
 #include "mainsrc/line_scanners.h"
 #include "mainsrc/syntax_definitions.h"
+#include "tests/mainsrc/shl_test_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ const char genericDefinitions[] = "Name=G\n"
 
 void selectGeneric(int definition)
 {
-    static SyntaxLanguageList languages;
+    static TestLanguageList languages;
     if (syntaxDefinitionCount() != 2 || syntaxDefinitions[0].name != "G") {
-        ASSERT_EQ(loadSyntaxDefinitionsFromText(genericDefinitions, "", languages), shlLoaded);
+        ASSERT_EQ(loadSyntaxDefinitionsFromText(genericDefinitions, "", languages.list), shlLoaded);
     }
     currentSyntaxDefinition = &syntaxDefinitions[definition];
 }

@@ -1,5 +1,6 @@
 #include "mainsrc/syntax_definitions.h"
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/shl_test_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 namespace {
 
 struct ShlFile {
-    SyntaxLanguageList languages;
+    TestLanguageList languages;
     int result;
-    explicit ShlFile(const std::string &text) { result = loadSyntaxDefinitionsFromText(text, "", languages); }
+    explicit ShlFile(const std::string &text) { result = loadSyntaxDefinitionsFromText(text, "", languages.list); }
 };
 
 std::string delimiterText(const Delimiter &d)
@@ -29,9 +30,7 @@ TEST(ShlReader, DefaultDefinitionsAreExactlyCAndPascal)
     EXPECT_EQ(syntaxDefinitions[0].internalKind, kindC);
     EXPECT_EQ(syntaxDefinitions[1].name, "Pascal");
     EXPECT_EQ(syntaxDefinitions[1].internalKind, kindPascal);
-    ASSERT_EQ(shl.languages.count(), 2);
-    EXPECT_EQ(shl.languages.at(0), "C/C++");
-    EXPECT_EQ(shl.languages.at(1), "Pascal");
+    EXPECT_EQ(shl.languages.names(), (std::vector<std::string>{"C/C++", "Pascal"}));
     EXPECT_EQ(internalSyntaxIndex[1], 0);
     EXPECT_EQ(internalSyntaxIndex[2], 1);
     EXPECT_EQ(internalSyntaxIndex[0], -1);
@@ -42,8 +41,8 @@ TEST(ShlReader, ResultCodes)
     EXPECT_EQ(ShlFile("Name=X\nFiles=x\n").result, shlNoDefinition);
     EXPECT_EQ(syntaxDefinitionCount(), 0);
     EXPECT_EQ(ShlFile("# only comments\n#End\n").result, shlNoDefinition);
-    SyntaxLanguageList languages;
-    EXPECT_EQ(loadSyntaxDefinitions("/nonexistent/syntaxhl.shl", languages), shlCannotOpen);
+    TestLanguageList languages;
+    EXPECT_EQ(loadSyntaxDefinitions("/nonexistent/syntaxhl.shl", languages.list), shlCannotOpen);
 }
 
 TEST(ShlReader, EndLinesAnyCaseAndLongerWordsEndDefinitions)
@@ -176,8 +175,8 @@ TEST(ShlReader, KeywordsWithoutPreloadAreReadOnFirstUse)
     std::string path = dir.write("lazy.shl", "Name=First\nKeywords=no\nEnd\n"
                                              "Name=Lazy\r\n# comment\nKeywords=if, else\nCase=1\nKeywords=If\nEnd\n"
                                              "Name=After\nKeywords=never\nEnd\n");
-    SyntaxLanguageList languages;
-    ASSERT_EQ(loadSyntaxDefinitions(path.c_str(), languages), shlLoaded);
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitions(path.c_str(), languages.list), shlLoaded);
     SyntaxDefinition &d = syntaxDefinitions[1];
     EXPECT_FALSE(d.keywords);
     EXPECT_EQ(loadDefinitionKeywords(d), 0);
