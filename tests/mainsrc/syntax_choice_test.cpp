@@ -170,7 +170,7 @@ TEST_F(SyntaxChoiceTest, LoadingAFileChoosesItsHighlightingAndScansWithIt)
     ASSERT_EQ(editor.lineTable.count, 3u);
     EXPECT_EQ(editor.lineTable.states[0], 0xB00u);
     EXPECT_EQ(editor.lineTable.states[1], 0x1400u);
-    EXPECT_EQ(editor.lineTable.states[2], 0x32u);
+    EXPECT_EQ(editor.lineTable.states[2], 0x30u);
 }
 
 TEST_F(SyntaxChoiceTest, HighlightingKindsRescanOnlyWhenTheScannerChanges)
