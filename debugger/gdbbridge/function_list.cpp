@@ -37,9 +37,11 @@ const char *pooledFileName(const char *fileName)
     return fileNames.back()->c_str();
 }
 
-// Where the name starts in a declaration like "static char *label(char *)".
-size_t nameStart(const std::string &declaration, bool isCplusplus)
+} // namespace
+
+unsigned FunctionNameStart(const char *text, int isCplusplus)
 {
+    std::string declaration = text;
     size_t paren = declaration.find('(');
     if (paren == std::string::npos || paren == 0)
         return 0;
@@ -65,10 +67,8 @@ size_t nameStart(const std::string &declaration, bool isCplusplus)
     }
     while (start < declaration.size() && (declaration[start] == '*' || declaration[start] == '&'))
         ++start;
-    return start;
+    return unsigned(start);
 }
-
-} // namespace
 
 int CompareFunctionInfo(const void *a, const void *b)
 {
@@ -80,7 +80,7 @@ void AddFunctionInfo(const char *fileName, const char *symbolName, const char *d
     std::string text = declaration;
     if (text.find("virtual function thunk") != std::string::npos && text.find("(delta:") != std::string::npos)
         return;
-    size_t start = nameStart(text, isCplusplus);
+    size_t start = FunctionNameStart(declaration, isCplusplus);
     FunctionInfo info;
     info.name = strdup(text.c_str() + start);
     info.returnType = strndup(text.c_str(), start);

@@ -18,3 +18,6 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
 // respected) and appends one record; used by ListFunctions.
 void AddFunctionInfo(const char *fileName, const char *symbolName, const char *declaration, int isCplusplus, int line);
 int CompareFunctionInfo(const void *a, const void *b);
+// Where the name begins in a declaration such as "static char *label(char *)": after the
+// blank before it (blanks inside C++ template brackets do not count) and its '*'/'&'.
+unsigned FunctionNameStart(const char *declaration, int isCplusplus);

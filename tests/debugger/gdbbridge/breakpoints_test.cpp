@@ -1,0 +1,153 @@
+#include "tests/debugger/gdbbridge/recording_hooks.h"
+
+#include "debugger/gdbbridge/engine.h"
+
+using namespace pelix::test;
+
+namespace {
+
+std::string gdbBreakpointTable()
+{
+    std::string text;
+    pelix::gdb::QueryConsole("info breakpoints", &text);
+    return text;
+}
+
+BreakpointRecord record(const char *file, const char *function, int line, const char *condition = nullptr, int count = 0)
+{
+    return {bfEnabled, -1, 0, const_cast<char *>(file), const_cast<char *>(condition), const_cast<char *>(function), count, line};
+}
+
+} // namespace
+
+class Breakpoints : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        useProgram("bridge_stepper");
+    }
+};
+
+TEST_F(Breakpoints, ConditionAndIgnoreCountDecideWhereTheProgramStops)
+{
+    BreakpointRecord onAdd = record(nullptr, "add", 0, "b == 3");
+    ModifyBreakpoint(&onAdd, -1);   // flags come from the fields
+    EXPECT_EQ(GetBreakpoint(0)->flags, bfEnabled | bfFunction | bfCondition);
+    RunOrContinue();
+    // add(0, 4) is passed over; add(4, 3) stops.
+    EXPECT_EQ(hooks.lastStopLine, 21);
+    EXPECT_STREQ(EvaluateExpression("a"), "4");
+    // The function breakpoint learnt its file and line.
+    ASSERT_NE(GetBreakpoint(0)->fileName, nullptr);
+    EXPECT_TRUE(std::string(GetBreakpoint(0)->fileName).ends_with("stepper.c"));
+    EXPECT_EQ(GetBreakpoint(0)->line, 21);
+    EXPECT_NE(GetBreakpoint(0)->address, 0u);
+    KillProgram();
+
+    BreakpointRecord *entry = GetBreakpoint(0);
+    std::free(entry->condition);
+    entry->condition = nullptr;
+    entry->count = 1;
+    ModifyBreakpoint(entry, 0);
+    EXPECT_EQ(GetBreakpoint(0)->flags, bfEnabled | bfFunction | bfIgnoreCount);
+    hooks.clear();
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 21);
+    EXPECT_STREQ(EvaluateExpression("a"), "4");   // the first hit was ignored
+}
+
+TEST_F(Breakpoints, DisabledEnabledAndDeletedEntries)
+{
+    AddLineBreakpoint("stepper.c", 30);
+    AddLineBreakpoint("src/stepper.c", 31);
+    AddLineBreakpoint("stepper.c", 33);
+    DisableBreakpoint(0);
+    EXPECT_EQ(GetBreakpoint(0)->flags & bfEnabled, 0);
+    RunOrContinue();   // a session sets all three; the disabled one is skipped
+    EXPECT_EQ(hooks.lastStopLine, 31);
+    std::string table = gdbBreakpointTable();
+    EXPECT_NE(table.find("keep n"), std::string::npos) << table;
+
+    EXPECT_EQ(FindBreakpoint("stepper.c", 31), 1);
+    EXPECT_EQ(FindBreakpoint("src/stepper.c", 31), 1);
+    EXPECT_EQ(FindBreakpoint("stepper.c", 32), -1);
+
+    DeleteBreakpoint(1);
+    EXPECT_EQ(GetBreakpointCount(), 2);
+    EXPECT_EQ(GetBreakpoint(1)->line, 33);
+    EnableBreakpoint(0);
+    EXPECT_NE(GetBreakpoint(0)->flags & bfEnabled, 0);
+    table = gdbBreakpointTable();
+    EXPECT_EQ(table.find("keep n"), std::string::npos) << table;
+    EXPECT_EQ(table.find(":31"), std::string::npos) << table;
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 33);
+
+    // Indices outside the table are ignored.
+    DeleteBreakpoint(7);
+    EnableBreakpoint(-1);
+    EXPECT_EQ(GetBreakpoint(5), nullptr);
+    EXPECT_EQ(GetBreakpointCount(), 2);
+}
+
+TEST_F(Breakpoints, RefusedBreakpointsStayUnsetAndDisturbNothing)
+{
+    AddLineBreakpoint("stepper.c", 30);
+    ASSERT_EQ(StartDebugSession(), 1);
+    int good = GetBreakpoint(0)->number;
+    ASSERT_GT(good, 0);
+
+    struct Case {
+        BreakpointRecord entry;
+    } cases[] = {
+        {record("nosuchfile.c", nullptr, 3)},
+        {record("stepper.c", nullptr, 32)},    // blank line: gdb would move it
+        {record("stepper.c", nullptr, 999)},   // past the end
+        {record(nullptr, "no_such_function", 0)},
+        {record(nullptr, nullptr, 12)},        // no file: never sent
+    };
+    for (auto &c : cases) {
+        hooks.clear();
+        c.entry.flags |= c.entry.functionName ? bfFunction : bfFileLine;
+        AddBreakpoint(&c.entry);
+        int index = GetBreakpointCount() - 1;
+        EXPECT_EQ(GetBreakpoint(index)->number, -1) << index;
+        EXPECT_EQ(hooks.named("showMessage 2").size(), 1u) << index;
+        EXPECT_EQ(GetBreakpoint(0)->number, good) << index;
+    }
+    std::string table = gdbBreakpointTable();
+    EXPECT_NE(table.find("stepper.c:30"), std::string::npos) << table;
+    EXPECT_EQ(table.find("\n2 "), std::string::npos) << table;   // nothing else is held
+
+    // A function's first line is a line with code, even though gdb puts the
+    // breakpoint after the prologue.
+    hooks.clear();
+    int first = AddLineBreakpoint("stepper.c", 20);
+    EXPECT_GT(GetBreakpoint(first)->number, 0);
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+}
+
+TEST_F(Breakpoints, EveryEntryIsSetAgainAtEachSessionStart)
+{
+    AddLineBreakpoint("stepper.c", 33);
+    BreakpointRecord onLabel = record(nullptr, "label", 0);
+    ModifyBreakpoint(&onLabel, -1);
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);   // no program loaded yet
+    NextLine();
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    EXPECT_GT(GetBreakpoint(1)->number, 0);
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 33);
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 16);   // in label
+    RunOrContinue();   // exit
+    EXPECT_EQ(hooks.named("programExited").size(), 1u);
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    EXPECT_EQ(GetBreakpoint(1)->number, -1);
+    hooks.clear();
+    RunOrContinue();   // a new run sets both again
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    EXPECT_GT(GetBreakpoint(1)->number, 0);
+    EXPECT_EQ(hooks.lastStopLine, 33);
+}

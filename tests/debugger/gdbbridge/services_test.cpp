@@ -1,0 +1,196 @@
+#include "tests/debugger/gdbbridge/recording_hooks.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace pelix::test;
+
+class Services : public BridgeTest {
+protected:
+    // Runs the stepper into add(0, 4).
+    void stopInAdd()
+    {
+        useProgram("bridge_stepper");
+        BreakpointRecord onAdd = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, const_cast<char *>("add"), 0, 0};
+        AddBreakpoint(&onAdd);
+        RunOrContinue();
+        ASSERT_EQ(hooks.lastStopLine, 21);
+    }
+    uint64_t addressOf(const char *function)
+    {
+        char *value = EvaluateExpression((std::string("(long)&") + function).c_str());
+        return value ? std::strtoull(value, nullptr, 10) : 0;
+    }
+};
+
+TEST_F(Services, CallStackFramesWithTheirArguments)
+{
+    stopInAdd();
+    GetCallStack();
+    ASSERT_GE(frameCount, 2);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    EXPECT_STREQ(frameRecords[0]->arguments, "(a=0, b=4)");
+    EXPECT_EQ(frameRecords[0]->line, 21);
+    EXPECT_TRUE(std::string(frameRecords[0]->file).ends_with("stepper.c"));
+    EXPECT_EQ(frameRecords[0]->pc, GetStopAddress());
+    EXPECT_STREQ(frameRecords[1]->function, "main");
+    EXPECT_TRUE(std::string(frameRecords[1]->arguments).starts_with("(argc=1, argv=0x")) << frameRecords[1]->arguments;
+    EXPECT_EQ(frameRecords[1]->line, 30);
+
+    // Frames above main have no line information.
+    for (int i = 2; i < frameCount; ++i)
+        EXPECT_EQ(frameRecords[i]->line, frameRecords[i]->file ? frameRecords[i]->line : -1);
+
+    // A second capture with fewer frames reuses the records.
+    FrameRecord *first = frameRecords[0];
+    DeleteBreakpoint(0);
+    RunToCursor("stepper.c", 33);
+    GetCallStack();
+    EXPECT_EQ(frameRecords[0], first);
+    EXPECT_STREQ(frameRecords[0]->function, "main");
+    KillProgram();
+    GetCallStack();
+    EXPECT_EQ(frameCount, 0);
+}
+
+TEST_F(Services, EvaluateAssignAndSelectFrame)
+{
+    stopInAdd();
+    EXPECT_STREQ(EvaluateExpression("a + b"), "4");
+    EXPECT_EQ(EvaluateExpression("nosuchname"), nullptr);
+    EXPECT_NE(hooks.find("output:No symbol \"nosuchname\" in current context."), -1);
+    EXPECT_EQ(EvaluateExpression("a\nprint 99"), nullptr);   // a second line is refused
+
+    SelectFrame(1);
+    EXPECT_STREQ(EvaluateExpression("where"), "{x = 1, y = 2}");
+    EXPECT_STREQ(AssignExpression("total", "42"), "42");
+    EXPECT_STREQ(EvaluateExpression("total"), "42");
+
+    hooks.clear();
+    EXPECT_EQ(AssignExpression("nosuchname", "1"), nullptr);
+    EXPECT_EQ(hooks.find("output:executing command: set variable"), -1);
+    verboseGdb = 1;
+    AssignExpression("nosuchname", "1");
+    EXPECT_EQ(hooks.find("output:executing command: set variable"), -1);
+    EXPECT_EQ(silentStop, 0);
+}
+
+TEST_F(Services, RegistersComeFromTheEngineWith64BitValues)
+{
+    stopInAdd();
+    int count = GetRegisterCount();
+    ASSERT_GT(count, 30);
+    int rip = -1, rax = -1, st0 = -1, cs = -1, fop = -1;
+    for (int n = 0; n < count; ++n) {
+        std::string name = GetRegisterName(n);
+        if (name == "rip") rip = n;
+        if (name == "rax") rax = n;
+        if (name == "st0") st0 = n;
+        if (name == "cs") cs = n;
+        if (name == "fop") fop = n;
+    }
+    ASSERT_GE(rip, 0);
+    ASSERT_GE(rax, 0);
+    ASSERT_GE(st0, 0);
+    ASSERT_GE(fop, 0);
+    ASSERT_GE(cs, 0);
+    EXPECT_EQ(GetRegisterName(count), nullptr);
+    EXPECT_EQ(GetRegisterSize(rip), 8);
+    EXPECT_EQ(GetRegisterSize(st0), 10);
+    EXPECT_EQ(IsFloatRegister(st0), 1);
+    EXPECT_EQ(IsFloatRegister(rax), 0);
+    EXPECT_EQ(ReadRegister(rip), GetStopAddress());
+    EXPECT_EQ(ReadRegister(cs) >> 16, 0u);
+
+    WriteRegister(rax, 0x123456789abcdef0ull);
+    EXPECT_EQ(ReadRegister(rax), 0x123456789abcdef0ull);
+    long double empty = ReadFloatRegister(st0);
+    EXPECT_EQ(empty, 0.0L);
+    EXPECT_FALSE(std::signbit(empty));
+
+    // Line 34 loads the long double 2.5 onto the x87 stack first.
+    DeleteBreakpoint(0);
+    RunToCursor("stepper.c", 34);
+    StepInstruction();
+    EXPECT_EQ(ReadFloatRegister(st0), 2.5L);
+}
+
+TEST_F(Services, DisassemblyWithLabelLinesAtFunctionStarts)
+{
+    stopInAdd();
+    uint64_t add = addressOf("add");
+    ASSERT_NE(add, 0u);
+    int count = 3;
+    uint64_t next = 0;
+    char **lines = DisassembleLines(add, &count, 1, 1, &next);
+    ASSERT_EQ(count, 4);
+    EXPECT_TRUE(std::string(lines[0]).starts_with(" add (at ")) << lines[0];
+    EXPECT_TRUE(std::string(lines[0]).ends_with("stepper.c:20):")) << lines[0];
+    char address[32];
+    std::snprintf(address, sizeof address, "%08lx:  push", static_cast<unsigned long>(add));
+    EXPECT_TRUE(std::string(lines[1]).starts_with(address)) << lines[1];
+    EXPECT_GT(next, add + 2);
+
+    // From the middle of a function: no label line; the next piece starts where the
+    // last one ended.
+    count = 2;
+    uint64_t after = 0;
+    lines = DisassembleLines(next, &count, 1, 1, &after);
+    EXPECT_EQ(count, 2);
+    EXPECT_NE(lines[0][0], ' ');
+    EXPECT_GT(after, next);
+
+    count = 0;
+    DisassembleLines(add, &count, 1, 1, &next);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(next, add);
+}
+
+TEST_F(Services, FunctionListSplitsTypesAndFilters)
+{
+    useProgram("bridge_stepper");
+    ASSERT_EQ(StartDebugSession(), 1);
+    FunctionInfo *list = nullptr;
+    int count = 0;
+    ListFunctions(nullptr, &list, &count);
+    ASSERT_EQ(count, 4);
+    const char *expected[][2] = {
+        {"add(int, int)", "int "},
+        {"count(void)", "static int "},
+        {"label(char *)", "char *"},
+        {"main(int, char **)", "int "},
+    };
+    for (int i = 0; i < count; ++i) {
+        EXPECT_STREQ(list[i].name, expected[i][0]);
+        EXPECT_STREQ(list[i].returnType, expected[i][1]);
+        EXPECT_TRUE(std::string(list[i].file).ends_with("stepper.c"));
+    }
+    EXPECT_EQ(list[0].file, list[3].file);   // one pooled name
+    EXPECT_EQ(list[1].line, 9);
+    EXPECT_STREQ(list[2].symbolName, "label");
+
+    ListFunctions("^main$", &list, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0].name, "main(int, char **)");
+    ListFunctions("", &list, &count);
+    EXPECT_EQ(count, 4);
+    ListFunctions("[unclosed", &list, &count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
+{
+    struct Case {
+        const char *declaration;
+        int cplusplus;
+        const char *name;
+    } cases[] = {
+        {"std::map<int, std::less<int> > make(int)", 1, "make(int)"},
+        {"static char **names(void)", 0, "names(void)"},
+        {"int &ref(int &)", 1, "ref(int &)"},
+        {"bare(void)", 0, "bare(void)"},
+        {"static int count(void)", 0, "count(void)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(c.declaration + FunctionNameStart(c.declaration, c.cplusplus), c.name) << c.declaration;
+}
