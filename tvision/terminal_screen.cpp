@@ -335,22 +335,18 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
         if (input_.take(event))
             return true;
         long long now = clockMs();
-        if (deadline >= 0 && now >= deadline && !input_.hasPending())
+        long long escapeDue = lastInputTime_ + escapeDelay;
+        if (input_.hasPending() && now >= escapeDue) {
+            input_.flushPending();
+            continue;
+        }
+        if (deadline >= 0 && now >= deadline)
             return false;
         long long wait = deadline < 0 ? -1 : deadline - now;
-        if (input_.hasPending()) {
-            long long escapeWait = std::max(0LL, lastInputTime_ + escapeDelay - now);
-            if (escapeWait == 0) {
-                input_.flushPending();
-                continue;
-            }
-            wait = wait < 0 ? escapeWait : std::min(wait, escapeWait);
-        }
-        if (inputClosed_) {
-            // Nothing more can come from the terminal; do not spin, do not block for ever.
-            if (wait < 0 || wait > 100)
-                wait = 100;
-        }
+        if (input_.hasPending())
+            wait = wait < 0 ? escapeDue - now : std::min(wait, escapeDue - now);
+        if (inputClosed_ && (wait < 0 || wait > 100))
+            wait = 100;  // nothing more can come from the terminal: neither spin nor block
         pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
         int ready = poll(fds, 2, int(wait));
         if (ready < 0)
@@ -359,7 +355,7 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             drainWakePipe();
             return false;
         }
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             ssize_t got = read(inputFd_, buffer, sizeof buffer);
             if (got > 0) {
                 input_.feed(std::string_view(buffer, size_t(got)));

@@ -209,6 +209,8 @@ TEST_F(TerminalScreenTest, DecodesTypedKeysMouseAndLoneEsc)
     EXPECT_EQ(event.what, evMouseDown);
     EXPECT_EQ(event.mouse.where, (TPoint{2, 1}));
     pty.type("\x1b");
+    std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(screen.waitEvent(event, 0));  // not yet known to be alone
     event = nextEvent(screen);
     EXPECT_EQ(event.what, evKeyDown);
     EXPECT_EQ(event.keyDown.keyCode, kbEsc);
@@ -270,6 +272,19 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     std::string out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
+}
+
+TEST_F(TerminalScreenTest, ClosedInputEndsWaitsWithoutEvents)
+{
+    FILE *closed = fopen("/dev/null", "r");
+    {
+        TTerminalScreen screen(pty.out(), closed, "xterm-256color");
+        EXPECT_FALSE(screen.hasMouse());
+        TEvent event;
+        EXPECT_FALSE(screen.waitEvent(event, -1));
+        EXPECT_FALSE(screen.waitEvent(event, -1));
+    }
+    fclose(closed);
 }
 
 TEST(TerminalScreen, UnknownTerminalTypeIsAClearError)
