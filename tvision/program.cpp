@@ -1,5 +1,6 @@
 #include "tvision/program.h"
 #include "tvision/desktop.h"
+#include "tvision/intl.h"
 #include "tvision/event_queue.h"
 #include "tvision/menu_bar.h"
 #include "tvision/menu_view.h"
@@ -218,7 +219,7 @@ TStatusLine *TProgram::initStatusLine(TRect r)
 {
     r.a.y = r.b.y - 1;
     return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                  *new TStatusItem("~Alt+X~ Exit", kbX | kbAltRCode, cmQuit) +
+                                  *new TStatusItem(_("~Alt+X~ Exit"), kbX | kbAltRCode, cmQuit) +
                                   *new TStatusItem(nullptr, kbF10, cmMenu) +
                                   *new TStatusItem(nullptr, kbF3 | kbAltRCode, cmClose) +
                                   *new TStatusItem(nullptr, kbF5, cmZoom) +

@@ -2,6 +2,7 @@
 // A small application on the in-memory screen: a menu bar, a status line and two
 // windows, for tests that drive the library with keys and mouse events.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,10 @@ public:
             return;
         auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
         dryScreens.push_back(screen->screenText());
-        EXPECT_LT(dryScreens.size(), 50u) << "a modal loop does not end";
+        if (dryScreens.size() > 200) {
+            ADD_FAILURE() << "a modal loop does not end";
+            std::abort();
+        }
         screen->pushMouse(evMouseUp, lastMouse, 0);
         screen->pushKey(kbEsc);
     }

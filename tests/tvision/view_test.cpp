@@ -1,0 +1,154 @@
+// Draw buffers, palettes and colour mapping, and small helpers.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+#include "tvision/draw_buffer.h"
+#include "tvision/group.h"
+#include "tvision/view.h"
+
+namespace {
+
+std::string text(const TDrawBuffer &b, int from, int count)
+{
+    std::string s;
+    for (int i = from; i < from + count; ++i)
+        s += char(cellChar(b[i]));
+    return s;
+}
+
+TEST(DrawBuffer, MoveCStrHighlightsTheTextBetweenTildes)
+{
+    TDrawBuffer b;
+    EXPECT_EQ(b.moveCStr(1, "~F~ile", 0x7470), 4);
+    EXPECT_EQ(text(b, 0, 6), " File ");
+    EXPECT_EQ(cellAttr(b[1]), 0x74);
+    EXPECT_EQ(cellAttr(b[2]), 0x70);
+    EXPECT_EQ(cstrlen("~F~ile"), 4);
+    EXPECT_EQ(cstrlen(""), 0);
+}
+
+TEST(DrawBuffer, ZeroCharacterOrAttributeKeepsWhatIsThere)
+{
+    TDrawBuffer b;
+    b.moveChar(0, 'x', 0x1F, 4);
+    b.moveChar(1, 0, 0x2E, 2);   // colour only
+    b.moveChar(2, 'y', 0, 2);    // characters only
+    b.moveStr(0, "ab", 0);
+    EXPECT_EQ(text(b, 0, 4), "abyy");
+    EXPECT_EQ(cellAttr(b[0]), 0x1F);
+    EXPECT_EQ(cellAttr(b[1]), 0x2E);
+    EXPECT_EQ(cellAttr(b[2]), 0x2E);
+    EXPECT_EQ(cellAttr(b[3]), 0x1F);
+    b.moveBuf(1, "QR", 0x4F, 2);
+    b.putChar(3, 'Z');
+    b.putAttribute(3, 0x30);
+    EXPECT_EQ(text(b, 0, 4), "aQRZ");
+    EXPECT_EQ(b[3], makeCell('Z', 0x30));
+}
+
+TEST(DrawBuffer, WritesPastTheWidestLineAreDropped)
+{
+    TDrawBuffer b;
+    b.moveChar(maxViewWidth - 2, 'x', 0x07, 10);
+    b.moveStr(maxViewWidth - 1, "abc", 0x07);
+    b.moveCStr(maxViewWidth - 1, "~d~ef", 0x0707);
+    b.putChar(maxViewWidth, 'q');
+    b.putAttribute(maxViewWidth + 5, 0x70);
+    EXPECT_EQ(cellChar(b[maxViewWidth - 2]), 'x');
+    EXPECT_EQ(cellChar(b[maxViewWidth - 1]), 'd');
+}
+
+class Colored : public TView {
+public:
+    Colored(const char *palette, int length) : TView(TRect(0, 0, 1, 1)), palette(palette, ushort(length)) {}
+    TPalette &getPalette() const override { return palette; }
+    mutable TPalette palette;
+};
+
+class ColoredGroup : public TGroup {
+public:
+    ColoredGroup(const char *palette, int length) : TGroup(TRect(0, 0, 10, 10)), palette(palette, ushort(length)) {}
+    TPalette &getPalette() const override { return palette; }
+    mutable TPalette palette;
+};
+
+TEST(ViewColours, IndexesAreMappedThroughEveryOwnerPalette)
+{
+    ColoredGroup top("\x11\x22\x33", 3);
+    ColoredGroup middle("\x03\x01", 2);
+    auto *view = new Colored("\x02\x01\x05\x00", 4);
+    top.insert(&middle);
+    middle.insert(view);
+    EXPECT_EQ(view->mapColor(1), 0x11);  // 1 -> 2 -> 1 -> 0x11
+    EXPECT_EQ(view->mapColor(2), 0x33);  // 2 -> 1 -> 3 -> 0x33
+    EXPECT_EQ(view->getColor(0x0201), 0x3311);
+    // Index 0, an index past a palette and an entry 0 give the error attribute.
+    for (uchar bad : {uchar(0), uchar(3), uchar(4), uchar(9)})
+        EXPECT_EQ(view->mapColor(bad), 0xCF) << int(bad);
+    top.remove(&middle);
+}
+
+TEST(ViewColours, AViewWithoutPaletteUsesItsOwners)
+{
+    ColoredGroup top("\x1E\x2F", 2);
+    auto *view = new TView(TRect(0, 0, 1, 1));
+    top.insert(view);
+    EXPECT_EQ(view->mapColor(2), 0x2F);
+    EXPECT_EQ(view->mapColor(3), 0xCF);
+}
+
+class Answering : public TView {
+public:
+    Answering() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
+    void handleEvent(TEvent &event) override
+    {
+        if (event.what == evBroadcast && event.message.command == 700)
+            clearEvent(event);
+    }
+};
+
+TEST(Message, ReturnsTheViewThatClearedTheEvent)
+{
+    Answering view;
+    EXPECT_EQ(message(&view, evBroadcast, 700, nullptr), &view);
+    EXPECT_EQ(message(&view, evBroadcast, 701, nullptr), nullptr);
+    EXPECT_EQ(message(nullptr, evBroadcast, 700, nullptr), nullptr);
+}
+
+TEST(ViewGeometry, GrowModesFollowTheOwnersLowerRightCorner)
+{
+    struct Case {
+        uchar growMode;
+        TRect expected;
+    } cases[] = {
+        {0, TRect(2, 2, 6, 5)},
+        {gfGrowHiX | gfGrowHiY, TRect(2, 2, 16, 10)},
+        {gfGrowAll, TRect(12, 7, 16, 10)},
+        {gfGrowLoY | gfGrowHiY, TRect(2, 7, 6, 10)},
+        {gfGrowAll | gfGrowRel, TRect(4, 3, 12, 8)},
+    };
+    for (const Case &c : cases) {
+        TGroup owner(TRect(0, 0, 10, 10));
+        auto *view = new TView(TRect(2, 2, 6, 5));
+        view->growMode = c.growMode;
+        owner.insert(view);
+        owner.changeBounds(TRect(0, 0, 20, 15));
+        EXPECT_EQ(view->getBounds(), c.expected) << int(c.growMode);
+    }
+}
+
+TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
+{
+    TGroup top(TRect(0, 0, 80, 25));
+    auto *inner = new TGroup(TRect(10, 5, 50, 20));
+    auto *view = new TView(TRect(3, 2, 10, 4));
+    top.insert(inner);
+    inner->insert(view);
+    EXPECT_EQ(view->makeGlobal({1, 1}), TPoint({14, 8}));
+    EXPECT_EQ(view->makeLocal({14, 8}), TPoint({1, 1}));
+    EXPECT_TRUE(view->mouseInView({13, 7}));
+    EXPECT_FALSE(view->mouseInView({20, 7}));
+}
+
+} // namespace
