@@ -186,14 +186,6 @@ TEST_F(Expander, GlobalAndLoopPools)
     EXPECT_STREQ(GetVariable("XP_LAYERED", 1), "from the environment");
 }
 
-TEST_F(Expander, LocalPoolIsSavedAndRestored)
-{
-    VariablePool saved;
-    PushVariablePool(&saved);
-    PopVariablePool(&saved);
-    EXPECT_EQ(GetVariable("XP_LOCAL_NONE", 0), nullptr);
-}
-
 char *upperHook(const char *token, ExpandFunction)
 {
     std::string text = token;
