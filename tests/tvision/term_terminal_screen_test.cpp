@@ -58,17 +58,19 @@ public:
     {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    // What the terminal was sent since the last call, once the output has gone quiet.
-    std::string takeOutput()
+    // What the terminal was sent since the last call, once `awaited` is in it (when
+    // given) and the output has gone quiet; at most a few seconds.
+    std::string takeOutput(const std::string &awaited = "")
     {
-        auto quietSince = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
+        auto quietSince = start;
         size_t seen = outputSize();
-        for (auto start = quietSince; std::chrono::steady_clock::now() - start < 2s;) {
+        while (std::chrono::steady_clock::now() - start < 5s) {
             std::this_thread::sleep_for(5ms);
             if (outputSize() != seen) {
                 seen = outputSize();
                 quietSince = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - quietSince > 40ms) {
+            } else if (std::chrono::steady_clock::now() - quietSince > 40ms && hasOutput(awaited)) {
                 break;
             }
         }
@@ -77,6 +79,11 @@ public:
     }
 
 private:
+    bool hasOutput(const std::string &text)
+    {
+        std::lock_guard lock(mutex_);
+        return output_.find(text) != std::string::npos;
+    }
     size_t outputSize()
     {
         std::lock_guard lock(mutex_);
@@ -149,7 +156,7 @@ TEST_F(TerminalScreenTest, DrawsColoursAndCodePageGlyphs)
     write(screen, 2, 3, "Hi", 0x1F);
     write(screen, 5, 3, "\xC9\xCD\xB3\x01", 0x4E);
     screen.flush();
-    std::string out = pty.takeOutput();
+    std::string out = pty.takeOutput("☺");
     EXPECT_TRUE(contains(out, "\x1b[?1002h\x1b[?1006h"));  // mouse tracking
     EXPECT_TRUE(contains(out, "\x1b[97m\x1b[44mHi")) << out;  // bright white on blue
     EXPECT_TRUE(contains(out, "\x1b[93m\x1b[41m╔═│☺")) << out;  // yellow on red
@@ -163,7 +170,7 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
     for (int y = 0; y < 10; ++y)
         write(screen, 0, y, row, 0x1E);
     screen.flush();
-    std::string full = pty.takeOutput();
+    std::string full = pty.takeOutput("xxxxxxxxxx");
     EXPECT_GT(full.size(), 400u);
     // The same rows again with one cell changed.
     for (int y = 0; y < 10; ++y) {
@@ -173,7 +180,7 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
         write(screen, 0, y, again, 0x1E);
     }
     screen.flush();
-    std::string delta = pty.takeOutput();
+    std::string delta = pty.takeOutput("Q");
     EXPECT_LT(delta.size(), 50u) << delta;
     EXPECT_TRUE(contains(delta, "\x1b[7;18H\x1b[93m\x1b[44mQ")) << delta;
     // Nothing changed: nothing sent.
@@ -191,7 +198,7 @@ TEST_F(TerminalScreenTest, SmallTerminalGetsNoWritesOutsideIt)
         write(screen, -3, y, row, 0x70);
     screen.setCursor({50, 20}, true, false);  // off the screen: hidden
     screen.flush();
-    std::string out = pty.takeOutput();
+    std::string out = pty.takeOutput("#");
     EXPECT_EQ(std::count(out.begin(), out.end(), '#'), 20 * 5);
     EXPECT_EQ(screen.shownCell(19, 4).ch, '#');
     EXPECT_EQ(screen.shownCell(20, 4), TScreenCell{});
@@ -222,7 +229,7 @@ TEST_F(TerminalScreenTest, WindowChangeIsTakenOnce)
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
     write(screen, 0, 0, "abc", 0x07);
     screen.flush();
-    pty.takeOutput();
+    pty.takeOutput("abc");
     pty.setSize(30, 8);
     raise(SIGWINCH);
     TEvent event;
@@ -242,10 +249,10 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     write(screen, 0, 0, "kept", 0x07);
     screen.setCursor({1, 1}, true, true);
     screen.flush();
-    std::string out = pty.takeOutput();
+    std::string out = pty.takeOutput("\x1b[1 q");
     EXPECT_TRUE(contains(out, "\x1b[1 q")) << out;  // block cursor for insert
     screen.suspend();
-    out = pty.takeOutput();
+    out = pty.takeOutput("\x1b[?1049l");
     EXPECT_TRUE(contains(out, "\x1b[?1006l\x1b[?1002l")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1049l")) << out;  // the normal screen is back
     termios mode = {};
@@ -253,7 +260,7 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_TRUE(mode.c_lflag & ICANON);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     screen.resume();
-    out = pty.takeOutput();
+    out = pty.takeOutput("\x1b[?1002h");
     EXPECT_TRUE(contains(out, "\x1b[?1049h")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1002h")) << out;
     EXPECT_TRUE(contains(out, "kept")) << out;  // repainted
@@ -269,7 +276,7 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     pty.takeOutput();
     write(screen, 0, 0, "R", 0x70);
     screen.flush();
-    std::string out = pty.takeOutput();
+    std::string out = pty.takeOutput("R");
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
 }
