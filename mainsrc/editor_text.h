@@ -173,6 +173,8 @@ public:
     // The syntax choice made for a freshly loaded text (mode lines, file variables,
     // name patterns). The loader makes this single call.
     virtual void applyFileVariables(const char *text, uint32_t length) {}
+    // The options of files of no language, which an editor without a file starts with.
+    virtual void applyNoneOptions() {}
     // Makes this editor's syntax definition the current one before lines are scanned.
     virtual void selectSyntaxDefinition(int generic) {}
     // Shows the insert or overwrite state in the cursor shape.
