@@ -1,5 +1,5 @@
-// Loading a large LF-only C source: read, line-end conversion and line scan, against
-// `wc -l` on the same file in the same run.
+// Loading a large LF-only C source: read, line-end conversion and the C line-state scan,
+// against `wc -l` on the same file in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,6 +70,7 @@ struct LoadedText : EditorText {
     {
         initBuffer();
         isValid = buffer != nullptr;
+        scanLine = scanLineC;
         std::strncpy(fileName, file.c_str(), sizeof fileName - 1);
     }
     size_t memoryUsed() const

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/data_files.h"
+
 std::vector<std::string> sessionBackups;
 
 bool getFileIdentity(FileIdentity &identity, const char *name, const struct stat *status)
@@ -112,3 +114,5 @@ void RememberBackup(const char *name)
     if (std::find(sessionBackups.begin(), sessionBackups.end(), name) == sessionBackups.end())
         sessionBackups.emplace_back(name);
 }
+
+const char *FindEditorDataFile(const char *name) { return FindDataFile(name); }

@@ -26,6 +26,8 @@ std::string AddTildeToExtension(const std::string &name, const std::string &text
 std::string ReplaceFromSubstring(const std::string &name, const std::string &replacement,
                                  const std::string &marker);
 bool CopyFile(const char *source, const char *destination);
+// The host's data-file lookup.
+const char *FindEditorDataFile(const char *name);
 
 // Backup files made during this session.
 extern std::vector<std::string> sessionBackups;

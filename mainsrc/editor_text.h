@@ -2,13 +2,9 @@
 #include <cstdint>
 #include <sys/types.h>
 
+#include "mainsrc/line_scanners.h"
 #include "mainsrc/line_table.h"
 #include "tvision/geometry.h"
-
-// A line-state scanner: scans one line from `start` (the text ends at `end`), updates
-// the state carried from line to line and returns the bytes consumed, the LF included.
-using LineScanner = uint32_t (*)(const char *start, const char *end, uint32_t &state,
-                                 uint32_t *summary);
 
 // Splits lines without tracking any syntax state.
 uint32_t scanLinePlain(const char *start, const char *end, uint32_t &state, uint32_t *summary);
@@ -237,7 +233,7 @@ public:
     uint32_t editLineState = 0;
     UndoRecord undoRing[undoRingSize];
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
-    LineScanner scanLine = scanLinePlain;
+    LineScanner scanLine = scanLinePlain; // the editor view installs the C/C++ scanner
     uint32_t highlightKind = 0;
     uint32_t genericSyntax = 0;
     int32_t syntaxIndex = -1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mainsrc/editor_syntax.h"
 #include "tvision/event.h"
 
 TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
@@ -17,6 +18,7 @@ TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVS
     options |= ofSelectable;
     highlightKind = 0;
     syntaxIndex = -1;
+    scanLine = scanLineC;
     growMode = gfGrowHiX | gfGrowHiY;
     eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
     showCursor();
@@ -71,3 +73,12 @@ bool TCEditor::valid(ushort command)
         return true;
     }
 }
+
+void TCEditor::applyFileVariables(const char *text, uint32_t length)
+{
+    applyEditorFileVariables(*this, text, length);
+}
+
+void TCEditor::applyNoneOptions() { applyEditorNoneOptions(*this); }
+
+void TCEditor::selectSyntaxDefinition(int) { selectEditorSyntaxDefinition(*this); }

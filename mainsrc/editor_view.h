@@ -40,6 +40,9 @@ public:
     virtual bool save() { return false; }
 
     void setInsertCursor(bool overwrite) override { setState(sfCursorIns, overwrite); }
+    void applyFileVariables(const char *text, uint32_t length) override;
+    void applyNoneOptions() override;
+    void selectSyntaxDefinition(int generic) override;
 
     // The question callback shared by every editor.
     static inline TEditorDialog &editorDialog = ::editorDialog;

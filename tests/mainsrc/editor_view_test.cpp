@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "mainsrc/editor_view.h"
+#include "mainsrc/syntax_definitions.h"
+#include "tests/mainsrc/shl_test_languages.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/editor_test_support.h"
 
@@ -57,6 +61,29 @@ TEST(EditorView, FileIsLoadedAndItsFailureMakesTheEditorInvalid)
     EditorPtr directory = makeEditor(dir.path().c_str());
     EXPECT_FALSE(directory->valid(cmValid));
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{edReadError});
+}
+
+TEST(EditorView, CompressedCSourceIsExpandedAndScannedAsC)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=C/C++\nFiles=c,h\nUseInternal=1\nEnd\n", "", languages.list),
+              shlLoaded);
+    pelix::test::TempDir dir;
+    std::string name = dir.path() + "/prog.c";
+    gzFile out = gzopen(name.c_str(), "wb");
+    const char source[] = "/* a\nb */\nint x;\n";
+    gzwrite(out, source, sizeof source - 1);
+    gzclose(out);
+
+    EditorPtr editor = makeEditor(name.c_str());
+    ASSERT_TRUE(editor->valid(cmValid));
+    EXPECT_EQ(editor->compression, 1u);
+    EXPECT_TRUE(editor->lfOnly);
+    EXPECT_EQ(editor->highlightKind, 1u);
+    EXPECT_EQ(editor->scanLine, scanLineC);
+    EXPECT_EQ(lines(*editor), (std::vector<std::string>{"/* a\r\n", "b */\r\n", "int x;\r\n"}));
+    EXPECT_TRUE(editor->lineTable.states[0] & lsInComment1);
+    EXPECT_FALSE(editor->lineTable.states[1] & lsInComment1);
 }
 
 TEST(EditorView, ClosingAModifiedEditorAsksFirst)
