@@ -1,4 +1,5 @@
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/gdb_commands.h"
@@ -60,16 +61,7 @@ bool needsQuoting(const char *fileName) { return std::strpbrk(fileName, " \t,:'\
 
 std::string FormatLineLocation(const char *kind, const char *fileName, int line)
 {
-    std::string location = fileName;
-    if (needsQuoting(fileName)) {
-        location = "\"";
-        for (const char *c = fileName; *c; ++c) {
-            if (*c == '"' || *c == '\\')
-                location += '\\';
-            location += *c;
-        }
-        location += "\"";
-    }
+    std::string location = needsQuoting(fileName) ? pelix::gdb::DoubleQuoted(fileName) : fileName;
     return std::string(kind) + " " + location + ":" + std::to_string(line);
 }
 
@@ -195,8 +187,10 @@ int SetGdbBreakpoint(int index)
     bool placed = false;
     if (entry.flags & bfFunction) {
         std::string command = "break ";
-        if (entry.fileName && *entry.fileName)
-            command += std::string(BaseNamePart(entry.fileName)) + ":";
+        if (entry.fileName && *entry.fileName) {
+            const char *base = BaseNamePart(entry.fileName);
+            command += (needsQuoting(base) ? pelix::gdb::DoubleQuoted(base) : std::string(base)) + ":";
+        }
         command += entry.functionName ? entry.functionName : "";
         placed = SendBreakCommand(command.c_str(), nullptr, 0);
     } else if (entry.fileName && *entry.fileName) {

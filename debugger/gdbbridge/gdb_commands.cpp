@@ -88,7 +88,7 @@ void RunGdbCommand(const char *command)
         capture.failed = true;
 }
 
-bool LastGdbCommandFailed() { return currentCapture().failed; }
+bool LastGdbCommandFailed() { return lastCapture.failed; }
 
 void ExecuteGdbCommand(const char *command, int refresh)
 {
@@ -106,11 +106,12 @@ void ExecuteGdbCommand(const char *command, int refresh)
     UpdateRunningState();
     if (commandNesting == 1 && refresh && refreshViewsHook)
         refreshViewsHook();
-    lastCapture = std::move(*activeCaptures.back());
-    activeCaptures.pop_back();
     // Commands sent by the refresh hook leave this command's answer readable.
-    GetGdbOutput();
-    GetGdbErrors();
+    Capture &own = *activeCaptures.back();
+    replaceCopy(gdbOutputText, gdbOutputLength, own.output);
+    replaceCopy(gdbErrorText, gdbErrorLength, own.errors);
+    lastCapture = std::move(own);
+    activeCaptures.pop_back();
     --commandNesting;
 }
 

@@ -23,7 +23,7 @@ void ExecuteGdbCommand(const char *command, int refresh);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
 
-// True when the last command (or the one in progress) ended with an engine error.
+// True when the last finished ExecuteGdbCommand ended with an engine error.
 bool LastGdbCommandFailed();
 
 int GetGdbOutput();

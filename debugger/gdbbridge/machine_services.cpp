@@ -1,4 +1,5 @@
 #include "debugger/gdbbridge/machine_services.h"
+#include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/run_control.h"
 
@@ -10,9 +11,7 @@
 #include <string>
 #include <vector>
 
-using pelix::gdb::MiValue;
-using pelix::gdb::Query;
-using pelix::gdb::QueryConsole;
+using namespace pelix::gdb;
 
 namespace {
 
@@ -85,18 +84,11 @@ void freeLines()
     disassemblyLines.clear();
 }
 
-std::string hexAddress(uint64_t address)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%#lx", static_cast<unsigned long>(address));
-    return text;
-}
-
 // "add + 10 in section .text" or "main in section .text": name and distance.
 bool symbolAt(uint64_t address, std::string &name, uint64_t &distance)
 {
     std::string text;
-    if (QueryConsole("info symbol " + hexAddress(address), &text).error || text.starts_with("No symbol"))
+    if (QueryConsole("info symbol " + HexAddress(address), &text).error || text.starts_with("No symbol"))
         return false;
     size_t section = text.rfind(" in section ");
     if (section == std::string::npos)
@@ -115,15 +107,7 @@ bool symbolAt(uint64_t address, std::string &name, uint64_t &distance)
 bool sourceLineAt(uint64_t address, std::string &file, int &line)
 {
     std::string text;
-    if (QueryConsole("info line *" + hexAddress(address), &text).error || !text.starts_with("Line "))
-        return false;
-    line = std::atoi(text.c_str() + 5);
-    size_t open = text.find(" of \"");
-    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
-    if (close == std::string::npos)
-        return false;
-    file = text.substr(open + 5, close - open - 5);
-    return true;
+    return !QueryConsole("info line *" + HexAddress(address), &text).error && ParseLineAnswer(text, file, line);
 }
 
 int opcodeLength(const std::string &opcodes)
@@ -185,7 +169,7 @@ long double ReadFloatRegister(int n)
 void WriteRegister(int n, uint64_t value)
 {
     if (const RegisterInfo *info = registerAt(n))
-        Query("-data-write-register-values x " + std::to_string(info->number) + " " + hexAddress(value));
+        Query("-data-write-register-values x " + std::to_string(info->number) + " " + HexAddress(value));
 }
 
 void StoreRegisterBytes(int n, long double value)
@@ -231,12 +215,12 @@ char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourc
     textBuffer.clear();
     int wanted = *count > 0 ? *count : 0;
     std::vector<const MiValue *> instructions;
-    pelix::gdb::CommandOutcome outcome;
+    CommandOutcome outcome;
     if (wanted > 0) {
         // An x86 instruction is at most 15 bytes long; a shorter range may be readable
         // when the longer one runs into unmapped memory.
         for (uint64_t span = uint64_t(wanted) * 15; span > 0; span /= 2) {
-            outcome = Query("-data-disassemble -s " + hexAddress(address) + " -e " + hexAddress(address + span) + " -- 2");
+            outcome = Query("-data-disassemble -s " + HexAddress(address) + " -e " + HexAddress(address + span) + " -- 2");
             if (!outcome.error)
                 break;
         }

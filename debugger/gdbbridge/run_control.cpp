@@ -1,10 +1,10 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -57,15 +57,6 @@ void forgetLoadedProgram()
 
 uint64_t parseAddress(const std::string &text) { return std::strtoull(text.c_str(), nullptr, 0); }
 
-std::string lineAfter(const std::string &text, const char *prefix)
-{
-    size_t at = text.find(prefix);
-    if (at == std::string::npos)
-        return {};
-    at += std::strlen(prefix);
-    return text.substr(at, text.find('\n', at) - at);
-}
-
 // The compilation directory of the file gdb stopped in ("info source" names the
 // current source file, which a stop sets).
 const std::string &directoryOf(const std::string &fullName)
@@ -75,7 +66,7 @@ const std::string &directoryOf(const std::string &fullName)
         return known->second;
     std::string text;
     pelix::gdb::QueryConsole("info source", &text);
-    return sourceDirectories[fullName] = lineAfter(text, "Compilation directory is ");
+    return sourceDirectories[fullName] = pelix::gdb::TextAfter(text, "Compilation directory is ");
 }
 
 void showSignal(const MiValue &results)
@@ -165,8 +156,7 @@ void forgetEngineState()
 // gdb died or hangs. The next command starts a new one.
 void onEngineEnded(const std::string &why)
 {
-    if (inferiorPid > 0)
-        kill(inferiorPid, SIGKILL);
+    // (gdb had the program killed with it: it traces it with exit-kill.)
     forgetEngineState();
     ResumeUserInterface();
     std::string text = why + "; it is started again for the next command.";
@@ -202,30 +192,13 @@ int failSession(int message)
 }
 
 // "file" with the name quoted for gdb's argument parser.
-std::string fileCommand(const std::string &name)
-{
-    std::string command = "file \"";
-    for (char c : name) {
-        if (c == '"' || c == '\\')
-            command += '\\';
-        command += c;
-    }
-    return command + "\"";
-}
+std::string fileCommand(const std::string &name) { return "file " + pelix::gdb::DoubleQuoted(name); }
 
 // An argument with a blank is enclosed in double quotes; '"' and '\' are escaped so that
 // no argument can end early or run into the next.
 std::string quoteArgument(const char *argument)
 {
-    std::string quoted;
-    for (const char *c = argument; *c; ++c) {
-        if (*c == '"' || *c == '\\')
-            quoted += '\\';
-        quoted += *c;
-    }
-    if (std::strpbrk(argument, " \t"))
-        quoted = "\"" + quoted + "\"";
-    return quoted;
+    return std::strpbrk(argument, " \t") ? pelix::gdb::DoubleQuoted(argument) : pelix::gdb::EscapeQuotes(argument);
 }
 
 void sendProgramArguments()
@@ -372,16 +345,14 @@ const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
             *lineOrAddress = parseAddress(text.substr(at));
         return nullptr;
     }
-    *lineOrAddress = std::strtoull(text.c_str() + 5, nullptr, 10);
-    size_t open = text.find(" of \"");
-    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
-    if (close == std::string::npos)
+    int line = 0;
+    if (!pelix::gdb::ParseLineAnswer(text, mainFileName, line))
         return nullptr;
-    mainFileName = text.substr(open + 5, close - open - 5);
+    *lineOrAddress = uint64_t(line);
     std::string source;
     pelix::gdb::QueryConsole("list " + name + ",", &source);   // makes it the current source file
     pelix::gdb::QueryConsole("info source", &source);
-    mainDirectory = lineAfter(source, "Compilation directory is ");
+    mainDirectory = pelix::gdb::TextAfter(source, "Compilation directory is ");
     *directory = mainDirectory.empty() ? nullptr : mainDirectory.data();
     return mainFileName.c_str();
 }

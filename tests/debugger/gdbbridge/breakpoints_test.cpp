@@ -1,17 +1,10 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
-#include "debugger/gdbbridge/engine.h"
 
 using namespace pelix::test;
 
 namespace {
 
-std::string gdbBreakpointTable()
-{
-    std::string text;
-    pelix::gdb::QueryConsole("info breakpoints", &text);
-    return text;
-}
 
 BreakpointRecord record(const char *file, const char *function, int line, const char *condition = nullptr, int count = 0)
 {

@@ -10,12 +10,16 @@ struct Relay {
     // When the first text has arrived, the second is typed (each pair once, in order).
     std::vector<std::pair<std::string, std::string>> answers;
     int calls = 0;
+    std::string refusal;   // what a command sent while the program runs got
 };
 Relay *relay = nullptr;
 
 void relayOnce()
 {
-    ++relay->calls;
+    if (relay->calls++ == 0) {
+        ExecuteGdbCommand("info registers rip", 0);
+        relay->refusal = gdbErrorText;
+    }
     relay->output += TakeProgramOutput();
     auto &answers = relay->answers;
     if (!answers.empty() && relay->output.find(answers.front().first) != std::string::npos) {
@@ -57,6 +61,8 @@ TEST_F(ProgramTerminal, ProgramReadsWhatIsTypedAndItsOutputArrives)
     EXPECT_NE(state.output.find("got: hello there"), std::string::npos) << state.output;
     EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
     EXPECT_GT(state.calls, 0);
+    // gdb is never sent a command while the program runs.
+    EXPECT_NE(state.refusal.find("The program is running"), std::string::npos) << state.refusal;
 }
 
 TEST_F(ProgramTerminal, CtrlCStopsALoopingProgramWithSigint)

@@ -26,6 +26,13 @@ int RecordingHooks::find(const std::string &prefix, int from) const
     return -1;
 }
 
+std::string gdbBreakpointTable()
+{
+    std::string text;
+    pelix::gdb::QueryConsole("info breakpoints", &text);
+    return text;
+}
+
 namespace {
 
 void note(const std::string &event) { recording->events.push_back(event); }

@@ -27,6 +27,9 @@ struct RecordingHooks {
     void clear() { events.clear(); refreshCount = 0; }
 };
 
+// gdb's own breakpoint table ("info breakpoints"), read on the private path.
+std::string gdbBreakpointTable();
+
 // The hooks in force; installed by BridgeTest.
 extern RecordingHooks *recording;
 

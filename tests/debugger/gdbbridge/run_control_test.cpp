@@ -1,6 +1,5 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
-#include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
 
 #include <filesystem>
@@ -40,15 +39,6 @@ TEST_F(RunControl, StepOverOnAFreshSessionStopsAtMain)
 namespace {
 
 const char *stepperSource = "stepper.c";
-
-// Breakpoint numbers gdb holds now, from its own table.
-std::string gdbBreakpointTable()
-{
-    std::string text;
-    pelix::gdb::QueryConsole("info breakpoints", &text);
-    return text;
-}
-
 } // namespace
 
 TEST_F(RunControl, StepNextInstructionsContinueAndExit)
@@ -176,6 +166,15 @@ TEST_F(RunControl, SegmentationFaultIsShownWithTheInterfaceTakenBack)
     EXPECT_EQ(hooks.events[size_t(message + 2)], "resumeScreen");
     EXPECT_EQ(hooks.events[size_t(message + 3)], "stopPosition " + hooks.lastStopFile + " 4");
     EXPECT_TRUE(IsProgramRunning());
+    EXPECT_EQ(uiSuspended, 0);
+
+    // Going on lets the signal end the program: reported, but no stop position.
+    hooks.clear();
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 8 SIGSEGV, Segmentation fault"});
+    EXPECT_TRUE(hooks.named("stopPosition").empty());
+    EXPECT_TRUE(hooks.named("programExited").empty());
+    EXPECT_FALSE(IsProgramRunning());
     EXPECT_EQ(uiSuspended, 0);
 }
 

@@ -1,0 +1,51 @@
+#include "debugger/gdbbridge/console_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pelix::gdb {
+
+std::string EscapeQuotes(std::string_view text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string DoubleQuoted(std::string_view text) { return "\"" + EscapeQuotes(text) + "\""; }
+
+std::string HexAddress(uint64_t address)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%#lx", static_cast<unsigned long>(address));
+    return text;
+}
+
+std::string TextAfter(const std::string &text, const char *prefix)
+{
+    size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    at += std::strlen(prefix);
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+bool ParseLineAnswer(const std::string &text, std::string &file, int &line)
+{
+    if (!text.starts_with("Line "))
+        return false;
+    size_t open = text.find(" of \"");
+    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
+    if (close == std::string::npos)
+        return false;
+    line = std::atoi(text.c_str() + 5);
+    file = text.substr(open + 5, close - open - 5);
+    return true;
+}
+
+} // namespace pelix::gdb

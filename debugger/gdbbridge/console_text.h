@@ -1,0 +1,21 @@
+#pragma once
+// Building gdb command lines and reading gdb's console answers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelix::gdb {
+
+// `text` with '"' and '\' escaped by a backslash, as gdb's argument parser reads them.
+std::string EscapeQuotes(std::string_view text);
+// `text` in double quotes, escaped (names with blanks stay one argument).
+std::string DoubleQuoted(std::string_view text);
+// "0x401126"
+std::string HexAddress(uint64_t address);
+// The rest of the line after `prefix` in `text`, or "".
+std::string TextAfter(const std::string &text, const char *prefix);
+// Reads an "info line" answer: "Line 21 of \"stepper.c\" starts at address ...".
+bool ParseLineAnswer(const std::string &text, std::string &file, int &line);
+
+} // namespace pelix::gdb
