@@ -116,7 +116,7 @@ void TFrame::handleEvent(TEvent &event)
 {
     TView::handleEvent(event);
     auto *window = dynamic_cast<TWindow *>(owner);
-    if (event.what != evMouseDown || window == nullptr)
+    if (event.what != evMouseDown || isWheelEvent(event) || window == nullptr)
         return;
     TPoint mouse = makeLocal(event.mouse.where);
     bool active = (state & sfActive) != 0;

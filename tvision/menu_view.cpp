@@ -337,7 +337,8 @@ void TMenuView::handleEvent(TEvent &event)
         return;
     switch (event.what) {
     case evMouseDown:
-        doSelect(event);
+        if (!isWheelEvent(event))
+            doSelect(event);
         break;
     case evKeyDown:
         if (findItem(getAltChar(event.keyDown.keyCode))) {

@@ -72,7 +72,11 @@ int TScrollBar::getPartCode(TPoint mouse, const TRect &extent, int pos, int s)
 void TScrollBar::handleEvent(TEvent &event)
 {
     TView::handleEvent(event);
-    if (event.what == evMouseDown) {
+    if (isWheelEvent(event)) {
+        bool up = (event.mouse.buttons & mbButton4) != 0;
+        setValue(stepped(size.x == 1 ? (up ? sbUpArrow : sbDownArrow) : (up ? sbLeftArrow : sbRightArrow)));
+        clearEvent(event);
+    } else if (event.what == evMouseDown) {
         message(owner, evBroadcast, cmScrollBarClicked, this);
         TRect extent = getExtent();
         extent.grow(1, 1);

@@ -42,6 +42,10 @@ TPalette &TScroller::getPalette() const
 
 void TScroller::handleEvent(TEvent &event)
 {
+    if (isWheelEvent(event) && vScrollBar) {
+        vScrollBar->handleEvent(event);
+        return;
+    }
     TView::handleEvent(event);
     if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
         (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))

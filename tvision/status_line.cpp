@@ -93,6 +93,8 @@ void TStatusLine::handleEvent(TEvent &event)
     TView::handleEvent(event);
     switch (event.what) {
     case evMouseDown: {
+        if (isWheelEvent(event))
+            break;
         TStatusItem *t = nullptr;
         do {
             TStatusItem *under = itemMouseIsIn(makeLocal(event.mouse.where));

@@ -462,7 +462,8 @@ void TView::getEvent(TEvent &event)
 
 void TView::handleEvent(TEvent &event)
 {
-    if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) && (options & ofSelectable))
+    if (event.what == evMouseDown && !isWheelEvent(event) && !(state & (sfSelected | sfDisabled)) &&
+        (options & ofSelectable))
         if (!focus() || !(options & ofFirstClick))
             clearEvent(event);
 }

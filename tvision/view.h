@@ -64,6 +64,14 @@ constexpr ushort kbShiftTab = kbTab | kbShiftCode;
 
 class TGroup;
 
+// A turn of the mouse wheel: a mouse-down of button 4 (up) or 5 (down) alone, with no
+// mouse-up to follow.
+inline bool isWheelEvent(const TEvent &event)
+{
+    return event.what == evMouseDown && (event.mouse.buttons & (mbButton4 | mbButton5)) &&
+           !(event.mouse.buttons & (mbLeftButton | mbRightButton | mbMiddleButton));
+}
+
 class TView : public TObject {
 public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };

@@ -91,6 +91,22 @@ TEST_F(ScrollBarTest, DraggingTheIndicatorSetsTheValue)
     EXPECT_EQ(bar->value, 1200);
 }
 
+TEST_F(ScrollBarTest, TheWheelStepsABarAndTheBarOfAScroller)
+{
+    TScrollBar *v = two->standardScrollBar(sbVertical);
+    v->setParams(5, 0, 100, 10, 1);
+    auto *scroller = new TScroller(TRect(1, 1, 20, 10), nullptr, v);
+    two->insert(scroller);
+    screen->pushMouse(evMouseDown, v->makeGlobal({0, 3}), mbButton5);
+    app->pump();
+    EXPECT_EQ(v->value, 6);
+    screen->pushMouse(evMouseDown, scroller->makeGlobal({2, 2}), mbButton4);
+    screen->pushMouse(evMouseDown, scroller->makeGlobal({2, 2}), mbButton4);
+    app->pump();
+    EXPECT_EQ(v->value, 4);
+    EXPECT_EQ(scroller->delta.y, 4);
+}
+
 class Counting : public TScroller {
 public:
     using TScroller::TScroller;

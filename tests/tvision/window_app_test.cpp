@@ -136,6 +136,17 @@ TEST_F(WindowTest, ReleasingTheMouseAwayFromTheCloseIconKeepsTheWindow)
     EXPECT_TRUE(isWindow(two));
 }
 
+TEST_F(WindowTest, TheWheelNeitherSelectsNorDragsAWindow)
+{
+    for (TPoint where : {onScreen(one, 5, 0), onScreen(one, 5, 5), TPoint{30, 24}, TPoint{2, 0}}) {
+        screen->pushMouse(evMouseDown, where, mbButton4);
+        app->pump();
+    }
+    EXPECT_EQ(app->deskTop->current, two);
+    EXPECT_EQ(one->getBounds(), TRect(0, 0, 40, 12));
+    EXPECT_TRUE(app->dryScreens.empty());
+}
+
 TEST_F(WindowTest, NextAndPrevCycleThroughTheWindows)
 {
     key(kbF6);  // cmNext through the Window menu's hot key
