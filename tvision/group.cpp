@@ -332,31 +332,34 @@ ushort TGroup::dataSize()
     return total;
 }
 
-void TGroup::getData(void *rec)
+void TGroup::forEachInInsertionOrder(const std::function<void(TView *)> &func)
 {
-    // Subviews in insertion order: from the back to the front.
-    auto *bytes = static_cast<char *>(rec);
+    // From the back to the front.
     if (last == nullptr)
         return;
     TView *p = last;
     do {
-        p->getData(bytes);
-        bytes += p->dataSize();
+        func(p);
         p = p->prev();
     } while (p != last);
+}
+
+void TGroup::getData(void *rec)
+{
+    auto *bytes = static_cast<char *>(rec);
+    forEachInInsertionOrder([&](TView *p) {
+        p->getData(bytes);
+        bytes += p->dataSize();
+    });
 }
 
 void TGroup::setData(void *rec)
 {
     auto *bytes = static_cast<char *>(rec);
-    if (last == nullptr)
-        return;
-    TView *p = last;
-    do {
+    forEachInInsertionOrder([&](TView *p) {
         p->setData(bytes);
         bytes += p->dataSize();
-        p = p->prev();
-    } while (p != last);
+    });
 }
 
 void TGroup::draw()

@@ -67,6 +67,7 @@ public:
     ushort endState = 0;
 
 private:
+    void forEachInInsertionOrder(const std::function<void(TView *)> &func);
     void focusView(TView *p, bool enable);
     void selectView(TView *p, bool enable);
     bool ownsBuffer = false;

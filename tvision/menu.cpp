@@ -2,27 +2,17 @@
 #include "tvision/view.h"
 #include <cstring>
 
-namespace {
-char *copyText(const char *text)
-{
-    if (text == nullptr)
-        return nullptr;
-    char *copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
-}
-} // namespace
 
 TMenuItem::TMenuItem(const char *aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx, const char *p,
                      TMenuItem *aNext)
-    : next(aNext), name(copyText(aName)), command(aCommand), disabled(!TView::commandEnabled(aCommand)),
+    : next(aNext), name(newStr(aName)), command(aCommand), disabled(!TView::commandEnabled(aCommand)),
       keyCode(aKeyCode), helpCtx(aHelpCtx)
 {
-    param = copyText(p);
+    param = newStr(p);
 }
 
 TMenuItem::TMenuItem(const char *aName, ushort aKeyCode, TMenu *aSubMenu, ushort aHelpCtx, TMenuItem *aNext)
-    : next(aNext), name(copyText(aName)), command(0), disabled(false), keyCode(aKeyCode), helpCtx(aHelpCtx)
+    : next(aNext), name(newStr(aName)), command(0), disabled(false), keyCode(aKeyCode), helpCtx(aHelpCtx)
 {
     subMenu = aSubMenu;
 }
@@ -84,7 +74,7 @@ TSubMenu &operator+(TSubMenu &s1, TSubMenu &s2)
 }
 
 TStatusItem::TStatusItem(const char *aText, ushort key, ushort cmd, TStatusItem *aNext)
-    : next(aNext), text(copyText(aText)), keyCode(key), command(cmd)
+    : next(aNext), text(newStr(aText)), keyCode(key), command(cmd)
 {
 }
 

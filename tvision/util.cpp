@@ -1,5 +1,15 @@
 #include "tvision/util.h"
+#include <cstring>
 #include "tvision/view.h"
+
+char *newStr(const char *s)
+{
+    if (s == nullptr)
+        return nullptr;
+    char *copy = new char[std::strlen(s) + 1];
+    std::strcpy(copy, s);
+    return copy;
+}
 
 int cstrlen(const char *s)
 {

@@ -4,6 +4,9 @@
 
 class TView;
 
+// A copy of s allocated with new[] (null for null).
+char *newStr(const char *s);
+
 // Length of a string as shown, not counting the '~' highlight markers.
 int cstrlen(const char *s);
 

@@ -5,19 +5,9 @@
 
 TPoint minWinSize{16, 6};
 
-namespace {
-char *copyTitle(const char *text)
-{
-    if (text == nullptr)
-        return nullptr;
-    char *copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
-}
-} // namespace
 
 TWindow::TWindow(const TRect &bounds, const char *aTitle, short aNumber)
-    : TWindowInit(&TWindow::initFrame), TGroup(bounds), number(aNumber), title(copyTitle(aTitle))
+    : TWindowInit(&TWindow::initFrame), TGroup(bounds), number(aNumber), title(newStr(aTitle))
 {
     zoomRect = getBounds();
     state |= sfShadow;

@@ -152,3 +152,34 @@ TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
 }
 
 } // namespace
+
+namespace {
+
+class TwoBytes : public TView {
+public:
+    TwoBytes() : TView(TRect(0, 0, 1, 1)) {}
+    ushort dataSize() override { return 2; }
+    void getData(void *rec) override { std::memcpy(rec, value, 2); }
+    void setData(void *rec) override { std::memcpy(value, rec, 2); }
+    char value[2] = {'-', '-'};
+};
+
+TEST(GroupData, SubviewsMoveTheirDataInInsertionOrder)
+{
+    TGroup group(TRect(0, 0, 10, 10));
+    auto *first = new TwoBytes;
+    auto *second = new TwoBytes;
+    group.insert(first);
+    group.insert(second);
+    group.insert(new TView(TRect(0, 0, 1, 1)));  // no data
+    EXPECT_EQ(group.dataSize(), 4);
+    group.setData(const_cast<char *>("abcd"));
+    EXPECT_EQ(std::string(first->value, 2), "ab");
+    EXPECT_EQ(std::string(second->value, 2), "cd");
+    char back[5] = {};
+    second->value[0] = 'X';
+    group.getData(back);
+    EXPECT_STREQ(back, "abXd");
+}
+
+} // namespace
