@@ -374,27 +374,21 @@ private:
         return nullptr;
     }
 
-    const char *closeComment1(const char *p)
+    // Looks for the close delimiter of a comment from p; found, the comment ends
+    // there (closedBit set, openBits cleared), else it runs past the line end.
+    const char *closeComment(const char *p, const Delimiter &close, std::uint32_t closedBit,
+                             std::uint32_t openBits, bool &inComment)
     {
-        if (const char *after = findClose(p, d.closeComment1)) {
-            s = (s | 0x20) & ~0x42u;
-            inComment1 = false;
+        if (const char *after = findClose(p, close)) {
+            s = (s | closedBit) & ~openBits;
+            inComment = false;
             return after;
         }
-        inComment1 = true;
+        inComment = true;
         return x.stop;
     }
-
-    const char *closeComment2(const char *p)
-    {
-        if (const char *after = findClose(p, d.closeComment2)) {
-            s = (s | 0x400) & ~0x900u;
-            inComment2 = false;
-            return after;
-        }
-        inComment2 = true;
-        return x.stop;
-    }
+    const char *closeComment1(const char *p) { return closeComment(p, d.closeComment1, 0x20, 0x42, inComment1); }
+    const char *closeComment2(const char *p) { return closeComment(p, d.closeComment2, 0x400, 0x900, inComment2); }
 
     // An end-of-line comment runs to the line end; an escape character just
     // before the line end continues it on the next line.

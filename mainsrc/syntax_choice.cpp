@@ -369,3 +369,26 @@ LineScanner scannerForKind(int kind)
     default: return nullptr;
     }
 }
+
+std::string makeModeLine(int definition, int tabSize)
+{
+    if (definition < 0 || definition >= syntaxDefinitionCount())
+        return {};
+    const SyntaxDefinition &d = syntaxDefinitions[definition];
+    std::string_view modes = d.modeNames;
+    std::size_t first = modes.find_first_not_of(',');
+    if (first == std::string_view::npos)
+        return {};
+    std::string_view mode = modes.substr(first, modes.find(',', first) - first);
+    auto text = [](const Delimiter &delimiter) { return std::string(delimiter.text, delimiter.length); };
+    bool block = d.eolComment1.length == 0;
+    if (block && (d.openComment1.length == 0 || d.closeComment1.length == 0))
+        return {};
+    std::string line = block ? text(d.openComment1) : text(d.eolComment1);
+    line += " -*- mode:";
+    line += mode;
+    line += "; tab-width: " + std::to_string(tabSize) + " -*-";
+    if (block)
+        line += " " + text(d.closeComment1);
+    return line + "\r\n";
+}

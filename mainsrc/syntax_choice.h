@@ -53,3 +53,9 @@ bool detectSyntaxMode(const char *name, int &definition, int which);
 std::string fileExtensionForSyntax(const char *fileName);
 // The interpreter named on a "#!" first line; empty when none.
 std::string scriptInterpreter(const char *text, std::size_t length);
+
+// The mode line this editor would write for a definition: its end-of-line comment
+// (or its block comment), " -*- mode:", the first of its mode names and the tab
+// width, ended by CR LF. Empty when the definition has no mode names or no comment
+// delimiters.
+std::string makeModeLine(int definition, int tabSize);

@@ -215,3 +215,28 @@ TEST_F(SyntaxChoiceTest, DefaultOptionsOfTheLanguageApply)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModeLineWriter, WritesWhatTheParserReads)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Line\nEOLComment1=//\nEmacsModes=,c,cc\nEnd\n"
+                                            "Name=Block\nOpenComment1=(*\nCloseComment1=*)\nEmacsModes=pascal\nEnd\n"
+                                            "Name=NoModes\nEOLComment1=#\nEnd\n"
+                                            "Name=NoClose\nOpenComment1=(*\nEmacsModes=x\nEnd\n",
+                                            "", languages.list),
+              shlLoaded);
+    EXPECT_EQ(makeModeLine(0, 8), "// -*- mode:c; tab-width: 8 -*-\r\n");
+    std::string block = makeModeLine(1, 4);
+    EXPECT_EQ(block, "(* -*- mode:pascal; tab-width: 4 -*- *)\r\n");
+    EXPECT_EQ(makeModeLine(2, 8), "");
+    EXPECT_EQ(makeModeLine(3, 8), "");
+    char mode[modeNameSize];
+    int tab;
+    ASSERT_EQ(parseModeLine(block.data(), block.size(), mode, tab), 1);
+    EXPECT_STREQ(mode, "pascal");
+    EXPECT_EQ(tab, 4);
+}
+
+} // namespace
