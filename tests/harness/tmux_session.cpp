@@ -1,12 +1,14 @@
 #include "tests/harness/tmux_session.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -150,6 +152,7 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
 {
     const char *tmp = std::getenv("TMPDIR");
     configPath_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + socketName_ + ".conf";
+    statusPath_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + socketName_ + ".status";
     {
         std::ofstream config(configPath_);
         config << "set -g default-terminal xterm-256color\n"
@@ -168,7 +171,9 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
         args.push_back("-e");
         args.push_back(name + "=" + value);
     }
-    args.push_back(shellCommand);
+    // tmux may mark a pane dead before it knows the exit status, so the shell that runs
+    // the command writes the status down itself.
+    args.push_back(shellCommand + "\necho $? > '" + statusPath_ + "'");
     std::vector<std::string> argv = {"tmux", "-L", socketName_};
     argv.insert(argv.end(), args.begin(), args.end());
     int status = 0;
@@ -184,6 +189,7 @@ TmuxSession::~TmuxSession()
     } catch (...) {
     }
     std::remove(configPath_.c_str());
+    std::remove(statusPath_.c_str());
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string> &arguments, int *status)
@@ -207,6 +213,9 @@ std::string TmuxSession::tmuxKeyName(const std::string &keyName)
         else if (startsWith(rest, "Shift+")) { prefix += "S-"; rest = rest.substr(6); }
         else break;
     }
+    // tmux has its own name for the back-tab key.
+    if (prefix == "S-" && rest == "Tab")
+        return "BTab";
     auto found = names.find(rest);
     if (found != names.end())
         rest = found->second;
@@ -309,12 +318,17 @@ bool TmuxSession::waitUntilStable(std::chrono::milliseconds quiet, std::chrono::
 
 bool TmuxSession::hasExited()
 {
-    return tmux({"display-message", "-p", "-t", "0", "#{pane_dead}"}).rfind("1", 0) == 0;
+    struct stat info;
+    return stat(statusPath_.c_str(), &info) == 0 && info.st_size > 0 &&
+           tmux({"display-message", "-p", "-t", "0", "#{pane_dead}"}).rfind("1", 0) == 0;
 }
 
 int TmuxSession::exitStatus()
 {
-    return std::atoi(tmux({"display-message", "-p", "-t", "0", "#{pane_dead_status}"}).c_str());
+    std::ifstream in(statusPath_);
+    int status = -1;
+    in >> status;
+    return status;
 }
 
 bool TmuxSession::waitForExit(std::chrono::milliseconds timeout)

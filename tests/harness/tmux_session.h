@@ -65,6 +65,7 @@ private:
 
     std::string socketName_;
     std::string configPath_;
+    std::string statusPath_;
     int columns_;
     int rows_;
 };

@@ -51,7 +51,7 @@ TEST(TmuxSession, KeyNamesTranslate)
 {
     struct Case { const char *given, *tmux; } cases[] = {
         {"F8", "F8"}, {"Shift+F8", "S-F8"}, {"Ctrl+F9", "C-F9"}, {"Alt+X", "M-x"}, {"Esc", "Escape"},
-        {"PgDn", "NPage"}, {"Ctrl+PgUp", "C-PPage"}, {"Up", "Up"}, {"a", "a"}, {"Enter", "Enter"},
+        {"PgDn", "NPage"}, {"Ctrl+PgUp", "C-PPage"}, {"Up", "Up"}, {"Shift+Tab", "BTab"}, {"a", "a"}, {"Enter", "Enter"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TmuxSession::tmuxKeyName(c.given), c.tmux) << c.given;
