@@ -158,13 +158,13 @@ private:
 void writeBreakpoint(std::ostream &file, const SavedBreakpoint &breakpoint)
 {
     file << "TYPE: " << breakpoint.flags << '\n';
-    if (breakpoint.flags & BreakpointOnLine)
+    if (breakpoint.flags & bfFileLine)
         file << "FILE: " << breakpoint.fileName << "\nLINE: " << breakpoint.line << '\n';
     else
         file << "FUNCTION: " << breakpoint.functionName << '\n';
-    if (breakpoint.flags & BreakpointHasCount)
+    if (breakpoint.flags & bfIgnoreCount)
         file << "COUNT: " << breakpoint.count << '\n';
-    if (breakpoint.flags & BreakpointHasCondition)
+    if (breakpoint.flags & bfCondition)
         file << "CONDITION: " << breakpoint.condition << '\n';
 }
 

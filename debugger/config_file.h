@@ -1,4 +1,6 @@
 #pragma once
+#include "debugger/gdbbridge/breakpoints.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -9,13 +11,7 @@
 // "[WATCHES]" and "[IDE]" of "KEY: value" lines. It is read into and written from plain
 // records; the caller maps them to the breakpoint table, the watch list and its settings.
 
-// Breakpoint flag bits as the file stores them.
-inline constexpr unsigned BreakpointEnabled = 0x01;
-inline constexpr unsigned BreakpointOnLine = 0x02;
-inline constexpr unsigned BreakpointOnFunction = 0x04;
-inline constexpr unsigned BreakpointHasCondition = 0x08;
-inline constexpr unsigned BreakpointHasCount = 0x10;
-
+// A breakpoint as the file keeps it; the flags are those of the breakpoint table (bf*).
 struct SavedBreakpoint {
     unsigned flags = 0;
     int count = 0; // the ignore count

@@ -13,6 +13,8 @@ std::string limited(std::string message)
     return message;
 }
 
+std::string textOf(const char *text) { return text ? text : ""; }
+
 // Fills the "%s" and "%d" slots of a translated format in order; a catalogue's format
 // with other or missing slots cannot make this read past its arguments.
 std::string fillSlots(const char *format, const std::vector<std::string> &values)
@@ -33,36 +35,36 @@ std::string fillSlots(const char *format, const std::vector<std::string> &values
 
 } // namespace
 
-std::string FormatBreakpointMessage(const std::string &text, const BreakpointPlace &breakpoint)
+std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text)
 {
-    if (breakpoint.onFunction)
+    if (breakpoint.flags & bfFunction)
         return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at function '%s' in file %s)"),
-                                 {text, breakpoint.functionName, breakpoint.fileName}));
+                                 {text, textOf(breakpoint.functionName), textOf(breakpoint.fileName)}));
     return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at line %d in file %s)"),
-                             {text, std::to_string(breakpoint.line), breakpoint.fileName}));
+                             {text, std::to_string(breakpoint.line), textOf(breakpoint.fileName)}));
 }
 
-std::string ComposeDebuggerMessage(int code, const BreakpointPlace *breakpoint, const char *signalDescription)
+std::string ComposeDebuggerMessage(int code, va_list arguments)
 {
     switch (code) {
-    case MessageNoCodeForLine:
+    case msgNoCodeForLine:
         return TranslateText("For this line is no code generated");
-    case MessageInvalidBreakpoint:
-        if (!breakpoint)
-            return {};
-        return FormatBreakpointMessage(
-            TranslateText("The selected breakpoint is invalid, probably this file is not compiled with debugging "
-                          "information or for this line is no code generated."),
-            *breakpoint);
-    case MessageProgramNotFound:
-    case MessageProgramNotBuilt:
+    case msgBreakpointInvalid:
+        if (const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *))
+            return FormatBreakpointMessage(
+                *breakpoint, TranslateText("The selected breakpoint is invalid, probably this file is not compiled "
+                                           "with debugging information or for this line is no code generated."));
+        return {};
+    case msgNoProgramName:
+    case msgProgramNotFound:
         return TranslateText("Could not find the program. You must build at first the program to use this function, "
                              "because the symbols are taken from that file.");
-    case MessageNoDebugInfo:
+    case msgNoDebugInfo:
         return TranslateText("This program has no usable debugging information. Try to compile it with the -g switch.");
-    case MessageSignalReceived:
-        return limited(std::string(TranslateText("Program has received signal: ")) +
-                       (signalDescription ? signalDescription : ""));
+    case msgSignalReceived:
+        return limited(TranslateText("Program has received signal: ") + textOf(va_arg(arguments, const char *)));
+    case msgEngineEnded:
+        return limited(textOf(va_arg(arguments, const char *)));
     default:
         return {};
     }

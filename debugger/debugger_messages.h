@@ -1,38 +1,25 @@
 #pragma once
+#include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
+
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
-// The texts of the numbered conditions the bridge reports to the user through its
-// show-message hook.
-
-enum DebuggerMessageCode {
-    MessageNoCodeForLine = 1,
-    MessageInvalidBreakpoint = 2, // comes with the breakpoint
-    MessageProgramNotFound = 3,
-    MessageProgramNotBuilt = 4,
-    MessageNoDebugInfo = 5,
-    MessageSignalReceived = 8, // comes with the signal's description
-};
-
-// Where a breakpoint stands, as its message describes it.
-struct BreakpointPlace {
-    bool onFunction = false;
-    std::string functionName;
-    int line = 0;
-    std::string fileName;
-};
+// The texts of the numbered conditions (DebuggerMessage) that the bridge reports through
+// its show-message hook.
 
 // A composed message is cut to this many characters.
 inline constexpr std::size_t DebuggerMessageLimit = 1023;
 // Longer messages need the larger centred box.
 inline constexpr std::size_t StandardBoxMessageLimit = 50;
 
-// The translated message for a code; empty for a code that shows nothing (or for code 2
-// without a breakpoint).
-std::string ComposeDebuggerMessage(int code, const BreakpointPlace *breakpoint = nullptr,
-                                   const char *signalDescription = nullptr);
+// The translated message for a code and the hook's further argument: the
+// BreakpointRecord * of msgBreakpointInvalid, the text of msgSignalReceived and
+// msgEngineEnded. Empty for a code that shows nothing.
+std::string ComposeDebuggerMessage(int code, va_list arguments);
 
 // The text, an empty line, and the breakpoint's function or line and file in parentheses.
-std::string FormatBreakpointMessage(const std::string &text, const BreakpointPlace &breakpoint);
+std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text);
 
 bool NeedsCenteredMessageBox(const std::string &message);

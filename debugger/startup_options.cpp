@@ -4,6 +4,7 @@
 #include "platform/internal_error.h"
 #include "platform/message_translation.h"
 #include "platform/startup_flags.h"
+#include "tvision/driver_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,14 @@ void ApplyStartupOptions(const StartupOptions &options)
         UseLongFileNames(options.lfn == "y");
     if (!options.language.empty())
         setenv("LANGUAGE", options.language.c_str(), 1);
+    if (options.numPadUnconverted)
+        TDriverState::keyboardMode = 24;
+    if (options.biosKeyboard) {
+        TDriverState::setOption("DOS", "BIOSKey", 1);
+        TDriverState::setOption("Linux", "PatchKeys", 0);
+    }
+    if (options.pollMouse)
+        TDriverState::setOption("DOS", "PollMouse", 1);
 }
 
 std::string ConfigFileNameFor(const std::string &programFileName)

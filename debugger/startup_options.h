@@ -40,8 +40,8 @@ StartupOptions ParseStartupOptions(const std::string &programPath, const std::ve
 // Both of the above with $PELIXOPT and the real command line.
 StartupOptions ReadStartupOptions(int argc, const char *const *argv);
 
-// Puts LFN and LANGUAGE into the environment and sets the start-up flags as the options
-// say. The keyboard and mouse settings are the user interface's to apply.
+// Puts LFN and LANGUAGE into the environment and sets the start-up flags and the
+// keyboard and mouse driver settings as the options say.
 void ApplyStartupOptions(const StartupOptions &options);
 
 // The configuration file of a program: its name cut at a '.' of its base name, and ".pxd".

@@ -1,8 +1,9 @@
 #include "platform/message_translation.h"
 
+#include "tvision/translation.h"
+
 #include <clocale>
 #include <cstdlib>
-#include <libintl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -30,11 +31,11 @@ std::string MessageCatalogueDirectory()
 
 void SetupMessageTranslation()
 {
-    std::setlocale(LC_ALL, "");
+    TTranslation::setLocale();
     // Numbers read from the engine and from files always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    bindtextdomain(ApplicationTextDomain, MessageCatalogueDirectory().c_str());
-    textdomain(ApplicationTextDomain);
+    TTranslation::bindTextDomain(ApplicationTextDomain, MessageCatalogueDirectory().c_str());
+    TTranslation::textDomain(ApplicationTextDomain);
 }
 
-const char *TranslateText(const char *text) { return dgettext(ApplicationTextDomain, text); }
+const char *TranslateText(const char *text) { return TTranslation::translate(text); }

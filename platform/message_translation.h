@@ -9,9 +9,11 @@ inline constexpr const char *ApplicationTextDomain = "kelvo";
 // none is, the installed one.
 std::string MessageCatalogueDirectory();
 
-// Sets the locale from the environment (numbers excepted) and makes "kelvo", bound to the catalogue
-// directory, the current text domain.
+// Sets the locale from the environment (numbers excepted) and makes "kelvo", bound to the
+// catalogue directory, the current text domain (the library's domain "tvision" is looked
+// for in the same directory).
 void SetupMessageTranslation();
 
-// The text translated in the application's domain (the text itself when there is none).
+// The text translated in the current domain, the application's once translation is set
+// up (the text itself when there is none).
 const char *TranslateText(const char *text);

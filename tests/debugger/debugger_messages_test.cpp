@@ -7,38 +7,52 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The show-message hook's way of calling.
+std::string compose(int code, ...)
+{
+    va_list arguments;
+    va_start(arguments, code);
+    std::string message = ComposeDebuggerMessage(code, arguments);
+    va_end(arguments);
+    return message;
+}
+
 TEST(DebuggerMessages, EachCodeHasItsText)
 {
     const std::string notFound = "Could not find the program. You must build at first the program to use this "
                                  "function, because the symbols are taken from that file.";
-    EXPECT_EQ(ComposeDebuggerMessage(1), "For this line is no code generated");
-    EXPECT_EQ(ComposeDebuggerMessage(3), notFound);
-    EXPECT_EQ(ComposeDebuggerMessage(4), notFound);
-    EXPECT_EQ(ComposeDebuggerMessage(5),
+    EXPECT_EQ(compose(msgNoCodeForLine), "For this line is no code generated");
+    EXPECT_EQ(compose(msgNoProgramName), notFound);
+    EXPECT_EQ(compose(msgProgramNotFound), notFound);
+    EXPECT_EQ(compose(msgNoDebugInfo),
               "This program has no usable debugging information. Try to compile it with the -g switch.");
-    EXPECT_EQ(ComposeDebuggerMessage(8, nullptr, "SIGSEGV, Segmentation fault."),
-              "Program has received signal: SIGSEGV, Segmentation fault.");
-    for (int silent : {0, 6, 7, 9, -1})
-        EXPECT_EQ(ComposeDebuggerMessage(silent), "") << silent;
+    EXPECT_EQ(compose(msgSignalReceived, "SIGSEGV, Segmentation fault"),
+              "Program has received signal: SIGSEGV, Segmentation fault");
+    EXPECT_EQ(compose(msgEngineEnded, "gdb ended"), "gdb ended");
+    for (int silent : {0, 6, 7, 10, -1})
+        EXPECT_EQ(compose(silent), "") << silent;
 }
 
 TEST(DebuggerMessages, InvalidBreakpointNamesTheBreakpoint)
 {
     const std::string text = "The selected breakpoint is invalid, probably this file is not compiled with "
                              "debugging information or for this line is no code generated.";
-    BreakpointPlace onLine{false, "", 17, "prog.c"};
-    BreakpointPlace onFunction{true, "compute", 0, "lib.c"};
-    EXPECT_EQ(ComposeDebuggerMessage(2, &onLine), text + "\n\n(Breakpoint at line 17 in file prog.c)");
-    EXPECT_EQ(ComposeDebuggerMessage(2, &onFunction), text + "\n\n(Breakpoint at function 'compute' in file lib.c)");
+    char file[] = "prog.c", function[] = "compute";
+    BreakpointRecord onLine = {bfEnabled | bfFileLine, -1, 0, file, nullptr, nullptr, 0, 17};
+    BreakpointRecord onFunction = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, function, 0, 0};
+    EXPECT_EQ(compose(msgBreakpointInvalid, &onLine), text + "\n\n(Breakpoint at line 17 in file prog.c)");
+    EXPECT_EQ(compose(msgBreakpointInvalid, &onFunction),
+              text + "\n\n(Breakpoint at function 'compute' in file )");
+    EXPECT_EQ(compose(msgBreakpointInvalid, static_cast<BreakpointRecord *>(nullptr)), "");
 }
 
 TEST(DebuggerMessages, LongMessagesNeedTheCentredBoxAndAreCut)
 {
-    EXPECT_FALSE(NeedsCenteredMessageBox(ComposeDebuggerMessage(1)));
-    EXPECT_TRUE(NeedsCenteredMessageBox(ComposeDebuggerMessage(8, nullptr, std::string(30, 's').c_str())));
+    EXPECT_FALSE(NeedsCenteredMessageBox(compose(msgNoCodeForLine)));
+    EXPECT_TRUE(NeedsCenteredMessageBox(compose(msgSignalReceived, std::string(30, 's').c_str())));
     EXPECT_FALSE(NeedsCenteredMessageBox(std::string(50, 'x')));
     std::string huge(5000, 'f');
-    EXPECT_EQ(ComposeDebuggerMessage(8, nullptr, huge.c_str()).size(), DebuggerMessageLimit);
+    EXPECT_EQ(compose(msgSignalReceived, huge.c_str()).size(), DebuggerMessageLimit);
 }
 
 TEST(EngineOutput, SplitsAtEveryNewline)

@@ -1,6 +1,7 @@
 #include "debugger/startup_options.h"
 
 #include "platform/startup_flags.h"
+#include "tvision/driver_state.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -86,6 +87,11 @@ TEST(StartupOptions, SettingsOptionsAreKeptAndOnlyTheSecondCharacterCounts)
     EXPECT_STREQ(std::getenv("LANGUAGE"), "fr");
     EXPECT_TRUE(RuntimeStartupFlags().keepFileNameCase);
     EXPECT_TRUE(RuntimeStartupFlags().longFileNamesOff);
+    EXPECT_EQ(TDriverState::keyboardMode, 24);
+    long value = -1;
+    EXPECT_TRUE(TDriverState::getOption("DOS", "BIOSKey", value) && value == 1);
+    EXPECT_TRUE(TDriverState::getOption("Linux", "PatchKeys", value) && value == 0);
+    EXPECT_TRUE(TDriverState::getOption("DOS", "PollMouse", value) && value == 1);
     RuntimeStartupFlags() = {};
     unsetenv("LFN");
     unsetenv("LANGUAGE");
