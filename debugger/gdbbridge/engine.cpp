@@ -83,12 +83,14 @@ void dispatch(const MiRecord &record)
     case MiRecord::Type::Exec:
         if (record.klass == "stopped") {
             runInProgress = false;
-            if (waiting && waiting->running) {
-                waiting->stopped = true;
+            if (waiting) {
+                // Heard once the command is complete (a function of the program that a
+                // command calls may stop it too).
+                waiting->stopped = waiting->running;
                 waiting->stopRecord = record;
                 return;
             }
-            if (listener.stopped)   // a stop outside a run command (a called function)
+            if (listener.stopped)
                 listener.stopped(record);
             return;
         }

@@ -1,5 +1,12 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
+#include "debugger/gdbbridge/engine.h"
+
+#include <cstdlib>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace pelix::test;
 
 namespace {
@@ -87,4 +94,38 @@ TEST_F(ProgramTerminal, OutputWrittenWhileStoppedIsKeptUntilTaken)
     std::string kept = TakeProgramOutput();
     EXPECT_NE(kept.find("total=7 done"), std::string::npos) << kept;
     EXPECT_EQ(TakeProgramOutput(), "");
+}
+
+TEST_F(ProgramTerminal, GdbSpeaksUntranslatedButTheProgramGetsTheUsersLanguage)
+{
+    pelix::gdb::StopEngine();
+    setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
+    bool started = InitGdbEngine();
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANGUAGE");
+    ASSERT_TRUE(started) << GdbEngineError();
+    ExecuteGdbCommand("shell echo \"gdb=[$LC_MESSAGES] [$LANGUAGE]\"", 0);
+    EXPECT_NE(std::string(gdbOutputText).find("gdb=[C] []"), std::string::npos) << gdbOutputText;
+
+    useProgram("bridge_echo");
+    state.answers = {{"ready", "\n"}};
+    RunOrContinue();
+    state.output += TakeProgramOutput();
+    EXPECT_NE(state.output.find("lc=[de_DE.UTF-8] language=[de]"), std::string::npos) << state.output;
+}
+
+TEST_F(ProgramTerminal, TakesTheSizeOfTheRealTerminal)
+{
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    winsize size = {33, 101, 0, 0};
+    ioctl(slave, TIOCSWINSZ, &size);
+    CopyTerminalSize(slave);
+    winsize copied {};
+    ioctl(ProgramTerminalFd(), TIOCGWINSZ, &copied);
+    EXPECT_EQ(copied.ws_row, 33);
+    EXPECT_EQ(copied.ws_col, 101);
+    close(master);
+    close(slave);
 }
