@@ -44,6 +44,10 @@ enum UndoFlags : uint8_t {
 
 enum UndoType : int32_t {
     undoMotion = 1,
+    undoTyped = 2,       // characters typed in insert mode
+    undoBackspace = 3,   // characters removed by backspace, the newest in front
+    undoDeleted = 9,     // characters removed by delete
+    undoOverwritten = 19, // typed characters and, in text2, those they replaced
     undoInsMode = 10, // stored as a motion record
 };
 
@@ -155,6 +159,9 @@ public:
     bool splitLineAt(uint32_t column);
 
     // ---- undo ring ---------------------------------------------------------------
+    // Writes a record of an action, or extends the current one: consecutive motions
+    // are one record, consecutive typed or deleted characters (data: the character;
+    // extra: the replaced one for overwriting) collect in one text.
     void addUndo(int type, const void *data = nullptr, uint32_t extra = 0);
     void freeAllUndo();
 

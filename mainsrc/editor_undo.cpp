@@ -1,10 +1,46 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "mainsrc/editor_text.h"
 
 namespace {
+constexpr uint32_t textStep = 100;
+
 uint32_t nextSlot(uint32_t slot) { return (slot + 1) % EditorText::undoRingSize; }
+
+bool isCharacterType(int type)
+{
+    return type == undoTyped || type == undoBackspace || type == undoDeleted || type == undoOverwritten;
 }
+
+// Adds a character to a record text at its front or end; texts grow in steps of 100.
+bool addCharacter(char *&text, uint32_t length, char c, bool atFront)
+{
+    if (length % textStep == 0 && length > 0) {
+        char *grown = static_cast<char *>(std::realloc(text, length + textStep));
+        if (!grown)
+            return false;
+        text = grown;
+    }
+    if (atFront) {
+        std::memmove(text + 1, text, length);
+        text[0] = c;
+    } else {
+        text[length] = c;
+    }
+    return true;
+}
+
+void storeCharacters(UndoRecord &record, const void *data, uint32_t extra)
+{
+    char typed = data ? *static_cast<const char *>(data) : 0;
+    if (!addCharacter(record.text, record.length, typed, record.type == undoBackspace))
+        return;
+    if (record.type == undoOverwritten && !addCharacter(record.text2, record.length, char(extra), false))
+        return;
+    ++record.length;
+}
+} // namespace
 
 void EditorText::freeUndoRecord(UndoRecord &record)
 {
@@ -52,14 +88,20 @@ void EditorText::storeAfterState(UndoRecord &record) const
     record.flags = flags;
 }
 
-void EditorText::addUndo(int type, const void *, uint32_t)
+void EditorText::addUndo(int type, const void *data, uint32_t extra)
 {
     if (type == undoInsMode)
         type = undoMotion;
     UndoRecord &current = undoRing[undoCurrent];
     // Consecutive motions are one record that keeps the state before the first.
-    if (type == undoMotion && int(lastUndoType) == type && current.group <= int32_t(undoGroupCount))
-        return;
+    if (int(lastUndoType) == type && current.group <= int32_t(undoGroupCount)) {
+        if (type == undoMotion)
+            return;
+        if (isCharacterType(type)) {
+            storeCharacters(current, data, extra);
+            return;
+        }
+    }
 
     storeAfterState(current);
     const bool hadRedo = redoLimit != undoCurrent;
@@ -88,6 +130,13 @@ void EditorText::addUndo(int type, const void *, uint32_t)
     record.type = type;
     record.group = int8_t(undoGroupCount);
     fillBeforeState(record);
+    if (isCharacterType(type)) {
+        record.text = static_cast<char *>(std::malloc(textStep));
+        if (type == undoOverwritten)
+            record.text2 = static_cast<char *>(std::malloc(textStep));
+        if (record.text && (type != undoOverwritten || record.text2))
+            storeCharacters(record, data, extra);
+    }
     if (undoGroup > 0)
         ++undoGroupCount;
 }

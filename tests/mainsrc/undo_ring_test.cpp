@@ -11,6 +11,12 @@ uint32_t undoable(const EditorText &editor)
     return (editor.undoCurrent + EditorText::undoRingSize - editor.undoOldest) % EditorText::undoRingSize;
 }
 
+// A record that never merges with the one before.
+void newRecord(EditorText &editor)
+{
+    editor.addUndo(editor.lastUndoType == undoMotion ? undoTyped : undoMotion);
+}
+
 void moveTo(EditorText &editor, int x, int y)
 {
     editor.addUndo(undoMotion);
@@ -30,7 +36,7 @@ TEST(UndoRing, ConsecutiveMotionsAreOneRecordKeepingTheFirstPosition)
     EXPECT_EQ(record.xBefore, 0);
     EXPECT_EQ(record.yBefore, 0);
 
-    editor.addUndo(2); // typing
+    editor.addUndo(undoTyped, "x");
     moveTo(editor, 5, 5);
     EXPECT_EQ(undoable(editor), 3u);
     // Starting a record closes the one before with the state after it.
@@ -43,7 +49,7 @@ TEST(UndoRing, KeepsTheLast31Records)
 {
     TextModel editor;
     for (int i = 0; i < 40; ++i) {
-        editor.addUndo(i % 2 ? undoMotion : 2);
+        newRecord(editor);
         editor.cursorX = i;
     }
     EXPECT_EQ(undoable(editor), 31u);
@@ -55,11 +61,11 @@ TEST(UndoRing, OverflowNeverLeavesHalfAGroup)
     TextModel editor;
     editor.undoGroup = 1; // one open group of five records
     for (int i = 0; i < 5; ++i)
-        editor.addUndo(2);
+        newRecord(editor);
     editor.undoGroup = 0;
     editor.undoGroupCount = 0;
     for (int i = 0; i < 28; ++i)
-        editor.addUndo(2);
+        newRecord(editor);
     // The ring overflowed into the group: the rest of the group went with its first record.
     EXPECT_EQ(editor.undoRing[editor.undoOldest].group, 0);
     EXPECT_EQ(undoable(editor), 27u);
@@ -69,11 +75,11 @@ TEST(UndoRing, NewRecordDiscardsTheRedoRecords)
 {
     TextModel editor;
     for (int i = 0; i < 4; ++i)
-        editor.addUndo(2);
+        newRecord(editor);
     // Two undos, as the undo command leaves the ring.
     editor.undoCurrent -= 2;
     editor.lastUndoType = 0;
-    editor.addUndo(2);
+    newRecord(editor);
     EXPECT_EQ(editor.undoCurrent, 3u);
     EXPECT_EQ(editor.redoLimit, 3u);
     EXPECT_EQ(editor.undoRing[4].type, 0);
@@ -84,7 +90,7 @@ TEST(UndoRing, FreeAllUndoAndNewTextsEmptyTheRingCompletely)
     TextModel editor;
     editor.undoGroup = 2;
     for (int i = 0; i < 35; ++i)
-        editor.addUndo(i % 3 ? 2 : undoMotion);
+        editor.addUndo(i % 3 ? undoTyped : undoMotion, "c");
     editor.freeAllUndo();
     EXPECT_EQ(editor.undoCurrent, 0u);
     EXPECT_EQ(editor.undoOldest, 0u);
@@ -95,10 +101,36 @@ TEST(UndoRing, FreeAllUndoAndNewTextsEmptyTheRingCompletely)
     for (const UndoRecord &record : editor.undoRing)
         EXPECT_EQ(record.type, 0);
 
-    editor.addUndo(2);
+    editor.addUndo(undoTyped, "c");
     setText(editor, "new text\n");
     EXPECT_EQ(undoable(editor), 0u);
     EXPECT_EQ(editor.undoRing[1].type, 0);
+}
+
+TEST(UndoRing, ConsecutiveCharactersCollectInOneText)
+{
+    TextModel editor;
+    std::string typed;
+    for (int i = 0; i < 150; ++i) {
+        char c = char('a' + i % 26);
+        typed += c;
+        editor.addUndo(undoTyped, &c);
+    }
+    EXPECT_EQ(undoable(editor), 1u);
+    const UndoRecord &typing = editor.undoRing[editor.undoCurrent];
+    EXPECT_EQ(std::string(typing.text, typing.length), typed);
+
+    for (char c : std::string("xyz")) // backspace over "xyz" from its end
+        editor.addUndo(undoBackspace, &c);
+    const UndoRecord &backspace = editor.undoRing[editor.undoCurrent];
+    EXPECT_EQ(std::string(backspace.text, backspace.length), "zyx");
+
+    for (char c : std::string("12"))
+        editor.addUndo(undoOverwritten, &c, uint32_t(c + 1));
+    const UndoRecord &overwrite = editor.undoRing[editor.undoCurrent];
+    EXPECT_EQ(std::string(overwrite.text, overwrite.length), "12");
+    EXPECT_EQ(std::string(overwrite.text2, overwrite.length), "23");
+    EXPECT_EQ(undoable(editor), 3u);
 }
 
 TEST(LocalOptions, PackApplyAndInsertModeToggle)
