@@ -115,6 +115,15 @@ TEST_F(WindowTest, ZoomFillsTheDesktopAndZoomingAgainRestores)
     EXPECT_EQ(two->getBounds(), app->deskTop->getExtent());
 }
 
+TEST_F(WindowTest, ADoubleClickOnTheTitleZooms)
+{
+    TPoint title = onScreen(two, 10, 0);
+    screen->pushClick(title);
+    screen->pushClick(title);
+    app->pump();
+    EXPECT_EQ(two->getBounds(), app->deskTop->getExtent());
+}
+
 TEST_F(WindowTest, AltF3ClosesTheSelectedWindowAndTheCloseIconTheClickedOne)
 {
     key(alt(kbF3));
