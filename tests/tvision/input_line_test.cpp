@@ -1,0 +1,222 @@
+// Input line editing on the memory screen: typing, cursor keys, selection,
+// scrolling, overwrite, and the range and filter validators.
+#include <cstring>
+
+#include "test_app.h"
+#include "tvision/button.h"
+#include "tvision/dialog.h"
+#include "tvision/input_line.h"
+#include "tvision/validator.h"
+
+namespace tvtest {
+namespace {
+
+class InputLineTest : public AppTest {
+protected:
+    // A dialog with a 12-cell line of the given length (NUL included) and an OK button.
+    void make(int length, TValidator *validator = nullptr)
+    {
+        dialog = new TDialog(TRect(5, 2, 45, 10), "Line");
+        line = new TInputLine(TRect(2, 2, 14, 3), length, validator);
+        dialog->insert(line);
+        dialog->insert(new TButton(TRect(2, 4, 12, 6), "O~K~", cmOK, bfDefault));
+        dialog->selectNext(false);
+    }
+    void show()
+    {
+        app->deskTop->insert(dialog);
+        app->pump();
+    }
+    void TearDown() override
+    {
+        if (dialog && dialog->owner == nullptr)
+            TObject::destroy(dialog);
+        AppTest::TearDown();
+    }
+    void type(const std::string &text)
+    {
+        screen->pushText(text);
+        app->pump();
+    }
+    // The 12 cells of the line as shown.
+    std::string shown()
+    {
+        TPoint p = line->makeGlobal({0, 0});
+        return screen->rowText(p.y).substr(p.x, 12);
+    }
+
+    TDialog *dialog = nullptr;
+    TInputLine *line = nullptr;
+};
+
+TEST_F(InputLineTest, LengthIncludesTheNul)
+{
+    make(11);
+    EXPECT_EQ(line->maxLen, 10);
+    EXPECT_EQ(line->dataSize(), 11);
+    show();
+    type("abcdefghijkl");
+    EXPECT_STREQ(line->data, "abcdefghij");
+}
+
+TEST_F(InputLineTest, TypingMovingAndDeleting)
+{
+    make(40);
+    show();
+    type("hello");
+    EXPECT_EQ(line->curPos, 5);
+    key(kbHome);
+    type("X");
+    EXPECT_STREQ(line->data, "Xhello");
+    key(kbEnd);
+    key(kbBackSpace);
+    EXPECT_STREQ(line->data, "Xhell");
+    key(kbHome);
+    key(kbDelete);
+    EXPECT_STREQ(line->data, "hell");
+    key(ctrl(kbD));  // Ctrl+D is Right
+    EXPECT_EQ(line->curPos, 1);
+    key(kbInsert);  // overwrite
+    type("E");
+    EXPECT_STREQ(line->data, "hEll");
+    key(kbInsert);
+    key(ctrl(kbY));  // clears the line
+    EXPECT_STREQ(line->data, "");
+    EXPECT_EQ(line->curPos, 0);
+}
+
+TEST_F(InputLineTest, ShiftArrowsSelectAndTypingReplacesTheSelection)
+{
+    make(40);
+    show();
+    type("one two");
+    key(shift(kbLeft));
+    key(shift(kbLeft));
+    key(shift(kbLeft));
+    EXPECT_EQ(line->selStart, 4);
+    EXPECT_EQ(line->selEnd, 7);
+    EXPECT_EQ(line->curPos, 4);
+    type("3");
+    EXPECT_STREQ(line->data, "one 3");
+    key(shift(kbHome));
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, 5);
+    key(kbDelete);
+    EXPECT_STREQ(line->data, "");
+}
+
+TEST_F(InputLineTest, SelectAllLeavesTheCursorAtTheEnd)
+{
+    make(40);
+    show();
+    std::strcpy(line->data, "a longer text than the line shows");
+    line->selectAll(true);
+    int length = int(std::strlen(line->data));
+    EXPECT_EQ(line->curPos, length);
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, length);
+    EXPECT_EQ(line->firstPos, length - 10);
+    // Focus selects everything too.
+    char record[40] = "abc";
+    line->setData(record);
+    EXPECT_EQ(line->curPos, 3);
+    EXPECT_EQ(line->selEnd, 3);
+}
+
+TEST_F(InputLineTest, ScrollsPastItsWidthAndShowsArrows)
+{
+    make(40);
+    show();
+    type("abcdefghijklmnop");  // 16 characters in 10 visible cells
+    EXPECT_EQ(line->firstPos, 6);
+    EXPECT_EQ(shown(), "\x11ghijklmnop ");
+    key(kbHome);
+    EXPECT_EQ(line->firstPos, 0);
+    EXPECT_EQ(shown(), " abcdefghij\x10");
+    TPoint p = line->makeGlobal({0, 0});
+    EXPECT_EQ(screen->cursorPos(), TPoint({p.x + 1, p.y}));
+    // A click on the right arrow scrolls one column.
+    click(line->makeGlobal({11, 0}));
+    EXPECT_EQ(line->firstPos, 1);
+}
+
+TEST_F(InputLineTest, RangeValidatorRefusesAValueOutOfRangeAndKeepsTheDialog)
+{
+    make(10, new TRangeValidator(1, 100));
+    screen->pushText("101");
+    screen->pushKey(kbEnter);
+    // The error box shows, runs dry (Esc closes it); the dialog stays open and is
+    // cancelled on the next dry run.
+    EXPECT_EQ(app->deskTop->execView(dialog), cmCancel);
+    ASSERT_GE(app->dryScreens.size(), 2u);
+    EXPECT_NE(app->dryScreens[0].find("Value not in the range 1 to 100"), std::string::npos);
+    EXPECT_NE(app->dryScreens[0].find(" Error "), std::string::npos);
+    EXPECT_EQ(app->dryScreens[1].find("Value not in the range"), std::string::npos);
+    EXPECT_STREQ(line->data, "101");
+
+    app->dryScreens.clear();
+    screen->pushText("100");  // replaces the selected text
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(app->deskTop->execView(dialog), cmOK);
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_STREQ(line->data, "100");
+}
+
+TEST_F(InputLineTest, RangeValidatorModes)
+{
+    struct Case {
+        int64_t min, max;
+        const char *text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {1, 100, "100", true},
+        {1, 100, "0", false},
+        {1, 100, "", false},
+        {INT32_MIN, INT32_MAX, "-2147483648", true},
+        {INT32_MIN, INT32_MAX, "2147483648", false},
+        {INT32_MIN, INT32_MAX, "+5", true},
+        {INT32_MIN, INT32_MAX, "5-", false},
+        {0, 4294967295LL, "4294967295", true},
+        {0, 4294967295LL, "4294967296", false},
+        {0, 4294967295LL, "-1", false},
+        {0, 4294967295LL, "99999999999999999999", false},
+    };
+    for (const Case &c : cases) {
+        TRangeValidator v(c.min, c.max);
+        EXPECT_EQ(v.isValid(c.text), c.valid) << c.text;
+    }
+}
+
+TEST_F(InputLineTest, UnsignedRangeRefusesATypedMinus)
+{
+    make(12, new TRangeValidator(0, 4294967295LL));
+    show();
+    type("-12-3");
+    EXPECT_STREQ(line->data, "123");
+}
+
+TEST_F(InputLineTest, FilterValidatorRefusesCharactersOutsideItsSet)
+{
+    make(12, new TFilterValidator("abc"));
+    show();
+    type("abxcd");
+    EXPECT_STREQ(line->data, "abc");
+}
+
+TEST_F(InputLineTest, RangeValidatorTransfersA32BitValue)
+{
+    auto *validator = new TRangeValidator(0, 4294967295LL);
+    validator->options |= voTransfer;
+    make(4, validator);  // the text is cut to the line's three characters
+    EXPECT_EQ(line->dataSize(), 4);
+    uint32_t value = 4000000000u;
+    line->setData(&value);
+    EXPECT_STREQ(line->data, "400");
+    value = 0;
+    line->getData(&value);
+    EXPECT_EQ(value, 400u);
+}
+
+} // namespace
+} // namespace tvtest

@@ -1,0 +1,20 @@
+#pragma once
+// A cluster of independent items: bit i of the value is item i.
+#include "tvision/cluster.h"
+
+class TCheckBoxes : public TCluster {
+public:
+    using TCluster::TCluster;
+
+    void draw() override;
+    bool mark(int item) override;
+    void press(int item) override;
+};
+
+// Check boxes whose value moves as 32 bits; bits without an item are kept as given.
+class TCheckBoxes32 : public TCheckBoxes {
+public:
+    using TCheckBoxes::TCheckBoxes;
+
+    ushort dataSize() override { return 4; }
+};

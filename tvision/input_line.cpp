@@ -1,0 +1,333 @@
+#include "tvision/input_line.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "tvision/control_keys.h"
+#include "tvision/validator.h"
+
+namespace {
+constexpr uchar leftArrow = 0x11;
+constexpr uchar rightArrow = 0x10;
+} // namespace
+
+TInputLine::TInputLine(const TRect &bounds, int aMaxLen, TValidator *aValid)
+    : TView(bounds), maxLen(std::max(aMaxLen - 1, 0)), validator(aValid)
+{
+    data = new char[maxLen + 1]();
+    oldData = new char[maxLen + 1]();
+    state |= sfCursorVis;
+    options |= ofSelectable | ofFirstClick;
+}
+
+TInputLine::~TInputLine()
+{
+    delete[] data;
+    delete[] oldData;
+    TObject::destroy(validator);
+}
+
+void TInputLine::shutDown()
+{
+    TObject::destroy(validator);
+    validator = nullptr;
+    TView::shutDown();
+}
+
+int TInputLine::length() const { return int(std::strlen(data)); }
+
+bool TInputLine::canScroll(int delta)
+{
+    if (delta < 0)
+        return firstPos > 0;
+    if (delta > 0)
+        return length() - firstPos + 2 > size.x;
+    return false;
+}
+
+ushort TInputLine::dataSize()
+{
+    if (validator && (validator->options & voTransfer))
+        if (ushort size = validator->transfer(data, nullptr, vtDataSize))
+            return size;
+    return ushort(maxLen + 1);
+}
+
+void TInputLine::draw()
+{
+    ushort color = getColor((state & sfFocused) ? 2 : 1);
+    TDrawBuffer b;
+    b.moveChar(0, ' ', color, ushort(size.x));
+    int shown = std::max(0, std::min(length() - firstPos, size.x - 2));
+    if (shown > 0)
+        b.moveBuf(1, data + firstPos, color, ushort(shown));
+    if (canScroll(1))
+        b.moveChar(ushort(size.x - 1), char(rightArrow), getColor(4), 1);
+    if (state & sfSelected) {
+        if (canScroll(-1))
+            b.moveChar(0, char(leftArrow), getColor(4), 1);
+        int l = std::max(0, selStart - firstPos);
+        int r = std::min(size.x - 2, selEnd - firstPos);
+        if (l < r)
+            b.moveChar(ushort(l + 1), 0, getColor(3), ushort(r - l));
+    }
+    writeLine(0, 0, size.x, 1, b);
+    setCursor(curPos - firstPos + 1, 0);
+}
+
+void TInputLine::getData(void *rec)
+{
+    if (validator && validator->transfer(data, rec, vtGetData) != 0)
+        return;
+    std::memcpy(rec, data, dataSize());
+}
+
+TPalette &TInputLine::getPalette() const
+{
+    static TPalette palette("\x13\x13\x14\x15", 4);
+    return palette;
+}
+
+int TInputLine::mouseDelta(TEvent &event)
+{
+    TPoint mouse = makeLocal(event.mouse.where);
+    if (mouse.x <= 0)
+        return -1;
+    if (mouse.x >= size.x - 1)
+        return 1;
+    return 0;
+}
+
+int TInputLine::mousePos(TEvent &event)
+{
+    TPoint mouse = makeLocal(event.mouse.where);
+    int pos = std::max(mouse.x, 1) + firstPos - 1;
+    return std::clamp(pos, 0, length());
+}
+
+void TInputLine::deleteSelect()
+{
+    if (selStart < selEnd) {
+        std::memmove(data + selStart, data + selEnd, std::strlen(data + selEnd) + 1);
+        curPos = selStart;
+    }
+}
+
+void TInputLine::adjustSelectBlock()
+{
+    selStart = std::min(curPos, anchor);
+    selEnd = std::max(curPos, anchor);
+}
+
+void TInputLine::saveState()
+{
+    std::memcpy(oldData, data, size_t(maxLen) + 1);
+    oldCurPos = curPos;
+    oldFirstPos = firstPos;
+    oldSelStart = selStart;
+    oldSelEnd = selEnd;
+}
+
+void TInputLine::restoreState()
+{
+    std::memcpy(data, oldData, size_t(maxLen) + 1);
+    curPos = oldCurPos;
+    firstPos = oldFirstPos;
+    selStart = oldSelStart;
+    selEnd = oldSelEnd;
+}
+
+bool TInputLine::checkValid(bool noAutoFill)
+{
+    if (validator == nullptr)
+        return true;
+    int oldLen = length();
+    // Room for a validator that completes the text beyond the line's length.
+    std::vector<char> text(size_t(maxLen) + 256, '\0');
+    std::memcpy(text.data(), data, size_t(oldLen));
+    if (!validator->isValidInput(text.data(), noAutoFill)) {
+        restoreState();
+        return false;
+    }
+    text[size_t(maxLen)] = '\0';
+    std::strcpy(data, text.data());
+    if (curPos >= oldLen && length() > oldLen)
+        curPos = length();
+    return true;
+}
+
+bool TInputLine::insertChar(char ch)
+{
+    deleteSelect();
+    if ((state & sfCursorIns) && curPos < length())
+        std::memmove(data + curPos, data + curPos + 1, std::strlen(data + curPos + 1) + 1);
+    if (!checkValid(true))
+        return false;
+    if (length() < maxLen) {
+        if (firstPos > curPos)
+            firstPos = curPos;
+        std::memmove(data + curPos + 1, data + curPos, std::strlen(data + curPos) + 1);
+        data[curPos++] = ch;
+    }
+    return checkValid(false);
+}
+
+void TInputLine::keepCursorInView()
+{
+    if (firstPos > curPos)
+        firstPos = curPos;
+    firstPos = std::max(firstPos, curPos - size.x + 2);
+}
+
+void TInputLine::handleEvent(TEvent &event)
+{
+    TView::handleEvent(event);
+    if (!(state & sfSelected))
+        return;
+    if (event.what == evMouseDown) {
+        int delta = mouseDelta(event);
+        if (canScroll(delta)) {
+            do {
+                if (canScroll(delta)) {
+                    firstPos += delta;
+                    drawView();
+                }
+            } while (mouseEvent(event, evMouseAuto));
+        } else if (event.mouse.doubleClick) {
+            selectAll(true);
+        } else {
+            anchor = mousePos(event);
+            do {
+                if (event.what == evMouseAuto) {
+                    delta = mouseDelta(event);
+                    if (canScroll(delta))
+                        firstPos += delta;
+                }
+                curPos = mousePos(event);
+                adjustSelectBlock();
+                drawView();
+            } while (mouseEvent(event, evMouseMove | evMouseAuto));
+        }
+        clearEvent(event);
+        return;
+    }
+    if (event.what != evKeyDown)
+        return;
+
+    saveState();
+    ushort key = ctrlToArrow(event.keyDown.keyCode);
+    ushort plainKey = key & ushort(~kbShiftCode);
+    bool extendBlock = false;
+    if ((key & kbShiftCode) && (key & (kbCtrlCode | kbAltRCode | kbAltLCode)) == 0 &&
+        (plainKey == kbLeft || plainKey == kbRight || plainKey == kbHome || plainKey == kbEnd)) {
+        if (curPos == selEnd)
+            anchor = selStart;
+        else if (selStart == selEnd)
+            anchor = curPos;
+        else
+            anchor = selEnd;
+        key = plainKey;
+        extendBlock = true;
+    }
+    switch (key) {
+    case kbLeft:
+        if (curPos > 0)
+            --curPos;
+        break;
+    case kbRight:
+        if (curPos < length())
+            ++curPos;
+        break;
+    case kbHome:
+        curPos = 0;
+        break;
+    case kbEnd:
+        curPos = length();
+        break;
+    case kbBackSpace:
+        if (selStart == selEnd && curPos > 0) {
+            selStart = curPos - 1;
+            selEnd = curPos;
+        }
+        deleteSelect();
+        checkValid(true);
+        break;
+    case kbDelete:
+        if (selStart == selEnd && curPos < length()) {
+            selStart = curPos;
+            selEnd = curPos + 1;
+        }
+        deleteSelect();
+        checkValid(true);
+        break;
+    case kbInsert:
+        setState(sfCursorIns, !(state & sfCursorIns));
+        break;
+    default:
+        if (key == (kbY | kbCtrlCode)) {
+            data[0] = '\0';
+            curPos = 0;
+        } else if (event.keyDown.charCode >= ' ') {
+            insertChar(char(event.keyDown.charCode));
+        } else {
+            return;
+        }
+        break;
+    }
+    if (extendBlock)
+        adjustSelectBlock();
+    else
+        selStart = selEnd = 0;
+    keepCursorInView();
+    drawView();
+    clearEvent(event);
+}
+
+void TInputLine::selectAll(bool enable)
+{
+    selStart = 0;
+    curPos = selEnd = enable ? length() : 0;
+    firstPos = std::max(0, curPos - size.x + 2);
+    drawView();
+}
+
+void TInputLine::setData(void *rec)
+{
+    if (validator && (validator->options & voTransfer)) {
+        std::vector<char> text(size_t(maxLen) + 64, '\0');
+        if (validator->transfer(text.data(), rec, vtSetData) != 0) {
+            text[size_t(maxLen)] = '\0';
+            std::strcpy(data, text.data());
+            selectAll(true);
+            return;
+        }
+    }
+    std::memcpy(data, rec, size_t(maxLen));
+    data[maxLen] = '\0';
+    selectAll(true);
+}
+
+void TInputLine::setState(ushort aState, bool enable)
+{
+    TView::setState(aState, enable);
+    if (aState == sfSelected || (aState == sfActive && (state & sfSelected)))
+        selectAll(enable);
+}
+
+void TInputLine::setValidator(TValidator *aValid)
+{
+    TObject::destroy(validator);
+    validator = aValid;
+}
+
+bool TInputLine::valid(ushort command)
+{
+    if (validator == nullptr)
+        return true;
+    if (command == cmValid)
+        return validator->status == vsOk;
+    if (command != cmCancel && !validator->validate(data)) {
+        select();
+        return false;
+    }
+    return true;
+}

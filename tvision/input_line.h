@@ -1,0 +1,60 @@
+#pragma once
+// A one-line text editor. The length given to the constructor includes the NUL, so
+// the line holds maxLen = length - 1 characters and moves dataSize() = maxLen + 1
+// bytes. A validator, when given, is owned by the line.
+#include "tvision/view.h"
+
+class TValidator;
+
+class TInputLine : public TView {
+public:
+    TInputLine(const TRect &bounds, int aMaxLen, TValidator *aValid = nullptr);
+    ~TInputLine() override;
+    void shutDown() override;
+
+    ushort dataSize() override;
+    void draw() override;
+    void getData(void *rec) override;
+    TPalette &getPalette() const override;
+    void handleEvent(TEvent &event) override;
+    // Selects the whole text (cursor at its end) or nothing (cursor at the start).
+    void selectAll(bool enable);
+    void setData(void *rec) override;
+    void setState(ushort aState, bool enable) override;
+    // Replaces the validator (the old one is destroyed).
+    void setValidator(TValidator *aValid);
+    bool valid(ushort command) override;
+
+    char *data;
+    int maxLen;
+    int curPos = 0;
+    int firstPos = 0;
+    int selStart = 0;
+    int selEnd = 0;
+    TValidator *validator = nullptr;
+
+protected:
+    // Inserts (or, in overwrite mode, puts) one typed character at the cursor,
+    // replacing the selection; false when the validator refused it.
+    virtual bool insertChar(char ch);
+
+private:
+    bool canScroll(int delta);
+    int mouseDelta(TEvent &event);
+    int mousePos(TEvent &event);
+    void deleteSelect();
+    void adjustSelectBlock();
+    void saveState();
+    void restoreState();
+    bool checkValid(bool noAutoFill);
+    void keepCursorInView();
+    int length() const;
+
+    int anchor = 0;
+    // The line before the key being handled, restored when the validator refuses.
+    char *oldData;
+    int oldCurPos = 0;
+    int oldFirstPos = 0;
+    int oldSelStart = 0;
+    int oldSelEnd = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The title of another control: clicking it or pressing its hot key focuses the
+// control, and it is highlighted while the control has the focus.
+#include "tvision/static_text.h"
+
+class TLabel : public TStaticText {
+public:
+    TLabel(const TRect &bounds, const char *aText, TView *aLink);
+
+    void draw() override;
+    TPalette &getPalette() const override;
+    void handleEvent(TEvent &event) override;
+    void shutDown() override;
+
+    TView *link;
+    bool light = false;
+
+private:
+    void focusLink();
+};

@@ -1,0 +1,16 @@
+#include "tvision/radio_buttons.h"
+
+void TRadioButtons::draw() { drawBox(" ( ) ", '\x07'); }
+
+bool TRadioButtons::mark(int item) { return uint32_t(item) == value; }
+
+void TRadioButtons::movedTo(int item) { value = uint32_t(item); }
+
+void TRadioButtons::press(int item) { value = uint32_t(item); }
+
+void TRadioButtons::setData(void *rec)
+{
+    TCluster::setData(rec);
+    if (value < strings.size())
+        sel = int(value);
+}

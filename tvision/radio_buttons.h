@@ -1,0 +1,22 @@
+#pragma once
+// A cluster of which exactly one item is on: the value is the index of that item.
+#include "tvision/cluster.h"
+
+class TRadioButtons : public TCluster {
+public:
+    using TCluster::TCluster;
+
+    void draw() override;
+    bool mark(int item) override;
+    void movedTo(int item) override;
+    void press(int item) override;
+    void setData(void *rec) override;
+};
+
+// Radio buttons whose value moves as 32 bits.
+class TRadioButtons32 : public TRadioButtons {
+public:
+    using TRadioButtons::TRadioButtons;
+
+    ushort dataSize() override { return 4; }
+};
