@@ -1,8 +1,8 @@
 #include "mainsrc/syntax_choice.h"
 
-#include "tvision/cp437.h"
 #include "mainsrc/editor_variables.h"
 #include "mainsrc/syntax_definitions.h"
+#include "tvision/cp437.h"
 
 #include <algorithm>
 #include <cctype>

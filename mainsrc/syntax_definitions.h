@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#ifndef PCRE2_CODE_UNIT_WIDTH
 #define PCRE2_CODE_UNIT_WIDTH 8
+#endif
 #include <pcre2.h>
 
 // Syntax definitions read from a ".shl" file: how a language is recognised and

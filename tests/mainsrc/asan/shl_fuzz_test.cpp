@@ -121,8 +121,9 @@ TEST(SyntaxFuzz, ModeLinesAndFileVariables)
         parseModeLine(bytes.data(), bytes.size(), mode, tab);
         ASSERT_LT(std::strlen(mode), modeNameSize);
         ASSERT_TRUE(tab >= 0 && tab <= largestFileTabWidth);
-        if (parseModeLine(bytes.data(), bytes.size(), mode, tab, &start, &end) == 1)
+        if (parseModeLine(bytes.data(), bytes.size(), mode, tab, &start, &end) == 1) {
             ASSERT_TRUE(start < end && end + 3 <= bytes.size());
+        }
         parseLocalVariables(bytes.data(), bytes.size(), mode, tab);
         ASSERT_LT(std::strlen(mode), modeNameSize);
         ASSERT_TRUE(tab >= 0 && tab <= largestFileTabWidth);
