@@ -9,6 +9,7 @@ TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVS
                    TSIndicator *aIndicator, const char *aFileName, bool aReadOnly)
     : TViewPlus(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar), indicator(aIndicator)
 {
+    initEditorClass("pmacros.pmc", false);
     crossColHeight = size.y;
     crossRowWidth = size.x;
     readOnly = aReadOnly;
@@ -50,6 +51,7 @@ TCEditor::~TCEditor() = default;
 
 void TCEditor::shutDown()
 {
+    forgetPipedWordSource(this);
     doneBuffer();
     TViewPlus::shutDown();
 }

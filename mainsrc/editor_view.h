@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
+#include <vector>
 // The editor view: one text of CR LF lines with its cursor, selection, undo ring and
 // the display state of a syntax-highlighted window.
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_text.h"
+#include "mainsrc/editor_macro.h"
 #include "tvision/indicator.h"
 #include "tvision/view.h"
 
@@ -20,6 +23,7 @@ public:
 class TSIndicator : public TIndicator {
 public:
     using TIndicator::TIndicator;
+    void draw() override; // edit_window.cpp
     TCEditor *editor = nullptr;
 };
 
@@ -52,7 +56,7 @@ public:
     TSIndicator *indicator;
     LineFormatter formatLine = nullptr; // the plain formatter until highlighting installs one
     int32_t crossCol = 0, crossRow = 0;
-    uchar crossSave[300] = {};
+    std::vector<uchar> crossSave; // the column's attributes, then the row's
     int32_t crossColHeight, crossRowWidth;
     bool crossColSaved = false, crossRowSaved = false;
     int32_t statusAtBottom = 0;
@@ -61,4 +65,109 @@ public:
     TPoint pairShownCursor, pairShownMatch;
     uchar pairSavedAttr[2] = {};
     TCollection *markedLines = nullptr;
+
+    // ---- drawing and update (editor_draw.cpp) --------------------------------------
+    void update(uint8_t flags) override;
+    void unlock();
+    void doUpdate();
+    void draw() override;
+    void drawLines(int first, int count, uint32_t lineOffset);
+    void syncDrawStart();
+    TPalette &getPalette() const override;
+    void changeBounds(const TRect &bounds) override;
+    void setState(ushort aState, bool enable) override;
+    void setStatusMessage(const char *text);
+    void crossCursor();
+    // The formatter in effect: formatLine, else the one of the highlighting kind.
+    LineFormatter lineFormatter() const;
+    // The formatter of the highlighting kind (plain for 0).
+    LineFormatter kindFormatter() const;
+    void formatLinePlain(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                         uint32_t state, uint32_t line, int *markers);
+    void formatLineC(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                     uint32_t state, uint32_t line, int *markers);
+    void formatLinePascal(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                          uint32_t state, uint32_t line, int *markers);
+    void formatLineClipper(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                           uint32_t state, uint32_t line, int *markers);
+    void formatLineGeneric(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                           uint32_t state, uint32_t line, int *markers);
+
+    // ---- cursor motion (editor_motion.cpp) ---------------------------------------
+    void gotoPosition(int32_t column, int32_t line, bool recordUndo);
+    void gotoLine(int32_t line, bool highlight);
+    void trackCursor(bool centre);
+    void scrollTo(int32_t column, int32_t line);
+    void moveDown(uint32_t lines);
+    void moveUp(uint32_t lines);
+    void pageDown(uint32_t lines);
+    void pageUp(uint32_t lines);
+    void moveToTextEnd();
+    void moveToOffset(uint32_t offset);
+    void advanceCursor(const char *from, const char *to);
+    bool moveToFirstNonBlank();
+    // A new heap string (delete[]) with the word at the cursor, or null.
+    char *wordUnderCursor(uint32_t maxLength, unsigned flags);
+    // The character n bytes after the start of the word last taken by
+    // wordUnderCursor, or -1 at or beyond the end of its text.
+    static int pipedEditorChar(uint32_t n);
+    char *expressionAtCursor(uint32_t maxLength);
+    void pushCursorPosition();
+    bool popCursorPosition();
+    // Runs one cursor-motion command; false when the number is none of them. `motion`
+    // tells whether the steps after a command treat it as a cursor motion.
+    bool runMotionCommand(ushort command, bool &centre, bool &motion);
+    bool runOtherPositionCommand(ushort command, bool &centre);
+    static void forgetPipedWordSource(const TCEditor *editor);
+    void wordRight();
+    void wordLeft();
+
+    // ---- events (editor_events.cpp) ----------------------------------------------
+    void handleEvent(TEvent &event) override;
+    void handleKey(TEvent &event);
+    void handleMouse(TEvent &event);
+    void moveCursorToClick(TPoint where, unsigned flags);
+    void selectWordAtCursor();
+    void checkScrollBar(TEvent &event, TScrollBar *bar, int &value);
+
+    // ---- commands (editor_dispatch.cpp) ------------------------------------------
+    bool handleCommand(ushort command);
+    virtual void updateCommands(bool rebuild);
+    virtual void updateRectCommands();
+    static void disableEditorCommands(TCommandSet &commands);
+    void enableIfActive(ushort command, bool enable);
+    bool rectangleShown() const;
+    void closeUndoGroup();
+    // The general steps around a command (undo group, lock, keeping the cursor in
+    // view, selection, bracket highlight); false when the number is not handled here.
+    bool runCommand(ushort command, bool cursorWasVisible);
+    void runStateCommand(ushort command);
+    void runBracketCommand(ushort command);
+    void playMacro();
+    static TCommandSet editorCommandSet;
+    static EditorMacro recordedMacro;
+
+    // ---- brackets (bracket_match.cpp) --------------------------------------------
+    bool updateMatchPairHighlight();
+    int64_t findCloseForward(char open, char close, int32_t &column, int32_t &line, const char *start = nullptr);
+    int64_t findOpenBackward(char open, char close, int32_t &column, int32_t &line, const char *start = nullptr);
+    int64_t findEnclosingClose(char open, char close);
+    int64_t findEnclosingOpen(char open, char close);
+    // The context of the text at an offset for bracket pairing (0 without highlighting).
+    uint32_t pairContext(uint32_t offset) const;
+    uint32_t contextAt(const char *p, uint32_t line, const char *lineStart) const;
+    int64_t searchForward(char open, char close, const char *from, uint32_t context, int32_t &column,
+                          int32_t &line);
+    int64_t searchBackward(char open, char close, const char *from, uint32_t context, int32_t &column,
+                           int32_t &line);
+    // Forgets the last on-the-fly check (after a deletion).
+    static void forgetMatchPairCheck();
+    // Enters a typed character at the cursor of the edit line.
+    void insertCharacter(uchar ch, bool recordUndo);
+
+    // ---- class set-up (editor_class_init.cpp) ------------------------------------
+    static int initEditorClass(const char *pmacrosFile, bool force);
+
+    // The text the status row shows, and whether a status message is up.
+    static std::string statusText;
 };

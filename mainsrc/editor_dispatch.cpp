@@ -1,0 +1,240 @@
+// The editor's command dispatcher with the steps around every command, the command
+// set that follows the editor's state, and macro recording.
+#include <algorithm>
+#include <cstdio>
+
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_view.h"
+#include "mainsrc/syntax_definitions.h"
+#include "tvision/event.h"
+
+TCommandSet TCEditor::editorCommandSet;
+EditorMacro TCEditor::recordedMacro;
+
+namespace {
+
+constexpr ushort firstEditorCommand = 600, lastEditorCommand = 758;
+constexpr uint32_t efLfOnlySaveAsIs = 0x2000;
+
+// Numbers inside the range that belong to someone else.
+bool notHandledHere(ushort command)
+{
+    return command < 601 || command > 757 || command == cmcInsertText || command == cmcUpdateTitle ||
+           command == cmcColorsChanged || command == cmcUpdateCodePage || command == 752;
+}
+
+bool isBracketCommand(ushort command)
+{
+    return command == cmcSearchStart || command == cmcSearchEnd || (command >= cmcSearchOpPar && command <= cmcSearchClCor) ||
+           command == cmcSearchComplement;
+}
+
+} // namespace
+
+void TCEditor::closeUndoGroup()
+{
+    if (undoGroup > 0 && --undoGroup == 0)
+        undoGroupCount = 0;
+}
+
+bool TCEditor::handleCommand(ushort command)
+{
+    const bool cursorWasVisible = cursorY >= delta.y && cursorY < delta.y + size.y;
+    bool handled = true;
+    switch (command) {
+    case cmcReplace:
+    case cmcFind:
+        // The search dialogs are the host's; without them only the bookkeeping remains.
+        commitEditLine();
+        lastPos = TPoint{cursorX, cursorY};
+        updateCommands(false);
+        break;
+    case cmcSearchAgain:
+        commitEditLine();
+        lastPos = TPoint{cursorX, cursorY};
+        searchStart = uint32_t(cursorPointer() - buffer) + 1;
+        break;
+    case cmcForceMatchPairHL:
+        updateMatchPairHighlight();
+        return true;
+    default:
+        handled = runCommand(command, cursorWasVisible);
+        break;
+    }
+    if (!handled)
+        return false;
+    if (recordedMacro.recording && command != cmcRecordMacro) {
+        std::vector<uint32_t> &entries = recordedMacro.entries;
+        if (command == cmcSelectOn && !entries.empty() && entries.back() == cmcSelectOff)
+            entries.pop_back();
+        else
+            recordedMacro.append(command);
+    }
+    return true;
+}
+
+bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
+{
+    ++undoGroup;
+    ++lockCount;
+    const TPoint before{cursorX, cursorY};
+    if (notHandledHere(command)) {
+        unlock();
+        closeUndoGroup();
+        return false;
+    }
+    bool centre = false, motion = false;
+    if (!runMotionCommand(command, centre, motion)) {
+        if (isBracketCommand(command))
+            runBracketCommand(command);
+        else
+            runStateCommand(command);
+    }
+
+    if (!cursorWasVisible)
+        centre = true;
+    trackCursor(centre);
+    if (motion) {
+        lastPos = before;
+        if (selecting) {
+            uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
+            blockStart = std::min(selAnchor, offset);
+            blockEnd = std::max(selAnchor, offset);
+            update(4);
+        } else {
+            update(1);
+            if (!PersistentBlocks && blockStart != blockEnd) {
+                blockStart = blockEnd = 0;
+                update(4);
+            }
+        }
+    }
+    if (ShowMatchPairFly && DontWaitForPair)
+        updateMatchPairHighlight();
+    unlock();
+    closeUndoGroup();
+    return true;
+}
+
+void TCEditor::runStateCommand(ushort command)
+{
+    switch (command) {
+    case cmcSelLength:
+        if (blockStart != blockEnd && !selHidden) {
+            commitEditLine();
+            uint32_t lines = 1 + uint32_t(std::count(buffer + blockStart, buffer + blockEnd, '\n'));
+            char text[80];
+            std::snprintf(text, sizeof text, "%u bytes selected, in %u", blockEnd - blockStart, lines);
+            setStatusMessage(text);
+        }
+        break;
+    case cmcInsMode:
+        toggleInsMode(true);
+        break;
+    case cmcIndentMode:
+        AutoIndent = !AutoIndent;
+        break;
+    case cmcIntelIndentMode:
+        IntelIndent = !IntelIndent;
+        break;
+    case cmcWrapOn:
+    case cmcWrapOff:
+    case cmcWrapToggle:
+        WrapLine = command == cmcWrapOn || (command == cmcWrapToggle && !WrapLine);
+        break;
+    case cmcRecordMacro:
+        recordedMacro.start();
+        break;
+    case cmcStopMacro:
+        recordedMacro.stop();
+        break;
+    case cmcPlayMacro:
+        playMacro();
+        break;
+    default:
+        // Editing, blocks, clipboards, search and the option dialogs live elsewhere.
+        break;
+    }
+}
+
+void TCEditor::playMacro()
+{
+    recordedMacro.stop();
+    unlock();
+    const std::vector<uint32_t> entries = recordedMacro.entries;
+    for (uint32_t entry : entries) {
+        TEvent event;
+        if (entry < EditorMacro::typedChar) {
+            event.what = evCommand;
+            event.message.command = ushort(entry);
+            event.message.infoPtr = nullptr;
+        } else {
+            event = keyDownEvent(0, uchar(entry - EditorMacro::typedChar));
+        }
+        handleEvent(event);
+    }
+    selecting = false;
+    ++lockCount;
+}
+
+void TCEditor::enableIfActive(ushort command, bool enable)
+{
+    if (enable && (state & sfActive))
+        enableCommand(command);
+    else
+        disableCommand(command);
+}
+
+void TCEditor::disableEditorCommands(TCommandSet &commands)
+{
+    commands.disableRange(firstEditorCommand, lastEditorCommand);
+    commands.enableCmd(cmcSetGlobalOptions);
+    commands.enableCmd(cmcColorsChanged);
+    setCommands(commands);
+}
+
+bool TCEditor::rectangleShown() const { return !rectHidden && rectX1 < rectX2 && rectY1 <= rectY2; }
+
+void TCEditor::updateCommands(bool rebuild)
+{
+    if (rebuild) {
+        editorCommandSet = curCommandSet;
+        if (!(state & sfActive)) {
+            disableEditorCommands(editorCommandSet);
+            return;
+        }
+        editorCommandSet.enableRange(firstEditorCommand, lastEditorCommand);
+        if (!rectangleShown())
+            for (ushort c : {cmcSelRectCopy, cmcSelRectDel, cmcSelRectMove, cmcSelRectCut, cmcSelRectHide,
+                             cmcSelRectToUpper, cmcSelRectToLower})
+                editorCommandSet.disableCmd(c);
+        if (!rectCopy)
+            editorCommandSet.disableCmd(cmcSelRectPaste);
+        if (lfOnly && (editorFlags & efLfOnlySaveAsIs))
+            editorCommandSet.disableCmd(cmcSaveAsConvertEOL);
+        else
+            editorCommandSet.disableCmd(cmcSaveAsNoConvertEOL);
+        const SyntaxDefinition *definition =
+            syntaxIndex >= 0 && syntaxIndex < syntaxDefinitionCount() ? &syntaxDefinitions[syntaxIndex] : nullptr;
+        if (!definition || definition->modeNames.empty())
+            editorCommandSet.disableCmd(cmcPasteEmacsMode);
+        setCommands(editorCommandSet);
+    }
+    const bool selection = blockStart != blockEnd && !selHidden;
+    enableIfActive(cmcUndo, undoCurrent != undoOldest);
+    enableIfActive(cmcRedo, redoLimit != undoCurrent);
+    for (ushort c : {cmcCut, cmcCopy, cmcCopyClipFile, cmcClear})
+        enableIfActive(c, selection);
+    // No operating-system clipboard and no clipboard editor in this program.
+    for (ushort c : {cmcCutOSClip, cmcCopyOSClip, cmcPaste, cmcPasteOSClip})
+        enableIfActive(c, false);
+}
+
+void TCEditor::updateRectCommands()
+{
+    const bool shown = rectangleShown();
+    for (ushort c : {cmcSelRectCopy, cmcSelRectHide, cmcSelRectDel, cmcSelRectMove, cmcSelRectCut,
+                     cmcSelRectToUpper, cmcSelRectToLower})
+        enableIfActive(c, shown);
+}
