@@ -3,11 +3,13 @@
 #include "platform/environment_file.h"
 #include "platform/internal_error.h"
 #include "platform/message_translation.h"
+#include "tvision/screen.h"
 
 #include <cstdio>
 
 StartupOptions BeginStartup(int argc, const char *const *argv)
 {
+    SetTerminalRestorer([] { TScreen::suspend(); });
     InstallInternalErrorHandlers();
     LoadEnvironmentSection("pelix");
     SetupMessageTranslation();

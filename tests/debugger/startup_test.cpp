@@ -1,7 +1,10 @@
 #include "debugger/startup.h"
 
 #include "tests/harness/fixtures.h"
+#include "tvision/memory_screen.h"
+#include "tvision/screen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,6 +72,26 @@ TEST_F(Startup, AnUnknownOptionShowsOnlyTheUsage)
     EXPECT_EXIT(BeginStartup(3, argv), ::testing::ExitedWithCode(255),
                 ::testing::AllOf(::testing::StartsWith("usage: ./pelix [options] exe-file"),
                                  ::testing::Not(::testing::HasSubstr("This is"))));
+}
+
+// A screen that says when it is given back.
+class ReportingScreen : public TMemoryScreen {
+public:
+    void suspend() override { std::fputs("screen given back\n", stderr); }
+};
+
+TEST_F(Startup, AnInternalErrorGivesTheScreenBackFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char *argv[] = {"pelix", "prog"};
+    EXPECT_EXIT(
+        {
+            ReportingScreen screen;
+            TScreen::setBackend(&screen);
+            BeginStartup(2, argv);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(1), "screen given back\nPELIX internal error");
 }
 
 TEST_F(Startup, TheConfigFileNamesTheProgramWhenTheCommandLineDoesNot)
