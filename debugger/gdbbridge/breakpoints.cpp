@@ -34,6 +34,13 @@ bool heldByEngine(const BreakpointRecord &entry) { return entry.number > 0; }
 
 void send(const std::string &command) { ExecuteGdbCommand(command.c_str(), 0); }
 
+// Sends "<verb> N" for an entry that gdb holds.
+void sendIfHeld(const BreakpointRecord &entry, const char *verb)
+{
+    if (heldByEngine(entry))
+        send(std::string(verb) + " " + std::to_string(entry.number));
+}
+
 void recomputeFlags(BreakpointRecord &entry)
 {
     unsigned short flags = entry.flags & bfEnabled;
@@ -124,10 +131,8 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     recomputeFlags(entry);
-    if (heldByEngine(entry)) {
-        send("delete " + std::to_string(entry.number));
-        entry.number = -1;
-    }
+    sendIfHeld(entry, "delete");
+    entry.number = -1;
     if (sessionCount > 0)
         SetGdbBreakpoint(index);
 }
@@ -137,8 +142,7 @@ void DeleteBreakpoint(int index)
     if (!validIndex(index))
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
-    if (heldByEngine(entry))
-        send("delete " + std::to_string(entry.number));
+    sendIfHeld(entry, "delete");
     freeStrings(entry);
     breakpointTable.erase(breakpointTable.begin() + index);
     breakpointTable.shrink_to_fit();
@@ -149,8 +153,7 @@ void EnableBreakpoint(int index)
     if (!validIndex(index))
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
-    if (heldByEngine(entry))
-        send("enable " + std::to_string(entry.number));
+    sendIfHeld(entry, "enable");
     entry.flags |= bfEnabled;
 }
 
@@ -159,8 +162,7 @@ void DisableBreakpoint(int index)
     if (!validIndex(index))
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
-    if (heldByEngine(entry))
-        send("disable " + std::to_string(entry.number));
+    sendIfHeld(entry, "disable");
     entry.flags &= ~bfEnabled;
 }
 
@@ -235,8 +237,7 @@ void SetAllBreakpoints()
 void DeleteAllGdbBreakpoints()
 {
     for (size_t i = 0; i < breakpointTable.size(); ++i)
-        if (heldByEngine(breakpointTable[i]))
-            send("delete " + std::to_string(breakpointTable[i].number));
+        sendIfHeld(breakpointTable[i], "delete");
     for (auto &entry : breakpointTable)
         entry.number = -1;
 }

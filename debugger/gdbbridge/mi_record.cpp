@@ -140,6 +140,25 @@ private:
         return !item.first.empty() && accept('=') && value(item.second);
     }
 
+    // The items of a tuple {name=value,...} or a list [value,...] / [name=value,...],
+    // starting at its opening bracket.
+    bool sequence(MiValue &out, MiValue::Kind kind, char close)
+    {
+        ++pos_;
+        out.kind = kind;
+        if (accept(close))
+            return true;
+        do {
+            std::pair<std::string, MiValue> item;
+            bool bareValue = kind == MiValue::Kind::List && pos_ < text_.size()
+                             && (text_[pos_] == '"' || text_[pos_] == '{' || text_[pos_] == '[');
+            if (!(bareValue ? value(item.second) : result(item)))
+                return false;
+            out.items.push_back(std::move(item));
+        } while (accept(','));
+        return accept(close);
+    }
+
     bool value(MiValue &out)
     {
         if (pos_ >= text_.size())
@@ -153,36 +172,10 @@ private:
             out.text = std::move(*s);
             return true;
         }
-        if (c == '{') {
-            ++pos_;
-            out.kind = MiValue::Kind::Tuple;
-            if (accept('}'))
-                return true;
-            do {
-                std::pair<std::string, MiValue> item;
-                if (!result(item))
-                    return false;
-                out.items.push_back(std::move(item));
-            } while (accept(','));
-            return accept('}');
-        }
-        if (c == '[') {
-            ++pos_;
-            out.kind = MiValue::Kind::List;
-            if (accept(']'))
-                return true;
-            do {
-                std::pair<std::string, MiValue> item;
-                if (pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '{' || text_[pos_] == '[')) {
-                    if (!value(item.second))
-                        return false;
-                } else if (!result(item)) {
-                    return false;
-                }
-                out.items.push_back(std::move(item));
-            } while (accept(','));
-            return accept(']');
-        }
+        if (c == '{')
+            return sequence(out, MiValue::Kind::Tuple, '}');
+        if (c == '[')
+            return sequence(out, MiValue::Kind::List, ']');
         return false;
     }
 
