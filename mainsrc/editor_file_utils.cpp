@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include "platform/data_files.h"
@@ -116,3 +120,110 @@ void RememberBackup(const char *name)
 }
 
 const char *FindEditorDataFile(const char *name) { return FindDataFile(name); }
+
+bool HideFile(const char *name)
+{
+    struct stat status;
+    return ::stat(name, &status) != 0;
+}
+
+bool BackupMustBeCopied(const char *) { return false; }
+
+std::vector<std::string> ReplaceSessionBackups(std::vector<std::string> list)
+{
+    std::swap(list, sessionBackups);
+    return list;
+}
+
+void DeleteSessionBackups()
+{
+    for (const std::string &name : sessionBackups)
+        ::unlink(name.c_str());
+}
+
+std::string HomeDirectory()
+{
+    for (const char *variable : {"HOME", "HOMEDIR"})
+        if (const char *value = std::getenv(variable))
+            return value;
+    return ".";
+}
+
+bool RemoveFile(const char *name) { return ::unlink(name) == 0; }
+
+bool IsAbsoluteName(const char *name)
+{
+    if (name[0] == '/' || name[0] == '\\')
+        return true;
+    return ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) && name[1] == ':';
+}
+
+std::string ShortFileName(const char *name) { return name; }
+
+bool IsDirectory(const char *name)
+{
+    struct stat status;
+    return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int DeleteMatchingFiles(const char *pattern)
+{
+    DIR *directory = ::opendir(".");
+    if (!directory)
+        return 0;
+    int deleted = 0;
+    while (dirent *entry = ::readdir(directory))
+        if (::fnmatch(pattern, entry->d_name, 0) == 0 && IsRegularFile(entry->d_name) && ::unlink(entry->d_name) == 0)
+            ++deleted;
+    ::closedir(directory);
+    return deleted;
+}
+
+namespace {
+std::string programDirectory;
+} // namespace
+
+void RememberProgramDirectory(const char *programPath)
+{
+    std::string path = programPath;
+    size_t slash = path.find_last_of('/');
+    programDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string PathNextToProgram(const char *subdirectory, const char *name)
+{
+    std::string directory = programDirectory;
+    size_t bin = directory.find("bin");
+    if (bin == std::string::npos)
+        bin = directory.find("BIN");
+    if (bin != std::string::npos)
+        directory = directory.substr(0, bin) + subdirectory + "/";
+    return directory + name;
+}
+
+std::string ChooseTemporaryDirectory()
+{
+    std::string chosen;
+    for (const char *variable : {"TMPDIR", "TEMP", "TMP"}) {
+        const char *value = std::getenv(variable);
+        if (value && IsDirectory(value)) {
+            chosen = value;
+            break;
+        }
+    }
+    if (chosen.empty())
+        chosen = IsDirectory("/tmp") ? "/tmp" : ".";
+    std::replace(chosen.begin(), chosen.end(), '\\', '/');
+    ::setenv("TMPDIR", chosen.c_str(), 1);
+    return chosen;
+}
+
+std::string CurrentDirectoryOrExit()
+{
+    char directory[PATH_MAX];
+    if (!::getcwd(directory, sizeof directory)) {
+        std::fputs("\nError! please run the editor from a valid directory\n\n", stderr);
+        std::exit(1);
+    }
+    return directory;
+}

@@ -29,6 +29,36 @@ bool CopyFile(const char *source, const char *destination);
 // The host's data-file lookup.
 const char *FindEditorDataFile(const char *name);
 
+// Linux files carry no hidden attribute: true only when the file's status cannot be read.
+bool HideFile(const char *name);
+// Backups are always made by moving the file.
+bool BackupMustBeCopied(const char *name);
+
 // Backup files made during this session.
 extern std::vector<std::string> sessionBackups;
 void RememberBackup(const char *name);
+// Installs another backup list; returns the one in use.
+std::vector<std::string> ReplaceSessionBackups(std::vector<std::string> list);
+void DeleteSessionBackups();
+
+// The value of HOME, else of HOMEDIR, else ".".
+std::string HomeDirectory();
+bool RemoveFile(const char *name);
+// "/" or "\" first, or a drive letter and ":".
+bool IsAbsoluteName(const char *name);
+// The short form of a name: on Linux the name itself.
+std::string ShortFileName(const char *name);
+bool IsDirectory(const char *name);
+// Deletes the regular files of the current directory whose names match a wildcard
+// pattern; returns how many.
+int DeleteMatchingFiles(const char *pattern);
+// Remembers the directory of the running program, given its path.
+void RememberProgramDirectory(const char *programPath);
+// A path next to the program: a directory part containing "bin" (or "BIN") has the
+// text from there replaced by `subdirectory`; `name` follows.
+std::string PathNextToProgram(const char *subdirectory, const char *name);
+// The first of TMPDIR, TEMP and TMP that names a directory, else "/tmp", else ".";
+// stored in the environment as TMPDIR with backslashes turned into slashes.
+std::string ChooseTemporaryDirectory();
+// The current directory; ends the program with a message when it cannot be read.
+std::string CurrentDirectoryOrExit();

@@ -181,3 +181,34 @@ bool EditorText::loadFile(bool applyVariables)
     setBufferLength(length);
     return isValid;
 }
+
+bool EditorText::reloadFile()
+{
+    doneBuffer();
+    bufSize = initialBufSize;
+    initBuffer();
+    if (!buffer) {
+        editorDialog(edOutOfMemory, (unsigned long)bufSize);
+        bufSize = 0;
+        isValid = false;
+        return false;
+    }
+    isValid = loadFile(false);
+    return isValid;
+}
+
+bool EditorText::checkFileChanged(bool force)
+{
+    if (readOnly || fileTime == 0)
+        return false;
+    uint32_t now = uint32_t(std::time(nullptr));
+    if (!force && !checkPending && now - lastCheckTime < 8)
+        return false;
+    lastCheckTime = now;
+    checkPending = false;
+    struct stat status;
+    if (::stat(fileName, &status) != 0 || uint32_t(status.st_mtime) == fileTime)
+        return false;
+    fileTime = uint32_t(status.st_mtime);
+    return true;
+}

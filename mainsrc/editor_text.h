@@ -123,6 +123,11 @@ public:
     // ---- loading -----------------------------------------------------------------
     // Reads the file named in fileName into the buffer; false when it failed.
     bool loadFile(bool applyVariables);
+    // Reads the file again into a fresh buffer, without the file variables.
+    bool reloadFile();
+    // True when the file's modification time changed since it was loaded; looked at
+    // when forced, when a check is pending, or 8 seconds after the last look.
+    bool checkFileChanged(bool force);
 
     // ---- conversions -------------------------------------------------------------
     uint32_t lineLength(uint32_t line, const char *lineStart) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <zlib.h>
 
@@ -133,6 +135,58 @@ TEST(EditorFileUtils, IdentityRegularFilesAndCopies)
     RememberBackup("x~");
     RememberBackup("x~");
     EXPECT_EQ(std::count(sessionBackups.begin(), sessionBackups.end(), "x~"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorFileUtils, NamesAndPlaces)
+{
+    struct { const char *name; bool absolute; } names[] = {
+        {"/usr/x", true}, {"\\dos", true}, {"c:file", true}, {"Z:/x", true}, {"x/y", false}, {"1:x", false},
+    };
+    for (auto c : names)
+        EXPECT_EQ(IsAbsoluteName(c.name), c.absolute) << c.name;
+
+    RememberProgramDirectory("/opt/pelix/bin/pelix");
+    EXPECT_EQ(PathNextToProgram("share", "kelvo.shl"), "/opt/pelix/share/kelvo.shl");
+    RememberProgramDirectory("/opt/tools/pelix");
+    EXPECT_EQ(PathNextToProgram("share", "kelvo.shl"), "/opt/tools/kelvo.shl");
+}
+
+TEST(EditorFileUtils, TemporaryDirectoryIsTheFirstThatExists)
+{
+    pelix::test::TempDir dir;
+    std::string notADirectory = dir.write("file", "");
+    setenv("TMPDIR", notADirectory.c_str(), 1);
+    setenv("TEMP", dir.path().c_str(), 1);
+    EXPECT_EQ(ChooseTemporaryDirectory(), dir.path());
+    EXPECT_STREQ(getenv("TMPDIR"), dir.path().c_str());
+    unsetenv("TEMP");
+    unsetenv("TMPDIR");
+}
+
+TEST(EditorFileUtils, BackupListAndWildcardDeletion)
+{
+    pelix::test::TempDir dir;
+    std::string a = dir.write("a.c~", "x"), b = dir.write("b.c~", "x"), keep = dir.write("b.c", "x");
+    dir.write("sub.c~/inner", "x"); // a directory that matches is left alone
+    std::vector<std::string> before = ReplaceSessionBackups({});
+    RememberBackup(a.c_str());
+    DeleteSessionBackups();
+    EXPECT_FALSE(IsRegularFile(a.c_str()));
+    EXPECT_EQ(ReplaceSessionBackups(before), std::vector<std::string>{a});
+
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(CurrentDirectoryOrExit(), dir.path());
+    EXPECT_EQ(DeleteMatchingFiles("*.c~"), 1);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_FALSE(IsRegularFile(b.c_str()));
+    EXPECT_TRUE(IsRegularFile(keep.c_str()));
+    EXPECT_TRUE(IsDirectory((dir.path() + "/sub.c~").c_str()));
 }
 
 } // namespace

@@ -209,3 +209,28 @@ TEST(LoadFile, KeepsTheFileIdentityAndTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoadFile, ReloadAndChangeCheck)
+{
+    pelix::test::TempDir dir;
+    std::string name = dir.write("r.c", "old\n");
+    TextModel editor;
+    std::strcpy(editor.fileName, name.c_str());
+    ASSERT_TRUE(editor.loadFile(true));
+    EXPECT_FALSE(editor.checkFileChanged(true));
+
+    dir.write("r.c", "new text\n");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) + 100, 0}};
+    utimensat(AT_FDCWD, name.c_str(), times, 0);
+    EXPECT_FALSE(editor.checkFileChanged(false)); // looked at less than 8 seconds ago
+    editor.checkPending = true;
+    EXPECT_TRUE(editor.checkFileChanged(false));
+    EXPECT_FALSE(editor.checkFileChanged(true));
+
+    EXPECT_TRUE(editor.reloadFile());
+    EXPECT_EQ(lines(editor), (Lines{"new text\r\n"}));
+}
+
+} // namespace
