@@ -36,11 +36,6 @@ void copyName(const char *name)
 
 } // namespace
 
-const char *InstalledDataDirectory()
-{
-    return PELIX_DATA_DIR;
-}
-
 const char *FindDataFile(const char *name)
 {
     if (name == nullptr)

@@ -8,6 +8,3 @@
 // that the caller's own open fails. The result lives in one static buffer of
 // 512 bytes that the next call overwrites.
 const char *FindDataFile(const char *name);
-
-// PELIX's installed data directory (the last place FindDataFile looks).
-const char *InstalledDataDirectory();
