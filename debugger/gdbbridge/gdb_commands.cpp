@@ -25,6 +25,7 @@ using pelix::gdb::Capture;
 std::vector<std::unique_ptr<Capture>> activeCaptures;
 Capture lastCapture;
 std::string engineError;
+unsigned long commandsRun = 0;
 
 Capture &currentCapture() { return activeCaptures.empty() ? lastCapture : *activeCaptures.back(); }
 
@@ -90,8 +91,11 @@ void RunGdbCommand(const char *command)
 
 bool LastGdbCommandFailed() { return lastCapture.failed; }
 
+unsigned long GdbCommandCount() { return commandsRun; }
+
 void ExecuteGdbCommand(const char *command, int refresh)
 {
+    ++commandsRun;
     ++commandNesting;
     activeCaptures.push_back(std::make_unique<Capture>());
     if (verboseGdb) {

@@ -26,6 +26,10 @@ void RunGdbCommand(const char *command);
 // True when the last finished ExecuteGdbCommand ended with an engine error.
 bool LastGdbCommandFailed();
 
+// How many commands ExecuteGdbCommand has run; what was read from gdb before the count
+// changed may be stale.
+unsigned long GdbCommandCount();
+
 int GetGdbOutput();
 int GetGdbErrors();
 void ClearGdbOutput();

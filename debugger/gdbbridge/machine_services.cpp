@@ -1,12 +1,14 @@
 #include "debugger/gdbbridge/machine_services.h"
 #include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,15 +66,42 @@ const RegisterInfo *registerAt(int n)
     return n >= 0 && n < int(list.size()) ? &list[size_t(n)] : nullptr;
 }
 
-// The value text of one register in the given MI format.
+// The values of all listed registers, read with one query per format and kept until
+// the next engine command (the register pane reads them all after every stop).
+struct RegisterSnapshot {
+    unsigned long commandsSeen = ~0ul;
+    std::string key;
+    std::map<int, std::string> hex, raw;   // by gdb's register number
+};
+RegisterSnapshot snapshot;
+
+void readAll(const char *format, std::map<int, std::string> &into)
+{
+    std::string numbers;
+    for (const auto &info : registers)
+        numbers += " " + std::to_string(info.number);
+    auto outcome = Query(std::string("-data-list-register-values ") + format + numbers);
+    if (const MiValue *values = outcome.results.find("register-values"))
+        for (const auto &item : values->items)
+            into[std::atoi(item.second.get("number").c_str())] = item.second.get("value");
+}
+
+// The value text of one register: "x" (hexadecimal) or "r" (raw bytes).
 std::string registerValue(const RegisterInfo &info, const char *format)
 {
-    auto outcome = Query(std::string("-data-list-register-values ") + format + " " + std::to_string(info.number));
-    const MiValue *values = outcome.results.find("register-values");
-    if (!values || values->items.empty())
-        return {};
-    return values->items.front().second.get("value");
+    if (snapshot.commandsSeen != GdbCommandCount() || snapshot.key != registersFor) {
+        snapshot = RegisterSnapshot();
+        snapshot.commandsSeen = GdbCommandCount();
+        snapshot.key = registersFor;
+        readAll("x", snapshot.hex);
+        readAll("r", snapshot.raw);
+    }
+    auto &values = format[0] == 'x' ? snapshot.hex : snapshot.raw;
+    auto found = values.find(info.number);
+    return found == values.end() ? std::string() : found->second;
 }
+
+void forgetRegisterValues() { snapshot = RegisterSnapshot(); }
 
 std::string textBuffer;
 std::vector<char *> disassemblyLines;
@@ -169,7 +198,10 @@ long double ReadFloatRegister(int n)
 void WriteRegister(int n, uint64_t value)
 {
     if (const RegisterInfo *info = registerAt(n))
+    {
         Query("-data-write-register-values x " + std::to_string(info->number) + " " + HexAddress(value));
+        forgetRegisterValues();
+    }
 }
 
 void StoreRegisterBytes(int n, long double value)
@@ -180,6 +212,7 @@ void StoreRegisterBytes(int n, long double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.21Lg", value);
     QueryConsole("set var $" + info->name + " = " + text);
+    forgetRegisterValues();
 }
 
 void PrintToLineBuffer(const char *format, ...)

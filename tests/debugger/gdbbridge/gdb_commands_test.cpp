@@ -82,16 +82,18 @@ TEST_F(GdbCommands, CommandBufferGrowsByHalfAndABit)
     std::free(buffer);
 }
 
-TEST(GdbEngineStart, MissingGdbGivesOneLineError)
+TEST(GdbEngineStart, GdbThatCannotStartGivesOneLineError)
 {
-    pelix::gdb::StopEngine();
-    setenv("PELIX_GDB", "/nonexistent/gdb", 1);
-    EXPECT_FALSE(InitGdbEngine());
-    std::string error = GdbEngineError();
-    EXPECT_NE(error.find("/nonexistent/gdb"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos);
-    ExecuteGdbCommand("echo x", 0);
-    EXPECT_NE(std::string(gdbErrorText).find("cannot start gdb"), std::string::npos);
+    for (const char *path : {"/nonexistent/gdb", "/bin/true"}) {
+        pelix::gdb::StopEngine();
+        setenv("PELIX_GDB", path, 1);
+        EXPECT_FALSE(InitGdbEngine()) << path;
+        std::string error = GdbEngineError();
+        EXPECT_TRUE(error.starts_with(std::string("cannot start gdb (") + path + ")")) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        ExecuteGdbCommand("echo x", 0);
+        EXPECT_NE(std::string(gdbErrorText).find("cannot start gdb"), std::string::npos);
+    }
     unsetenv("PELIX_GDB");
     EXPECT_TRUE(InitGdbEngine()) << GdbEngineError();
     pelix::gdb::StopEngine();
