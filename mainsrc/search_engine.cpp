@@ -336,6 +336,8 @@ long findText(const char *text, uint32_t length, const char *pattern, bool foldC
 
 int compileSearch(const char *pattern, const char *replacementText)
 {
+    // A literal fallback chosen for an earlier pattern must not decide this one's engine.
+    editorFlags &= ~efSearchLiteralFallback;
     if (replacementText)
         parseReplacement(replacementText);
     if (!(editorFlags & efRegularExpressions)) {

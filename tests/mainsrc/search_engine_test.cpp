@@ -133,6 +133,23 @@ TEST(SearchEngine, BadExpressionsAreReported)
     regexAlways = 0;
 }
 
+TEST(SearchEngine, EachCompileChoosesItsOwnEngine)
+{
+    editorFlags = efRegularExpressions | efCaseSensitive;
+    regexStyle = 2;
+    regexAlways = 0;
+    ASSERT_EQ(compileSearch("word", nullptr), 0);
+    EXPECT_TRUE(editorFlags & efSearchLiteralFallback);
+    ASSERT_EQ(compileSearch("w.rd", nullptr), 0);
+    EXPECT_FALSE(editorFlags & efSearchLiteralFallback);
+    uint32_t length = 0;
+    EXPECT_EQ(runSearch("a ward", 6, 0, length), 2);
+    EXPECT_EQ(length, 4u);
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
 TEST(SearchEngine, SubMatchesOfAPatternRecord)
 {
     const size_t offsets[] = {2, 5, size_t(-1), size_t(-1), 3, 4};
