@@ -1,0 +1,75 @@
+#include "dialogs/progress_bar.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
+    : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3)
+{
+}
+
+uint32_t TProgressBar::percentageOf(uint32_t value) const
+{
+    if (total == 0)
+        return 0;
+    // Whole numbers throughout: 29 of 100 is 29 %, not 28.
+    return uint32_t(uint64_t(std::min(value, total)) * 100 / total);
+}
+
+void TProgressBar::update(uint32_t value)
+{
+    current = value;
+    uint32_t now = percentageOf(value);
+    if (now == percentage)
+        return;
+    percentage = now;
+    filledCells = uint32_t(uint64_t(percentage) * uint32_t(std::max(size.x, 0)) / 100);
+    drawView();
+}
+
+void TProgressBar::setTotal(uint32_t aTotal)
+{
+    uint32_t previous = total;
+    total = aTotal;
+    current = percentage = filledCells = 0;
+    if (previous != 0)
+        drawView();
+}
+
+void TProgressBar::draw()
+{
+    ushort bar = getColor(1) & 0xFF;
+    ushort done = ushort(((bar & 0x0F) << 4) | (bar >> 4));
+    TDrawBuffer b;
+    b.moveChar(0, fillChar, bar, ushort(size.x));
+    char text[16];
+    std::snprintf(text, sizeof text, "%3u", std::min(percentage, 100u));
+    b.moveStr(ushort(std::max(textColumn, 0)), text, bar);
+    b.moveStr(ushort(std::max(textColumn + 3, 0)), " %", bar);
+    int filled = std::min(int(filledCells), int(size.x));
+    for (int i = 0; i < filled; ++i)
+        b.putAttribute(ushort(i), done);
+    writeLine(0, 0, size.x, 1, b);
+}
+
+TPalette &TProgressBar::getPalette() const
+{
+    static TPalette palette("\x04", 1);
+    return palette;
+}
+
+TNoStaticText::TNoStaticText(const TRect &bounds, const char *aText)
+    : TStaticText(bounds, aText), capacity(aText ? int(std::strlen(aText)) : 0)
+{
+}
+
+void TNoStaticText::setText(const char *aText)
+{
+    if (text == nullptr)
+        return;
+    int n = aText ? std::min(int(std::strlen(aText)), capacity) : 0;
+    std::memcpy(text, aText, size_t(n));
+    std::memset(text + n, ' ', size_t(capacity - n));
+    drawView();
+}

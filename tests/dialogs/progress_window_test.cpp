@@ -1,0 +1,128 @@
+// The progress window and its bar on the in-memory screen, driven without the event loop.
+#include "dialogs/progress_bar.h"
+#include "dialogs/progress_window.h"
+
+#include "tests/tvision/test_app.h"
+
+namespace {
+
+using tvtest::AppTest;
+
+class ProgressTest : public AppTest {
+protected:
+    // The progress window is the desktop's current view while it is open.
+    TView *progressWindow() const { return app->deskTop->current; }
+
+    TProgressBar *bar() const
+    {
+        auto *window = static_cast<TGroup *>(progressWindow());
+        TProgressBar *found = nullptr;
+        window->forEach([&](TView *v) {
+            if (auto *b = dynamic_cast<TProgressBar *>(v))
+                found = b;
+        });
+        return found;
+    }
+};
+
+TEST_F(ProgressTest, TheWindowGrowsWithItsTextLines)
+{
+    struct Case {
+        const char *text1;
+        const char *text2;
+        int height;
+    };
+    const Case cases[] = {{nullptr, nullptr, 5}, {"one", nullptr, 7}, {nullptr, "two", 7}, {"one", "two", 8}};
+    for (const Case &c : cases) {
+        OpenProgressDialog("Parsing file", 100, c.text1, c.text2);
+        TView *window = progressWindow();
+        EXPECT_EQ(window->size, (TPoint{64, c.height}));
+        TRect desk = app->deskTop->getExtent();
+        EXPECT_EQ(window->origin, (TPoint{(desk.b.x - 64) / 2, (desk.b.y - c.height) / 2}));
+        EXPECT_FALSE(static_cast<TWindow *>(window)->flags & wfClose);
+        CloseProgressDialog();
+    }
+}
+
+TEST_F(ProgressTest, TheBarShowsThePercentageAndTheDoneCellsAtOnce)
+{
+    OpenProgressDialog("Parsing file", 100, nullptr, nullptr);
+    TProgressBar *b = bar();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->size.x, 60);
+    TPoint left = b->makeGlobal({0, 0});
+    uchar barAttr = screen->attrAt(left.x, left.y);
+    uchar doneAttr = uchar((barAttr << 4) | (barAttr >> 4));
+    ASSERT_NE(barAttr, doneAttr);
+
+    struct Case {
+        uint32_t value;
+        const char *text;  // columns 27 to 31
+        int doneCells;
+    };
+    const Case cases[] = {{0, "  0 %", 0}, {29, " 29 %", 17}, {50, " 50 %", 30}, {100, "100 %", 60}, {250, "100 %", 60}};
+    for (const Case &c : cases) {
+        UpdateProgressDialog(c.value);  // no pump: the screen shows it already
+        std::string row = screen->rowText(left.y).substr(left.x, 60);
+        EXPECT_EQ(row.substr(27, 5), c.text) << c.value;
+        EXPECT_EQ(row.substr(0, 27), std::string(27, '\xB2'));
+        EXPECT_EQ(row.substr(32), std::string(28, '\xB2'));
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(screen->attrAt(left.x + x, left.y), x < c.doneCells ? doneAttr : barAttr)
+                << c.value << " % at cell " << x;
+    }
+    CloseProgressDialog();
+}
+
+TEST_F(ProgressTest, AnUnchangedPercentageDoesNotRedraw)
+{
+    TProgressBar bar(TRect(0, 0, 60, 1), 1000, '#');
+    app->deskTop->insert(&bar);
+    screen->resetCounts();
+    bar.update(5);  // 0.5 % is still 0 %
+    EXPECT_EQ(screen->cellsWritten(), 0);
+    bar.update(10);
+    EXPECT_EQ(bar.percentage, 1u);
+    EXPECT_GT(screen->cellsWritten(), 0);
+    screen->resetCounts();
+    bar.update(19);
+    EXPECT_EQ(screen->cellsWritten(), 0);
+    EXPECT_EQ(bar.current, 19u);
+    app->deskTop->remove(&bar);
+}
+
+TEST_F(ProgressTest, AZeroTotalDoesNotFail)
+{
+    TProgressBar bar(TRect(0, 0, 60, 1), 0, '#');
+    bar.update(7);
+    EXPECT_LE(bar.percentage, 100u);
+    EXPECT_LE(bar.filledCells, 60u);
+}
+
+TEST_F(ProgressTest, ClosingGivesTheActiveStateBack)
+{
+    TView *before = app->deskTop->current;
+    ASSERT_EQ(before, two);
+    OpenProgressDialog("Parsing file", 10, nullptr, nullptr);
+    EXPECT_FALSE(two->getState(sfActive));
+    CloseProgressDialog();
+    EXPECT_TRUE(two->getState(sfActive));
+    EXPECT_EQ(app->deskTop->current, two);
+}
+
+TEST_F(ProgressTest, TextLinesAreReplacedInPlaceWithinTheirCapacity)
+{
+    OpenProgressDialog("Saving", 10, "first line", "other");
+    auto *window = static_cast<TGroup *>(progressWindow());
+    TPoint line1 = window->makeGlobal({2, 4});
+    TPoint line2 = window->makeGlobal({2, 5});
+    SetProgressDialogTexts("a much longer text", nullptr);
+    EXPECT_EQ(screen->rowText(line1.y).substr(line1.x, 12), "a much lon  ");
+    EXPECT_EQ(screen->rowText(line2.y).substr(line2.x, 6), "other ");
+    SetProgressDialogTexts("ab", "xyz");
+    EXPECT_EQ(screen->rowText(line1.y).substr(line1.x, 12), "ab          ");
+    EXPECT_EQ(screen->rowText(line2.y).substr(line2.x, 6), "xyz   ");
+    CloseProgressDialog();
+}
+
+} // namespace
