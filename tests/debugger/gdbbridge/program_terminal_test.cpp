@@ -23,6 +23,7 @@ Relay *relay = nullptr;
 
 void relayOnce()
 {
+    RunWatchdog();
     if (relay->calls++ == 0) {
         ExecuteGdbCommand("info registers rip", 0);
         relay->refusal = gdbErrorText;
@@ -46,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        SetProgramRunsHook(nullptr, -1);
         relay = nullptr;
         BridgeTest::TearDown();
     }
@@ -88,7 +88,7 @@ TEST_F(ProgramTerminal, OutputWrittenWhileStoppedIsKeptUntilTaken)
 {
     useProgram("bridge_stepper");
     AddLineBreakpoint("stepper.c", 34);
-    SetProgramRunsHook(nullptr, -1);   // nobody relays: the output stays kept
+    SetProgramRunsHook(RunWatchdog, -1);   // nobody relays: the output stays kept
     RunOrContinue();
     ASSERT_EQ(hooks.lastStopLine, 34);
     std::string kept = TakeProgramOutput();

@@ -3,6 +3,8 @@
 #include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdarg>
 
 namespace pelix::test {
@@ -31,6 +33,21 @@ std::string gdbBreakpointTable()
     std::string text;
     pelix::gdb::QueryConsole("info breakpoints", &text);
     return text;
+}
+
+void RunWatchdog()
+{
+    static unsigned long command = ~0ul;
+    static std::chrono::steady_clock::time_point started;
+    auto now = std::chrono::steady_clock::now();
+    if (GdbCommandCount() != command) {
+        command = GdbCommandCount();
+        started = now;
+    } else if (now - started > std::chrono::seconds(30) && GetInferiorPid() > 0) {
+        ADD_FAILURE() << "the program did not stop; killed";
+        kill(GetInferiorPid(), SIGKILL);
+        started = now;
+    }
 }
 
 namespace {
@@ -94,6 +111,7 @@ void BridgeTest::SetUp()
     while (GetBreakpointCount() > 0)
         DeleteBreakpoint(0);
     verboseGdb = 0;
+    SetProgramRunsHook(RunWatchdog, -1);
     screenSwap = 1;
     uiSuspended = 0;
     ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
@@ -102,6 +120,7 @@ void BridgeTest::SetUp()
 void BridgeTest::TearDown()
 {
     pelix::gdb::StopEngine();
+    SetProgramRunsHook(nullptr, -1);
     debuggerHooks = DefaultDebuggerHooks();
     refreshViewsHook = nullptr;
     recording = nullptr;

@@ -30,6 +30,11 @@ struct RecordingHooks {
 // gdb's own breakpoint table ("info breakpoints"), read on the private path.
 std::string gdbBreakpointTable();
 
+// Installed as the program-runs hook by BridgeTest (and called by the tests' own relays):
+// a program that has not stopped 30 seconds into a run command is killed, so that no
+// test waits for ever.
+void RunWatchdog();
+
 // The hooks in force; installed by BridgeTest.
 extern RecordingHooks *recording;
 

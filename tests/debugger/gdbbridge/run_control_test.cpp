@@ -25,7 +25,8 @@ TEST_F(RunControl, StepOverOnAFreshSessionStopsAtMain)
     EXPECT_EQ(hooks.lastStopLine, 26);
     std::string source = sourceDir() + "/tests/debugger/gdbbridge/fixtures";
     EXPECT_EQ(std::filesystem::path(hooks.lastStopFullName), std::filesystem::path(source) / "stepper.c");
-    EXPECT_FALSE(hooks.lastStopDirectory.empty());
+    // The fixtures are compiled in this test directory's build directory.
+    EXPECT_EQ(hooks.lastStopDirectory, buildDir() + "/tests/debugger/gdbbridge");
     // The run's errors, then its output, then one refresh, and nothing after.
     ASSERT_EQ(int(e.size()), stop + 4);
     EXPECT_TRUE(e[size_t(stop + 1)].starts_with("output:"));

@@ -131,7 +131,7 @@ TEST_F(Session, FindMainFunctionGivesFileLineAndDirectory)
     EXPECT_TRUE(std::string(file).ends_with("stepper.c"));
     EXPECT_EQ(line, 25u);
     ASSERT_NE(directory, nullptr);
-    EXPECT_FALSE(std::string(directory).empty());
+    EXPECT_EQ(std::string(directory), buildDir() + "/tests/debugger/gdbbridge");
 
     hooks.mainFunction = "no_such_function";
     EXPECT_EQ(FindMainFunction(&line, &directory), nullptr);
