@@ -174,14 +174,21 @@ void useLiteral(const char *pattern)
     literal.matchAt = -1;
 }
 
+// A pattern of word characters only runs on the literal engine unless told otherwise.
+bool searchedLiterally(const char *pattern)
+{
+    if (regexAlways || !isPlainPattern(pattern))
+        return false;
+    editorFlags |= efSearchLiteralFallback;
+    useLiteral(pattern);
+    return true;
+}
+
 int compilePosix(const char *pattern)
 {
     posix.release();
-    if (!regexAlways && isPlainPattern(pattern)) {
-        editorFlags |= efSearchLiteralFallback;
-        useLiteral(pattern);
+    if (searchedLiterally(pattern))
         return 0;
-    }
     int flags = REG_NEWLINE;
     if (regexStyle == 1)
         flags |= REG_EXTENDED;
@@ -204,11 +211,8 @@ int compilePosix(const char *pattern)
 int compilePcre(const char *pattern)
 {
     pcre.release();
-    if (!regexAlways && isPlainPattern(pattern)) {
-        editorFlags |= efSearchLiteralFallback;
-        useLiteral(pattern);
+    if (searchedLiterally(pattern))
         return 0;
-    }
     uint32_t options = PCRE2_MULTILINE;
     if (!caseSensitive())
         options |= PCRE2_CASELESS;
