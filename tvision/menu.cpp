@@ -2,6 +2,37 @@
 #include "tvision/view.h"
 #include <cstring>
 
+namespace {
+
+// The last node of a list linked through next.
+template <class Node> Node *lastOf(Node *node)
+{
+    while (node->next)
+        node = node->next;
+    return node;
+}
+
+// Appends item to the list that starts at head (which may be empty).
+template <class Node> void appendTo(Node *&head, Node *item)
+{
+    if (head == nullptr)
+        head = item;
+    else
+        lastOf(head)->next = item;
+}
+
+// Deletes a list linked through next.
+template <class Node> void deleteList(Node *&head)
+{
+    while (head) {
+        Node *p = head;
+        head = head->next;
+        delete p;
+    }
+}
+
+} // namespace
+
 
 TMenuItem::TMenuItem(const char *aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx, const char *p,
                      TMenuItem *aNext)
@@ -28,24 +59,20 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::append(TMenuItem *aNext)
 {
-    TMenuItem *p = this;
-    while (p->next)
-        p = p->next;
-    p->next = aNext;
+    lastOf(this)->next = aNext;
+}
+
+TItemColors::TItemColors(TView &view)
+    : normal(view.getColor(0x0301)), select(view.getColor(0x0604)), normDisabled(view.getColor(0x0202)),
+      selDisabled(view.getColor(0x0505))
+{
 }
 
 TSubMenu::TSubMenu(const char *nm, ushort key, ushort helpCtx) : TMenuItem(nm, key, new TMenu, helpCtx) {}
 
 TMenuItem &newLine() { return *new TMenuItem(nullptr, 0, 0, hcNoContext, nullptr, nullptr); }
 
-TMenu::~TMenu()
-{
-    while (items) {
-        TMenuItem *p = items;
-        items = items->next;
-        delete p;
-    }
-}
+TMenu::~TMenu() { deleteList(items); }
 
 TMenuItem &operator+(TMenuItem &i1, TMenuItem &i2)
 {
@@ -55,15 +82,10 @@ TMenuItem &operator+(TMenuItem &i1, TMenuItem &i2)
 
 TSubMenu &operator+(TSubMenu &s, TMenuItem &i)
 {
-    TMenuItem *sub = &s;
-    while (sub->next)
-        sub = sub->next;
-    if (sub->subMenu->items == nullptr) {
-        sub->subMenu->items = &i;
-        sub->subMenu->deflt = &i;
-    } else {
-        sub->subMenu->items->append(&i);
-    }
+    TMenu *menu = lastOf(static_cast<TMenuItem *>(&s))->subMenu;
+    if (menu->items == nullptr)
+        menu->deflt = &i;
+    appendTo(menu->items, &i);
     return s;
 }
 
@@ -85,36 +107,16 @@ TStatusDef::TStatusDef(ushort aMin, ushort aMax, TStatusItem *someItems, TStatus
 {
 }
 
-TStatusDef::~TStatusDef()
-{
-    while (items) {
-        TStatusItem *p = items;
-        items = items->next;
-        delete p;
-    }
-}
+TStatusDef::~TStatusDef() { deleteList(items); }
 
 TStatusDef &operator+(TStatusDef &s1, TStatusItem &s2)
 {
-    TStatusDef *def = &s1;
-    while (def->next)
-        def = def->next;
-    if (def->items == nullptr) {
-        def->items = &s2;
-    } else {
-        TStatusItem *p = def->items;
-        while (p->next)
-            p = p->next;
-        p->next = &s2;
-    }
+    appendTo(lastOf(&s1)->items, &s2);
     return s1;
 }
 
 TStatusDef &operator+(TStatusDef &s1, TStatusDef &s2)
 {
-    TStatusDef *def = &s1;
-    while (def->next)
-        def = def->next;
-    def->next = &s2;
+    lastOf(&s1)->next = &s2;
     return s1;
 }

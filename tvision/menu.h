@@ -4,6 +4,18 @@
 #include "tvision/ttypes.h"
 
 class TMenu;
+class TView;
+
+// The four colour pairs of menu and status-line items (low byte: text, high byte:
+// the highlighted letter), taken from a view's palette entries 1 to 6.
+struct TItemColors {
+    explicit TItemColors(TView &view);
+    ushort of(bool disabled, bool selected) const
+    {
+        return disabled ? (selected ? selDisabled : normDisabled) : (selected ? select : normal);
+    }
+    ushort normal, select, normDisabled, selDisabled;
+};
 
 class TMenuItem {
 public:

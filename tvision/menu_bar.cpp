@@ -13,10 +13,9 @@ TMenuBar::~TMenuBar() { delete menu; }
 
 void TMenuBar::draw()
 {
-    ushort cNormal, cSelect, cNormDisabled, cSelDisabled;
-    itemColors(cNormal, cSelect, cNormDisabled, cSelDisabled);
+    TItemColors colors(*this);
     TDrawBuffer b;
-    b.moveChar(0, ' ', uchar(cNormal), ushort(size.x));
+    b.moveChar(0, ' ', uchar(colors.normal), ushort(size.x));
     if (menu) {
         int x = 1;
         for (TMenuItem *p = menu->items; p; p = p->next) {
@@ -24,11 +23,7 @@ void TMenuBar::draw()
                 continue;
             int l = cstrlen(p->name);
             if (x + l < size.x) {
-                ushort color;
-                if (p->disabled)
-                    color = p == current ? cSelDisabled : cNormDisabled;
-                else
-                    color = p == current ? cSelect : cNormal;
+                ushort color = colors.of(p->disabled, p == current);
                 b.moveChar(ushort(x), ' ', uchar(color), 1);
                 b.moveCStr(ushort(x + 1), p->name, color);
                 b.moveChar(ushort(x + l + 1), ' ', uchar(color), 1);

@@ -51,22 +51,18 @@ void TMenuBox::frameLine(TDrawBuffer &b, int n, ushort normal, ushort color)
 
 void TMenuBox::draw()
 {
-    ushort cNormal, cSelect, cNormDisabled, cSelDisabled;
-    itemColors(cNormal, cSelect, cNormDisabled, cSelDisabled);
+    TItemColors colors(*this);
+    ushort cNormal = colors.normal;
     TDrawBuffer b;
     int y = 0;
     frameLine(b, 0, cNormal, cNormal);
     writeBuf(0, y++, size.x, 1, b);
     if (menu) {
         for (TMenuItem *p = menu->items; p; p = p->next) {
-            ushort color = cNormal;
             if (p->name == nullptr) {
-                frameLine(b, 15, cNormal, color);
+                frameLine(b, 15, cNormal, cNormal);
             } else {
-                if (p->disabled)
-                    color = p == current ? cSelDisabled : cNormDisabled;
-                else if (p == current)
-                    color = cSelect;
+                ushort color = colors.of(p->disabled, p == current);
                 frameLine(b, 10, cNormal, color);
                 b.moveCStr(3, p->name, color);
                 if (p->command == 0)

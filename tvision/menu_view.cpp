@@ -290,14 +290,6 @@ TPalette &TMenuView::getPalette() const
     return palette;
 }
 
-void TMenuView::itemColors(ushort &normal, ushort &select, ushort &normDisabled, ushort &selDisabled)
-{
-    normal = getColor(0x0301);
-    select = getColor(0x0604);
-    normDisabled = getColor(0x0202);
-    selDisabled = getColor(0x0505);
-}
-
 bool TMenuView::updateMenu(TMenu *aMenu)
 {
     bool changed = false;

@@ -22,10 +22,6 @@ public:
     TMenu *menu = nullptr;
     TMenuItem *current = nullptr;
 
-protected:
-    // Draws one line of items: the bar or a box row.
-    void itemColors(ushort &normal, ushort &select, ushort &normDisabled, ushort &selDisabled);
-
 private:
     void trackMouse(TEvent &e, bool &mouseActive);
     void nextItem();

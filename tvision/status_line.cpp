@@ -25,8 +25,8 @@ void TStatusLine::draw() { drawSelect(nullptr); }
 
 void TStatusLine::drawSelect(TStatusItem *selected)
 {
-    ushort cNormal = getColor(0x0301), cSelect = getColor(0x0604);
-    ushort cNormDisabled = getColor(0x0202), cSelDisabled = getColor(0x0505);
+    TItemColors colors(*this);
+    ushort cNormal = colors.normal;
     TDrawBuffer b;
     b.moveChar(0, ' ', uchar(cNormal), ushort(size.x));
     int i = 0;
@@ -35,11 +35,7 @@ void TStatusLine::drawSelect(TStatusItem *selected)
             continue;
         int l = cstrlen(t->text);
         if (i + l < size.x) {
-            ushort color;
-            if (commandEnabled(t->command))
-                color = t == selected ? cSelect : cNormal;
-            else
-                color = t == selected ? cSelDisabled : cNormDisabled;
+            ushort color = colors.of(!commandEnabled(t->command), t == selected);
             b.moveChar(ushort(i), ' ', uchar(color), 1);
             b.moveCStr(ushort(i + 1), t->text, color);
             b.moveChar(ushort(i + l + 1), ' ', uchar(color), 1);

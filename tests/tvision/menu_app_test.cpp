@@ -10,11 +10,22 @@ TEST_F(MenuTest, F10ThenEnterOpensTheFirstMenuAndEnterRunsItsFirstItem)
 {
     screen->pushKey(kbF10);
     screen->pushKey(kbEnter);
+    screen->pushKey(kbDown);
+    screen->pushKey(kbUp);
     app->pump();
     ASSERT_EQ(app->dryScreens.size(), 1u);
     // The drop-down lies under "File", with the key text right-aligned.
     EXPECT_NE(app->dryScreens[0].find("Open     F3"), std::string::npos) << app->dryScreens[0];
     EXPECT_TRUE(app->commands.empty());
+    // Row 2 holds "Open", the selected item: its letter 0x24, its text 0x20, the frame 0x70.
+    auto attrAt = [&](int x, int y) { return uchar(app->dryAttrs[0][size_t(y) * 81 + size_t(x)]); };
+    EXPECT_EQ(app->dryScreens[0][2 * 81 + 3], 'O');
+    EXPECT_EQ(attrAt(3, 2), 0x24);
+    EXPECT_EQ(attrAt(4, 2), 0x20);
+    EXPECT_EQ(attrAt(1, 2), 0x70);
+    // The box's shadow.
+    EXPECT_EQ(attrAt(17, 3), 0x08);
+    EXPECT_EQ(attrAt(16, 3), 0x70);
 
     screen->pushKey(kbF10);
     screen->pushKey(kbEnter);
@@ -78,10 +89,9 @@ TEST_F(MenuTest, DisabledItemsAreDrawnDisabledAndDoNothing)
     EXPECT_TRUE(app->commands.empty());
     ASSERT_EQ(app->dryScreens.size(), 1u);
     // Disabled items are drawn in the menu's disabled colour (0x78).
-    int y = 3;
     auto at = app->dryScreens[0].find("Disabled");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(int(at / 81), y);
+    EXPECT_EQ(uchar(app->dryAttrs[0][at]), 0x78);
     TView::enableCommand(cmTestDisabled);
 }
 

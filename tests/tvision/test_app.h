@@ -99,6 +99,7 @@ public:
             return;
         auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
         dryScreens.push_back(screen->screenText());
+        dryAttrs.push_back(attributes(*screen));
         if (dryScreens.size() > 200) {
             ADD_FAILURE() << "a modal loop does not end";
             std::abort();
@@ -128,9 +129,22 @@ public:
         ADD_FAILURE() << "events never run out";
     }
 
+    // The attributes of a screen laid out as screenText lays out its characters.
+    static std::string attributes(const TMemoryScreen &screen)
+    {
+        std::string all;
+        for (int y = 0; y < screen.size().y; ++y) {
+            for (int x = 0; x < screen.size().x; ++x)
+                all += char(screen.attrAt(x, y));
+            all += '\n';
+        }
+        return all;
+    }
+
     static constexpr ushort kbNoKeyForTest = 0;
     std::vector<ushort> commands;
     std::vector<std::string> dryScreens;
+    std::vector<std::string> dryAttrs;
     bool topLevel = false;
     TPoint lastMouse;
 };
