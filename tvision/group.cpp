@@ -65,8 +65,6 @@ ushort TGroup::execView(TView *p)
     if (saveOwner == nullptr)
         remove(p);
     setCurrent(saveCurrent, leaveSelect);
-    if (p->state & sfFocused)
-        p->setState(sfFocused, false);
     p->setState(sfModal, false);
     p->options = saveOptions;
     TheTopView = saveTopView;

@@ -119,7 +119,6 @@ TEST_F(GroupTest, ExecViewRestoresTheCommandSet)
     EXPECT_TRUE(TView::commandEnabled(cmTestSave));
     EXPECT_TRUE(app->dryScreens.empty());
     EXPECT_EQ(modal->current, inner);
-    EXPECT_FALSE(modal->getState(sfFocused));
     EXPECT_FALSE(modal->getState(sfModal));
     EXPECT_TRUE(twoInterior->getState(sfFocused));
     EXPECT_EQ(modal->owner, nullptr);
