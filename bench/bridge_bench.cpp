@@ -88,14 +88,22 @@ static void BM_StepOverThroughBridgeVersusRawNext(benchmark::State &state)
     NextLine();   // starts the program and stops at main
     using Clock = std::chrono::steady_clock;
     Clock::duration bridgeTime {}, rawTime {};
+    bool bridgeFirst = true;   // alternate, so that neither side always follows the other
     for (auto _ : state) {
         auto t0 = Clock::now();
-        NextLine();
+        if (bridgeFirst)
+            NextLine();
+        else
+            raw.next();
         auto t1 = Clock::now();
-        raw.next();
+        if (bridgeFirst)
+            raw.next();
+        else
+            NextLine();
         auto t2 = Clock::now();
-        bridgeTime += t1 - t0;
-        rawTime += t2 - t1;
+        bridgeTime += bridgeFirst ? t1 - t0 : t2 - t1;
+        rawTime += bridgeFirst ? t2 - t1 : t1 - t0;
+        bridgeFirst = !bridgeFirst;
     }
     double bridgeUs = std::chrono::duration<double, std::micro>(bridgeTime).count() / double(state.iterations());
     double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / double(state.iterations());
@@ -104,4 +112,4 @@ static void BM_StepOverThroughBridgeVersusRawNext(benchmark::State &state)
     state.counters["ratio"] = bridgeUs / rawUs;
     KillProgram();
 }
-BENCHMARK(BM_StepOverThroughBridgeVersusRawNext)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_StepOverThroughBridgeVersusRawNext)->Unit(benchmark::kMillisecond)->Iterations(1000);
