@@ -1,11 +1,11 @@
 // Cursor motion: the navigation commands, going to positions and lines, keeping the
 // cursor in view, word motion, the word under the cursor and the position stack.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "mainsrc/char_classes.h"
 #include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_view.h"
 
 namespace {
@@ -94,7 +94,7 @@ void TCEditor::scrollTo(int32_t column, int32_t line)
 void TCEditor::trackCursor(bool centre)
 {
     if (cursorX > maxCursorColumn) {
-        std::fputc('\a', stderr);
+        editorNotices().beep();
         cursorX = maxCursorColumn;
     }
     if (limit.x <= cursorX)

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+
+#include "mainsrc/editor_commands.h"
+#include "tests/mainsrc/view_test_app.h"
+
+using namespace editor_view_test;
+
+namespace {
+
+int asked = -1;
+
+unsigned answerLineThirty(int question, ...)
+{
+    asked = question;
+    va_list args;
+    va_start(args, question);
+    int *line = va_arg(args, int *);
+    va_end(args);
+    *line = 30;
+    return 10; // cmOK
+}
+
+TEST_F(EditorWindowTest, NumbersWithoutAnActionAreNotHandled)
+{
+    open("text\n");
+    for (ushort command : {ushort(599), cmcNoCommand, cmcInsertText, cmcUpdateTitle, cmcColorsChanged,
+                           cmcUpdateCodePage, ushort(752), ushort(758), cmcQuickTrigger, cmcBlockTrigger})
+        EXPECT_FALSE(editor->handleCommand(command)) << command;
+    for (ushort command : {cmcToLower, cmcLineDown, cmcCompactBufferNi, cmcMouseToggle, cmcForceMatchPairHL})
+        EXPECT_TRUE(editor->handleCommand(command)) << command;
+    EXPECT_EQ(editor->lockCount, 0);
+    EXPECT_EQ(editor->undoGroup, 0u);
+}
+
+TEST_F(EditorWindowTest, UnhandledCommandEventsStayForOthers)
+{
+    open("text\n");
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = 752;
+    editor->handleEvent(event);
+    EXPECT_EQ(event.what, evCommand);
+    event.message.command = cmcLineEnd;
+    editor->handleEvent(event);
+    EXPECT_EQ(event.what, evNothing);
+    EXPECT_EQ(editor->cursorX, 4);
+}
+
+TEST_F(EditorWindowTest, ActiveEditorEnablesItsCommandsAndAnInactiveOneOnlyTwo)
+{
+    open("alpha\nbeta\n");
+    EXPECT_TRUE(TView::commandEnabled(cmcLineDown));
+    EXPECT_TRUE(TView::commandEnabled(cmcSaveAsConvertEOL));
+    EXPECT_FALSE(TView::commandEnabled(cmcSaveAsNoConvertEOL));
+    EXPECT_FALSE(TView::commandEnabled(cmcSelRectCopy)) << "no rectangle";
+    EXPECT_FALSE(TView::commandEnabled(cmcSelRectPaste)) << "nothing copied";
+    EXPECT_FALSE(TView::commandEnabled(cmcCopy)) << "no selection";
+    EXPECT_FALSE(TView::commandEnabled(cmcPaste)) << "no clipboard";
+
+    screen->pushClick(at(0, 0));
+    screen->pushClick(at(0, 0)); // a double click selects "alpha"
+    app->pump();
+    EXPECT_TRUE(TView::commandEnabled(cmcCopy));
+    EXPECT_TRUE(TView::commandEnabled(cmcCut));
+
+    editor->setState(sfActive, false);
+    for (int command = 600; command <= 758; ++command) {
+        bool expected = command == cmcSetGlobalOptions || command == cmcColorsChanged;
+        EXPECT_EQ(TView::commandEnabled(ushort(command)), expected) << command;
+    }
+}
+
+TEST_F(EditorWindowTest, SelectionLengthCountsBytesAndLines)
+{
+    open("ab\nc\n", TRect(0, 0, 40, 8));
+    editor->blockStart = 0;
+    editor->blockEnd = 5; // "ab", CR, LF, "c"
+    EXPECT_TRUE(editor->handleCommand(cmcSelLength));
+    EXPECT_EQ(TCEditor::statusText, "5 bytes selected, in 2");
+    // The cursor is on the first row, so the message goes to the last one.
+    TPoint row = at(0, editor->size.y - 1);
+    EXPECT_EQ(screen->rowText(row.y).substr(size_t(row.x), 24), "5 bytes selected, in 2  ");
+    EXPECT_EQ(screen->attrAt(row.x, row.y), attrOf(clStatusLi));
+    editor->handleCommand(cmcLineDown);
+    EXPECT_EQ(screen->rowText(row.y).substr(size_t(row.x), 24), std::string(24, ' '));
+}
+
+TEST_F(EditorWindowTest, RecordingKeepsCommandsAndDropsASelectOffOnPair)
+{
+    open("ab\nc\n");
+    editor->handleCommand(cmcRecordMacro);
+    for (ushort command : {cmcLineDown, cmcSelectOff, cmcSelectOn, cmcForceMatchPairHL, cmcLineEnd})
+        editor->handleCommand(command);
+    editor->handleCommand(cmcStopMacro);
+    EXPECT_EQ(TCEditor::recordedMacro.entries, (std::vector<uint32_t>{cmcLineDown, cmcLineEnd}));
+    editor->gotoPosition(0, 0, false);
+    editor->handleCommand(cmcPlayMacro);
+    EXPECT_EQ(cursor(), (TPoint{1, 1}));
+    EXPECT_EQ(editor->lockCount, 0);
+}
+
+TEST_F(EditorWindowTest, GoToLineAsksQuestionTwelveAndCentres)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "x\n";
+    open(text);
+    TEditorDialog previous = editorDialog;
+    editorDialog = answerLineThirty;
+    editor->handleCommand(cmcGotoEditorLine);
+    editorDialog = previous;
+    EXPECT_EQ(asked, 12);
+    EXPECT_EQ(editor->cursorY, 29);
+    EXPECT_EQ(editor->delta.y, 29 - editor->size.y / 2);
+}
+
+TEST_F(EditorWindowTest, ScrollingKeepsTheCursorInsideTheView)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "x\n";
+    open(text);
+    editor->handleCommand(cmcScrollUp);
+    EXPECT_EQ(editor->delta.y, 1);
+    EXPECT_EQ(editor->cursorY, 1);
+    editor->handleCommand(cmcScrollDown);
+    EXPECT_EQ(editor->delta.y, 0);
+    EXPECT_EQ(editor->cursorY, 1);
+}
+
+} // namespace
