@@ -44,6 +44,7 @@ TProgram::TProgram()
       TGroup(TRect(0, 0, 0, 0))
 {
     application = this;
+    pending.what = evNothing;
     TScreen::resize();
     initScreen();
     setBounds(TRect(0, 0, TScreen::screenWidth, TScreen::screenHeight));
