@@ -21,32 +21,54 @@ bool startsGzipMember(const char *data, size_t length)
     return length >= 2 && (unsigned char)data[0] == 0x1F && (unsigned char)data[1] == 0x8B;
 }
 
-// Output space for a decoder: doubles as needed, never beyond the limit.
+// Output space for a decoder: the block doubles as needed, never beyond the limit.
 class OutputSpace {
 public:
-    OutputSpace(std::string &out, uint64_t limit) : out_(out), limit_(limit) { out_.clear(); }
-    // Room after the bytes produced so far; false when the limit is reached.
+    OutputSpace(ExpandOutput &out, uint64_t limit) : out_(out), limit_(limit) {}
+    // Room after the bytes produced so far; false when the limit is reached or the
+    // block cannot grow (noMemory tells which).
     bool reserve(char *&next, size_t &room)
     {
-        if (used_ == out_.size()) {
+        if (used_ == capacity_) {
             if (used_ >= limit_)
                 return false;
-            uint64_t grown = out_.empty() ? 65536 : uint64_t(out_.size()) * 2;
-            if (grown > limit_)
-                grown = limit_;
-            out_.resize(size_t(grown));
+            uint64_t wanted = capacity_ == 0 ? 65536 : uint64_t(capacity_) * 2;
+            if (wanted > limit_)
+                wanted = limit_;
+            block_ = out_.grow(size_t(wanted), capacity_);
+            if (!block_ || capacity_ <= used_) {
+                noMemory = true;
+                return false;
+            }
         }
-        next = out_.data() + used_;
-        room = out_.size() - used_;
+        next = block_ + used_;
+        room = capacity_ - used_;
         return true;
     }
     void produced(size_t n) { used_ += n; }
-    void finish() { out_.resize(used_); }
+    size_t used() const { return used_; }
+    bool noMemory = false;
 
 private:
-    std::string &out_;
+    ExpandOutput &out_;
     uint64_t limit_;
+    char *block_ = nullptr;
+    size_t capacity_ = 0;
     size_t used_ = 0;
+};
+
+class StringOutput : public ExpandOutput {
+public:
+    explicit StringOutput(std::string &text) : text_(text) {}
+    char *grow(size_t wanted, size_t &capacity) override
+    {
+        text_.resize(wanted);
+        capacity = text_.size();
+        return text_.data();
+    }
+
+private:
+    std::string &text_;
 };
 
 ExpandStatus expandGzip(const char *data, size_t length, OutputSpace &space)
@@ -66,7 +88,7 @@ ExpandStatus expandGzip(const char *data, size_t length, OutputSpace &space)
         char *next;
         size_t room;
         if (!space.reserve(next, room)) {
-            status = ExpandStatus::tooLarge;
+            status = space.noMemory ? ExpandStatus::noMemory : ExpandStatus::tooLarge;
             break;
         }
         zs.next_out = reinterpret_cast<Bytef *>(next);
@@ -118,7 +140,7 @@ ExpandStatus expandBzip2(const char *data, size_t length, OutputSpace &space)
             char *next;
             size_t room;
             if (!space.reserve(next, room)) {
-                status = ExpandStatus::tooLarge;
+                status = space.noMemory ? ExpandStatus::noMemory : ExpandStatus::tooLarge;
                 break;
             }
             bz.next_out = next;
@@ -175,18 +197,38 @@ int DetectCompression(FILE *file)
     return detectCompression(head, got);
 }
 
-ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length,
-                              std::string &out, uint64_t maxOutput)
+ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length, ExpandOutput &out,
+                              uint64_t maxOutput, size_t &produced)
 {
-    if (kind == ckPlain) {
-        if (length > maxOutput)
-            return ExpandStatus::tooLarge;
-        out.assign(data, length);
-        return ExpandStatus::ok;
-    }
     OutputSpace space(out, maxOutput);
-    ExpandStatus status = kind == ckGzip ? expandGzip(data, length, space) : expandBzip2(data, length, space);
-    space.finish();
+    ExpandStatus status = ExpandStatus::ok;
+    if (kind == ckPlain) {
+        char *next;
+        size_t room = 0;
+        while (space.used() < length && status == ExpandStatus::ok) {
+            if (!space.reserve(next, room)) {
+                status = space.noMemory ? ExpandStatus::noMemory : ExpandStatus::tooLarge;
+                break;
+            }
+            size_t piece = std::min(room, length - space.used());
+            std::memcpy(next, data + space.used(), piece);
+            space.produced(piece);
+        }
+    } else {
+        status = kind == ckGzip ? expandGzip(data, length, space) : expandBzip2(data, length, space);
+    }
+    produced = space.used();
+    return status;
+}
+
+ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length, std::string &out,
+                              uint64_t maxOutput)
+{
+    out.clear();
+    StringOutput sink(out);
+    size_t produced = 0;
+    ExpandStatus status = expandCompressed(kind, data, length, sink, maxOutput, produced);
+    out.resize(produced);
     return status;
 }
 

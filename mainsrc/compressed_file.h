@@ -16,11 +16,23 @@ int DetectCompression(FILE *file);
 
 enum class ExpandStatus { ok, damaged, tooLarge, noMemory };
 
+// Where expanded data goes: a block that grows on request.
+class ExpandOutput {
+public:
+    virtual ~ExpandOutput() = default;
+    // Makes the block at least `wanted` bytes long, keeping its contents; returns it
+    // with its usable size in `capacity`, or null when it cannot grow.
+    virtual char *grow(size_t wanted, size_t &capacity) = 0;
+};
+
 // Expands gzip or bzip2 data (all concatenated members or streams) into `out`, which
 // never grows beyond `maxOutput` bytes. Damaged or truncated data is reported, never
 // taken as whole. Plain data is copied.
 ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length,
                               std::string &out, uint64_t maxOutput);
+// The same into any growing block; `produced` is the length expanded.
+ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length, ExpandOutput &out,
+                              uint64_t maxOutput, size_t &produced);
 
 // Expands the file `source` into the new file `destination`. Returns 0 on success,
 // 1 out of memory, 2 the source cannot be read, 3 the destination cannot be written,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,67 @@ bool EditorText::readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead)
         bytesRead += uint32_t(got);
     }
     return true;
+}
+
+namespace {
+
+// Expanded text goes straight into the editor's buffer.
+class EditorBufferOutput : public ExpandOutput {
+public:
+    explicit EditorBufferOutput(EditorText &editor) : editor_(editor) {}
+    char *grow(size_t wanted, size_t &capacity) override
+    {
+        if (!editor_.setBufSize(uint32_t(wanted))) {
+            askedOutOfMemory = true;
+            return nullptr;
+        }
+        capacity = editor_.bufSize - 1; // one byte stays for the NUL after the text
+        return editor_.buffer;
+    }
+    bool askedOutOfMemory = false;
+
+private:
+    EditorText &editor_;
+};
+
+} // namespace
+
+bool EditorText::expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length)
+{
+    std::string packed;
+    try {
+        packed.resize(size_t(size));
+    } catch (const std::bad_alloc &) {
+        editorDialog(edOutOfMemory, (unsigned long)size);
+        return false;
+    }
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, packed.data() + got, size_t(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    EditorBufferOutput output(*this);
+    size_t produced = 0;
+    ExpandStatus expanded =
+        expandCompressed(CompressionKind(compression), packed.data(), got, output, maxTextLength, produced);
+    switch (expanded) {
+    case ExpandStatus::ok:
+        length = uint32_t(produced);
+        return setBufSize(length);
+    case ExpandStatus::noMemory:
+    case ExpandStatus::tooLarge:
+        if (!output.askedOutOfMemory)
+            editorDialog(edOutOfMemory, (unsigned long)produced);
+        return false;
+    case ExpandStatus::damaged:
+        break;
+    }
+    editorDialog(edReadError, fileName);
+    return false;
 }
 
 bool EditorText::loadFile(bool applyVariables)
@@ -142,35 +204,19 @@ bool EditorText::loadFile(bool applyVariables)
 
     BusyIndicator busy;
     uint64_t size = uint64_t(status.st_size);
-    if (!setBufSize(uint32_t(size))) {
-        editorDialog(edOutOfMemory, (unsigned long)size);
-        return loadFailed();
-    }
+    char head[10];
+    ssize_t headLength = ::pread(fd.get(), head, sizeof head, 0);
+    compression = detectCompression(head, headLength > 0 ? size_t(headLength) : 0);
     uint32_t length = 0;
-    if (!readFileIntoBuffer(fd.get(), size, length) || (length == 0 && size != 0)) {
-        editorDialog(edReadError, fileName);
-        return loadFailed();
-    }
-
-    compression = detectCompression(buffer, length);
-    if (compression != ckPlain) {
-        std::string text;
-        ExpandStatus expanded =
-            expandCompressed(CompressionKind(compression), buffer, length, text, maxTextLength);
-        if (expanded == ExpandStatus::tooLarge || expanded == ExpandStatus::noMemory) {
-            editorDialog(edOutOfMemory, (unsigned long)text.size());
-            return loadFailed();
-        }
-        if (expanded != ExpandStatus::ok) {
+    if (compression == ckPlain) {
+        if (!setBufSize(uint32_t(size)))
+            return loadFailed(); // question 0 was asked
+        if (!readFileIntoBuffer(fd.get(), size, length) || (length == 0 && size != 0)) {
             editorDialog(edReadError, fileName);
             return loadFailed();
         }
-        if (!setBufSize(uint32_t(text.size()))) {
-            editorDialog(edOutOfMemory, (unsigned long)text.size());
-            return loadFailed();
-        }
-        length = uint32_t(text.size());
-        std::memcpy(buffer, text.data(), length);
+    } else if (!expandFileIntoBuffer(fd.get(), size, length)) {
+        return loadFailed();
     }
 
     lfOnly = looksLfOnly(buffer, length);

@@ -278,6 +278,7 @@ private:
     bool scanLines(uint32_t length, uint32_t &longest);
     void resetAfterNewText(uint32_t longest);
     bool readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead);
+    bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;
     static void freeUndoRecord(UndoRecord &record);
