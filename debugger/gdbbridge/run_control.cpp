@@ -281,7 +281,7 @@ int StartDebugSession()
     if (!name)
         return failSession(msgNoProgramName);
     struct stat st;
-    if (stat(name, &st) != 0 || !readable(name)) {
+    if (stat(name, &st) != 0 || !S_ISREG(st.st_mode) || !readable(name)) {
         forgetLoadedProgram();
         return failSession(msgProgramNotFound);
     }

@@ -108,6 +108,8 @@ TEST_F(Breakpoints, RefusedBreakpointsStayUnsetAndDisturbNothing)
         EXPECT_EQ(GetBreakpoint(index)->number, -1) << index;
         EXPECT_EQ(hooks.named("showMessage 2").size(), 1u) << index;
         EXPECT_EQ(GetBreakpoint(0)->number, good) << index;
+        bool sendable = c.entry.fileName || c.entry.functionName;
+        EXPECT_EQ(hooks.named("output:").empty(), !sendable) << index;   // nothing went to gdb
     }
     std::string table = gdbBreakpointTable();
     EXPECT_NE(table.find("stepper.c:30"), std::string::npos) << table;

@@ -31,6 +31,7 @@ TEST_F(Session, FailedStartsGiveTheirMessages)
     } cases[] = {
         {"", "showMessage 3"},
         {dir.path() + "/missing", "showMessage 4"},
+        {dir.path(), "showMessage 4"},   // a directory is no program
         {fixturePath("bridge_nodebug"), "showMessage 5"},
         {dir.write("notes.txt", "not a program\n"), "showMessage 5"},
     };
