@@ -1,10 +1,85 @@
-#include <cstdio>
+#include "debugger/app_commands.h"
+#include "debugger/debug_app.h"
+#include "debugger/front_end_hooks.h"
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/session_state.h"
+#include "debugger/source_files.h"
+#include "debugger/startup.h"
+#include "mainsrc/editor_text.h"
+#include "platform/interrupt_request.h"
+#include "tvision/screen.h"
+#include "tvision/terminal_screen.h"
 
-// Placeholder entry point until the application shell lands.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Opens the main function's source at its line, marked as the execution position.
+void ShowMainFunction()
+{
+    uint64_t lineOrAddress = 0;
+    char *directory = nullptr;
+    const char *fileName = FindMainFunction(&lineOrAddress, &directory);
+    if (!fileName)
+        return;
+    int line = int(lineOrAddress);
+    bool shown = false;
+    if (directory && *directory)
+        shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
+    if (!shown)
+        OpenSourceFile(fileName, line, 0, 0);
+    TrackSourceCursor();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    std::fprintf(stderr, "PELIX Version 1.5\n"
-                         "The debugger's user interface is not built yet; "
-                         "only the test suite runs at this stage.\n");
-    return 1;
+    StartupOptions options = BeginStartup(argc, argv);
+    EditorText::classDefaults.SeeTabs = false;
+    if (options.usage != UsageDue::no)
+        ShowUsage(options.programPath);
+
+    if (!InitGdbEngine()) {
+        std::fprintf(stderr, "%s\n", GdbEngineError());
+        return 1;
+    }
+
+    InitSessionState();
+    if (!options.programFileName.empty())
+        SetProgramFileName(options.programFileName);
+    for (const std::string &argument : options.programArgs)
+        programArgs->add(argument.c_str());
+    useDualDisplay = options.useDualDisplay ? 1 : 0;
+
+    std::unique_ptr<TTerminalScreen> terminal;
+    try {
+        terminal = std::make_unique<TTerminalScreen>();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "pelix: %s\n", error.what());
+        return 1;
+    }
+    TScreen::setBackend(terminal.get());
+    auto *application = new TDebugApp;
+    InstallInterruptHandler();
+
+    configFileName = options.configFileName;
+    LoadSessionConfig(configFileName);
+    if (!programFileName)
+        SetProgramFileName(ProgramNameFor(configFileName));
+
+    InstallFrontEndHooks();
+    if (RestartDebugSession())
+        ShowMainFunction();
+
+    application->run();
+
+    SaveSessionConfig(configFileName);
+    TObject::destroy(application);
+    TScreen::setBackend(nullptr);
+    ReleaseSessionState();
+    return 0;
 }

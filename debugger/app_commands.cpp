@@ -1,0 +1,248 @@
+#include "debugger/app_commands.h"
+
+#include "debugger/debugger_commands.h"
+#include "debugger/file_dialogs.h"
+#include "debugger/front_end_hooks.h"
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/pending_features.h"
+#include "debugger/screen_handover.h"
+#include "debugger/session_state.h"
+#include "debugger/source_files.h"
+#include "debugger/startup_options.h"
+#include "platform/exit_status.h"
+#include "platform/message_translation.h"
+#include "tvision/button.h"
+#include "tvision/desktop.h"
+#include "tvision/dialog.h"
+#include "tvision/msg_box.h"
+#include "tvision/program.h"
+#include "tvision/screen.h"
+#include "tvision/static_text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char *T(const char *text) { return TranslateText(text); }
+
+std::string pendingSource;
+bool havePendingSource = false;
+int pendingSourceQuiet = 0;
+
+} // namespace
+
+void StepOverCommand(int swap)
+{
+    screenSwap = swap;
+    NextLine();
+}
+
+void TraceIntoCommand(int swap)
+{
+    screenSwap = swap;
+    StepLine();
+}
+
+void RunCommand()
+{
+    screenSwap = 1;
+    RunOrContinue();
+}
+
+void GoToCursorCommand(int swap)
+{
+    int line = 0, column = 0;
+    const char *fileName = nullptr;
+    if (!GetSourceCursorPosition(&line, &column, &fileName))
+        return;
+    screenSwap = swap;
+    RunToCursor(fileName, line);
+}
+
+void ResetCommand()
+{
+    if (!IsProgramRunning())
+        return;
+    ResetProgram();
+    RedrawAll();
+}
+
+void ToggleBreakpointCommand()
+{
+    int line = 0, column = 0;
+    const char *fileName = nullptr;
+    if (!GetSourceCursorPosition(&line, &column, &fileName))
+        return;
+    int index = FindBreakpoint(fileName, line);
+    if (index >= 0)
+        DeleteBreakpoint(index);
+    else
+        AddLineBreakpoint(fileName, line);
+}
+
+void QuitCommand()
+{
+    ResetCommand();
+    // Ends the loop directly: a cmQuit event would come back here as this command.
+    TProgram::application->endModal(cmQuit);
+}
+
+void OpenFileCommand()
+{
+    std::string chosen;
+    if (RunFileDialog("*.*", T("Open a file"), T("~N~ame"), FileDialogButton::open, chosen))
+        OpenSourceFile(chosen.c_str(), 1, 0, 0);
+}
+
+void LoadOptionsCommand()
+{
+    std::string chosen;
+    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
+        LoadSessionConfig(chosen);
+}
+
+void SaveOptionsCommand()
+{
+    std::string chosen;
+    if (RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
+        SaveSessionConfig(chosen);
+}
+
+void MainFunctionCommand()
+{
+    char name[256];
+    std::strncpy(name, mainFunction ? mainFunction : "", sizeof name - 1);
+    name[sizeof name - 1] = 0;
+    if (inputBox(T("Name of the main function"), T("~N~ame"), name, sizeof name) != cmCancel)
+        SetMainFunction(name);
+}
+
+TDialog *MakeAboutBox()
+{
+    auto *dialog = new TDialog(TRect(0, 0, 60, 17), T("About PELIX"));
+    dialog->options |= ofCentered;
+    std::string text = std::string("\003") + PelixVersionText + "\n\003(Dec  2 2004)\n\n\003" +
+                       T("PELIX is a source level debugger") + "\n\003" + T("with Turbo Vision interface") +
+                       "\n\003(" + T("based on GDB ") + "6.1.1)\n\n";
+    dialog->insert(new TStaticText(TRect(5, 2, 55, 11), text.c_str()));
+    dialog->insert(new TButton(TRect(25, 13, 35, 15), T("~O~K"), cmOK, bfDefault));
+    return dialog;
+}
+
+void ShowAboutBox()
+{
+    TDialog *dialog = MakeAboutBox();
+    TProgram::deskTop->execView(dialog);
+    TObject::destroy(dialog);
+}
+
+void AskToInterrupt()
+{
+    if (messageBox(T("Do you really want to interrupt PELIX?"), mfConfirmation | mfYesButton | mfNoButton) !=
+        cmYes)
+        return;
+    TObject::destroy(TProgram::application);
+    TScreen::setBackend(nullptr);
+    std::exit(ExitStatusMinusOne);
+}
+
+bool RunDebuggerCommand(ushort command)
+{
+    switch (command) {
+    case cmStepOver:
+        StepOverCommand(1);
+        break;
+    case cmTraceInto:
+        TraceIntoCommand(1);
+        break;
+    case cmStepOverNoSwap:
+        StepOverCommand(0);
+        break;
+    case cmTraceIntoNoSwap:
+        TraceIntoCommand(0);
+        break;
+    case cmRun:
+        RunCommand();
+        break;
+    case cmProgramReset:
+        ResetCommand();
+        break;
+    case cmGoToCursor:
+        GoToCursorCommand(1);
+        break;
+    case cmGoToCursorNoSwap:
+        GoToCursorCommand(0);
+        break;
+    case cmOpenFile:
+        OpenFileCommand();
+        break;
+    case cmQuitDebugger:
+        QuitCommand();
+        break;
+    case cmUserScreen:
+        ShowUserScreen();
+        break;
+    case cmToggleBreakpoint:
+        ToggleBreakpointCommand();
+        RedrawAll();
+        break;
+    case cmSaveOptions:
+        SaveOptionsCommand();
+        break;
+    case cmLoadOptions:
+        LoadOptionsCommand();
+        break;
+    case cmMainFunction:
+        MainFunctionCommand();
+        break;
+    case cmAbout:
+        ShowAboutBox();
+        break;
+    case cmWindowList:
+    case cmEvaluate:
+    case cmAddWatch:
+    case cmBreakpoints:
+    case cmSourceDirectories:
+    case cmFunctionList:
+    case cmPreferences:
+    case cmArguments:
+    case cmCallStack:
+    case cmDisassembler:
+    case cmWatches:
+    case cmDataWindow:
+    case cmStackWindow:
+    case cmInspect:
+        ShowPendingFeature();
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool HandleSourceBroadcast(ushort command, void *info)
+{
+    switch (command) {
+    case cmShowSourceQuiet:
+    case cmShowSource:
+        pendingSource = static_cast<const char *>(info);
+        havePendingSource = true;
+        if (command == cmShowSourceQuiet)
+            pendingSourceQuiet = 1;
+        return true;
+    case cmShowSourceLine: {
+        if (!havePendingSource)
+            return false;
+        int line = short(reinterpret_cast<long>(info) & 0xFFFF);
+        OpenSourceFile(pendingSource.c_str(), line, 0, pendingSourceQuiet);
+        pendingSource.clear();
+        havePendingSource = false;
+        pendingSourceQuiet = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,134 @@
+#include "debugger/front_end_hooks.h"
+
+#include "debugger/debugger_messages.h"
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/screen_handover.h"
+#include "debugger/session_state.h"
+#include "debugger/source_files.h"
+#include "debugger/views/gdb_output_window.h"
+#include "platform/message_translation.h"
+#include "tvision/desktop.h"
+#include "tvision/msg_box.h"
+#include "tvision/program.h"
+#include "tvision/screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<char *> argumentPointers;
+
+// A message longer than the standard box holds gets a wider box, centred.
+void showErrorText(const std::string &text)
+{
+    if (!NeedsCenteredMessageBox(text)) {
+        messageBox(text.c_str(), mfError | mfOKButton);
+        return;
+    }
+    const int width = 60;
+    int height = int(text.size()) / (width - 6) + 8;
+    TRect bounds(0, 0, width, height);
+    if (TProgram::deskTop) {
+        TPoint desk = TProgram::deskTop->size;
+        bounds.move((desk.x - width) / 2, std::max(0, (desk.y - height) / 2));
+    }
+    messageBoxRect(bounds, text.c_str(), mfError | mfOKButton);
+}
+
+} // namespace
+
+std::string ExitCodeText(int exitCode)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, TranslateText("Program exit code: %d (0x%04x)"), exitCode, unsigned(exitCode));
+    return text;
+}
+
+void RedrawAll()
+{
+    if (TProgram::deskTop)
+        TProgram::deskTop->redraw();
+    if (TProgram::application)
+        TProgram::application->redraw();
+}
+
+const char *GetMainFunctionName() { return mainFunction; }
+const char *GetProgramName() { return programFileName; }
+
+char **GetSourceDirectories(int *count)
+{
+    *count = 0;
+    return nullptr;
+}
+
+char **GetProgramArguments(int *count)
+{
+    *count = programArgs ? int(programArgs->getCount()) : 0;
+    if (*count == 0)
+        return nullptr;
+    argumentPointers.resize(size_t(*count));
+    for (int i = 0; i < *count; ++i)
+        argumentPointers[size_t(i)] = const_cast<char *>(programArgs->text(i));
+    return argumentPointers.data();
+}
+
+int MayRunProgram() { return 1; }
+
+// A second, monochrome display never exists here, so the interface always shares the
+// terminal with the program and there is no display to switch to or back from.
+void PrepareProgramRun() {}
+
+void ShowExitCode(int exitCode)
+{
+    messageBox(ExitCodeText(exitCode).c_str(), mfInformation | mfOKButton);
+    RedrawAll();
+}
+
+void RestoreDisplayAfterKill() { RedrawAll(); }
+
+void ShowStopPosition(const char *fileName, int line, const char *directory, const char *fullName)
+{
+    ClearExecutionMark();
+    bool shown = false;
+    if (fullName && *fullName)
+        shown = OpenSourceFile(fullName, line, 1, 0);
+    if (!shown && directory && *directory && fileName && *fileName)
+        shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
+    if (!shown && fileName && *fileName)
+        shown = OpenSourceFile(fileName, line, 1, 0);
+}
+
+void ReportDebuggerMessage(int code, ...)
+{
+    va_list arguments;
+    va_start(arguments, code);
+    std::string text = ComposeDebuggerMessage(code, arguments);
+    va_end(arguments);
+    if (!text.empty())
+        showErrorText(text);
+}
+
+void RefreshDebugViews() {}
+
+void InstallFrontEndHooks()
+{
+    debuggerHooks.mainFunctionName = &GetMainFunctionName;
+    debuggerHooks.programKilled = &RestoreDisplayAfterKill;
+    debuggerHooks.programExited = &ShowExitCode;
+    debuggerHooks.beforeRun = &PrepareProgramRun;
+    debuggerHooks.showMessage = &ReportDebuggerMessage;
+    debuggerHooks.suspendScreen = &SuspendApplication;
+    debuggerHooks.gdbOutput = &AppendGdbOutput;
+    debuggerHooks.gdbOutputWindow = &OpenGdbOutputWindow;
+    debuggerHooks.sourceDirectories = &GetSourceDirectories;
+    debuggerHooks.programArguments = &GetProgramArguments;
+    debuggerHooks.programName = &GetProgramName;
+    debuggerHooks.mayRun = &MayRunProgram;
+    debuggerHooks.resumeScreen = &ResumeApplication;
+    debuggerHooks.stopPosition = &ShowStopPosition;
+    refreshViewsHook = &RefreshDebugViews;
+    InstallScreenHandOver();
+}

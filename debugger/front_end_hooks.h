@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+// The front-end's side of the debugger hooks: what the bridge calls when the program
+// starts, stops, exits or is killed, and when it needs names or wants views refreshed.
+
+// Fills every slot of debuggerHooks and refreshViewsHook.
+void InstallFrontEndHooks();
+
+const char *GetMainFunctionName();
+const char *GetProgramName();
+char **GetSourceDirectories(int *count);
+char **GetProgramArguments(int *count);
+int MayRunProgram();
+void PrepareProgramRun();
+void ShowExitCode(int exitCode);
+void RestoreDisplayAfterKill();
+void ShowStopPosition(const char *fileName, int line, const char *directory, const char *fullName);
+void ReportDebuggerMessage(int code, ...);
+void RefreshDebugViews();
+
+// The text of the program's exit box.
+std::string ExitCodeText(int exitCode);
+
+// Redraws the desktop's views, then the whole application.
+void RedrawAll();

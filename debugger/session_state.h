@@ -1,0 +1,33 @@
+#pragma once
+// What the debugger knows about the program it debugs: its name, arguments, source
+// directories, main function and the settings kept in its configuration file.
+#include <string>
+#include <vector>
+
+#include "debugger/config_file.h"
+#include "debugsupport/dir_list.h"
+#include "debugsupport/param_list.h"
+
+extern char *programFileName;       // heap string, null when none is known
+extern std::string configFileName;
+extern TParamList *programArgs;
+extern TDirList *sourceDirs;
+extern char *mainFunction;          // heap string, "main" at start
+extern int useDualDisplay;
+// The watch expressions, kept here while no watch window holds them.
+extern std::vector<std::string> watchExpressions;
+
+// Creates the lists and the main function's name.
+void InitSessionState();
+void ReleaseSessionState();
+void SetProgramFileName(const std::string &name);
+void SetMainFunction(const std::string &name);
+
+// Reads a configuration file over the current state: breakpoints, watches and source
+// directories are added, the program, main function and numbers replaced, and the
+// arguments taken only while there are none. A file that cannot be read changes nothing.
+void LoadSessionConfig(const std::string &name);
+// Writes the current state; a file that cannot be written is not reported.
+void SaveSessionConfig(const std::string &name);
+// The current state as the configuration file keeps it.
+ConfigSettings CurrentSessionSettings();

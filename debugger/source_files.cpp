@@ -1,0 +1,210 @@
+#include "debugger/source_files.h"
+
+#include "debugger/debugger_commands.h"
+#include "debugger/file_dialogs.h"
+#include "debugger/session_state.h"
+#include "debugger/views/source_window.h"
+#include "debugsupport/expander.h"
+#include "debugsupport/file_names.h"
+#include "platform/message_translation.h"
+#include "tvision/desktop.h"
+#include "tvision/msg_box.h"
+#include "tvision/program.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+std::string lastFoundSource;
+std::string lastMissingSource;
+bool haveMissingSource = false;
+
+bool fileExists(const std::string &name)
+{
+    struct stat status;
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string heapText(char *text)
+{
+    std::string copy = text ? text : "";
+    delete[] text;
+    return copy;
+}
+
+// The desktop's source window showing `found`, or one of the same base name.
+TSourceWindow *findSourceWindow(const std::string &found, const char *baseName)
+{
+    if (!TProgram::deskTop)
+        return nullptr;
+    TView *match = TProgram::deskTop->firstThat([&](TView *view) {
+        auto *window = dynamic_cast<TSourceWindow *>(view);
+        if (!window)
+            return false;
+        TSourceEditor *editor = window->sourceEditor();
+        return found == editor->fileName || std::strcmp(editor->baseName, baseName) == 0;
+    });
+    return static_cast<TSourceWindow *>(match);
+}
+
+TSourceWindow *currentSourceWindow()
+{
+    if (!TProgram::deskTop)
+        return nullptr;
+    return dynamic_cast<TSourceWindow *>(TProgram::deskTop->current);
+}
+
+// The missing file's box and the dialog to look for it. Empty when the user gave up.
+std::string askForMissingSource(const char *name, const std::string &baseName)
+{
+    messageBox(mfError | mfOKButton, TranslateText("Could not find the source file %s."), baseName.c_str());
+    std::string chosen;
+    if (!RunFileDialog((baseName + "*").c_str(), TranslateText("Open a file"), TranslateText("~N~ame"),
+                       FileDialogButton::open, chosen)) {
+        lastMissingSource = name;
+        haveMissingSource = true;
+        return {};
+    }
+    ForgetMissingSource();
+    char *directory = nullptr;
+    GetDirectory(chosen.c_str(), &directory, nullptr, nullptr);
+    std::string dir = heapText(directory);
+    if (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (messageBox(mfConfirmation | mfYesNoCancel, TranslateText("Add '%s' to the search path for source files"),
+                   dir.c_str()) == cmYes)
+        sourceDirs->add(dir.c_str());
+    return chosen;
+}
+
+} // namespace
+
+const char *FindSourceFile(const char *name, char **baseName, int *found)
+{
+    *found = 1;
+    GetBaseName(name, baseName, 1);
+    lastFoundSource = name;
+    if (fileExists(lastFoundSource))
+        return lastFoundSource.c_str();
+    for (ccIndex i = 0; sourceDirs && i < sourceDirs->getCount(); ++i) {
+        std::string candidate = heapText(ExpandText(sourceDirs->text(i))) + "/" + *baseName;
+        if (fileExists(candidate)) {
+            lastFoundSource = candidate;
+            return lastFoundSource.c_str();
+        }
+    }
+    lastFoundSource = name;
+    *found = 0;
+    return lastFoundSource.c_str();
+}
+
+int LocateSourceFile(const char *name, char **baseName)
+{
+    int found = 0;
+    FindSourceFile(name, baseName, &found);
+    return found;
+}
+
+std::string JoinSourcePath(const char *directory, const char *fileName)
+{
+    if (fileName[0] == '/' || !directory || !*directory)
+        return fileName;
+    return std::string(directory) + "/" + fileName;
+}
+
+void ForgetMissingSource()
+{
+    lastMissingSource.clear();
+    haveMissingSource = false;
+}
+
+int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
+{
+    char *base = nullptr;
+    int found = 0;
+    std::string foundName = FindSourceFile(name, &base, &found);
+    std::string baseName = heapText(base);
+    TDeskTop *deskTop = TProgram::deskTop;
+    TView *previous = deskTop->current;
+    TSourceWindow *window = findSourceWindow(foundName, baseName.c_str());
+
+    if (!found && !window) {
+        if (quiet)
+            return 1;
+        if (haveMissingSource && lastMissingSource == name)
+            return 0;
+        ForgetMissingSource();
+        foundName = askForMissingSource(name, baseName);
+        if (foundName.empty())
+            return 0;
+    }
+    if (!window) {
+        TRect bounds = deskTop->getExtent();
+        bounds.b.y -= 7;
+        window = new TSourceWindow(bounds, foundName.c_str(), 0);
+        if (!TProgram::application->insertWindow(window))
+            return 0;
+    }
+
+    TSourceEditor *editor = window->sourceEditor();
+    if (markExecution) {
+        executionEditor = editor;
+        executionLine = line - 1;
+    }
+    deskTop->lock();
+    editor->gotoPosition(0, line - 1, false);
+    editor->gotoLine(line, true);
+    editor->trackCursor(false);
+    int row = editor->cursorY - editor->delta.y;
+    if (row == 0 || row == editor->size.y - 1)
+        editor->trackCursor(true);
+    editor->update(4);
+    window->select();
+    if (quiet && previous)
+        previous->select();
+    deskTop->unlock();
+    return 1;
+}
+
+void ClearExecutionMark()
+{
+    TSourceEditor *editor = executionEditor;
+    executionLine = -1;
+    if (editor)
+        editor->update(4);
+}
+
+void TrackSourceCursor()
+{
+    if (TSourceWindow *window = currentSourceWindow())
+        window->sourceEditor()->trackCursor(true);
+}
+
+char *GetWordAtSourceCursor()
+{
+    TSourceWindow *window = currentSourceWindow();
+    if (!window)
+        return nullptr;
+    TSourceEditor *editor = window->sourceEditor();
+    char *word = editor->wordUnderCursor(256, 0);
+    if (!word && editor->cursorX > 0) {
+        --editor->cursorX;
+        word = editor->wordUnderCursor(256, 0);
+        ++editor->cursorX;
+    }
+    return word;
+}
+
+const char *GetSourceCursorPosition(int *line, int *column, const char **fileName)
+{
+    TSourceWindow *window = currentSourceWindow();
+    if (!window)
+        return nullptr;
+    TSourceEditor *editor = window->sourceEditor();
+    *line = editor->cursorY + 1;
+    *column = editor->cursorX + 1;
+    *fileName = editor->baseName;
+    return editor->baseName;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Finding a program's source files along the source path and showing them: the single
+// way the debugger opens or raises a source window, the execution mark, and the cursor
+// of the current source window.
+#include <string>
+
+// The name as given when that file exists, else the first source directory (expanded)
+// holding a file of its base name, else the name with found 0. baseName receives a new
+// heap string. The result stays valid until the next call.
+const char *FindSourceFile(const char *name, char **baseName, int *found);
+// FindSourceFile; 1 when found. baseName receives a new heap string.
+int LocateSourceFile(const char *name, char **baseName);
+
+// Opens or raises the source window of a file at a line counted from 1, optionally
+// marking it as the execution line. A missing file is asked for once per name (quietly
+// skipped with quiet 1). 1 when shown, else 0.
+int OpenSourceFile(const char *name, int line, int markExecution, int quiet);
+void ClearExecutionMark();
+// Centres the cursor line of the current source window.
+void TrackSourceCursor();
+// The word under the current source window's cursor (a new heap string), or null.
+char *GetWordAtSourceCursor();
+// Cursor line and column (from 1) and the base file name of the current source window;
+// null (outputs unchanged) when no source window is current.
+const char *GetSourceCursorPosition(int *line, int *column, const char **fileName);
+
+// The directory and the file name joined; a file name that is already absolute stays.
+std::string JoinSourcePath(const char *directory, const char *fileName);
+
+// Forgets the name the user declined to look for.
+void ForgetMissingSource();

@@ -1,0 +1,130 @@
+#include "debugger/views/source_window.h"
+
+#include "debugger/debugger_commands.h"
+#include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/run_control.h"
+#include "debugsupport/file_names.h"
+#include "mainsrc/editor_colors.h"
+#include "tvision/draw_buffer.h"
+#include "tvision/keys.h"
+#include "tvision/palette.h"
+
+TSourceEditor *executionEditor = nullptr;
+int executionLine = -1;
+
+TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrollBar *vScrollBar,
+                             TSIndicator *indicator, const char *fileName)
+    : TCEditor(bounds, hScrollBar, vScrollBar, indicator, fileName, false)
+{
+    GetBaseName(this->fileName, &baseName, 1);
+    if (isValid && buffer)
+        applyFileVariables(buffer, bufLen);
+    savedFormatter = lineFormatter();
+    formatLine = static_cast<LineFormatter>(&TSourceEditor::colourSourceLine);
+    update(4);
+}
+
+TSourceEditor::~TSourceEditor() { delete[] baseName; }
+
+void TSourceEditor::shutDown()
+{
+    // The mark never outlives its editor.
+    if (executionEditor == this) {
+        executionEditor = nullptr;
+        executionLine = -1;
+    }
+    TCEditor::shutDown();
+}
+
+bool TSourceEditor::isNavigationKey(ushort keyCode)
+{
+    switch (keyCode) {
+    case kbHome:
+    case kbUp:
+    case kbPgUp:
+    case kbLeft:
+    case kbRight:
+    case kbEnd:
+    case kbDown:
+    case kbPgDn:
+    case kbCtrlCode | kbHome:
+    case kbCtrlCode | kbPgUp:
+    case kbCtrlCode | kbLeft:
+    case kbCtrlCode | kbRight:
+    case kbCtrlCode | kbEnd:
+    case kbCtrlCode | kbPgDn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TSourceEditor::handleEvent(TEvent &event)
+{
+    if (event.what == evKeyDown) {
+        if (isNavigationKey(event.keyDown.keyCode))
+            TCEditor::handleEvent(event);
+        return;
+    }
+    if (event.what == evBroadcast && event.message.command == cmIsSourceEditor) {
+        clearEvent(event);
+        return;
+    }
+    TCEditor::handleEvent(event);
+}
+
+void TSourceEditor::colourSourceLine(ushort *cells, uint32_t lineOffset, int count, ushort colors,
+                                     uint32_t lineLength, uint32_t state, uint32_t line, int *markers)
+{
+    int colourClass = 0;
+    if (IsProgramRunning() && executionEditor == this && int(line) == executionLine)
+        colourClass = clCPU;
+    else if (FindBreakpoint(baseName, int(line) + 1) >= 0)
+        colourClass = clBreak;
+    if (colourClass == 0) {
+        (this->*savedFormatter)(cells, lineOffset, count, colors, lineLength, state, line, markers);
+        return;
+    }
+    formatLinePlain(cells, lineOffset, count, colors, lineLength, state, line, markers);
+    const uchar attr = uchar(getColor(ushort(colourClass)));
+    for (int i = 0; i < count; ++i)
+        cells[i] = makeCell(uchar(cells[i]), attr);
+}
+
+TSourceWindow::TSourceWindow(const TRect &bounds, const char *fileName, int number)
+    : TWindowInit(&TWindow::initFrame), TCEditWindow(bounds, nullptr, number, false)
+{
+    TCEditor *plain = editor;
+    TRect editorBounds = plain->getBounds();
+    TScrollBar *hScrollBar = plain->hScrollBar;
+    TScrollBar *vScrollBar = plain->vScrollBar;
+    TSIndicator *indicator = plain->indicator;
+    plain->hScrollBar = nullptr;
+    plain->vScrollBar = nullptr;
+    plain->indicator = nullptr;
+    remove(plain);
+    TObject::destroy(plain);
+    editor = new TSourceEditor(editorBounds, hScrollBar, vScrollBar, indicator, fileName);
+    insert(editor);
+    options |= ofFirstClick;
+}
+
+namespace {
+
+// The 27 colours of a source window whose window palette is `first` (the application
+// palette's entries from `first` on).
+TPalette sourcePalette(uchar first)
+{
+    char entries[27];
+    for (int i = 0; i < 27; ++i)
+        entries[i] = char(first + i);
+    return TPalette(entries, 27);
+}
+
+} // namespace
+
+TPalette &TSourceWindow::getPalette() const
+{
+    static TPalette palettes[3] = {sourcePalette(0x40), sourcePalette(0x60), sourcePalette(0x80)};
+    return palettes[(palette >= 0 && palette < 3) ? palette : 0];
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Source windows: the editor showing a program's source read-only, with the execution
+// line and the breakpoint lines in colours of their own.
+#include "mainsrc/edit_window.h"
+#include "mainsrc/editor_view.h"
+
+class TSourceEditor : public TCEditor {
+public:
+    TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrollBar *vScrollBar, TSIndicator *indicator,
+                  const char *fileName);
+    ~TSourceEditor() override;
+    void shutDown() override;
+
+    // Only the fourteen navigation keys reach the editor; every other key goes on to the
+    // window, the desktop and the application. Answers cmIsSourceEditor.
+    void handleEvent(TEvent &event) override;
+
+    // The line formatter of every source view: the execution line in the CPU colour while
+    // the program runs, breakpoint lines in the Break colour, else syntax highlighting.
+    void colourSourceLine(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+                          uint32_t state, uint32_t line, int *markers);
+
+    static bool isNavigationKey(ushort keyCode);
+
+    LineFormatter savedFormatter = nullptr;
+    char *baseName = nullptr; // the file's name with its extension, without its directory
+};
+
+class TSourceWindow : public TCEditWindow {
+public:
+    TSourceWindow(const TRect &bounds, const char *fileName, int number);
+    TPalette &getPalette() const override;
+
+    TSourceEditor *sourceEditor() const { return static_cast<TSourceEditor *>(editor); }
+};
+
+// The editor and zero-based line carrying the execution mark (null and -1 when none).
+extern TSourceEditor *executionEditor;
+extern int executionLine;
