@@ -330,6 +330,290 @@ void formatHighlighted(const TCEditor &e, ushort *cells, uint32_t lineOffset, in
     applyColumnMarkers(cells, count, markers);
 }
 
+// The Clipper "logical" constants between dots.
+bool clipperLogical(const char *word, int length)
+{
+    static const char *const words[] = {"t", "f", "y", "n", "or", "and", "not"};
+    for (const char *w : words)
+        if (int(std::strlen(w)) == length) {
+            int i = 0;
+            while (i < length && std::tolower(uchar(word[i])) == w[i])
+                ++i;
+            if (i == length)
+                return true;
+        }
+    return false;
+}
+
+void colourClipper(LinePainter &p, uint32_t state)
+{
+    const char *text = p.text;
+    const int n = p.n;
+    int i = 0;
+    if (state & lsBeginsInComment1) {
+        i = p.after(0, "*/");
+        p.paint(0, i, clComment);
+        for (int j = i; j < n; ++j)
+            if (text[j] != ' ' && text[j] != '\t' && text[j] != 26) {
+                p.paint(0, n, clIllegal);
+                return;
+            }
+    }
+    while (i < n) {
+        const char c = text[i];
+        int end = i + 1;
+        uchar cls = 0;
+        if (c == '"' || c == '\'') {
+            end = p.afterQuote(i + 1, c, false);
+            cls = clString;
+        } else if (c == '\\') {
+            cls = clIllegal;
+        } else if (p.at(i, "//") || p.at(i, "&&")) {
+            end = n;
+            cls = clComment;
+        } else if (p.at(i, "/*")) {
+            end = p.after(i + 2, "*/");
+            cls = clComment;
+        } else if (c == '*' || c == ' ' || c == '-') {
+            // Only a comment at the start of the line; elsewhere the usual tokens.
+            bool leading = std::all_of(text, text + i, [](char b) { return b == ' ' || b == '\t'; });
+            if (leading && c == '*') {
+                end = n - i > 3 ? n : i + 2;
+                cls = n - i > 3 ? clComment : clIllegal;
+            } else if (charClassTable[uchar(c)] & chClipperSymbol) {
+                cls = clSymbol;
+            }
+        } else if (isLetter(c)) {
+            end = p.wordEnd(i);
+            cls = clIdent;
+            if (findKeyword(text + i, end - i, false, clipperKeywordTable))
+                cls = clReserved;
+            else if (findUserWord(text + i, end - i, false))
+                cls = clUser;
+        } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
+            int length = 0;
+            int kind = classifyCNumber(text + i, n - i, length);
+            end = i + std::max(length, 1);
+            cls = kind == 0 ? clIllegal : kind == 2 ? clFloat : clInteger;
+        } else if (c == '.' && i + 1 < n && isLetter(text[i + 1])) {
+            int wordEnd = p.wordEnd(i + 1);
+            bool closed = wordEnd < n && text[wordEnd] == '.';
+            end = closed ? wordEnd + 1 : wordEnd;
+            cls = closed && clipperLogical(text + i + 1, wordEnd - i - 1) ? clReserved : clIllegal;
+        } else if (charClassTable[uchar(c)] & chClipperSymbol) {
+            cls = clSymbol;
+        }
+        if (cls)
+            p.paint(i, end, cls);
+        i = end;
+    }
+}
+
+// The definition-driven pass, over currentSyntaxDefinition.
+class GenericColouring {
+public:
+    GenericColouring(LinePainter &p, const SyntaxDefinition &d) : p(p), d(d) {}
+
+    void run(uint32_t state)
+    {
+        const char *text = p.text;
+        const int n = p.n;
+        delimiterCaseSensitive = d.caseSensitive();
+        int i = 0;
+        if (state & lsBeginsInComment1)
+            i = paintTo(0, 0, d.closeComment1, clComment);
+        else if (state & 0x1000)
+            i = paintTo(0, 0, d.closeComment2, clComment);
+        else if (state & 0x4000)
+            i = paintString(0, 0, ccString1, clString);
+        else if (state & 0x10000)
+            i = paintString(0, 0, ccString2, clChar);
+        else if (state & 0x40000)
+            i = paintString(0, 0, ccString3, clString);
+        while (i < n && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        firstNonBlank = i;
+        while (i < n)
+            i = token(i);
+    }
+
+private:
+    uint16_t classOf(int i) const { return d.charClass[uchar(p.text[i])]; }
+    bool isHexDigit(int i) const { return i < p.n && std::isxdigit(uchar(p.text[i])); }
+
+    // Paints from `from` up to and including `close` (searched from `search`), or
+    // to the line end.
+    int paintTo(int from, int search, const Delimiter &close, uchar cls)
+    {
+        int end = p.n;
+        for (int j = search; j < p.n; ++j)
+            if (matchDelimiter(close, p.n - j, p.text + j)) {
+                end = j + close.length;
+                break;
+            }
+        p.paint(from, end, cls);
+        return end;
+    }
+
+    // A string whose opening character is before `search`: up to the next character
+    // of the same class; the escape character skips the next one.
+    int paintString(int from, int search, uint16_t quoteClass, uchar cls)
+    {
+        int end = p.n;
+        for (int j = search; j < p.n; ++j) {
+            if (d.escape && p.text[j] == char(d.escape)) {
+                ++j;
+                continue;
+            }
+            if (classOf(j) & quoteClass) {
+                end = j + 1;
+                break;
+            }
+        }
+        p.paint(from, end, cls);
+        return end;
+    }
+
+    bool eolAllowed(const Delimiter &delimiter, bool firstColumnOnly, bool firstUseOnly, int i) const
+    {
+        if (!matchDelimiter(delimiter, p.n - i, p.text + i))
+            return false;
+        if (firstColumnOnly && i != 0)
+            return false;
+        return !(firstUseOnly && i != firstNonBlank);
+    }
+
+    int nameEnd(int i) const
+    {
+        int j = i + 1;
+        while (j < p.n && (classOf(j) & ccInsideName))
+            ++j;
+        return j;
+    }
+
+    int word(int i, int end)
+    {
+        const char *text = p.text;
+        const bool withCase = d.caseSensitive();
+        if (!(d.flagsA & shlPartialKeywords)) {
+            if (findKeyword(text + i, end - i, withCase, d.keywordTable))
+                p.paint(i, end, clReserved);
+            else if (findUserWord(text + i, end - i, withCase))
+                p.paint(i, end, clUser);
+            else if (isLetter(text[i]))
+                p.paint(i, end, clIdent);
+            return end;
+        }
+        std::string key(text + i, size_t(end - i));
+        if (!withCase)
+            for (char &c : key)
+                c = char(cp437ToLower(uchar(c)));
+        if (d.keywords) {
+            const std::vector<std::string> &words = *d.keywords;
+            auto at = std::lower_bound(words.begin(), words.end(), key);
+            if (at != words.end() && *at == key) {
+                p.paint(i, end, clReserved);
+                return end;
+            }
+            if (at != words.begin()) {
+                const std::string &before = *(at - 1);
+                if (!before.empty() && before.size() < key.size() && key.compare(0, before.size(), before) == 0) {
+                    p.paint(i, i + int(before.size()), clReserved);
+                    return i + int(before.size());
+                }
+            }
+        }
+        if (findUserWord(text + i, end - i, withCase))
+            p.paint(i, end, clUser);
+        else if (isLetter(text[i]))
+            p.paint(i, end, clIdent);
+        return end;
+    }
+
+    int token(int i)
+    {
+        const char *text = p.text;
+        const int n = p.n;
+        const char c = text[i];
+        const uint16_t cls = classOf(i);
+        if ((d.flagsB & shlEscapeAnywhere) && d.escape && c == char(d.escape)) {
+            p.paint(i, i + 2, clSymbol);
+            return std::min(i + 2, n);
+        }
+        if (cls & ccString1)
+            return paintString(i, i + 1, ccString1, clString);
+        if (cls & ccString2)
+            return paintString(i, i + 1, ccString2, clChar);
+        if (cls & ccString3)
+            return paintString(i, i + 1, ccString3, clString);
+        if (cls & ccShortString)
+            return paintString(i, i + 1, ccShortString, clChar);
+        if (c != 0 && (c == char(d.preprocessor) || c == char(d.preprocessor2))) {
+            p.paint(i, i + 1, clIllegal);
+            return i + 1;
+        }
+        if (matchDelimiter(d.openComment1, n - i, text + i))
+            return paintTo(i, i + d.openComment1.length, d.closeComment1, clComment);
+        if (matchDelimiter(d.openComment2, n - i, text + i))
+            return paintTo(i, i + d.openComment2.length, d.closeComment2, clComment);
+        if (eolAllowed(d.eolComment1, d.flagsA & shlEolcInFirstCol1, d.flagsA & shlEolcInFirstUse1, i) ||
+            eolAllowed(d.eolComment2, d.flagsA & shlEolcInFirstCol2, d.flagsB & shlEolcInFirstUse2, i)) {
+            p.paint(i, n, clComment);
+            return n;
+        }
+        if (d.hexMarker.length && matchDelimiter(d.hexMarker, n - i, text + i)) {
+            int last = i + d.hexMarker.length - 1;
+            int length = 0;
+            bool hex = isHexNumber(text + last, n - last, length);
+            int end = last + 1 + length;
+            p.paint(i, std::max(end, last + 1), hex ? clHex : clIllegal);
+            return std::max(end, last + 1);
+        }
+        if (!(d.flagsA & shlNoCheckNumbers)) {
+            int length = 0, kind = -1;
+            if (isDigit(c))
+                kind = classifyPascalNumber(text + i, n - i, length);
+            else if (c == '.' && i + 1 < n && isDigit(text[i + 1]))
+                kind = classifyCNumber(text + i, n - i, length);
+            if (kind >= 0) {
+                int end = i + std::max(length, 1);
+                if (kind == 2)
+                    p.paint(i, end, clFloat);
+                else if (kind == 1 && isDigit(c))
+                    p.paint(i, end, clInteger);
+                else if (kind == 0 && !(d.flagsA & shlRelaxNumberCheck))
+                    p.paint(i, end, clIllegal);
+                return end;
+            }
+        }
+        if (cls & ccStartsName)
+            return word(i, nameEnd(i));
+        if ((cls & ccSpecialSymbol) && i + 1 < n && (classOf(i + 1) & ccSpecialSymbolCont)) {
+            p.paint(i, i + 2, clSymbol);
+            return i + 2;
+        }
+        if (cls & ccSymbol1)
+            p.paint(i, i + 1, clSymbol);
+        else if (cls & ccSymbol2)
+            p.paint(i, i + 1, clSymbol2);
+        else if (d.escape && c == char(d.escape))
+            p.paint(i, i + 1, clIllegal);
+        else if (isLetter(c))
+            p.paint(i, i + 1, clIdent);
+        return i + 1;
+    }
+
+    LinePainter &p;
+    const SyntaxDefinition &d;
+    int firstNonBlank = 0;
+};
+
+void colourGeneric(LinePainter &p, uint32_t state)
+{
+    if (currentSyntaxDefinition)
+        GenericColouring(p, *currentSyntaxDefinition).run(state);
+}
+
 } // namespace
 
 void TCEditor::formatLineC(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
@@ -346,14 +630,17 @@ void TCEditor::formatLinePascal(ushort *cells, uint32_t lineOffset, int count, u
                       HighlightStyle{lsWholeComment | 0x100, lsBeginsInComment1, colourPascal});
 }
 
+
 void TCEditor::formatLineClipper(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
-                                 uint32_t state, uint32_t line, int *markers)
+                                 uint32_t state, uint32_t, int *markers)
 {
-    formatLinePlain(cells, lineOffset, count, colors, lineLength, state, line, markers);
+    formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,
+                      HighlightStyle{lsWholeComment, lsBeginsInComment1, colourClipper});
 }
 
 void TCEditor::formatLineGeneric(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
-                                 uint32_t state, uint32_t line, int *markers)
+                                 uint32_t state, uint32_t, int *markers)
 {
-    formatLinePlain(cells, lineOffset, count, colors, lineLength, state, line, markers);
+    formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,
+                      HighlightStyle{lsWholeComment | 0x100, lsBeginsInComment1 | 0x1000, colourGeneric});
 }

@@ -10,6 +10,8 @@
 #include "mainsrc/editor_view.h"
 #include "mainsrc/line_scanners.h"
 #include "tests/mainsrc/editor_test_support.h"
+#include "tests/mainsrc/shl_test_languages.h"
+#include "mainsrc/syntax_definitions.h"
 #include "tvision/draw_buffer.h"
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(Formatter, CLinesGetTheirColourClasses)
         "cccccccccccccccccccccccccccccccccccccccc", // /* whole
         "cccccccccccc.i.S.ns..iii................", //   comment */ y = 0; @end
         "i.S.!!!!!!!!!!!.S.hhhhhhhhhhhhhhs.......", // z = 0x123456789 + 0x000012345678;
-        "rr.si.!.is.!............................", // if (a # b) \
+        "rr.si.!.is.!............................", // if (a # b) \ (a backslash ends the line)
         "iiii.iiiis..............................", // bool Bool;
     };
     for (uint32_t line = 0; line < expected.size(); ++line)
@@ -163,11 +165,42 @@ TEST_F(Formatter, PascalLinesGetTheirColourClasses)
     const std::vector<std::string> expected = {
         "rrrrr.rrr.i.SS.nSSnn.rr.i.SS.hhh.S.!!s..", // BEGIN for i := 1..10 do x := $FF + $G;
         "cccccccc.i.SS.QQQQs.ccccccc.............", // { note } s := 'it'; (* more
-        "cccccccc.i.SS.fffff.S.ff.S.!!.S.!!s.!...", // still *) r := 1.5e3 + 2. + .5 + 3x; \
+        "cccccccc.i.SS.fffff.S.ff.S.!!.S.!!s.!...", // still *) r := 1.5e3 + 2. + .5 + 3x; \ (a backslash ends the line)
         "rrrs....................................", // End.
     };
     for (uint32_t line = 0; line < expected.size(); ++line)
         EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+TEST_F(Formatter, DefinitionDrivenLines)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Test\nFiles=tst\nOpenComment1=/*\nCloseComment1=*/\n"
+                                            "EOLComment1=--\nHexMarker=&H\nString1=\"\nShortString='\n"
+                                            "Symbols1=();\nSymbols2=+=\nPreprocessor=#\nEscape=\\\n"
+                                            "CanStartAName=abcdefghijklmnopqrstuvwxyz\n"
+                                            "AllowedInsideNames=abcdefghijklmnopqrstuvwxyz0123456789\n"
+                                            "PartialKeywords=1\nPreload=1\nKeywords=end,begin\nEnd\n",
+                                            "", languages.list),
+              shlLoaded);
+    editor_test::setText(*editor, "  begin x := &HFF + &HZ; -- note\n"
+                                  "endif (1.5 + 12 + 3q) /* c\n"
+                                  "more */ s = \"a\\\"b\" 'c' # \\\n");
+    ASSERT_EQ(setEditorHighlighting(*editor, highlightGeneric, 0), HighlightChange::rescanned);
+    selectEditorSyntaxDefinition(*editor);
+    const std::vector<std::string> expected = {
+        "..rrrrr.i..S.hhhh.S.!!is.ccccccc........", //   begin x := &HFF + &HZ; -- note
+        "rrrii.sfff.S.nn.S.!!s.cccc..............", // endif (1.5 + 12 + 3q) /* c
+        "ccccccc.i.S.QQQQQQ.qqq.!.!..............", // more */ s = "a\"b" 'c' # \ (a backslash ends the line)
+    };
+    for (uint32_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+TEST_F(Formatter, ClipperLogicalConstants)
+{
+    load(".t. .And. .X. x := 1.5\n", 3, scanLineClipper);
+    EXPECT_EQ(classes(0, 24), "rrr.rrrrr.!!!.i.ss.fff..");
 }
 
 } // namespace
