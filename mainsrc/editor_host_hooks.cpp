@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 EditorHostServices editorHostServices;
+bool (*HostApproveBackupName)(const char *name) = nullptr;
 
 namespace {
 

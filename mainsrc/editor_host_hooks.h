@@ -18,6 +18,9 @@ struct EditorHostServices {
 
 extern EditorHostServices editorHostServices;
 
+// Consulted by saving before a backup is made under a name; null approves every name.
+extern bool (*HostApproveBackupName)(const char *name);
+
 void HostShowTranslatedMessage(const char *text);
 void HostShowStatusMessage(const char *text);
 void HostShowMessageAt(const char *text, int column, int line, const char *file);
