@@ -1,0 +1,132 @@
+// The file viewer: loading, appending and scrolling lines, and saving them through
+// its "Save to file" command.
+#include <fstream>
+#include <sstream>
+
+#include "tests/harness/fixtures.h"
+#include "test_app.h"
+#include "tvision/file_viewer.h"
+#include "tvision/scroll_bar.h"
+
+namespace tvtest {
+namespace {
+
+std::string contents(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FileViewerTest : public AppTest {
+protected:
+    // A 30 x 8 window whose viewer fills its interior (28 x 6).
+    void make(const std::string &path)
+    {
+        window = new TWindow(TRect(0, 0, 30, 8), "Viewer", 3);
+        TScrollBar *h = window->standardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TScrollBar *v = window->standardScrollBar(sbVertical | sbHandleKeyboard);
+        TRect r = window->getExtent();
+        r.grow(-1, -1);
+        viewer = new TFileViewer(r, h, v, path.c_str());
+        window->insert(viewer);
+        app->deskTop->insert(window);
+        app->pump();
+    }
+    std::string shown(int y) { return row(viewer->makeGlobal({0, y}).y).substr(1, 28); }
+    // Queues a command; the input queued after it goes to what the command opens.
+    void queueCommand(ushort cmd)
+    {
+        TEvent event;
+        event.what = evCommand;
+        event.message.command = cmd;
+        screen->pushEvent(event);
+    }
+
+    pelix::test::TempDir temp;
+    TWindow *window = nullptr;
+    TFileViewer *viewer = nullptr;
+};
+
+TEST_F(FileViewerTest, ShowsTheLinesOfAFile)
+{
+    make(temp.write("text.txt", "first line\nsecond\r\nthird"));
+    EXPECT_TRUE(viewer->valid(cmValid));
+    ASSERT_EQ(viewer->lineCount(), 3);
+    EXPECT_EQ(viewer->line(1), "second");
+    EXPECT_EQ(shown(0).substr(0, 12), "first line  ");
+    EXPECT_EQ(shown(2).substr(0, 6), "third ");
+}
+
+TEST_F(FileViewerTest, AppendedLinesScrollIntoView)
+{
+    make("/dev/null");
+    EXPECT_EQ(viewer->lineCount(), 0);
+    for (int i = 1; i <= 10; ++i)
+        viewer->appendLine(("line " + std::to_string(i)).c_str());
+    viewer->appendLine("");
+    viewer->appendLine(std::string(40, 'w').c_str());
+    viewer->scrollTo(0, viewer->lineCount());
+    app->pump();
+    // The vertical limit keeps the last page in view: lines 7 to 12 show.
+    EXPECT_EQ(viewer->delta.y, 6);
+    EXPECT_EQ(shown(0).substr(0, 8), "line 7  ");
+    EXPECT_EQ(shown(4), std::string(28, ' '));
+    EXPECT_EQ(shown(5), std::string(28, 'w'));
+    viewer->scrollTo(30, viewer->lineCount());
+    app->pump();
+    EXPECT_EQ(viewer->delta.x, 12);  // the widest line's end
+    EXPECT_EQ(shown(5), std::string(28, 'w'));
+}
+
+TEST_F(FileViewerTest, SaveCommandWritesTheLinesToTheChosenFile)
+{
+    make("/dev/null");
+    viewer->appendLine("alpha");
+    viewer->appendLine("beta\n");
+    std::string target = temp.path() + "/saved.txt";
+    queueCommand(cmSaveFileViewer);
+    screen->pushKey(ctrl(kbY));
+    screen->pushText(target);
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_EQ(contents(target), "alpha\nbeta\n");
+}
+
+TEST_F(FileViewerTest, SaveDialogIsTitledSaveToFile)
+{
+    make("/dev/null");
+    viewer->appendLine("alpha");
+    queueCommand(cmSaveFileViewer);  // runs dry, then Esc cancels
+    app->pump();
+    ASSERT_EQ(app->dryScreens.size(), 1u);
+    EXPECT_NE(app->dryScreens[0].find(" Save to file "), std::string::npos);
+}
+
+TEST_F(FileViewerTest, AFailedSaveShowsAnError)
+{
+    make("/dev/null");
+    viewer->appendLine("alpha");
+    queueCommand(cmSaveFileViewer);
+    screen->pushKey(ctrl(kbY));
+    screen->pushText("/proc/no-such-file-here");
+    screen->pushKey(kbEnter);
+    app->pump();
+    ASSERT_EQ(app->dryScreens.size(), 1u);
+    EXPECT_NE(app->dryScreens[0].find("Could not write the file"), std::string::npos);
+}
+
+TEST_F(FileViewerTest, AMissingFileIsNotValid)
+{
+    viewer = new TFileViewer(TRect(1, 1, 20, 5), nullptr, nullptr, (temp.path() + "/missing").c_str());
+    EXPECT_FALSE(viewer->valid(cmValid));
+    EXPECT_EQ(viewer->lineCount(), 0);
+    ASSERT_EQ(app->dryScreens.size(), 1u);
+    EXPECT_NE(app->dryScreens[0].find("Failed to open file"), std::string::npos);
+    TObject::destroy(viewer);
+}
+
+} // namespace
+} // namespace tvtest

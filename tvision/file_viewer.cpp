@@ -1,0 +1,107 @@
+#include "tvision/file_viewer.h"
+#include <cstdio>
+#include <memory>
+#include "tvision/desktop.h"
+#include "tvision/file_dialog.h"
+#include "tvision/intl.h"
+#include "tvision/msg_box.h"
+#include "tvision/program.h"
+
+TFileViewer::TFileViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
+                         const char *aFileName)
+    : TScroller(bounds, aHScrollBar, aVScrollBar)
+{
+    growMode = gfGrowHiX | gfGrowHiY;
+    readFile(aFileName);
+}
+
+void TFileViewer::draw()
+{
+    ushort color = getColor(1);
+    TDrawBuffer b;
+    for (int i = 0; i < size.y; ++i) {
+        b.moveChar(0, ' ', color, ushort(size.x));
+        int index = delta.y + i;
+        if (index >= 0 && index < lineCount()) {
+            const std::string &text = fileLines[size_t(index)];
+            if (int(text.size()) > delta.x)
+                b.moveBuf(0, text.data() + delta.x, color, ushort(std::min(int(text.size()) - delta.x, size.x)));
+        }
+        writeBuf(0, i, size.x, 1, b);
+    }
+}
+
+void TFileViewer::handleEvent(TEvent &event)
+{
+    TScroller::handleEvent(event);
+    if (event.what == evCommand && event.message.command == cmSaveFileViewer) {
+        clearEvent(event);
+        saveWithDialog();
+    }
+}
+
+void TFileViewer::updateLimit() { setLimit(maxWidth, lineCount()); }
+
+void TFileViewer::readFile(const char *fName)
+{
+    fileName = fName ? fName : "";
+    fileLines.clear();
+    maxWidth = 0;
+    isValid = true;
+    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    if (!file) {
+        isValid = false;
+        messageBox(mfError | mfOKButton, _("Failed to open file '%s'."), fileName.c_str());
+    } else {
+        std::string text;
+        int c;
+        while ((c = std::fgetc(file.get())) != EOF) {
+            if (c == '\n') {
+                appendLine(text.c_str());
+                text.clear();
+            } else {
+                text += char(c);
+            }
+        }
+        if (!text.empty())
+            appendLine(text.c_str());
+    }
+    updateLimit();
+}
+
+void TFileViewer::appendLine(const char *text)
+{
+    std::string lineText = text ? text : "";
+    while (!lineText.empty() && (lineText.back() == '\n' || lineText.back() == '\r'))
+        lineText.pop_back();
+    maxWidth = std::max(maxWidth, int(lineText.size()));
+    fileLines.push_back(std::move(lineText));
+    updateLimit();
+}
+
+bool TFileViewer::saveToFile(const char *fName) const
+{
+    FILE *file = std::fopen(fName, "w");
+    if (file == nullptr)
+        return false;
+    bool ok = true;
+    for (const std::string &text : fileLines)
+        ok = ok && std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
+    return std::fclose(file) == 0 && ok;
+}
+
+void TFileViewer::saveWithDialog()
+{
+    TGroup *runner = TProgram::deskTop ? static_cast<TGroup *>(TProgram::deskTop) : TProgram::application;
+    if (runner == nullptr)
+        return;
+    auto *dialog = new TFileDialog("*", _("Save to file"), _("~N~ame"), fdOKButton, 0);
+    std::string name;
+    if (runner->execView(dialog) != cmCancel)
+        name = dialog->getFileName();
+    TObject::destroy(dialog);
+    if (!name.empty() && !saveToFile(name.c_str()))
+        messageBox(mfError | mfOKButton, _("Could not write the file '%s'."), name.c_str());
+}
+
+bool TFileViewer::valid(ushort command) { return command != cmValid || isValid; }
