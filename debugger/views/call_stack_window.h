@@ -1,0 +1,31 @@
+#pragma once
+// The call stack window: the frames of the stopped program, innermost first. Moving
+// the highlight selects the frame in the engine and shows its source line.
+#include "debugsupport/base_list_viewer.h"
+#include "tvision/dialog.h"
+
+class TCallStackViewer : public TBaseListViewer {
+public:
+    TCallStackViewer(const TRect &bounds, int aNumCols, TScrollBar *aVScrollBar);
+
+    void focusItem(int item) override;
+    void getText(char *dest, int item, int maxLen) override;
+    void selectItem(int item) override;
+    // Captures the call stack again and shows it.
+    void update();
+};
+
+class TCallStackWindow : public TDialog {
+public:
+    explicit TCallStackWindow(const TRect &bounds);
+    void changeBounds(const TRect &bounds) override;
+
+    TCallStackViewer *viewer;
+};
+
+extern TWindow *callStackWindow;
+// Where the call stack window was last in this run; left -1 until it was opened.
+extern TRect callStackBounds;
+
+void OpenCallStackWindow();
+void RefreshCallStack();
