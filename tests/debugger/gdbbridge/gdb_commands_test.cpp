@@ -33,6 +33,12 @@ TEST_F(GdbCommands, FailingCommandLeavesItsMessageInTheErrors)
     EXPECT_STREQ(gdbErrorText, "Undefined command: \"frobnicate\".  Try \"help\".\n");
 }
 
+TEST_F(GdbCommands, WhatGdbWritesToItsStandardErrorIsAnError)
+{
+    ExecuteGdbCommand("shell echo on-stderr 1>&2", 0);
+    EXPECT_STREQ(gdbErrorText, "on-stderr\n");
+}
+
 TEST_F(GdbCommands, VerboseEchoReachesTheOutputWindowButNotTheCapture)
 {
     verboseGdb = 1;
