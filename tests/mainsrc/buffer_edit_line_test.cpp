@@ -150,3 +150,21 @@ TEST(EditLine, SelectionFollowsInsertionsAndDeletions)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CursorColumns, StateAtAnOffsetScansFromItsLineStart)
+{
+    TextModel editor;
+    editor.scanLine = scanLineC;
+    setText(editor, "int a; /* one\ntwo */ int b;\n");
+    const uint32_t secondLine = 15; // "int a; /* one\r\n" is 15 bytes
+    EXPECT_EQ(editor.stateAtOffset(secondLine + 2), 0u); // without highlighting
+    editor.highlightKind = 1;
+    EXPECT_FALSE(editor.stateAtOffset(3) & lsInComment1);
+    EXPECT_TRUE(editor.stateAtOffset(12) & lsInComment1);
+    EXPECT_TRUE(editor.stateAtOffset(secondLine + 2) & lsInComment1);
+    EXPECT_FALSE(editor.stateAtOffset(secondLine + 10) & lsInComment1);
+}
+
+} // namespace
