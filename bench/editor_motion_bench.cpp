@@ -1,0 +1,77 @@
+// Cursor motion in a 100 MB text: the same moves near the start and near the end
+// must cost the same, whatever the distance from the text's start.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_view.h"
+
+namespace {
+
+constexpr size_t textSize = 100u * 1000u * 1000u;
+
+struct EditorDeleter {
+    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
+};
+
+// An 80x25 editor over about 100 MB of C-like lines, outside any window.
+TCEditor &largeEditor()
+{
+    static std::unique_ptr<TCEditor, EditorDeleter> editor = [] {
+        std::unique_ptr<TCEditor, EditorDeleter> e(new TCEditor(TRect(0, 0, 80, 25), nullptr, nullptr, nullptr,
+                                                                 nullptr, false));
+        std::string text;
+        text.reserve(textSize + 200);
+        char line[128];
+        for (size_t n = 0; text.size() < textSize; ++n) {
+            int length = std::snprintf(line, sizeof line, "    value_%zu = compute(value_%zu, \"text\");\n", n, n);
+            text.append(line, size_t(length));
+        }
+        e->setBufSize(uint32_t(text.size()) + 1);
+        std::memcpy(e->buffer, text.data(), text.size());
+        e->setBufferLength(uint32_t(text.size()));
+        return e;
+    }();
+    return *editor;
+}
+
+// Seconds for `rounds` rounds of line, character, word and page moves around `line`.
+double timeMovesAround(TCEditor &editor, int line, int rounds)
+{
+    static const ushort moves[] = {cmcLineDown, cmcCharRight, cmcWordRight, cmcPageDown, cmcLineEnd,
+                                   cmcPageUp,   cmcWordLeft,  cmcLineUp,    cmcLineStart};
+    editor.gotoLine(line, false);
+    editor.trackCursor(true);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        for (ushort command : moves)
+            editor.handleCommand(command);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_MotionNearStartAndEnd(benchmark::State &state)
+{
+    TCEditor &editor = largeEditor();
+    const int lines = int(editor.lastLine) + 1;
+    const int rounds = 2000;
+    double nearStart = 1e9, nearEnd = 1e9;
+    for (auto _ : state) {
+        nearStart = std::min(nearStart, timeMovesAround(editor, 1000, rounds));
+        nearEnd = std::min(nearEnd, timeMovesAround(editor, lines - 1000, rounds));
+        state.SetIterationTime(nearStart + nearEnd);
+    }
+    state.counters["start_ms"] = nearStart * 1000;
+    state.counters["end_ms"] = nearEnd * 1000;
+    state.counters["ratio"] = nearEnd / nearStart;
+    std::printf("%d rounds of moves: near the start %.2f ms, near the end %.2f ms (line %d of %d), ratio %.2f\n",
+                rounds, nearStart * 1000, nearEnd * 1000, lines - 1000, lines, nearEnd / nearStart);
+}
+
+} // namespace
+
+BENCHMARK(BM_MotionNearStartAndEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
