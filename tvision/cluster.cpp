@@ -174,65 +174,50 @@ void TCluster::handleEvent(TEvent &event)
         return;
 
     int count = itemCount();
-    int s = sel;
-    int tries = 0;
     bool focused = (state & sfFocused) != 0;
+    // Steps from the selection until an enabled item (or every item was tried).
+    auto moveBy = [&](auto step) {
+        if (!focused)
+            return;
+        int s = sel;
+        int tries = 0;
+        do {
+            ++tries;
+            s = step(s);
+        } while (!(buttonState(s) || tries > count));
+        moveSel(tries, s);
+        clearEvent(event);
+    };
     switch (ctrlToArrow(event.keyDown.keyCode)) {
     case kbUp:
-        if (!focused)
-            return;
-        do {
-            ++tries;
-            if (--s < 0)
-                s = count - 1;
-        } while (!(buttonState(s) || tries > count));
-        moveSel(tries, s);
-        clearEvent(event);
+        moveBy([&](int s) { return s > 0 ? s - 1 : count - 1; });
         return;
     case kbDown:
-        if (!focused)
-            return;
-        do {
-            ++tries;
-            if (++s >= count)
-                s = 0;
-        } while (!(buttonState(s) || tries > count));
-        moveSel(tries, s);
-        clearEvent(event);
+        moveBy([&](int s) { return s + 1 < count ? s + 1 : 0; });
         return;
     case kbRight:
-        if (!focused)
-            return;
-        do {
-            ++tries;
+        moveBy([&](int s) {
             s += size.y;
             if (s >= count) {
                 s = (s + 1) % size.y;
                 if (s >= count)
                     s = 0;
             }
-        } while (!(buttonState(s) || tries > count));
-        moveSel(tries, s);
-        clearEvent(event);
+            return s;
+        });
         return;
     case kbLeft:
-        if (!focused)
-            return;
-        do {
-            ++tries;
-            if (s > 0) {
-                s -= size.y;
-                if (s < 0) {
-                    s = ((count + size.y - 1) / size.y) * size.y + s - 1;
-                    if (s >= count)
-                        s = count - 1;
-                }
-            } else {
-                s = count - 1;
+        moveBy([&](int s) {
+            if (s <= 0)
+                return count - 1;
+            s -= size.y;
+            if (s < 0) {
+                s = ((count + size.y - 1) / size.y) * size.y + s - 1;
+                if (s >= count)
+                    s = count - 1;
             }
-        } while (!(buttonState(s) || tries > count));
-        moveSel(tries, s);
-        clearEvent(event);
+            return s;
+        });
         return;
     default:
         break;
