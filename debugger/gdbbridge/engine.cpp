@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <poll.h>
 
 namespace pelix::gdb {
 
@@ -107,6 +108,12 @@ void dispatch(const MiRecord &record)
     }
 }
 
+bool readable(int fd)
+{
+    pollfd poller = {fd, POLLIN, 0};
+    return poll(&poller, 1, 0) > 0;
+}
+
 // Takes one complete line that was read already, if any.
 bool takeLine(std::string &line)
 {
@@ -124,6 +131,7 @@ enum class ReadResult { Line, TimedOut, Ended };
 ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
 {
     auto start = std::chrono::steady_clock::now();
+    bool watchWakeFd = true;
     for (;;) {
         if (takeLine(line))
             return ReadResult::Line;
@@ -132,7 +140,7 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             slice = timeoutMs < 0 ? relayIntervalMs : std::min(timeoutMs, relayIntervalMs);
         EngineProcess::Input input;
         bool alive = process.wait(slice, {programRuns ? ProgramTerminalFd() : -1,
-                                          programRuns ? ProgramRunsWakeFd() : -1}, input);
+                                          programRuns && watchWakeFd ? ProgramRunsWakeFd() : -1}, input);
         if (!input.errors.empty() && activeCapture)
             activeCapture->errors += input.errors;
         size_t begin = 0;
@@ -144,6 +152,9 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
         if (programRuns) {
             DrainProgramOutput();
             CallProgramRunsHook();
+            // Keys the hook leaves unread must not keep waking this loop: then the
+            // hook is called at the regular interval only.
+            watchWakeFd = !(input.extraReady & 2) || !readable(ProgramRunsWakeFd());
         }
         if (!alive)
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;

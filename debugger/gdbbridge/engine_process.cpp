@@ -150,10 +150,16 @@ bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Inp
     if (fromGdb_ < 0)
         return false;
     pollfd fds[8] = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
+    unsigned extraBit[8] = {};
     int count = 2;
-    for (int fd : extraFds)
-        if (fd >= 0 && count < 8)
+    unsigned bit = 1;
+    for (int fd : extraFds) {
+        if (fd >= 0 && count < 8) {
+            extraBit[count] = bit;
             fds[count++] = {fd, POLLIN, 0};
+        }
+        bit <<= 1;
+    }
     int ready = poll(fds, nfds_t(count), timeoutMs);
     if (ready < 0)
         return errno == EINTR;
@@ -169,7 +175,7 @@ bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Inp
     }
     for (int i = 2; i < count; ++i)
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-            input.extraReady = true;
+            input.extraReady |= extraBit[i];
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ssize_t n = read(fromGdb_, chunk, sizeof chunk);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))

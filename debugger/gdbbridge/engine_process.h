@@ -32,7 +32,7 @@ public:
     struct Input {
         std::string lines;      // complete lines, each ending with '\n'
         std::string errors;
-        bool extraReady = false;
+        unsigned extraReady = 0;   // bit i: extra descriptor i is readable
         bool timedOut = false;
     };
     bool wait(int timeoutMs, std::initializer_list<int> extraFds, Input &input);
