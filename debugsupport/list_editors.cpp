@@ -1,0 +1,63 @@
+#include "debugsupport/list_editors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "debugsupport/dir_list.h"
+#include "debugsupport/heap_string.h"
+#include "debugsupport/param_list.h"
+#include "debugsupport/standard_boxes.h"
+#include "platform/message_translation.h"
+#include "tvision/commands.h"
+#include "tvision/msg_box.h"
+
+namespace {
+
+// The edit buffer for a joined line: room for twice the larger of its length and
+// 1024 characters, and the terminator.
+std::vector<char> editBuffer(char *&line)
+{
+    size_t length = std::strlen(line);
+    size_t room = 2 * std::max<size_t>(length, 1024);
+    std::vector<char> buffer(room + 1, '\0');
+    std::memcpy(buffer.data(), line, length);
+    FreeString(&line);
+    return buffer;
+}
+
+} // namespace
+
+ushort EditParameters(TParamList *list, const char *title, ushort historyId)
+{
+    char *line = nullptr;
+    list->join(&line);
+    std::vector<char> buffer = editBuffer(line);
+    int maxLen = int(buffer.size());
+    for (;;) {
+        ushort command =
+            CenteredHistoryInputBox(title, TranslateText("~P~arameter"), buffer.data(), maxLen, historyId);
+        if (command != cmOK)
+            return command;
+        TParamList scratch;
+        if (scratch.parse(buffer.data())) {
+            list->parse(buffer.data());
+            return command;
+        }
+        messageBox(TranslateText("There is an unmatched quote in your arguments"), mfError | mfOKButton);
+    }
+}
+
+ushort EditPathList(TDirList *list, const char *title, ushort historyId)
+{
+    char *line = nullptr;
+    list->joinForEditing(&line);
+    std::vector<char> buffer = editBuffer(line);
+    int maxLen = int(buffer.size());
+    ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), buffer.data(), maxLen, historyId);
+    if (command == cmOK) {
+        BackslashesToSlashes(buffer.data());
+        list->parse(buffer.data());
+    }
+    return command;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// One-line editors for the program's arguments and the source directories, on the
+// centred input box with history. Both return the command that closed the box; a
+// cancelled box leaves the list as it was.
+#include "tvision/ttypes.h"
+
+class TParamList;
+class TDirList;
+
+// Asks again, with "There is an unmatched quote in your arguments", until the text
+// parses or the box is cancelled.
+ushort EditParameters(TParamList *list, const char *title, ushort historyId);
+// Backslashes in the edited line become slashes.
+ushort EditPathList(TDirList *list, const char *title, ushort historyId);

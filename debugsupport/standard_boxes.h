@@ -1,0 +1,32 @@
+#pragma once
+// The debugger's standard modal boxes, all centred on the desktop: a large message
+// box, input boxes with a history list or a validator, and a plain input box. Each
+// returns the command that closed it; an input buffer changes only when the box was
+// not cancelled.
+#include "tvision/geometry.h"
+#include "tvision/ttypes.h"
+
+class TInputLine;
+class TValidator;
+
+// Makes the input line of every history input box (rectangle, length as for a
+// TInputLine). The front-end replaces it.
+extern TInputLine *(*inputLineFactory)(const TRect &bounds, int maxLen);
+TInputLine *DefaultInputLineFactory(const TRect &bounds, int maxLen);
+
+// A width x height rectangle centred on the desktop, in desktop co-ordinates.
+TRect CentredOnDesktop(int width, int height);
+
+// A message box (Turbo Vision flags) of 60 x 15.
+ushort CenteredMessageBox(const char *text, ushort options);
+ushort CenteredMessageBoxf(ushort options, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Turbo Vision's input box, 60 x 8; limit is the size of buffer.
+ushort CenteredInputBox(const char *title, const char *label, char *buffer, int limit);
+// An input box whose line (from inputLineFactory) has the history list id; buffer holds
+// maxLen bytes.
+ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label, char *buffer, int maxLen,
+                       ushort historyId);
+// HistoryInputBox of 60 x 8.
+ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId);
+// An input box of 60 x 9 whose plain input line takes the validator.
+ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator);

@@ -1,0 +1,90 @@
+// The one-line editors of the program's arguments and the source directories.
+#include <string>
+
+#include "debugsupport/dir_list.h"
+#include "debugsupport/list_editors.h"
+#include "debugsupport/param_list.h"
+#include "tests/tvision/test_app.h"
+
+namespace {
+
+using tvtest::AppTest;
+
+using ListEditorTest = AppTest;
+
+std::vector<std::string> items(THeapStringList &list)
+{
+    std::vector<std::string> out;
+    for (ccIndex i = 0; i < list.getCount(); ++i)
+        out.push_back(list.text(i));
+    return out;
+}
+
+TEST_F(ListEditorTest, AnUnmatchedQuoteIsReportedAndTheTextCanBeMended)
+{
+    TParamList args("a 'b c'");
+    // The box shows the joined words; End, then an unclosed quote and OK.
+    screen->pushKey(kbEnd);
+    screen->pushText(" 'd");
+    screen->pushKey(kbEnter);
+    // The message box comes up; input runs dry there (kept, Esc closes it), and again
+    // in the input box shown anew (kept, Esc cancels it).
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmCancel);
+    ASSERT_EQ(app->dryScreens.size(), 2u);
+    EXPECT_NE(app->dryScreens[0].find("There is an unmatched quote in your"), std::string::npos);
+    EXPECT_NE(app->dryScreens[1].find("a \"b c\" 'd"), std::string::npos);
+    EXPECT_NE(app->dryScreens[1].find("Parameter"), std::string::npos);
+    EXPECT_EQ(items(args), (std::vector<std::string>{"a", "b c"}));  // cancelled: unchanged
+
+    // Unclosed, reported and closed with OK on the box; then the text is mended.
+    app->dryScreens.clear();
+    screen->pushKey(kbEnd);
+    screen->pushText(" 'd");
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);  // OK on the message box
+    screen->pushKey(kbEnd);
+    screen->pushText(" e'");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_EQ(items(args), (std::vector<std::string>{"a", "b c", "d e"}));
+}
+
+TEST_F(ListEditorTest, ThePathEditorTurnsBackslashesIntoSlashes)
+{
+    TDirList dirs;
+    dirs.add("c:\\src");
+    dirs.add("d:/inc");
+    EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmCancel);  // dry: kept, Esc
+    ASSERT_EQ(app->dryScreens.size(), 1u);
+    EXPECT_NE(app->dryScreens[0].find("c:\\src d:/inc"), std::string::npos);
+    EXPECT_NE(app->dryScreens[0].find("Pathlist"), std::string::npos);
+    EXPECT_EQ(items(dirs), (std::vector<std::string>{"c:\\src", "d:/inc"}));
+
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
+    EXPECT_EQ(items(dirs), (std::vector<std::string>{"c:/src", "d:/inc"}));
+}
+
+TEST_F(ListEditorTest, ADirectoryWithABlankStaysOneDirectory)
+{
+    TDirList dirs;
+    dirs.add("/home/me/My Sources");
+    dirs.add("/usr/include");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
+    EXPECT_EQ(items(dirs), (std::vector<std::string>{"/home/me/My Sources", "/usr/include"}));
+}
+
+TEST_F(ListEditorTest, ALongLineHasRoomToGrow)
+{
+    std::string word(1500, 'x');
+    TParamList args(word.c_str());
+    screen->pushKey(kbEnd);
+    screen->pushText(" y");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_EQ(items(args), (std::vector<std::string>{word, "y"}));
+}
+
+} // namespace
