@@ -43,13 +43,15 @@ protected:
     }
 
     // A window of the given bounds (desktop co-ordinates) over a file holding text.
-    void open(const std::string &text, TRect bounds = TRect(0, 0, 20, 6), bool readOnly = false)
+    // The file's name has no extension of a known language: no highlighting.
+    void open(const std::string &text, TRect bounds = TRect(0, 0, 20, 6), bool readOnly = false,
+              TPoint screenSize = TPoint{80, 25})
     {
-        screen = std::make_unique<TMemoryScreen>(TPoint{80, 25});
+        screen = std::make_unique<TMemoryScreen>(screenSize);
         TScreen::setBackend(screen.get());
         app = new EditorTestApp;
         editorColorMapLoaded = false;
-        path = dir.write("fixture.c", text);
+        path = dir.write("fixture.txt", text);
         window = new TCEditWindow(bounds, path.c_str(), 1, readOnly);
         editor = window->editor;
         app->deskTop->insert(window);
@@ -81,6 +83,17 @@ protected:
         return screen->rowText(where.y).substr(size_t(where.x), size_t(editor->indicator->size.x));
     }
     uchar attrOf(int colorClass) { return uchar(editor->getColor(ushort(colorClass))); }
+    uchar shownAttr(int x, int y) const
+    {
+        TPoint p = at(x, y);
+        return screen->attrAt(p.x, p.y);
+    }
+    // The editor's row y as shown.
+    std::string shownRow(int y) const
+    {
+        TPoint p = at(0, y);
+        return screen->rowText(p.y).substr(size_t(p.x), size_t(editor->size.x));
+    }
 
     pelix::test::TempDir dir;
     std::string path;
