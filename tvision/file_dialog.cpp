@@ -185,9 +185,20 @@ void TFileList::getText(char *dest, int item, int maxLen)
 
 void *TFileList::getKey(const char *s)
 {
-    // Typing searches the files; with Shift held at the first letter, the directories.
+    // Files come first in the list: the typed text searches them, and the
+    // directories when no file begins with it.
     searchKey.name = s;
-    searchKey.isDirectory = (shiftState & kbShift) != 0;
+    searchKey.isDirectory = false;
+    ccIndex index = 0;
+    if (list() == nullptr)
+        return &searchKey;
+    list()->search(&searchKey, index);
+    if (index < range) {
+        const TSearchRec *rec = list()->at(index);
+        if (!rec->isDirectory && rec->name.compare(0, searchKey.name.size(), searchKey.name) == 0)
+            return &searchKey;
+    }
+    searchKey.isDirectory = true;
     return &searchKey;
 }
 

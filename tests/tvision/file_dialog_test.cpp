@@ -102,6 +102,21 @@ TEST_F(FileDialogTest, ChoosingADirectoryInTheListEntersIt)
     EXPECT_EQ(listed(), (Names{"x.c", "../"}));
 }
 
+TEST_F(FileDialogTest, TypingInTheListFindsFilesThenDirectories)
+{
+    open(root + "/*.*", "*.*");
+    app->deskTop->insert(dialog);
+    app->pump();
+    key(kbTab);
+    key(kbDown);
+    key(shift(kbM), 'M');  // a capital still searches the files
+    EXPECT_STREQ(dialog->fileName->data, "Makefile");
+    key(kbBackSpace);
+    key(kbS, 's');  // no file begins with "s"
+    EXPECT_EQ(dialog->fileList->list()->at(dialog->fileList->focused)->name, "src");
+    app->deskTop->remove(dialog);
+}
+
 TEST_F(FileDialogTest, NamesResolveAgainstTheDirectoryUnlessAbsolute)
 {
     open(root + "/src/*.c");
