@@ -49,8 +49,13 @@ std::string ExitCodeText(int exitCode)
 
 void RedrawAll()
 {
+    // Windows keep their drawing in buffers: their own views must draw again.
     if (TProgram::deskTop)
-        TProgram::deskTop->redraw();
+        TProgram::deskTop->forEach([](TView *view) {
+            if (auto *group = dynamic_cast<TGroup *>(view))
+                group->redraw();
+            view->drawView();
+        });
     if (TProgram::application)
         TProgram::application->redraw();
 }

@@ -1,0 +1,226 @@
+// PELIX itself in a real terminal (tmux) on small programs: start-up at main's line,
+// stepping, breakpoints, running to the cursor, the program's own screen and input,
+// its exit and its crash, reset, and the configuration file across two starts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+// Terminal colours as tmux reports them.
+constexpr int ansiRed = 1;
+constexpr int ansiBlue = 4;
+constexpr int ansiCyan = 6;
+
+class PelixSession : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (tmux && !tmux->hasExited()) {
+            tmux->sendKeys({"Esc", "Alt+X"});
+            tmux->waitForExit(5s);
+        }
+    }
+
+    // Copies the fixture into a fresh directory and starts PELIX on it there.
+    void start(const std::string &fixture, const std::string &program, const std::string &arguments = "")
+    {
+        int status = -1;
+        pelix::test::runCommand("cp '" + pelix::test::fixturePath(fixture) + "' '" + dir.path() + "/" + program + "'",
+                                &status);
+        ASSERT_EQ(status, 0);
+        launch(program, arguments);
+    }
+
+    void launch(const std::string &program, const std::string &arguments = "")
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./" + program + " " + arguments,
+                                             options);
+        ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // The screen row showing a source text, or -1.
+    int rowOf(const std::string &text)
+    {
+        std::vector<std::string> lines = tmux->screenLines();
+        for (size_t row = 0; row < lines.size(); ++row)
+            if (lines[row].find(text) != std::string::npos)
+                return int(row);
+        return -1;
+    }
+
+    // Background colour of the source text cells of the row showing `text`.
+    int backgroundOf(const std::string &text)
+    {
+        int row = rowOf(text);
+        if (row < 0)
+            return -2;
+        return tmux->screenCells()[size_t(row)][3].bg;
+    }
+
+    bool waitForBackground(const std::string &text, int colour)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (backgroundOf(text) == colour)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // The indicator "line:column" in the window's lower frame.
+    bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
+
+    std::string readFile(const std::string &name)
+    {
+        std::ifstream in(dir.path() + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(PelixSession, StartsWithMainsSourceAtMainsLine)
+{
+    start("e2e_squares", "squares");
+    EXPECT_TRUE(waitForCursorLine(10)) << tmux->screenText();
+    EXPECT_NE(rowOf("int main(int argc, char **argv)"), -1) << tmux->screenText();
+    EXPECT_NE(rowOf("F8 Step"), -1);
+    EXPECT_NE(rowOf("File  Run  Debug  Options  Windows"), -1);
+    // Not running: no line in the execution colour.
+    EXPECT_EQ(backgroundOf("char line[64]"), ansiBlue);
+}
+
+TEST_F(PelixSession, F8StopsAtMainThenStepsOverAndF7StepsIntoAFunction)
+{
+    start("e2e_squares", "squares");
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(11)) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiCyan)) << tmux->screenText();
+    EXPECT_EQ(backgroundOf("char line[64]"), ansiBlue);
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("F7");
+    EXPECT_TRUE(waitForBackground("int result = value * value;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(5)) << tmux->screenText();
+}
+
+TEST_F(PelixSession, CtrlF8MarksABreakpointAndCtrlF9RunsToIt)
+{
+    start("e2e_squares", "squares");
+    // From main's line 10 down to line 14.
+    tmux->sendKeys({"Down", "Down", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(14)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiCyan)) << tmux->screenText();
+    // Toggled off again, the line loses the Break colour once the program is reset.
+    tmux->sendKey("Ctrl+F8");
+    tmux->sendKey("Ctrl+F2");
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiBlue)) << tmux->screenText();
+}
+
+TEST_F(PelixSession, F4RunsToTheCursorLine)
+{
+    start("e2e_squares", "squares");
+    tmux->sendKeys({"Up", "Up", "Up", "Up", "Up"});
+    ASSERT_TRUE(waitForCursorLine(5)) << tmux->screenText();
+    tmux->sendKey("F4");
+    EXPECT_TRUE(waitForBackground("int result = value * value;", ansiCyan)) << tmux->screenText();
+}
+
+TEST_F(PelixSession, TheProgramsOutputAndInputGoThroughItsOwnScreenAndItsExitIsShown)
+{
+    start("e2e_squares", "squares");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("total is 9")) << tmux->screenText();
+    tmux->typeText("hello");
+    tmux->sendKey("Enter");
+    // Arguments: none, so argc is 1 and the program returns 9 + 1.
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 10 (0x000a)")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+    tmux->sendKey("Alt+F5");
+    EXPECT_TRUE(tmux->waitForText("read: hello")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForTextGone("F8 Step")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
+TEST_F(PelixSession, ACrashShowsTheSignalBox)
+{
+    start("e2e_crash", "crash");
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("SIGSEGV")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(waitForBackground("*where = value;", ansiCyan)) << tmux->screenText();
+}
+
+TEST_F(PelixSession, CtrlF2ResetsTheProgram)
+{
+    start("e2e_squares", "squares");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("char line[64]", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F2");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiBlue)) << tmux->screenText();
+    // A fresh session stops at main again.
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiCyan)) << tmux->screenText();
+}
+
+TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
+{
+    dir.write("squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n"
+                             "[WATCHES]\ntotal\n"
+                             "[IDE]\nSOURCEDIR: /nowhere/src\nARG: one\nARG: two words\n");
+    start("e2e_squares", "squares");
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
+    tmux->sendKeys({"Down", "Down", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(14)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    ASSERT_TRUE(waitForBackground("total += square(3);", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+
+    std::string saved = readFile("squares.pxd");
+    EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 12\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 14\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[WATCHES]\ntotal\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SOURCEDIR: /nowhere/src\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PROGRAM: ./squares\nARG: one\nARG: two words\n"), std::string::npos) << saved;
+
+    launch("squares");
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiRed)) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("int total = 0;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("total += square(3);", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("total is 9")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    // The two arguments reach the program: it returns 9 + 3.
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
+}
+
+} // namespace
