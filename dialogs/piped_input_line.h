@@ -1,0 +1,45 @@
+#pragma once
+// An input line that can pull further characters of the word last taken from a
+// source window: Right at the end of the text appends the character that follows in
+// the source, up to the end of its line, a Tab or the end of the text.
+#include <cstdint>
+
+#include "tvision/input_line.h"
+
+// Commands of the line's clipboard operations.
+enum : ushort {
+    cmInputLineCopy = 0x2230,
+    cmInputLinePaste = 0x2231,
+    cmInputLineCopyOS = 0x2232,
+    cmInputLinePasteOS = 0x2233,
+};
+
+// TInputLinePiped::pipeFlags.
+constexpr uint32_t pfNoPull = 1;
+constexpr uint32_t pfNoCopy = 2;
+constexpr uint32_t pfNoPaste = 4;
+
+// Where the pulled characters come from: the character at offset n from the start of
+// the word last taken from a source window, -1 when there is none. The editor's
+// lookup is installed here by the program; until then nothing can be pulled.
+extern int (*pipedWordChar)(uint32_t n);
+
+class TInputLinePiped : public TInputLine {
+public:
+    // No clipboard exists in this program, so copying and pasting are always off.
+    TInputLinePiped(const TRect &bounds, int aMaxLen, uint32_t flags);
+
+    void handleEvent(TEvent &event) override;
+    void setState(ushort aState, bool enable) override;
+
+    virtual int getEditorChar(uint32_t n);
+    virtual void copyToClipboard();
+    virtual void pasteFromClipboard();
+    virtual void copyToOSClipboard();
+    virtual void pasteFromOSClipboard();
+
+    uint32_t pipeFlags;
+};
+
+// The input line of the standard input boxes.
+TInputLine *CreatePipedInputLine(const TRect &bounds, int maxLen);
