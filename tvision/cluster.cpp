@@ -101,7 +101,7 @@ void TCluster::setButtonState(uint32_t aMask, bool enable)
 // Columns hold size.y items each; a column is as wide as its longest text plus 6.
 int TCluster::column(int item) const
 {
-    if (item < size.y)
+    if (item < size.y || size.y <= 0)
         return 0;
     int width = 0;
     int col = -6;
@@ -149,7 +149,7 @@ void TCluster::moveSel(int tries, int s)
 void TCluster::handleEvent(TEvent &event)
 {
     TView::handleEvent(event);
-    if (!(options & ofSelectable) || itemCount() == 0)
+    if (!(options & ofSelectable) || itemCount() == 0 || size.y <= 0)
         return;
     if (event.what == evMouseDown) {
         int i = findSel(makeLocal(event.mouse.where));

@@ -140,6 +140,32 @@ TEST_F(InputLineTest, ScrollsPastItsWidthAndShowsArrows)
     EXPECT_EQ(line->firstPos, 1);
 }
 
+TEST_F(InputLineTest, MouseDragSelectsAndDoubleClickSelectsAll)
+{
+    make(40);
+    show();
+    type("0123456789");
+    key(kbHome);
+    screen->pushMouse(evMouseDown, line->makeGlobal({3, 0}), mbLeftButton);
+    screen->pushMouse(evMouseMove, line->makeGlobal({7, 0}), mbLeftButton);
+    screen->pushMouse(evMouseUp, line->makeGlobal({7, 0}), 0);
+    app->pump();
+    EXPECT_EQ(line->selStart, 2);
+    EXPECT_EQ(line->selEnd, 6);
+    EXPECT_EQ(line->curPos, 6);
+    type("x");
+    EXPECT_STREQ(line->data, "01x6789");
+    TPoint where = line->makeGlobal({2, 0});
+    for (int i = 0; i < 2; ++i) {
+        screen->pushMouse(evMouseDown, where, mbLeftButton);
+        screen->pushMouse(evMouseUp, where, 0);
+    }
+    app->pump();
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, 7);
+    EXPECT_EQ(line->curPos, 7);
+}
+
 TEST_F(InputLineTest, RangeValidatorRefusesAValueOutOfRangeAndKeepsTheDialog)
 {
     make(10, new TRangeValidator(1, 100));
