@@ -9,6 +9,9 @@
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup_options.h"
+#include "debugger/views/call_stack_window.h"
+#include "debugger/views/function_list_dialog.h"
+#include "debugger/views/preferences_dialog.h"
 #include "platform/exit_status.h"
 #include "platform/message_translation.h"
 #include "tvision/button.h"
@@ -200,15 +203,21 @@ bool RunDebuggerCommand(ushort command)
     case cmAbout:
         ShowAboutBox();
         break;
+    case cmCallStack:
+        OpenCallStackWindow();
+        break;
+    case cmFunctionList:
+        FunctionListCommand();
+        break;
+    case cmPreferences:
+        RunPreferences();
+        break;
     case cmWindowList:
     case cmEvaluate:
     case cmAddWatch:
     case cmBreakpoints:
     case cmSourceDirectories:
-    case cmFunctionList:
-    case cmPreferences:
     case cmArguments:
-    case cmCallStack:
     case cmDisassembler:
     case cmWatches:
     case cmDataWindow:

@@ -5,6 +5,7 @@
 #include "debugger/screen_handover.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
+#include "debugger/views/call_stack_window.h"
 #include "debugger/views/gdb_output_window.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
@@ -116,7 +117,10 @@ void ReportDebuggerMessage(int code, ...)
         showErrorText(text);
 }
 
-void RefreshDebugViews() {}
+void RefreshDebugViews()
+{
+    RefreshCallStack();
+}
 
 void InstallFrontEndHooks()
 {

@@ -1,24 +1,9 @@
 #pragma once
-// Commands and help contexts of the debugger's windows and dialogs.
-#include "tvision/ttypes.h"
+// Commands and help contexts of the debugger's windows and dialogs, besides those of
+// the application.
+#include "debugger/debugger_commands.h"
 
 enum : ushort {
-    cmShowSourceQuiet = 506,
-    cmShowSource = 507,
-    cmShowSourceLine = 508,
-
-    cmEditWatch = 551,
-    cmDeleteWatch = 552,
-    cmSelectFunction = 560,
-};
-
-enum : ushort {
-    hcWatchList = 552,
-    hcFunctionNameInput = 553,
-};
-
-enum : ushort {
-    cmRadioButtonsChanged = 504,
     cmEvaluateExpression = 553,
     cmModifyExpression = 554,
     cmBreakpointModify = 555,

@@ -1,0 +1,69 @@
+#include "debugger/views/function_list_dialog.h"
+
+#include "tests/debugger/views_test_app.h"
+
+#include <cstring>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+class FunctionList : public ViewsTest {};
+
+TEST_F(FunctionList, TypingJumpsByNameAndEnterChooses)
+{
+    runTo("main");
+    screen->pushText("na");
+    screen->pushKey(kbEnter);
+    char text[1025] = "", symbol[256] = "";
+    FunctionInfo *record = nullptr;
+    EXPECT_EQ(RunFunctionListDialog("Select a function", "^name_", text, symbol, &record), cmOK);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(symbol, "name_of");
+    EXPECT_EQ(record->line, 30);
+    std::string shown = text;
+    EXPECT_TRUE(shown.starts_with("name_of(int) | return type: const char * | file: ")) << shown;
+    EXPECT_TRUE(shown.ends_with("views_program.c")) << shown;
+}
+
+TEST_F(FunctionList, TheListIsSortedByName)
+{
+    runTo("main");
+    auto *dialog = new TFunctionListDialog("List", "^[mnt][a-z_]*$");
+    app->deskTop->insert(dialog);
+    std::vector<std::string> names;
+    // The program's own functions, among those of the C library.
+    for (int i = 0; i < dialog->listBox->range; ++i) {
+        FunctionInfo *function = dialog->listBox->functionAt(i);
+        if (std::string(function->file).ends_with("views_program.c"))
+            names.emplace_back(function->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"main(void)", "name_of(int)", "tally(int, char)", "twice(int)"}));
+    TObject::destroy(dialog);
+}
+
+TEST_F(FunctionList, AnExpressionMatchingNothingGivesAnEmptyListEndedOnlyByEsc)
+{
+    runTo("main");
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEsc);
+    FunctionInfo *record = nullptr;
+    EXPECT_EQ(RunFunctionListDialog("Select a function", "^zzz", nullptr, nullptr, &record), cmCancel);
+    EXPECT_EQ(record, nullptr);
+}
+
+TEST_F(FunctionList, EqualNamesKeepTheBridgesOrder)
+{
+    FunctionInfo first = {const_cast<char *>("f(void)"), const_cast<char *>("f"), "a.c", const_cast<char *>("int"), 1};
+    FunctionInfo second = {const_cast<char *>("f(void)"), const_cast<char *>("f"), "b.c", const_cast<char *>("int"), 2};
+    FunctionInfo early = {const_cast<char *>("e(void)"), const_cast<char *>("e"), "c.c", const_cast<char *>("int"), 3};
+    TFunctionCollection collection(4);
+    collection.insert(&first);
+    collection.insert(&second);
+    collection.insert(&early);
+    EXPECT_EQ(collection.at(0), &early);
+    EXPECT_EQ(collection.at(1), &first);
+    EXPECT_EQ(collection.at(2), &second);
+}
+
+} // namespace
