@@ -51,56 +51,32 @@ uint32_t TCEditor::pairContext(uint32_t offset) const
     return contextAt(buffer + offset, line, buffer + offset - column);
 }
 
-int64_t TCEditor::searchForward(char open, char close, const char *from, uint32_t context, int32_t &column,
-                                int32_t &line)
+int64_t TCEditor::searchPartner(char nest, char target, const char *from, bool forward, uint32_t context,
+                                int32_t &column, int32_t &line)
 {
-    const char *end = buffer + bufLen;
     uint32_t lineColumn;
     uint32_t n = lineOfOffset(uint32_t(from - buffer), &lineColumn);
     const char *lineStart = from - lineColumn;
     int depth = 1;
-    for (const char *p = from; p < end; ++p) {
+    const int64_t step = forward ? 1 : -1;
+    for (int64_t i = (from - buffer) + (forward ? 0 : -1); forward ? i < int64_t(bufLen) : i >= 0; i += step) {
+        const char *p = buffer + i;
         const char c = *p;
         if (c == '\n') {
-            ++n;
-            lineStart = p + 1;
-            continue;
-        }
-        if ((c != open && c != close) || contextAt(p, n, lineStart) != context)
-            continue;
-        if (c == open) {
-            ++depth;
-        } else if (--depth == 0) {
-            column = int32_t(columnsOf(lineStart, p));
-            line = int32_t(n);
-            return p - buffer;
-        }
-    }
-    return -1;
-}
-
-int64_t TCEditor::searchBackward(char open, char close, const char *from, uint32_t context, int32_t &column,
-                                 int32_t &line)
-{
-    uint32_t lineColumn;
-    uint32_t n = lineOfOffset(uint32_t(from - buffer), &lineColumn);
-    const char *lineStart = from - lineColumn;
-    int depth = 1;
-    for (const char *p = from; p > buffer;) {
-        const char c = *--p;
-        if (c == '\n') {
-            --n;
-            lineStart -= lineTable.lengths[n];
-            continue;
-        }
-        if ((c != open && c != close) || contextAt(p, n, lineStart) != context)
-            continue;
-        if (c == close) {
-            ++depth;
-        } else if (--depth == 0) {
-            column = int32_t(columnsOf(lineStart, p));
-            line = int32_t(n);
-            return p - buffer;
+            if (forward) {
+                ++n;
+                lineStart = p + 1;
+            } else {
+                lineStart -= lineTable.lengths[--n];
+            }
+        } else if ((c == nest || c == target) && contextAt(p, n, lineStart) == context) {
+            if (c == nest) {
+                ++depth;
+            } else if (--depth == 0) {
+                column = int32_t(columnsOf(lineStart, p));
+                line = int32_t(n);
+                return p - buffer;
+            }
         }
     }
     return -1;
@@ -111,14 +87,14 @@ int64_t TCEditor::findCloseForward(char open, char close, int32_t &column, int32
     if (!start)
         start = cursorPointer();
     uint32_t context = start > buffer ? pairContext(uint32_t(start - 1 - buffer)) : 0;
-    return searchForward(open, close, start, context, column, line);
+    return searchPartner(open, close, start, true, context, column, line);
 }
 
 int64_t TCEditor::findOpenBackward(char open, char close, int32_t &column, int32_t &line, const char *start)
 {
     if (!start)
         start = cursorPointer();
-    return searchBackward(open, close, start, pairContext(uint32_t(start - buffer)), column, line);
+    return searchPartner(close, open, start, false, pairContext(uint32_t(start - buffer)), column, line);
 }
 
 int64_t TCEditor::findEnclosingClose(char open, char close)
@@ -129,14 +105,14 @@ int64_t TCEditor::findEnclosingClose(char open, char close)
     uint32_t context = pairContext(uint32_t(p - buffer));
     const char *from = overshoot > 0 || p >= buffer + bufLen ? p : p + 1;
     int32_t column, line;
-    return searchForward(open, close, from, context, column, line);
+    return searchPartner(open, close, from, true, context, column, line);
 }
 
 int64_t TCEditor::findEnclosingOpen(char open, char close)
 {
     const char *p = cursorPointer();
     int32_t column, line;
-    return searchBackward(open, close, p, pairContext(uint32_t(p - buffer)), column, line);
+    return searchPartner(close, open, p, false, pairContext(uint32_t(p - buffer)), column, line);
 }
 
 bool TCEditor::updateMatchPairHighlight()

@@ -81,6 +81,28 @@ int integerSuffix(const char *text, int i, int available)
     return k - i;
 }
 
+// The exponent, the suffixes (C) and the check that no letter follows, from i.
+int finishNumber(const char *text, int i, int available, bool floating, bool cSuffixes, int &length)
+{
+    int afterExponent = exponentFrom(text, i, available);
+    if (afterExponent < 0)
+        return invalidToken(text, i, available, length);
+    if (afterExponent != i) {
+        floating = true;
+        i = afterExponent;
+    }
+    if (cSuffixes && floating) {
+        if (i < available && (text[i] == 'f' || text[i] == 'F' || text[i] == 'l' || text[i] == 'L'))
+            ++i;
+    } else if (cSuffixes) {
+        i += integerSuffix(text, i, available);
+    }
+    if (isWordAt(text, i, available))
+        return invalidToken(text, i, available, length);
+    length = i;
+    return floating ? 2 : 1;
+}
+
 } // namespace
 
 bool rebuildKeywordTables()
@@ -107,47 +129,19 @@ int classifyCNumber(const char *text, int available, int &length)
         floating = true;
         i = digitsFrom(text, i + 1, available);
     }
-    int afterExponent = exponentFrom(text, i, available);
-    if (afterExponent < 0)
-        return invalidToken(text, i, available, length);
-    if (afterExponent != i) {
-        floating = true;
-        i = afterExponent;
-    }
-    if (floating) {
-        if (i < available && (text[i] == 'f' || text[i] == 'F' || text[i] == 'l' || text[i] == 'L'))
-            ++i;
-    } else {
-        i += integerSuffix(text, i, available);
-    }
-    if (isWordAt(text, i, available))
-        return invalidToken(text, i, available, length);
-    length = i;
-    return floating ? 2 : 1;
+    return finishNumber(text, i, available, floating, true, length);
 }
 
 int classifyPascalNumber(const char *text, int available, int &length)
 {
     int i = digitsFrom(text, 0, available);
     bool floating = false;
-    if (i + 1 < available && text[i] == '.' && text[i + 1] != '.') {
+    // "1..10" is a range: the dots are not part of the number.
+    if (i < available && text[i] == '.' && !(i + 1 < available && text[i + 1] == '.')) {
         floating = true;
         i = digitsFrom(text, i + 1, available);
-    } else if (i + 1 == available && text[i] == '.') {
-        floating = true;
-        ++i;
     }
-    int afterExponent = exponentFrom(text, i, available);
-    if (afterExponent < 0)
-        return invalidToken(text, i, available, length);
-    if (afterExponent != i) {
-        floating = true;
-        i = afterExponent;
-    }
-    if (isWordAt(text, i, available))
-        return invalidToken(text, i, available, length);
-    length = i;
-    return floating ? 2 : 1;
+    return finishNumber(text, i, available, floating, false, length);
 }
 
 bool isHexNumber(const char *text, int available, int &length)

@@ -333,60 +333,60 @@ void TCEditor::crossCursor()
         crossSave.assign(size_t(size.y + size.x), 0);
         crossColSaved = crossRowSaved = false;
     }
-    uchar *colSave = crossSave.data();
-    uchar *rowSave = crossSave.data() + size.y;
     crossColHeight = size.y;
     crossRowWidth = size.x;
 
-    // Put back what the previous cross covered.
-    if (CrossCursorInCol && crossColSaved && crossCol >= 0 && crossCol < size.x && !fullRedraw) {
-        if (crossCol == c) {
-            if (r >= 0 && r < size.y)
-                SetCellAttribute(this, c, r, colSave[r]);
-        } else {
-            for (int y = 0; y < crossColHeight; ++y)
-                if (!(y == r && lineRedraw))
-                    SetCellAttribute(this, crossCol, y, colSave[y]);
-        }
-    }
-    if (CrossCursorInRow && crossRowSaved && crossRow >= 0 && crossRow < size.y && !fullRedraw && !lineRedraw) {
-        if (crossRow == r) {
-            if (c >= 0 && c < size.x)
-                SetCellAttribute(this, c, r, rowSave[c]);
-        } else {
-            for (int x = 0; x < crossRowWidth; ++x)
-                SetCellAttribute(this, x, crossRow, rowSave[x]);
-        }
-    }
+    // The column and the row of the cross, each with the attributes it covers. An arm
+    // lies at `position` across the view and runs `length` cells along it; `cursor`
+    // is where the cursor cuts it.
+    struct Arm {
+        bool vertical, enabled;
+        int &position;
+        bool &saved;
+        uchar *save;
+        int length, across, target, cursor;
+    };
+    Arm arms[2] = {
+        {true, CrossCursorInCol, crossCol, crossColSaved, crossSave.data(), size.y, size.x, c, r},
+        {false, CrossCursorInRow, crossRow, crossRowSaved, crossSave.data() + size.y, size.x, size.y, r, c},
+    };
+    auto set = [this](const Arm &arm, int position, int i, uchar a) {
+        if (arm.vertical)
+            SetCellAttribute(this, position, i, a);
+        else
+            SetCellAttribute(this, i, position, a);
+    };
     const int oldCol = crossCol, oldRow = crossRow;
-    const bool colWasSaved = crossColSaved && !fullRedraw, rowWasSaved = crossRowSaved && !fullRedraw && !lineRedraw;
-    crossCol = c;
-    crossRow = r;
-
-    if (CrossCursorInCol && c >= 0 && c < size.x) {
-        if (oldCol != c || !colWasSaved) {
-            crossColSaved = GetColumnAttributes(this, c, 0, size.y - 1, colSave) == 0;
-            if (crossColSaved)
-                for (int y = 0; y < size.y; ++y)
-                    if (y != r)
-                        SetCellAttribute(this, c, y, attr);
-        } else if (oldRow != r && oldRow >= 0 && oldRow < size.y) {
-            SetCellAttribute(this, c, oldRow, attr);
+    for (Arm &arm : arms) {
+        // A redraw of the cursor line repaints the row, and the column's cell in it.
+        const bool repainted = fullRedraw || (lineRedraw && !arm.vertical);
+        const int old = arm.position, oldCursor = arm.vertical ? oldRow : oldCol;
+        const bool wasSaved = arm.saved && !repainted;
+        if (arm.enabled && wasSaved && old >= 0 && old < arm.across) {
+            if (old == arm.target) {
+                if (arm.cursor >= 0 && arm.cursor < arm.length)
+                    set(arm, old, arm.cursor, arm.save[arm.cursor]);
+            } else {
+                for (int i = 0; i < arm.length; ++i)
+                    if (!(i == arm.cursor && lineRedraw))
+                        set(arm, old, i, arm.save[i]);
+            }
         }
-    } else {
-        crossColSaved = false;
-    }
-    if (CrossCursorInRow && r >= 0 && r < size.y) {
-        if (oldRow != r || !rowWasSaved) {
-            crossRowSaved = GetRowAttributes(this, 0, size.x - 1, r, rowSave) == 0;
-            if (crossRowSaved)
-                for (int x = 0; x < size.x; ++x)
-                    if (x != c)
-                        SetCellAttribute(this, x, r, attr);
-        } else if (oldCol != c && oldCol >= 0 && oldCol < size.x) {
-            SetCellAttribute(this, oldCol, r, attr);
+        arm.position = arm.target;
+        if (!arm.enabled || arm.target < 0 || arm.target >= arm.across) {
+            arm.saved = false;
+            continue;
         }
-    } else {
-        crossRowSaved = false;
+        if (old != arm.target || !wasSaved) {
+            int last = arm.length - 1;
+            arm.saved = (arm.vertical ? GetColumnAttributes(this, arm.target, 0, last, arm.save)
+                                      : GetRowAttributes(this, 0, last, arm.target, arm.save)) == 0;
+            if (arm.saved)
+                for (int i = 0; i < arm.length; ++i)
+                    if (i != arm.cursor)
+                        set(arm, arm.target, i, attr);
+        } else if (oldCursor != arm.cursor && oldCursor >= 0 && oldCursor < arm.length) {
+            set(arm, arm.target, oldCursor, attr);
+        }
     }
 }

@@ -15,6 +15,13 @@ constexpr int32_t maxCursorColumn = 29999;
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isWord(char c) { return isWordChar(uchar(c)); }
 
+// With NoInsideTabs a cursor that landed inside a tab goes to the tab's start.
+void snapToTabs(TCEditor &editor)
+{
+    if (editor.NoInsideTabs)
+        editor.cursorX = editor.snapColumn();
+}
+
 // The text the last word under the cursor came from; the piped input line reads on
 // from the word's start.
 struct PipedWordSource {
@@ -111,8 +118,7 @@ void TCEditor::pageDown(uint32_t lines)
     addUndo(undoMotion);
     moveDown(lines);
     delta.y = int(std::min<int64_t>(int64_t(delta.y) + lines, limit.y));
-    if (NoInsideTabs)
-        cursorX = snapColumn();
+    snapToTabs(*this);
     update(4);
 }
 
@@ -121,8 +127,7 @@ void TCEditor::pageUp(uint32_t lines)
     addUndo(undoMotion);
     moveUp(lines);
     delta.y = int(std::max<int64_t>(int64_t(delta.y) - lines, 0));
-    if (NoInsideTabs)
-        cursorX = snapColumn();
+    snapToTabs(*this);
     update(4);
 }
 
@@ -331,10 +336,7 @@ bool TCEditor::popCursorPosition()
 
 bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
 {
-    auto snap = [this] {
-        if (NoInsideTabs)
-            cursorX = snapColumn();
-    };
+    auto snap = [this] { snapToTabs(*this); };
     motion = true;
     switch (command) {
     case cmcLineStart:
@@ -472,27 +474,22 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
 {
     switch (command) {
     case cmcScrollDown:
-        if (delta.y > 0) {
-            --delta.y;
-            if (cursorY >= delta.y + size.y) {
-                moveUp(1);
-                if (NoInsideTabs)
-                    cursorX = snapColumn();
+    case cmcScrollUp: {
+        // The view moves one line; a cursor it would leave behind moves with it.
+        const bool down = command == cmcScrollDown;
+        if (down ? delta.y > 0 : uint32_t(delta.y) < lastLine) {
+            delta.y += down ? -1 : 1;
+            if (down ? cursorY >= delta.y + size.y : cursorY < delta.y) {
+                if (down)
+                    moveUp(1);
+                else
+                    moveDown(1);
+                snapToTabs(*this);
             }
             update(4);
         }
         return true;
-    case cmcScrollUp:
-        if (uint32_t(delta.y) < lastLine) {
-            ++delta.y;
-            if (cursorY < delta.y) {
-                moveDown(1);
-                if (NoInsideTabs)
-                    cursorX = snapColumn();
-            }
-            update(4);
-        }
-        return true;
+    }
     case cmcGoBeginBlock:
     case cmcGoEndBlock:
         if (blockStart != blockEnd && !selHidden) {

@@ -156,10 +156,11 @@ public:
     // The context of the text at an offset for bracket pairing (0 without highlighting).
     uint32_t pairContext(uint32_t offset) const;
     uint32_t contextAt(const char *p, uint32_t line, const char *lineStart) const;
-    int64_t searchForward(char open, char close, const char *from, uint32_t context, int32_t &column,
-                          int32_t &line);
-    int64_t searchBackward(char open, char close, const char *from, uint32_t context, int32_t &column,
-                           int32_t &line);
+    // Walks from `from` (forward) or from the byte before it (backward) to the
+    // `target` bracket that closes the nesting, counting `nest` brackets of the
+    // same context; its offset, or -1.
+    int64_t searchPartner(char nest, char target, const char *from, bool forward, uint32_t context,
+                          int32_t &column, int32_t &line);
     // Forgets the last on-the-fly check (after a deletion).
     static void forgetMatchPairCheck();
     // Enters a typed character at the cursor of the edit line.
