@@ -3,6 +3,7 @@
 // filled in from top to bottom with Enter. The radio buttons and check boxes also tell
 // their owner about every change.
 #include "tvision/check_boxes.h"
+#include "tvision/group.h"
 #include "tvision/input_line.h"
 #include "tvision/radio_buttons.h"
 
@@ -15,36 +16,42 @@ enum : ushort {
 // Enter on the selected view becomes Tab, left for the owner to move the focus.
 void TurnEnterIntoTab(TView *view, TEvent &event);
 
-class TTabbingRadioButtons : public TRadioButtons {
+// Radio buttons or check boxes that move on with Enter and broadcast changedCommand
+// to their owner after every press or move of the selection.
+template <class Cluster, ushort changedCommand>
+class TTabbingCluster : public Cluster {
 public:
-    TTabbingRadioButtons(const TRect &bounds, TSItem *aStrings, bool aWideData = false)
-        : TRadioButtons(bounds, aStrings), wideData(aWideData)
+    TTabbingCluster(const TRect &bounds, TSItem *aStrings, bool aWideData = false)
+        : Cluster(bounds, aStrings), wideData(aWideData)
     {
     }
 
     // 4 bytes with wideData, else 2.
     ushort dataSize() override { return wideData ? 4 : 2; }
-    void handleEvent(TEvent &event) override;
-    void press(int item) override;
-    void movedTo(int item) override;
-
-    bool wideData;
-};
-
-class TTabbingCheckBoxes : public TCheckBoxes {
-public:
-    TTabbingCheckBoxes(const TRect &bounds, TSItem *aStrings, bool aWideData = false)
-        : TCheckBoxes(bounds, aStrings), wideData(aWideData)
+    void handleEvent(TEvent &event) override
     {
+        Cluster::handleEvent(event);
+        TurnEnterIntoTab(this, event);
+    }
+    void press(int item) override
+    {
+        Cluster::press(item);
+        announce();
+    }
+    void movedTo(int item) override
+    {
+        Cluster::movedTo(item);
+        announce();
     }
 
-    ushort dataSize() override { return wideData ? 4 : 2; }
-    void handleEvent(TEvent &event) override;
-    void press(int item) override;
-    void movedTo(int item) override;
-
     bool wideData;
+
+private:
+    void announce() { message(this->owner, evBroadcast, changedCommand, this); }
 };
+
+using TTabbingRadioButtons = TTabbingCluster<TRadioButtons, cmRadioButtonsChanged>;
+using TTabbingCheckBoxes = TTabbingCluster<TCheckBoxes, cmCheckBoxesChanged>;
 
 class TTabbingInputLine : public TInputLine {
 public:
