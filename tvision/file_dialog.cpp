@@ -159,6 +159,13 @@ void TFileInputLine::handleEvent(TEvent &event)
 
 TFileList::TFileList(const TRect &bounds, TScrollBar *aScrollBar) : TSortedListBox(bounds, 2, aScrollBar) {}
 
+void TFileList::shutDown()
+{
+    TObject::destroy(items);
+    items = nullptr;
+    TSortedListBox::shutDown();
+}
+
 void TFileList::focusItem(int item)
 {
     TSortedListBox::focusItem(item);

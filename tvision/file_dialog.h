@@ -63,9 +63,11 @@ public:
     void handleEvent(TEvent &event) override;
 };
 
+// Unlike other list boxes, the file list owns its entries.
 class TFileList : public TSortedListBox {
 public:
     TFileList(const TRect &bounds, TScrollBar *aScrollBar);
+    void shutDown() override;
 
     // The list moves no data: the dialog's record is the input line's name.
     ushort dataSize() override { return 0; }

@@ -59,6 +59,7 @@ protected:
         bar = new TScrollBar(TRect(22, 2, 23, 7));
         dialog->insert(bar);
         auto *box = new Box(TRect(2, 2, 22, 7), columns, bar);
+        shownBox = box;
         dialog->insert(box);
         dialog->selectNext(false);
         app->deskTop->insert(dialog);
@@ -71,8 +72,17 @@ protected:
         return screen->rowText(p.y).substr(p.x, width);
     }
 
+    // The boxes do not own their lists: the last one shown is freed here.
+    void TearDown() override
+    {
+        if (dialog && shownBox)
+            shownBox->newList(nullptr);
+        AppTest::TearDown();
+    }
+
     ListDialog *dialog = nullptr;
     TScrollBar *bar = nullptr;
+    TListBox *shownBox = nullptr;
 };
 
 TEST_F(ListBoxTest, AnEmptyListShowsEmpty)
@@ -223,6 +233,7 @@ TEST_F(ListBoxTest, HorizontalScrollBarShiftsTheText)
     hBar->setRange(0, 20);
     dialog->insert(hBar);
     auto *box = new TListBox(TRect(2, 2, 22, 7), 1, nullptr);
+    shownBox = box;
     box->hScrollBar = hBar;
     dialog->insert(box);
     app->deskTop->insert(dialog);
