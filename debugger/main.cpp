@@ -5,6 +5,7 @@
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
+#include "debugger/syntax_setup.h"
 #include "mainsrc/editor_text.h"
 #include "platform/interrupt_request.h"
 #include "tvision/screen.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     EditorText::classDefaults.SeeTabs = false;
     if (options.usage != UsageDue::no)
         ShowUsage(options.programPath);
+    SetupSyntaxHighlighting();
 
     if (!InitGdbEngine()) {
         std::fprintf(stderr, "%s\n", GdbEngineError());
