@@ -12,6 +12,8 @@
 #include "debugger/views/call_stack_window.h"
 #include "debugger/views/function_list_dialog.h"
 #include "debugger/views/preferences_dialog.h"
+#include "debugsupport/list_editors.h"
+#include "debugsupport/window_list_dialog.h"
 #include "platform/exit_status.h"
 #include "platform/message_translation.h"
 #include "tvision/button.h"
@@ -213,11 +215,17 @@ bool RunDebuggerCommand(ushort command)
         RunPreferences();
         break;
     case cmWindowList:
+        ShowWindowList(T("All windows on the desktop"));
+        break;
+    case cmArguments:
+        EditParameters(programArgs, T("Program arguments"), 2);
+        break;
+    case cmSourceDirectories:
+        EditPathList(sourceDirs, T("Pathlist for source files"), 1);
+        break;
     case cmEvaluate:
     case cmAddWatch:
     case cmBreakpoints:
-    case cmSourceDirectories:
-    case cmArguments:
     case cmDisassembler:
     case cmWatches:
     case cmDataWindow:

@@ -7,6 +7,7 @@
 #include "debugger/source_files.h"
 #include "debugger/views/call_stack_window.h"
 #include "debugger/views/gdb_output_window.h"
+#include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/msg_box.h"
@@ -22,21 +23,13 @@ namespace {
 
 std::vector<char *> argumentPointers;
 
-// A message longer than the standard box holds gets a wider box, centred.
+// A message longer than the standard box holds gets the larger centred box.
 void showErrorText(const std::string &text)
 {
-    if (!NeedsCenteredMessageBox(text)) {
+    if (NeedsCenteredMessageBox(text))
+        CenteredMessageBox(text.c_str(), mfError | mfOKButton);
+    else
         messageBox(text.c_str(), mfError | mfOKButton);
-        return;
-    }
-    const int width = 60;
-    int height = int(text.size()) / (width - 6) + 8;
-    TRect bounds(0, 0, width, height);
-    if (TProgram::deskTop) {
-        TPoint desk = TProgram::deskTop->size;
-        bounds.move((desk.x - width) / 2, std::max(0, (desk.y - height) / 2));
-    }
-    messageBoxRect(bounds, text.c_str(), mfError | mfOKButton);
 }
 
 } // namespace

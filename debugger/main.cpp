@@ -41,6 +41,7 @@ int main(int argc, char **argv)
 {
     StartupOptions options = BeginStartup(argc, argv);
     EditorText::classDefaults.SeeTabs = false;
+    SetupSyntaxHighlighting();
     if (options.usage != UsageDue::no)
         ShowUsage(options.programPath);
     SetupSyntaxHighlighting();

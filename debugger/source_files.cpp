@@ -6,12 +6,12 @@
 #include "debugger/views/source_window.h"
 #include "debugsupport/expander.h"
 #include "debugsupport/file_names.h"
+#include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -34,19 +34,15 @@ std::string heapText(char *text)
     return copy;
 }
 
-// The desktop's source window showing `found`, or one of the same base name.
-TSourceWindow *findSourceWindow(const std::string &found, const char *baseName)
+// The first recorded window titled `found` or named like it, if it is a source window.
+TSourceWindow *findSourceWindow(const std::string &found, const std::string &baseName)
 {
-    if (!TProgram::deskTop)
-        return nullptr;
-    TView *match = TProgram::deskTop->firstThat([&](TView *view) {
-        auto *window = dynamic_cast<TSourceWindow *>(view);
-        if (!window)
-            return false;
-        TSourceEditor *editor = window->sourceEditor();
-        return found == editor->fileName || std::strcmp(editor->baseName, baseName) == 0;
-    });
-    return static_cast<TSourceWindow *>(match);
+    for (ccIndex i = 0; openWindows && i < openWindows->getCount(); ++i) {
+        auto *record = static_cast<WindowRecord *>(openWindows->at(i));
+        if (found == record->title || baseName == record->baseName)
+            return dynamic_cast<TSourceWindow *>(record->window);
+    }
+    return nullptr;
 }
 
 TSourceWindow *currentSourceWindow()
@@ -128,7 +124,7 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     std::string baseName = heapText(base);
     TDeskTop *deskTop = TProgram::deskTop;
     TView *previous = deskTop->current;
-    TSourceWindow *window = findSourceWindow(foundName, baseName.c_str());
+    TSourceWindow *window = findSourceWindow(foundName, baseName);
 
     if (!found && !window) {
         if (quiet)
@@ -144,8 +140,7 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         TRect bounds = deskTop->getExtent();
         bounds.b.y -= 7;
         window = new TSourceWindow(bounds, foundName.c_str(), 0);
-        if (!TProgram::application->insertWindow(window))
-            return 0;
+        InsertWindow(window, nullptr, 0, 0, 0, 0);
     }
 
     TSourceEditor *editor = window->sourceEditor();
