@@ -6,21 +6,27 @@
 #include "tvision/button.h"
 #include "tvision/check_boxes.h"
 #include "tvision/dialog.h"
+#include "tvision/history.h"
 #include "tvision/input_line.h"
 #include "tvision/label.h"
+#include "tvision/list_box.h"
 #include "tvision/radio_buttons.h"
+#include "tvision/scroll_bar.h"
 #include "tvision/static_text.h"
+#include "tvision/string_collection.h"
 
 namespace tvtest {
 namespace {
 
 // The record of the dialog below: input line (10 characters + NUL), radio buttons
-// (16 bits), check boxes (16 bits), wide check boxes (32 bits), packed.
+// (16 bits), check boxes (16 bits), wide check boxes (32 bits), list box, packed.
+// History, labels, texts, scroll bar and buttons move nothing.
 constexpr size_t nameOffset = 0;
 constexpr size_t radioOffset = 11;
 constexpr size_t checksOffset = 13;
 constexpr size_t wideOffset = 15;
-constexpr size_t recordSize = 19;
+constexpr size_t listOffset = 19;
+constexpr size_t recordSize = 19 + sizeof(TListBoxRec);
 
 class DialogTest : public AppTest {
 protected:
@@ -32,12 +38,17 @@ protected:
         name = new TInputLine(TRect(10, 3, 30, 4), 11);
         dialog->insert(name);
         dialog->insert(new TLabel(TRect(2, 3, 9, 4), "~N~ame", name));
+        dialog->insert(new THistory(TRect(30, 3, 33, 4), name, 1));
         radio = new TRadioButtons(TRect(2, 5, 20, 8), newSItem("~R~ed", newSItem("~G~reen", newSItem("~B~lue", nullptr))));
         dialog->insert(radio);
         checks = new TCheckBoxes(TRect(22, 5, 40, 7), newSItem("~L~ocal", newSItem("~W~ide", nullptr)));
         dialog->insert(checks);
         wide = new TCheckBoxes32(TRect(2, 9, 20, 10), newSItem("~T~op", nullptr));
         dialog->insert(wide);
+        auto *bar = new TScrollBar(TRect(39, 9, 40, 13));
+        dialog->insert(bar);
+        list = new TListBox(TRect(22, 9, 39, 13), 1, bar);
+        dialog->insert(list);
         ok = new TButton(TRect(10, 14, 20, 16), "O~K~", cmOK, bfDefault);
         dialog->insert(ok);
         cancel = new TButton(TRect(22, 14, 32, 16), "Cancel", cmCancel, bfNormal);
@@ -46,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        list->newList(nullptr);  // list boxes do not own their lists
         if (dialog && dialog->owner == nullptr)
             TObject::destroy(dialog);
         AppTest::TearDown();
@@ -66,6 +78,7 @@ protected:
     TRadioButtons *radio = nullptr;
     TCheckBoxes *checks = nullptr;
     TCheckBoxes32 *wide = nullptr;
+    TListBox *list = nullptr;
     TButton *ok = nullptr;
     TButton *cancel = nullptr;
 };
@@ -79,17 +92,28 @@ TEST_F(DialogTest, DataMovesInInsertionOrderWithEachControlsSize)
     record[checksOffset] = 0x02;
     uint32_t wideValue = 0x80000001u;  // a bit without an item is kept
     std::memcpy(record + wideOffset, &wideValue, 4);
+    auto *items = new TStringCollection(4, 4);
+    for (const char *text : {"one", "two", "three"})
+        items->insert(std::strcpy(new char[std::strlen(text) + 1], text));
+    TListBoxRec listRecord{items, 2};
+    std::memcpy(record + listOffset, &listRecord, sizeof listRecord);
     dialog->setData(record);
     EXPECT_STREQ(name->data, "pelix");
     EXPECT_EQ(radio->value, 2u);
     EXPECT_EQ(radio->sel, 2);
     EXPECT_EQ(checks->value, 0x02u);
     EXPECT_EQ(wide->value, 0x80000001u);
+    EXPECT_EQ(list->list(), items);
+    EXPECT_EQ(list->focused, 2);
 
     unsigned char back[recordSize + 1];
     std::memset(back, 0xEE, sizeof back);
     dialog->getData(back);
-    EXPECT_EQ(std::memcmp(back, record, recordSize), 0);
+    EXPECT_EQ(std::memcmp(back, record, listOffset), 0);
+    TListBoxRec listBack;
+    std::memcpy(&listBack, back + listOffset, sizeof listBack);
+    EXPECT_EQ(listBack.items, items);
+    EXPECT_EQ(listBack.selection, 2);
     EXPECT_EQ(back[recordSize], 0xEE);  // nothing written past the record
 }
 
@@ -99,11 +123,11 @@ TEST_F(DialogTest, TabAndShiftTabVisitTheControlsInOrder)
     app->pump();
     ASSERT_EQ(dialog->current, name);
     std::vector<TView *> seen;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         key(kbTab);
         seen.push_back(dialog->current);
     }
-    EXPECT_EQ(seen, (std::vector<TView *>{radio, checks, wide, ok, cancel, name}));
+    EXPECT_EQ(seen, (std::vector<TView *>{radio, checks, wide, list, ok, cancel, name}));
     key(shift(kbTab));
     EXPECT_EQ(dialog->current, cancel);
 }
@@ -165,7 +189,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels)
 
 TEST_F(DialogTest, AFocusedButtonTakesTheDefaultRoleForEnter)
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         screen->pushKey(kbTab);  // to Cancel
     screen->pushKey(kbEnter);
     EXPECT_EQ(runModal(), cmCancel);
