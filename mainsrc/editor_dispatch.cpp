@@ -143,6 +143,9 @@ void TCEditor::runStateCommand(ushort command)
     case cmcWrapToggle:
         WrapLine = command == cmcWrapOn || (command == cmcWrapToggle && !WrapLine);
         break;
+    case cmcSetLocalOptions:
+        setLocalOptions();
+        break;
     case cmcRecordMacro:
         recordedMacro.start();
         break;

@@ -17,12 +17,18 @@ std::string TCEditor::statusText;
 
 namespace {
 
-// One entry of markedLines.
-struct MarkedLine {
-    uint32_t word;
-    uint32_t line;
-    uint32_t kind; // 2 breakpoint, 3 execution line
-};
+// The mark of kind 2 or 3 a collection gives a line, or 0.
+uint32_t markOf(TCollection *lines, uint32_t line)
+{
+    if (!lines)
+        return 0;
+    for (ccIndex i = 0; i < lines->getCount(); ++i) {
+        auto *mark = static_cast<const MarkedLine *>(lines->at(i));
+        if (mark->line == line && (mark->kind == 2 || mark->kind == 3))
+            return mark->kind;
+    }
+    return 0;
+}
 
 constexpr uint8_t restoresPair = 2 | 8 | 0x10 | 0x20 | 0x40;
 
@@ -241,17 +247,11 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
         if (rectShown && int(n) >= rectY1 && int(n) <= rectY2)
             for (int x = rectX1; x <= std::min(width, rectX2 - 1) && x < width; ++x)
                 cells[x] = makeCell(cellChar(cells[x]), rectAttr);
-        if (markedLines) {
-            for (int i = 0; i < markedLines->getCount(); ++i) {
-                auto *mark = static_cast<const MarkedLine *>(markedLines->at(i));
-                if (mark->line != n || (mark->kind != 2 && mark->kind != 3))
-                    continue;
-                uchar background = uchar(getColor(mark->kind == 2 ? clBreak : clCPU)) & 0xF0;
-                if (background)
-                    for (int x = delta.x; x < width; ++x)
-                        cells[x] = makeCell(cellChar(cells[x]), withBackground(cellAttr(cells[x]), background));
-                break;
-            }
+        if (uint32_t kind = markOf(markedLines, n)) {
+            uchar background = uchar(getColor(kind == 2 ? clBreak : clCPU)) & 0xF0;
+            if (background)
+                for (int x = delta.x; x < width; ++x)
+                    cells[x] = makeCell(cellChar(cells[x]), withBackground(cellAttr(cells[x]), background));
         }
         writeBuf(0, int(n) - delta.y, size.x, 1, cells.data() + delta.x);
         if (n < lineTable.count)
@@ -278,6 +278,26 @@ void TCEditor::formatLinePlain(ushort *cells, uint32_t lineOffset, int count, us
             out.pad(normal);
     }
     applyColumnMarkers(cells, count, markers);
+}
+
+TCollection *TCEditor::setMarkedLines(TCollection *lines)
+{
+    syncDrawStart();
+    TCollection *previous = markedLines;
+    markedLines = nullptr;
+    if (pairShown)
+        update(0x40);
+    markedLines = lines;
+    uint32_t offset = drawStart;
+    for (int row = 0; row < size.y; ++row) {
+        uint32_t line = drawLine + uint32_t(row);
+        if (line >= lineTable.count)
+            break;
+        if (markOf(previous, line) != markOf(lines, line) && exposed())
+            drawLines(int(line), 1, offset);
+        offset += lineTable.lengths[line];
+    }
+    return previous;
 }
 
 void TCEditor::setStatusMessage(const char *text)

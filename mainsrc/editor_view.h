@@ -27,6 +27,14 @@ public:
     TCEditor *editor = nullptr;
 };
 
+// An item of an editor's marked lines: line n drawn with the background of "Break"
+// (kind 2) or "CPU" (kind 3).
+struct MarkedLine {
+    uint32_t word;
+    uint32_t line;
+    uint32_t kind;
+};
+
 class TCEditor : public TViewPlus, public EditorText {
 public:
     // A line formatter fills the cells of one line (two bytes per cell: character,
@@ -78,6 +86,9 @@ public:
     void setState(ushort aState, bool enable) override;
     void setStatusMessage(const char *text);
     void crossCursor();
+    // Installs a collection of MarkedLine items and redraws the lines whose mark
+    // changed; returns the previous collection, which the caller then owns.
+    TCollection *setMarkedLines(TCollection *lines);
     // The formatter in effect: formatLine, else the one of the highlighting kind.
     LineFormatter lineFormatter() const;
     // The formatter of the highlighting kind (plain for 0).
@@ -144,6 +155,8 @@ public:
     void runStateCommand(ushort command);
     void runBracketCommand(ushort command);
     void playMacro();
+    // Asks the host for this editor's local options and applies the answer.
+    void setLocalOptions();
     static TCommandSet editorCommandSet;
     static EditorMacro recordedMacro;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstring>
 
 #include "mainsrc/editor_commands.h"
+#include "mainsrc/local_options_record.h"
 #include "tests/mainsrc/view_test_app.h"
 
 using namespace editor_view_test;
@@ -128,6 +130,47 @@ TEST_F(EditorWindowTest, ScrollingKeepsTheCursorInsideTheView)
     editor->handleCommand(cmcScrollDown);
     EXPECT_EQ(editor->delta.y, 0);
     EXPECT_EQ(editor->cursorY, 1);
+}
+
+
+unsigned changeLocalOptions(int question, ...)
+{
+    asked = question;
+    va_list args;
+    va_start(args, question);
+    auto *record = va_arg(args, LocalOptionsRecord *);
+    va_end(args);
+    EXPECT_STREQ(record->tabSize, " 8");
+    EXPECT_STREQ(record->wrapColumn, " 78");
+    EXPECT_STREQ(record->columnMarkers, "");
+    std::strcpy(record->tabSize, "0");
+    std::strcpy(record->wrapColumn, "5");
+    std::strcpy(record->columnMarkers, "72 8 40");
+    record->options |= loSeeTabs;
+    return 10; // cmOK
+}
+
+TEST_F(EditorWindowTest, LocalOptionsComeBackThroughQuestionThirteen)
+{
+    open("text\n");
+    editor->TabSize = 8;
+    editor->WrapCol = 78;
+    editor->SeeTabs = false;
+    TEditorDialog previous = editorDialog;
+    editorDialog = changeLocalOptions;
+    editor->handleCommand(cmcSetLocalOptions);
+    editorDialog = previous;
+    EXPECT_EQ(asked, 13);
+    EXPECT_EQ(editor->TabSize, 1u);
+    EXPECT_EQ(editor->WrapCol, 8u);
+    EXPECT_TRUE(editor->SeeTabs);
+    ASSERT_NE(editor->ColMarkersArray, nullptr);
+    EXPECT_EQ(std::vector<int>(editor->ColMarkersArray, editor->ColMarkersArray + 4), (std::vector<int>{8, 40, 72, -1}));
+
+    // The default answer, Cancel, applies the values as they were.
+    editor->handleCommand(cmcSetLocalOptions);
+    EXPECT_EQ(editor->TabSize, 1u);
+    EXPECT_EQ(editor->ColMarkersArray[2], 72);
 }
 
 } // namespace

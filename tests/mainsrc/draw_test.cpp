@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mainsrc/editor_commands.h"
+#include "tvision/collection.h"
+#include "tvision/pstream.h"
 #include "tests/mainsrc/view_test_app.h"
 
 using namespace editor_view_test;
@@ -109,6 +111,33 @@ TEST_F(Drawing, HighlightedLineGoesWithTheNextMotion)
     EXPECT_EQ(shownAttr(5, 1), attrOf(clMarked));
     key(kbDown);
     EXPECT_EQ(shownAttr(0, 1), attrOf(clNormal));
+}
+
+// Marked lines that the test owns.
+class MarkList : public TCollection {
+public:
+    MarkList() : TCollection(4, 4) { shouldDelete = false; }
+    const char *streamableName() const override { return "MarkList"; }
+
+private:
+    void writeItem(void *, opstream &) override {}
+    void *readItem(ipstream &) override { return nullptr; }
+};
+
+TEST_F(Drawing, MarkedLinesTakeTheBackgroundOfTheirKind)
+{
+    openWide("a\nb\nc\n");
+    MarkedLine breakpoint{0, 1, 2}, execution{0, 2, 3}, other{0, 0, 7};
+    MarkList marks;
+    for (MarkedLine *mark : {&breakpoint, &execution, &other})
+        marks.insert(mark);
+    EXPECT_EQ(editor->setMarkedLines(&marks), nullptr);
+    EXPECT_EQ(shownAttr(3, 1) & 0xF0, attrOf(clBreak) & 0xF0);
+    EXPECT_EQ(shownAttr(3, 2) & 0xF0, attrOf(clCPU) & 0xF0);
+    EXPECT_EQ(shownAttr(3, 0), attrOf(clNormal));
+    EXPECT_EQ(editor->setMarkedLines(nullptr), &marks);
+    EXPECT_EQ(shownAttr(3, 1), attrOf(clNormal));
+    EXPECT_EQ(shownAttr(3, 2), attrOf(clNormal));
 }
 
 } // namespace
