@@ -6,6 +6,8 @@
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
 #include "debugger/syntax_setup.h"
+#include "debugsupport/standard_boxes.h"
+#include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_text.h"
 #include "platform/interrupt_request.h"
 #include "tvision/screen.h"
@@ -40,6 +42,7 @@ void ShowMainFunction()
 int main(int argc, char **argv)
 {
     StartupOptions options = BeginStartup(argc, argv);
+    inputLineFactory = &CreatePipedInputLine;
     EditorText::classDefaults.SeeTabs = false;
     SetupSyntaxHighlighting();
     if (options.usage != UsageDue::no)

@@ -1,0 +1,198 @@
+#include "debugger/app_commands.h"
+#include "debugger/app_palette.h"
+#include "debugger/debugger_commands.h"
+#include "debugger/file_dialogs.h"
+#include "debugger/front_end_hooks.h"
+#include "mainsrc/editor_colors.h"
+#include "platform/interrupt_request.h"
+#include "tests/debugger/shell_test_app.h"
+#include "tvision/dialog.h"
+#include "tvision/keys.h"
+
+#include <csignal>
+
+namespace shelltest {
+namespace {
+
+constexpr ushort alt(ushort key) { return ushort(key | kbAltRCode); }
+constexpr ushort ctrl(ushort key) { return ushort(key | kbCtrlCode); }
+constexpr ushort shift(ushort key) { return ushort(key | kbShiftCode); }
+
+TEST_F(ShellTest, MenuBarAndStatusLineShowTheirTexts)
+{
+    EXPECT_EQ(row(0).substr(0, 40), "  \xF0  File  Run  Debug  Options  Windows ");
+    EXPECT_EQ(row(24).substr(0, 70), " F7 Trace  F8 Step  F4 Goto  ^F2 Reset  ^F8 Break  ^F4 Eval  ^F9 Run  ");
+}
+
+TEST_F(ShellTest, MenusListTheirItemsWithTheirKeys)
+{
+    struct Case {
+        ushort opener;
+        std::vector<std::string> items;
+    } cases[] = {
+        {alt(kbF), {"Open              F3", "Quit           Alt+X", "Goto Line...  Ctrl+J", "Jump to function  Alt+F2"}},
+        {alt(kbR),
+         {"Run                       Ctrl+F9", "Step over (No display swap)  Shift+F8",
+          "Trace into (No display swap)  Shift+F7", "Go to cursor (No display swap)  Shift+F4",
+          "Program reset             Ctrl+F2", "Main function", "Arguments ..."}},
+        {alt(kbD), {"Set/Reset Breakpoint", "Ctrl+F8", "Evaluate/Modify", "Disassembler window", "Inspect data"}},
+        {alt(kbO), {"Directories for sources", "Preferences", "Save options", "Load options"}},
+        {alt(kbW), {"Size/move", "Ctrl+F5", "Watches", "User screen", "Alt+F5", "Window list", "Alt+0"}},
+        {alt(kbSpace), {"about PELIX"}},
+    };
+    for (const Case &c : cases) {
+        app->dryScreens.clear();
+        key(c.opener);
+        ASSERT_FALSE(app->dryScreens.empty());
+        for (const std::string &item : c.items) {
+            std::string words = item.substr(0, item.find("  "));
+            EXPECT_TRUE(app->asked(words)) << item << "\n" << app->dryScreens.front();
+        }
+    }
+}
+
+TEST_F(ShellTest, KeysBecomeTheDebuggerCommands)
+{
+    app->noteCommands = true;
+    const std::pair<ushort, ushort> cases[] = {
+        {kbF8, cmStepOver},           {kbF7, cmTraceInto},         {ctrl(kbF9), cmRun},
+        {ctrl(kbF2), cmProgramReset}, {kbF4, cmGoToCursor},        {kbF3, cmOpenFile},
+        {alt(kbX), cmQuitDebugger},   {alt(kbF5), cmUserScreen},   {alt(kb0), cmWindowList},
+        {ctrl(kbF8), cmToggleBreakpoint}, {ctrl(kbF4), cmEvaluate}, {ctrl(kbF7), cmAddWatch},
+        {ctrl(kbF3), cmCallStack},    {alt(kbF2), cmJumpToFunction}, {shift(kbF8), cmStepOverNoSwap},
+        {shift(kbF7), cmTraceIntoNoSwap}, {shift(kbF4), cmGoToCursorNoSwap}, {ctrl(kbF6), cmInspect},
+    };
+    for (auto [keyCode, command] : cases) {
+        app->commands.clear();
+        key(keyCode);
+        EXPECT_EQ(app->commands, std::vector<ushort>{command}) << "key " << std::hex << keyCode;
+    }
+}
+
+TEST_F(ShellTest, CommandsWithoutAHandlerStayUncleared)
+{
+    for (ushort command : {ushort(cmGotoLine), ushort(cmJumpToFunction), ushort(312), ushort(319),
+                           ushort(cmIsSourceEditor)})
+        EXPECT_FALSE(RunDebuggerCommand(command)) << command;
+    // Without a source window, go to cursor and toggling a breakpoint do nothing.
+    EXPECT_TRUE(RunDebuggerCommand(cmGoToCursor));
+    EXPECT_TRUE(RunDebuggerCommand(cmToggleBreakpoint));
+    EXPECT_TRUE(app->dryScreens.empty());
+}
+
+TEST_F(ShellTest, ShowSourceLineWithoutAPendingSourceIsLeftAlone)
+{
+    EXPECT_FALSE(HandleSourceBroadcast(cmShowSourceLine, reinterpret_cast<void *>(12L)));
+}
+
+TEST_F(ShellTest, PalettesHoldTheDebuggersEntries)
+{
+    const std::string &colour = DebuggerColourPalette();
+    ASSERT_EQ(colour.size(), 202u);
+    EXPECT_EQ(uchar(colour[0]), 0x71);
+    EXPECT_EQ(uchar(colour[63]), 0x17);  // entry 64, the blue source window's frame
+    EXPECT_EQ(uchar(colour[83]), 0x30);  // entry 84: CPU in a blue source window
+    EXPECT_EQ(uchar(colour[84]), 0x4F);  // entry 85: Break
+    EXPECT_EQ(uchar(colour[154]), 0x0F); // entry 155
+    EXPECT_EQ(uchar(colour[201]), 0x30);
+    const std::string &mono = DebuggerMonochromePalette();
+    ASSERT_EQ(mono.size(), 191u);
+    EXPECT_EQ(uchar(mono[0]), 0x07);
+    EXPECT_EQ(uchar(mono[81]), 0x70);
+    EXPECT_EQ(uchar(mono[190]), 0x00);
+
+    editorColorMapLoaded = true;
+    TProgram::appPalette = apMonochrome;
+    EXPECT_EQ(app->getPalette().size(), 191);
+    EXPECT_FALSE(editorColorMapLoaded) << "a new palette setting rebuilds the editor's colour map";
+    TProgram::appPalette = apBlackWhite;
+    EXPECT_EQ(app->getPalette().size(), 202);
+    TProgram::appPalette = apColor;
+    EXPECT_EQ(app->getPalette()[85], 0x4F);
+}
+
+TEST_F(ShellTest, AboutBoxShowsTheVersionCentred)
+{
+    TDialog *about = MakeAboutBox();
+    EXPECT_EQ(about->size, TPoint({60, 17}));
+    app->deskTop->insert(about);
+    app->pump();
+    EXPECT_NE(rowWith(" About PELIX "), -1);
+    const std::string lines[] = {"PELIX Version 1.5", "(Dec  2 2004)", "PELIX is a source level debugger",
+                                 "with Turbo Vision interface", "(based on GDB 6.1.1)"};
+    // The static text spans 50 columns from column 5 of the dialog.
+    int left = about->origin.x + 5;
+    for (const std::string &line : lines) {
+        int y = rowWith(line);
+        ASSERT_NE(y, -1) << line;
+        int before = int(row(y).find(line)) - left;
+        int after = 50 - before - int(line.size());
+        EXPECT_LE(std::abs(before - after), 1) << line;
+    }
+    EXPECT_NE(rowWith(" OK "), -1);
+    TObject::destroy(about);
+}
+
+TEST_F(ShellTest, TheExitBoxShowsTheCodeInDecimalAndHexadecimal)
+{
+    EXPECT_EQ(ExitCodeText(0), "Program exit code: 0 (0x0000)");
+    EXPECT_EQ(ExitCodeText(10), "Program exit code: 10 (0x000a)");
+    EXPECT_EQ(ExitCodeText(255), "Program exit code: 255 (0x00ff)");
+    ShowExitCode(255);
+    EXPECT_TRUE(app->asked("Program exit code: 255 (0x00ff)"));
+}
+
+TEST_F(ShellTest, QuitEndsTheEventLoopOnce)
+{
+    TEvent quit;
+    quit.what = evCommand;
+    quit.message.command = cmQuit;
+    app->putEvent(quit);
+    EXPECT_EQ(app->execute(), cmQuit);
+}
+
+TEST_F(ShellTest, AnInterruptIsAskedAboutFromTheEventLoopAndNoKeepsPelixRunning)
+{
+    InstallInterruptHandler();
+    std::raise(SIGINT);
+    EXPECT_TRUE(app->dryScreens.empty()) << "the handler itself asks nothing";
+    app->idle();
+    EXPECT_TRUE(app->asked("Do you really want to interrupt"));
+    app->dryScreens.clear();
+    std::raise(SIGINT);
+    app->idle();
+    EXPECT_TRUE(app->asked("Do you really want to interrupt")) << "the next interrupt asks again";
+    std::signal(SIGINT, SIG_DFL);
+}
+
+TEST_F(ShellTest, ProgramArgumentsAreHandedOverAsPointers)
+{
+    int count = -1;
+    EXPECT_EQ(GetProgramArguments(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    programArgs->add("one");
+    programArgs->add("two words");
+    char **arguments = GetProgramArguments(&count);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(arguments[0], "one");
+    EXPECT_STREQ(arguments[1], "two words");
+    EXPECT_EQ(GetSourceDirectories(&count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(FileDialogName, ATypedNameJoinsTheDirectoryUnlessItIsAbsolute)
+{
+    const struct {
+        const char *directory, *typed, *joined;
+    } cases[] = {
+        {"/home/a/", "x.c", "/home/a/x.c"},
+        {"/home/a", "x.c", "/home/a/x.c"},
+        {"/home/a/", "/tmp/y.c", "/tmp/y.c"},
+        {"/home/a/", "sub/z.c", "/home/a/sub/z.c"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JoinDialogName(c.directory, c.typed), c.joined) << c.directory << " + " << c.typed;
+}
+
+} // namespace
+} // namespace shelltest
