@@ -9,9 +9,14 @@
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup_options.h"
+#include "debugger/views/breakpoint_dialogs.h"
 #include "debugger/views/call_stack_window.h"
+#include "debugger/views/disassembler_window.h"
+#include "debugger/views/evaluate_dialog.h"
 #include "debugger/views/function_list_dialog.h"
+#include "debugger/views/inspector.h"
 #include "debugger/views/preferences_dialog.h"
+#include "debugger/views/watches.h"
 #include "debugsupport/list_editors.h"
 #include "debugsupport/window_list_dialog.h"
 #include "platform/exit_status.h"
@@ -38,16 +43,33 @@ int pendingSourceQuiet = 0;
 
 } // namespace
 
+// While the disassembler window is the current window, steps go by machine instruction.
+bool DisassemblerIsCurrent() { return disassemblerWindow && TProgram::deskTop->current == disassemblerWindow; }
+
 void StepOverCommand(int swap)
 {
     screenSwap = swap;
-    NextLine();
+    if (DisassemblerIsCurrent())
+        NextInstruction();
+    else
+        NextLine();
 }
 
 void TraceIntoCommand(int swap)
 {
     screenSwap = swap;
-    StepLine();
+    if (DisassemblerIsCurrent())
+        StepInstruction();
+    else
+        StepLine();
+}
+
+// Runs a command that takes the word at the source cursor (null without one).
+void WithSourceWord(void (*command)(const char *))
+{
+    char *word = GetWordAtSourceCursor();
+    command(word);
+    delete[] word;
 }
 
 void RunCommand()
@@ -224,13 +246,28 @@ bool RunDebuggerCommand(ushort command)
         EditPathList(sourceDirs, T("Pathlist for source files"), 1);
         break;
     case cmEvaluate:
+        WithSourceWord(&ShowEvaluateDialog);
+        break;
     case cmAddWatch:
+        WithSourceWord(&AddWatchDialog);
+        break;
     case cmBreakpoints:
+        ShowBreakpointsDialog();
+        RedrawAll();
+        break;
     case cmDisassembler:
+        OpenDisassemblerWindow();
+        if (IsProgramRunning())
+            ShowAddressInDisassembler(GetStopAddress());
+        break;
     case cmWatches:
+        OpenWatchWindow();
+        break;
+    case cmInspect:
+        InspectCommand();
+        break;
     case cmDataWindow:
     case cmStackWindow:
-    case cmInspect:
         ShowPendingFeature();
         break;
     default:

@@ -6,7 +6,9 @@
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/views/call_stack_window.h"
+#include "debugger/views/disassembler_window.h"
 #include "debugger/views/gdb_output_window.h"
+#include "debugger/views/watches.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
@@ -78,7 +80,11 @@ int MayRunProgram() { return 1; }
 
 // A second, monochrome display never exists here, so the interface always shares the
 // terminal with the program and there is no display to switch to or back from.
-void PrepareProgramRun() {}
+void PrepareProgramRun()
+{
+    if (watchWindow)
+        watchWindow->select();
+}
 
 void ShowExitCode(int exitCode)
 {
@@ -90,6 +96,7 @@ void RestoreDisplayAfterKill() { RedrawAll(); }
 
 void ShowStopPosition(const char *fileName, int line, const char *directory, const char *fullName)
 {
+    bool selectDisassembler = disassemblerWindow && TProgram::deskTop->current == disassemblerWindow;
     ClearExecutionMark();
     bool shown = false;
     if (fullName && *fullName)
@@ -98,6 +105,13 @@ void ShowStopPosition(const char *fileName, int line, const char *directory, con
         shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
     if (!shown && fileName && *fileName)
         shown = OpenSourceFile(fileName, line, 1, 0);
+    if (!shown) {
+        OpenDisassemblerWindow();
+        selectDisassembler = true;
+    }
+    ShowAddressInDisassembler(GetStopAddress());
+    if (selectDisassembler && disassemblerWindow)
+        disassemblerWindow->select();
 }
 
 void ReportDebuggerMessage(int code, ...)
@@ -112,7 +126,10 @@ void ReportDebuggerMessage(int code, ...)
 
 void RefreshDebugViews()
 {
+    if (watchViewer)
+        watchViewer->updateValues();
     RefreshCallStack();
+    ShowAddressInDisassembler(GetStopAddress());
 }
 
 void InstallFrontEndHooks()

@@ -1,5 +1,7 @@
 #include "debugger/session_state.h"
 
+#include "debugger/views/watches.h"
+
 #include "debugger/config_breakpoints.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "mainsrc/editor_text.h"
@@ -88,7 +90,8 @@ void LoadSessionConfig(const std::string &name)
     if (!LoadConfigFile(name, settings))
         return;
     AddSavedBreakpoints(settings.breakpoints);
-    watchExpressions.insert(watchExpressions.end(), settings.watches.begin(), settings.watches.end());
+    for (const std::string &expression : settings.watches)
+        AddWatch(expression.c_str(), false);
     for (const std::string &directory : settings.sourceDirs)
         sourceDirs->add(directory.c_str());
     programArgs->freeAll();

@@ -1,0 +1,49 @@
+#pragma once
+// The breakpoint list over the whole desktop, and the dialog that edits one breakpoint
+// or makes a new one. Every change goes through the bridge's breakpoint table.
+#include "debugsupport/number_input_line.h"
+#include "debugsupport/base_list_viewer.h"
+#include "tvision/dialog.h"
+
+class TFunctionInputLine;
+
+class TBreakpointViewer : public TBaseListViewer {
+public:
+    TBreakpointViewer(const TRect &bounds, TScrollBar *aVScrollBar);
+    void getText(char *dest, int item, int maxLen) override;
+    // Shows the breakpoint table as it is now.
+    void update();
+
+    int fileWidth = 20;
+    int locationWidth = 20;
+    int conditionWidth = 0;
+    int countWidth = 10;
+    char separator = char(179);
+};
+
+class TBreakpointsDialog : public TDialog {
+public:
+    TBreakpointsDialog(const TRect &bounds, const char *aTitle);
+    void handleEvent(TEvent &event) override;
+
+    TBreakpointViewer *viewer;
+};
+
+class TBreakpointEditDialog : public TDialog {
+public:
+    explicit TBreakpointEditDialog(const char *aTitle);
+    void handleEvent(TEvent &event) override;
+    // File and line are selectable for a file-and-line breakpoint, the function otherwise.
+    void updateSelectable();
+
+    TTabbingRadioButtons *typeButtons;
+    TFunctionInputLine *functionInput;
+    TTabbingInputLine *fileInput;
+    TNumberInputLine *lineInput;
+    TNumberInputLine *countInput;
+    TTabbingInputLine *conditionInput;
+};
+
+void ShowBreakpointsDialog();
+// Edits breakpoint index of the table, or makes a new one for -1.
+void EditBreakpointDialog(int index);

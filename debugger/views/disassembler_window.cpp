@@ -1,0 +1,290 @@
+#include "debugger/views/disassembler_window.h"
+
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/views/view_commands.h"
+#include "debugger/views/register_view.h"
+#include "debugsupport/window_list.h"
+#include "platform/message_translation.h"
+#include "tvision/scroll_bar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr uchar dividerChar = 179;
+// The longest x86 instruction; scrolling upwards never looks further back per line.
+constexpr uint64_t longestInstruction = 15;
+} // namespace
+
+TDisassemblyViewer::TDisassemblyViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar)
+    : TListViewer(bounds, 1, aHScrollBar, aVScrollBar)
+{
+    helpCtx = hcDisassembly;
+    growMode = gfGrowHiX | gfGrowHiY;
+}
+
+std::vector<DisassemblyLine> TDisassemblyViewer::parse(char **text, int count, bool moveLast)
+{
+    std::vector<DisassemblyLine> parsed;
+    parsed.reserve(size_t(count));
+    for (int i = 0; i < count && text[i]; ++i) {
+        const char *line = text[i];
+        widest = std::max(widest, int(std::strlen(line)));
+        DisassemblyLine entry;
+        if (line[0] == ' ') {
+            entry.symbolLine = true;
+            entry.text = line + 1;
+        } else {
+            entry.address = std::strtoull(line, nullptr, 16);
+            entry.text = line;
+            if (firstAddress == 0)
+                firstAddress = entry.address;
+            if (moveLast)
+                lastAddress = entry.address;
+        }
+        parsed.push_back(std::move(entry));
+    }
+    return parsed;
+}
+
+void TDisassemblyViewer::updateHorizontalRange()
+{
+    if (hScrollBar)
+        hScrollBar->setRange(0, std::max(0, widest - size.x + 1));
+}
+
+void TDisassemblyViewer::refill(uint64_t address, int count)
+{
+    char **text = DisassembleLines(address, &count, 1, 1, &nextAddress);
+    lines.clear();
+    widest = 0;
+    firstAddress = 0;
+    lastAddress = 0;
+    lines = parse(text, count, true);
+    setRange(int(lines.size()));
+    updateHorizontalRange();
+}
+
+void TDisassemblyViewer::setAddress(uint64_t address)
+{
+    bool listed = !lines.empty() && firstAddress <= address && address <= lastAddress;
+    if (!listed)
+        refill(address, size.y);
+    focusAddress(address);
+}
+
+void TDisassemblyViewer::focusAddress(uint64_t address)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].symbolLine && lines[i].address == address) {
+            focusItemNum(int(i));
+            drawView();
+            return;
+        }
+}
+
+// Finds the lowest start below the first address whose `count` instructions end at or
+// before it, and puts their lines in front.
+void TDisassemblyViewer::prependBefore(int count)
+{
+    uint64_t span = longestInstruction * uint64_t(count);
+    uint64_t lowest = firstAddress > span ? firstAddress - span : 0;
+    if (uint64_t(count) > firstAddress)
+        return;
+    uint64_t start = firstAddress - uint64_t(count);
+    for (;; --start) {
+        int produced = count;
+        uint64_t next = 0;
+        char **text = DisassembleLines(start, &produced, 1, 1, &next);
+        if (next <= firstAddress) {
+            uint64_t oldFirst = firstAddress;
+            firstAddress = 0;
+            std::vector<DisassemblyLine> front = parse(text, produced, false);
+            if (firstAddress == 0) {   // nothing readable there
+                firstAddress = oldFirst;
+                return;
+            }
+            lines.insert(lines.begin(), front.begin(), front.end());
+            int added = int(front.size());
+            focused += added;
+            topItem += added;
+            setRange(int(lines.size()));
+            updateHorizontalRange();
+            return;
+        }
+        if (start <= lowest)
+            return;
+    }
+}
+
+void TDisassemblyViewer::append(int count)
+{
+    char **text = DisassembleLines(nextAddress, &count, 1, 1, &nextAddress);
+    std::vector<DisassemblyLine> back = parse(text, count, true);
+    lines.insert(lines.end(), back.begin(), back.end());
+    setRange(int(lines.size()));
+    updateHorizontalRange();
+}
+
+void TDisassemblyViewer::focusItemNum(int item)
+{
+    if (!lines.empty() && firstAddress != 0) {
+        if (item < 0) {
+            prependBefore(-item);
+            item = 0;
+            drawView();
+        } else if (item >= range) {
+            append(item - range + 1);
+        }
+    }
+    TListViewer::focusItemNum(item);
+}
+
+void TDisassemblyViewer::changeBounds(const TRect &bounds)
+{
+    TListViewer::changeBounds(bounds);
+    if (size.y > int(lines.size()) && firstAddress != 0) {
+        int wasFocused = focused;
+        lastAddress = 0;
+        refill(firstAddress, size.y);
+        focusItemNum(wasFocused);
+    }
+    updateHorizontalRange();
+    drawView();
+}
+
+void TDisassemblyViewer::draw()
+{
+    bool active = (state & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    bool running = IsProgramRunning();
+    uint64_t stopAddress = running ? GetStopAddress() : 0;
+    int indent = hScrollBar ? int(hScrollBar->value) : 0;
+    int colWidth = size.x + 1;
+    std::vector<char> text(size_t(colWidth + indent) + 1);
+    TDrawBuffer b;
+    for (int i = 0; i < size.y; ++i) {
+        int item = i + topItem;
+        bool listed = item < range;
+        ushort color;
+        if (listed && running && !lines[size_t(item)].symbolLine && lines[size_t(item)].address == stopAddress) {
+            color = getColor(5);
+            if (active && focused == item)
+                setCursor(1, i);
+        } else if (active && focused == item && range > 0) {
+            color = getColor(3);
+            setCursor(1, i);
+        } else if (listed && isSelected(item)) {
+            color = getColor(4);
+        } else {
+            color = getColor(active ? 1 : 2);
+        }
+        b.moveChar(0, ' ', color, ushort(colWidth));
+        if (listed) {
+            text[0] = '\0';
+            getText(text.data(), item, colWidth + indent);
+            int length = int(std::strlen(text.data()));
+            if (indent < length)
+                b.moveBuf(1, text.data() + indent, color, ushort(std::min(length - indent, colWidth - 1)));
+            if (showMarkers) {
+                bool isFocused = active && focused == item;
+                b.putChar(0, isFocused ? 175 : ' ');
+                b.putChar(ushort(colWidth - 2), isFocused ? 174 : ' ');
+            }
+        } else if (i == 0) {
+            b.moveStr(1, emptyText, getColor(1));
+        }
+        b.moveChar(ushort(colWidth - 1), char(dividerChar), getColor(5), 1);
+        writeLine(0, i, size.x, 1, b);
+    }
+}
+
+TPalette &TDisassemblyViewer::getPalette() const
+{
+    static TPalette palette("\x06\x06\x07\x08\x09\x0A", 6);
+    return palette;
+}
+
+void TDisassemblyViewer::setState(ushort aState, bool enable)
+{
+    TListViewer::setState(aState, enable);
+    if (aState & sfFocused)
+        drawView();
+}
+
+void TDisassemblyViewer::getText(char *dest, int item, int maxLen)
+{
+    *dest = '\0';
+    if (item < 0 || item >= int(lines.size()) || maxLen <= 0)
+        return;
+    const std::string &line = lines[size_t(item)].text;
+    size_t length = std::min(line.size(), size_t(maxLen));
+    std::memcpy(dest, line.data(), length);
+    dest[length] = '\0';
+}
+
+TDisassemblerWindow::TDisassemblerWindow(const TRect &bounds, const char *aTitle)
+    : TWindowInit(&TDisassemblerWindow::initFrame), TDialog(bounds, aTitle)
+{
+    flags = wfMove | wfClose | wfGrow | wfZoom;
+    growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+
+    int registerCount = GetRegisterCount();
+    int longestName = 0;
+    for (int n = 0; n < registerCount; ++n)
+        longestName = std::max(longestName, int(std::strlen(GetRegisterName(n))));
+    int w = size.x, h = size.y;
+    int x = w - 1 - longestName;
+
+    auto *vScrollBar = new TScrollBar(TRect(x - 18, 1, x - 17, h - 2));
+    vScrollBar->options |= ofPostProcess;
+    vScrollBar->growMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
+    insert(vScrollBar);
+    auto *hScrollBar = new TScrollBar(TRect(1, h - 2, x - 17, h - 1));
+    hScrollBar->options |= ofPostProcess;
+    hScrollBar->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    insert(hScrollBar);
+
+    disassembly = new TDisassemblyViewer(TRect(1, 1, x - 18, h - 2), hScrollBar, vScrollBar);
+    insert(disassembly);
+    registers = new TRegisterView(TRect(x - 17, 1, w - 1, registerCount + 1), 0);
+    insert(registers);
+    disassembly->select();
+    if (IsProgramRunning())
+        showAddress(GetStopAddress());
+}
+
+void TDisassemblerWindow::sizeLimits(TPoint &min, TPoint &max)
+{
+    TDialog::sizeLimits(min, max);
+    min.x = registers->size.x + 18;
+    min.y = 12;
+}
+
+TPalette &TDisassemblerWindow::getPalette() const
+{
+    static TPalette palette("\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF", 16);
+    return palette;
+}
+
+void TDisassemblerWindow::showAddress(uint64_t address)
+{
+    disassembly->setAddress(address);
+    registers->updateAll();
+}
+
+TWindow *disassemblerWindow = nullptr;
+
+void OpenDisassemblerWindow()
+{
+    if (disassemblerWindow)
+        return;
+    disassemblerWindow = new TDisassemblerWindow(TRect(1, 1, 79, 20), TranslateText("Disassembler window"));
+    InsertWindow(disassemblerWindow, &disassemblerWindow, 0, 0, 1, 0);
+}
+
+void ShowAddressInDisassembler(uint64_t address)
+{
+    if (disassemblerWindow)
+        static_cast<TDisassemblerWindow *>(disassemblerWindow)->showAddress(address);
+}

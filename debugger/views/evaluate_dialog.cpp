@@ -1,0 +1,89 @@
+#include "debugger/views/evaluate_dialog.h"
+
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/views/input_line_text.h"
+#include "debugsupport/fit_button.h"
+#include "debugsupport/history_ids.h"
+#include "dialogs/piped_input_line.h"
+#include "platform/message_translation.h"
+#include "tvision/desktop.h"
+#include "tvision/history.h"
+#include "tvision/label.h"
+#include "tvision/program.h"
+
+#include <string>
+
+namespace {
+constexpr int expressionLength = 256;   // 255 characters
+constexpr ushort expressionHistory = 45;
+constexpr ushort newValueHistory = 46;
+} // namespace
+
+TEvaluateDialog::TEvaluateDialog(const TRect &bounds, const char *aTitle, const char *startText, bool evaluateMode)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
+{
+    options |= ofCentered;
+    helpCtx = hcEvaluateDialog;
+    int w = size.x;
+
+    expressionLine = new TInputLinePiped(TRect(2, 2, w - 4, 3), expressionLength, 0);
+    RegisterHistoryId(expressionHistory);
+    insert(new THistory(TRect(w - 4, 2, w - 1, 3), expressionLine, expressionHistory));
+    SetInputLineText(expressionLine, startText);
+    insert(expressionLine);
+    insert(new TLabel(TRect(2, 1, w - 4, 2), TranslateText("~E~xpression"), expressionLine));
+
+    TRect button;
+    if (evaluateMode) {
+        resultLine = new TInputLine(TRect(2, 4, w - 4, 5), expressionLength);
+        insert(resultLine);
+        insert(new TLabel(TRect(2, 3, w - 4, 4), TranslateText("~R~esult"), resultLine));
+        newValueLine = new TInputLine(TRect(2, 6, w - 4, 7), expressionLength);
+        RegisterHistoryId(newValueHistory);
+        insert(new THistory(TRect(w - 4, 6, w - 1, 7), newValueLine, newValueHistory));
+        insert(newValueLine);
+        insert(new TLabel(TRect(2, 5, w - 4, 6), TranslateText("~N~ew value"), newValueLine));
+        button = TRect(2, 8, 12, 10);
+        insert(new TFitButton(button, TranslateText("E~v~al"), cmEvaluateExpression, bfDefault));
+        button.move(12, 0);
+        insert(new TFitButton(button, TranslateText("~C~hange"), cmModifyExpression, bfNormal));
+    } else {
+        button = TRect(2, 4, 12, 6);
+        insert(new TFitButton(button, TranslateText("~O~K"), cmOK, bfDefault));
+    }
+    button.move(12, 0);
+    insert(new TFitButton(button, TranslateText("Cancel"), cmCancel, bfNormal));
+    expressionLine->select();
+}
+
+void TEvaluateDialog::handleEvent(TEvent &event)
+{
+    TDialog::handleEvent(event);
+    if (event.what != evCommand || !resultLine)
+        return;
+    switch (event.message.command) {
+    case cmEvaluateExpression: {
+        const char *value = EvaluateExpression(expressionLine->data);
+        SetInputLineText(resultLine, value ? value : TranslateText("not available"));
+        SetInputLineText(newValueLine, "");
+        expressionLine->selectAll(true);
+        expressionLine->drawView();
+        clearEvent(event);
+        break;
+    }
+    case cmModifyExpression: {
+        std::string expression = expressionLine->data;
+        const char *value = AssignExpression(expression.c_str(), newValueLine->data);
+        SetInputLineText(resultLine, value ? value : TranslateText("could not change"));
+        clearEvent(event);
+        break;
+    }
+    }
+}
+
+void ShowEvaluateDialog(const char *startText)
+{
+    TDialog *dialog = new TEvaluateDialog(TRect(10, 2, 70, 14), TranslateText("Evaluate and modify"), startText, true);
+    TProgram::deskTop->execView(dialog);
+    TObject::destroy(dialog);
+}

@@ -1,0 +1,154 @@
+#include "debugger/views/inspector.h"
+
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/source_files.h"
+#include "debugger/views/input_line_text.h"
+#include "debugsupport/window_list.h"
+#include "tvision/desktop.h"
+#include "tvision/program.h"
+#include "debugsupport/fit_button.h"
+#include "debugsupport/history_ids.h"
+#include "dialogs/piped_input_line.h"
+#include "debugger/views/view_commands.h"
+#include "platform/message_translation.h"
+#include "tvision/history.h"
+#include "tvision/label.h"
+#include "tvision/scroll_bar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int expressionLength = 256;   // 255 characters
+constexpr ushort inspectHistory = 51;
+
+char *MakeIndentedLine(int level, const char *start, size_t length)
+{
+    std::string line(size_t(std::max(level, 0)), ' ');
+    line.append(start, length);
+    return strdup(line.c_str());
+}
+
+} // namespace
+
+TExpressionDialog::TExpressionDialog(const TRect &bounds, const char *aTitle, const char *startText)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
+{
+    options |= ofCentered;
+    helpCtx = hcExpressionDialog;
+    int w = size.x;
+    expressionLine = new TInputLinePiped(TRect(2, 2, w - 4, 3), expressionLength, 0);
+    RegisterHistoryId(inspectHistory);
+    insert(new THistory(TRect(w - 4, 2, w - 1, 3), expressionLine, inspectHistory));
+    SetInputLineText(expressionLine, startText);
+    insert(expressionLine);
+    insert(new TLabel(TRect(2, 1, w - 4, 2), TranslateText("~E~xpression"), expressionLine));
+    TRect button(2, 4, 12, 6);
+    insert(new TFitButton(button, TranslateText("~I~nspect"), cmOK, bfDefault));
+    button = TRect(14, 4, 24, 6);
+    insert(new TFitButton(button, TranslateText("Cancel"), cmCancel, bfNormal));
+    expressionLine->select();
+}
+
+TPlainCollection *InspectorLines(const char *value)
+{
+    auto *lines = new TPlainCollection(10, 10);
+    int depth = 0, level = 0;
+    bool inSingle = false, inDouble = false;
+    const char *piece = value;
+    const char *p = value;
+    for (; *p; ++p) {
+        char c = *p;
+        if (c == '\\') {
+            if (p[1])
+                ++p;
+            continue;
+        }
+        if (c == '"' && !inSingle) {
+            inDouble = !inDouble;
+            continue;
+        }
+        if (c == '\'' && !inDouble) {
+            inSingle = !inSingle;
+            continue;
+        }
+        if (inSingle || inDouble)
+            continue;
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == '{')) {
+            lines->insert(MakeIndentedLine(level, piece, size_t(p + 1 - piece)));
+            piece = p + 1;
+            while (*piece == ' ')
+                ++piece;
+            if (c == '{')
+                ++level;
+        } else if (depth == 0 && c == '}') {
+            lines->insert(MakeIndentedLine(level, piece, size_t(p - piece)));
+            piece = p;
+            --level;
+        }
+    }
+    if (piece < p)
+        lines->insert(strdup(piece));
+    return lines;
+}
+
+TInspectorListBox::TInspectorListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar)
+    : TListBox(bounds, aNumCols, aScrollBar)
+{
+}
+
+void TInspectorListBox::fill(const char *expression)
+{
+    newList(nullptr);
+    const char *value = EvaluateExpression(expression);
+    if (!value || !*value)
+        return;
+    std::string text = value;
+    newList(InspectorLines(text.c_str()));
+}
+
+TInspectorWindow::TInspectorWindow(const TRect &bounds, const char *expression)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, expression)
+{
+    flags |= wfGrow;
+    TRect inside = getExtent();
+    inside.grow(-1, -1);
+    listBox = new TInspectorListBox(inside, 1, nullptr);
+    listBox->hScrollBar = standardScrollBar(sbHorizontal | sbHandleKeyboard);
+    listBox->vScrollBar = standardScrollBar(sbVertical | sbHandleKeyboard);
+    insert(listBox);
+}
+
+void TInspectorWindow::changeBounds(const TRect &bounds)
+{
+    TDialog::changeBounds(bounds);
+    listBox->changeBounds(TRect(1, 1, size.x - 1, size.y - 1));
+}
+
+void TInspectorWindow::fill(const char *expression) { listBox->fill(expression); }
+
+void InspectCommand()
+{
+    char expression[1024] = "";
+    if (char *word = GetWordAtSourceCursor()) {
+        std::strncpy(expression, word, sizeof expression - 1);
+        delete[] word;
+    }
+    auto *dialog = new TExpressionDialog(TRect(0, 0, 40, 8), "Inspect", expression);
+    if (TProgram::deskTop->execView(dialog) == cmOK) {
+        std::string chosen = dialog->expressionLine->data;
+        auto *window = new TInspectorWindow(TProgram::deskTop->getExtent(), chosen.c_str());
+        window->options |= ofCentered;
+        window->helpCtx = hcInspector;
+        window->fill(chosen.c_str());
+        InsertWindow(window, nullptr, 0, 0, 1, 0);
+    }
+    TObject::destroy(dialog);
+}

@@ -1,0 +1,214 @@
+#include "debugger/views/watches.h"
+
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/views/evaluate_dialog.h"
+#include "dialogs/piped_input_line.h"
+#include "debugsupport/standard_boxes.h"
+#include "debugger/session_state.h"
+#include "debugsupport/heap_string.h"
+#include "debugsupport/plain_collection.h"
+#include "debugsupport/window_list.h"
+#include "platform/message_translation.h"
+#include "tvision/desktop.h"
+#include "tvision/program.h"
+#include "tvision/scroll_bar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int expressionLimit = 255;
+constexpr ushort watchHistory = 45;
+
+// The viewer's entries; freeing one frees its strings.
+class TWatchEntryCollection : public TPlainCollection {
+public:
+    TWatchEntryCollection() : TPlainCollection(10, 10) {}
+
+protected:
+    void freeItem(void *item) override
+    {
+        auto *entry = static_cast<WatchEntry *>(item);
+        std::free(entry->expression);
+        std::free(entry->value);
+        delete entry;
+    }
+};
+
+} // namespace
+
+TRect watchWindowBounds(-1, -1, -1, -1);
+TWindow *watchWindow = nullptr;
+TWatchViewer *watchViewer = nullptr;
+
+TWatchWindow::TWatchWindow(const TRect &bounds, const char *aTitle)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
+{
+}
+
+void TWatchWindow::shutDown()
+{
+    TDialog::shutDown();
+    watchViewer = nullptr;
+}
+
+void TWatchWindow::changeBounds(const TRect &bounds)
+{
+    TDialog::changeBounds(bounds);
+    watchWindowBounds = getBounds();
+}
+
+TWatchViewer::TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar)
+    : TBaseListViewer(bounds, aNumCols, nullptr, aVScrollBar)
+{
+    helpCtx = hcWatchList;
+    newList(new TWatchEntryCollection);
+    if (aHScrollBar) {
+        aHScrollBar->setStep(size.x / aNumCols, 1);
+        hScrollBar = aHScrollBar;
+        setRange(1);
+    }
+}
+
+WatchEntry *TWatchViewer::entry(int index) { return static_cast<WatchEntry *>(list->at(index)); }
+
+void TWatchViewer::updateValues()
+{
+    int widest = 0;
+    for (int i = 0; i < list->getCount(); ++i) {
+        WatchEntry *watch = entry(i);
+        FreeString(&watch->value);
+        const char *value = EvaluateExpression(watch->expression);
+        watch->value = NewString(value ? value : TranslateText("not available"));
+        if (hScrollBar)
+            widest = std::max(widest, int(std::strlen(watch->expression) + 2 + std::strlen(watch->value)));
+    }
+    if (hScrollBar)
+        hScrollBar->setRange(0, std::max(0, widest - hScrollBar->size.x));
+    drawView();
+}
+
+void TWatchViewer::addWatch(const char *expression)
+{
+    list->insert(new WatchEntry{NewString(expression), nullptr});
+    setRange(range + 1);
+    updateValues();
+}
+
+void TWatchViewer::changeWatch(int index, const char *expression)
+{
+    WatchEntry *watch = entry(index);
+    FreeString(&watch->expression);
+    watch->expression = NewString(expression);
+    watchExpressions[size_t(index)] = expression;
+    updateValues();
+}
+
+void TWatchViewer::deleteWatch(int index)
+{
+    list->atFree(index);
+    setRange(range - 1);
+    watchExpressions.erase(watchExpressions.begin() + index);
+    updateValues();
+}
+
+void TWatchViewer::getExpression(int index, char *buffer, int maxLen)
+{
+    std::strncpy(buffer, entry(index)->expression, size_t(maxLen));
+    buffer[maxLen] = '\0';
+}
+
+void TWatchViewer::getText(char *dest, int item, int maxLen)
+{
+    *dest = '\0';
+    if (item >= range - 1 || maxLen <= 0)
+        return;
+    WatchEntry *watch = entry(item);
+    std::string text = watch->expression;
+    if (watch->value) {
+        text += ": ";
+        text += watch->value;
+    }
+    size_t length = std::min(text.size(), size_t(maxLen));
+    std::memcpy(dest, text.data(), length);
+    dest[length] = '\0';
+}
+
+void TWatchViewer::selectItem(int item)
+{
+    if (item >= range - 1)
+        return;
+    char expression[expressionLimit + 1];
+    getExpression(item, expression, expressionLimit);
+    if (CenteredHistoryInputBox(TranslateText("Change the expression to watch"), TranslateText("~E~xpression"),
+                                expression, sizeof expression, watchHistory) == cmOK)
+        changeWatch(item, expression);
+}
+
+void TWatchViewer::handleEvent(TEvent &event)
+{
+    if (event.what == evKeyDown && hScrollBar &&
+        (event.keyDown.keyCode == kbHome || event.keyDown.keyCode == kbEnd)) {
+        hScrollBar->setValue(event.keyDown.keyCode == kbHome ? 0 : hScrollBar->maxVal);
+        clearEvent(event);
+    }
+    TBaseListViewer::handleEvent(event);
+    if (event.what == evCommand &&
+        (event.message.command == cmEditWatch || event.message.command == cmDeleteWatch)) {
+        if (focused + 1 < range) {
+            if (event.message.command == cmEditWatch)
+                selectItem(focused);
+            else
+                deleteWatch(focused);
+        }
+        clearEvent(event);
+    }
+}
+
+void OpenWatchWindow()
+{
+    if (watchWindow) {
+        watchWindow->select();
+        return;
+    }
+    TRect bounds = watchWindowBounds;
+    if (bounds.a.x == -1) {
+        bounds = TProgram::deskTop->getExtent();
+        bounds.a.y = bounds.b.y - 7;
+    }
+    auto *window = new TWatchWindow(bounds, TranslateText("Watch"));
+    watchWindow = window;
+    TRect inside = window->getExtent();
+    inside.grow(-1, -1);
+    TScrollBar *vScrollBar = window->standardScrollBar(sbVertical | sbHandleKeyboard);
+    TScrollBar *hScrollBar = window->standardScrollBar(sbHorizontal | sbHandleKeyboard);
+    watchViewer = new TWatchViewer(inside, 1, hScrollBar, vScrollBar);
+    window->insert(watchViewer);
+    for (const std::string &expression : watchExpressions)
+        watchViewer->addWatch(expression.c_str());
+    watchViewer->growMode = gfGrowHiX | gfGrowHiY;
+    window->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    window->flags = wfMove | wfClose | wfGrow | wfZoom;
+    InsertWindow(window, &watchWindow, 0, 0, 1, 0);
+}
+
+void AddWatch(const char *expression, bool openWindow)
+{
+    if (openWindow && !watchWindow)
+        OpenWatchWindow();
+    watchExpressions.emplace_back(expression);
+    if (watchViewer)
+        watchViewer->addWatch(expression);
+}
+
+void AddWatchDialog(const char *startText)
+{
+    auto *dialog = new TEvaluateDialog(TRect(10, 2, 70, 12), TranslateText("Add to watch list"), startText, false);
+    if (TProgram::deskTop->execView(dialog) == cmOK) {
+        std::string expression = dialog->expressionLine->data;
+        AddWatch(expression.c_str(), true);
+    }
+    TObject::destroy(dialog);
+}

@@ -1,0 +1,162 @@
+#include "debugger/views/breakpoint_dialogs.h"
+
+#include "debugger/views/function_list_dialog.h"
+#include "debugger/views/view_commands.h"
+#include "tests/debugger/views_test_app.h"
+#include "tvision/input_line.h"
+
+#include <cstring>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+class BreakpointDialogs : public ViewsTest {
+protected:
+    // The list dialog leaves its commands as it last set them; each test starts afresh.
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        for (ushort command : {cmBreakpointModify, cmBreakpointDelete, cmBreakpointNew, cmBreakpointDisable,
+                               cmBreakpointEnable, cmBreakpointShow})
+            TView::enableCommand(command);
+    }
+    void add(unsigned short flags, const char *file, int line, const char *function = nullptr,
+             const char *condition = nullptr, int count = 0)
+    {
+        BreakpointRecord record = {flags, -1, 0, const_cast<char *>(file), const_cast<char *>(condition),
+                                   const_cast<char *>(function), count, line};
+        AddBreakpoint(&record);
+    }
+    std::string rowText(TBreakpointViewer &viewer, int item)
+    {
+        char text[200];
+        viewer.getText(text, item, 199);
+        return text;
+    }
+};
+
+TEST_F(BreakpointDialogs, RowsInFixedColumns)
+{
+    add(bfEnabled | bfFileLine, "views_program.c", 42);
+    add(bfFunction | bfCondition, "", 0, "twice", "value > 3", 0);
+    add(bfEnabled | bfFileLine | bfCondition | bfIgnoreCount, "a/very/long/directory/name.c", 7, nullptr, "x", 5);
+    auto *dialog = new TBreakpointsDialog(app->deskTop->getExtent(), "BreakPoints");
+    TBreakpointViewer &viewer = *dialog->viewer;
+    EXPECT_EQ(viewer.conditionWidth, 23);
+    const std::string bar(1, char(179));
+    const std::string mark(1, char(251));
+    EXPECT_EQ(rowText(viewer, 0), mark + "views_program.c     " + bar + std::string(18, ' ') + "42" + bar +
+                                      std::string(23, ' ') + bar + std::string(10, ' '));
+    EXPECT_EQ(rowText(viewer, 0).size(), 77u);   // the count column ends at position 76
+    EXPECT_EQ(rowText(viewer, 1), " " + std::string(20, ' ') + bar + "twice               " + bar + "value > 3" +
+                                      std::string(14, ' ') + bar + std::string(10, ' '));
+    EXPECT_EQ(rowText(viewer, 2), mark + "a/very/long/director" + bar + std::string(19, ' ') + "7" + bar + "x" +
+                                      std::string(22, ' ') + bar + std::string(9, ' ') + "5");
+    char cut[10];
+    viewer.getText(cut, 0, 4);
+    EXPECT_STREQ(cut, (mark + "vie").c_str());
+    TObject::destroy(dialog);
+}
+
+TEST_F(BreakpointDialogs, NewBreakpointFromTheEmptyList)
+{
+    screen->pushKey(tvtest::alt(kbN));      // New
+    screen->pushKey(tvtest::alt(kbF));      // the edit dialog's file name
+    screen->pushText("views_program.c");
+    screen->pushKey(tvtest::alt(kbL));
+    screen->pushText("13");
+    screen->pushKey(tvtest::alt(kbT));      // count
+    screen->pushText("2");
+    screen->pushKey(tvtest::alt(kbO));
+    screen->pushKey(tvtest::alt(kbN));      // a function breakpoint, with no count typed
+    screen->pushKey(tvtest::alt(kbN));
+    screen->pushKey(tvtest::alt(kbU));
+    screen->pushText("twice");
+    screen->pushKey(tvtest::alt(kbO));
+    ShowBreakpointsDialog();
+    ASSERT_EQ(GetBreakpointCount(), 2);
+    EXPECT_EQ(GetBreakpoint(1)->flags, bfEnabled | bfFunction);
+    EXPECT_STREQ(GetBreakpoint(1)->functionName, "twice");
+    BreakpointRecord *record = GetBreakpoint(0);
+    EXPECT_STREQ(record->fileName, "views_program.c");
+    EXPECT_EQ(record->line, 13);
+    EXPECT_EQ(record->count, 2);
+    EXPECT_EQ(record->flags, bfEnabled | bfFileLine | bfIgnoreCount);
+    EXPECT_EQ(record->functionName, nullptr);
+    EXPECT_EQ(record->condition, nullptr);
+}
+
+TEST_F(BreakpointDialogs, DisableTogglesTheFocusedBreakpoint)
+{
+    add(bfEnabled | bfFileLine, "views_program.c", 13);
+    add(bfEnabled | bfFileLine, "views_program.c", 19);
+    screen->pushKey(kbDown);
+    screen->pushKey(tvtest::alt(kbI));   // Disable
+    ShowBreakpointsDialog();
+    EXPECT_TRUE(GetBreakpoint(0)->flags & bfEnabled);
+    EXPECT_FALSE(GetBreakpoint(1)->flags & bfEnabled);
+}
+
+TEST_F(BreakpointDialogs, DeleteRemovesTheFocusedBreakpoint)
+{
+    add(bfEnabled | bfFileLine, "views_program.c", 13);
+    add(bfEnabled | bfFileLine, "views_program.c", 19);
+    screen->pushKey(tvtest::alt(kbD));
+    ShowBreakpointsDialog();
+    ASSERT_EQ(GetBreakpointCount(), 1);
+    EXPECT_EQ(GetBreakpoint(0)->line, 19);
+}
+
+TEST_F(BreakpointDialogs, ShowOpensTheSourceAtTheBreakpointsLine)
+{
+    add(bfEnabled | bfFileLine, "views_program.c", 13);
+    screen->pushKey(tvtest::alt(kbS));
+    ShowBreakpointsDialog();
+    EXPECT_EQ(app->sourceRequests, (std::vector<std::string>{"show views_program.c", "line 13"}));
+}
+
+TEST_F(BreakpointDialogs, AConditionOfBlanksRemovesTheCondition)
+{
+    add(bfEnabled | bfFileLine | bfCondition, "views_program.c", 13, nullptr, "value > 1");
+    screen->pushKey(tvtest::alt(kbD));   // the edit dialog's condition: its text is selected
+    screen->pushText("   ");
+    screen->pushKey(tvtest::alt(kbO));
+    EditBreakpointDialog(0);
+    EXPECT_EQ(GetBreakpoint(0)->condition, nullptr);
+    EXPECT_FALSE(GetBreakpoint(0)->flags & bfCondition);
+    EXPECT_EQ(GetBreakpoint(0)->line, 13);
+}
+
+TEST_F(BreakpointDialogs, TheTypeDecidesWhichInputsAreSelectable)
+{
+    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
+    app->deskTop->insert(dialog);
+    dialog->updateSelectable();
+    EXPECT_FALSE(dialog->functionInput->options & ofSelectable);
+    EXPECT_TRUE(dialog->fileInput->options & ofSelectable);
+    dialog->typeButtons->press(1);
+    EXPECT_TRUE(dialog->functionInput->options & ofSelectable);
+    EXPECT_FALSE(dialog->fileInput->options & ofSelectable);
+    EXPECT_FALSE(dialog->lineInput->options & ofSelectable);
+    TObject::destroy(dialog);
+}
+
+TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
+{
+    runTo("main");
+    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
+    app->deskTop->insert(dialog);
+    dialog->typeButtons->press(1);
+    dialog->functionInput->select();
+    screen->pushText("^name_");
+    screen->pushKey(kbEnter);   // the expression box
+    screen->pushKey(kbEnter);   // the function list
+    message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+    EXPECT_STREQ(dialog->functionInput->data, "name_of");
+    EXPECT_TRUE(std::string(dialog->fileInput->data).ends_with("views_program.c")) << dialog->fileInput->data;
+    EXPECT_STREQ(dialog->lineInput->data, "30");
+    TObject::destroy(dialog);
+}
+
+} // namespace

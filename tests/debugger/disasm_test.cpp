@@ -1,0 +1,188 @@
+#include "debugger/views/disassembler_window.h"
+
+#include "debugger/views/register_view.h"
+#include "tests/debugger/views_test_app.h"
+
+#include <algorithm>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+// Attributes of the test palette (entry n is attribute n): the window maps its
+// entries to 176..191 of the application.
+constexpr uchar stopLineAttr = 176 + 8;
+constexpr uchar unchangedRegisterAttr = 176 + 10;
+constexpr uchar changedRegisterAttr = 176 + 11;
+
+class Disassembler : public ViewsTest {
+protected:
+    void open()
+    {
+        window = new TDisassemblerWindow(TRect(1, 1, 79, 20), "Disassembler window");
+        app->deskTop->insert(window);
+        app->pump();
+    }
+    TDisassemblyViewer *viewer() { return window->disassembly; }
+    int lineOf(uint64_t address)
+    {
+        const auto &lines = viewer()->listedLines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].symbolLine && lines[i].address == address)
+                return int(i);
+        return -1;
+    }
+    // Screen row of a register in the pane, found by its name at the row's start.
+    int registerRow(const std::string &name)
+    {
+        TPoint corner = window->registers->makeGlobal({0, 0});
+        for (int y = corner.y; y < corner.y + window->registers->size.y; ++y)
+            if (row(y).substr(size_t(corner.x)).starts_with(name + " "))
+                return y;
+        return -1;
+    }
+    int registerColumn() { return window->registers->makeGlobal({0, 0}).x; }
+    // The screen row of a disassembly line.
+    int screenRow(int line) { return viewer()->makeGlobal({0, line - viewer()->topItem}).y; }
+
+    TDisassemblerWindow *window = nullptr;
+};
+
+TEST_F(Disassembler, OpensAtTheStopAddressWithTheStopLineColoured)
+{
+    runTo("twice");
+    open();
+    uint64_t stop = GetStopAddress();
+    int line = lineOf(stop);
+    ASSERT_GE(line, 0) << screenText();
+    EXPECT_EQ(viewer()->focused, line);
+    EXPECT_EQ(viewer()->firstAddress, stop);
+    int y = screenRow(line);
+    char address[32];
+    std::snprintf(address, sizeof address, "%08lx:", static_cast<unsigned long>(stop));
+    EXPECT_NE(row(y).find(address), std::string::npos) << screenText();
+    EXPECT_EQ(screen->attrAt(4, y), stopLineAttr);
+    EXPECT_NE(screen->attrAt(4, y + 1), stopLineAttr);
+}
+
+TEST_F(Disassembler, ScrollingPastEitherEndDisassemblesMore)
+{
+    runTo("twice");
+    open();
+    uint64_t oldFirst = viewer()->firstAddress;
+    viewer()->focusItemNum(0);
+    key(kbUp);
+    EXPECT_LT(viewer()->firstAddress, oldFirst);
+    EXPECT_GE(oldFirst - viewer()->firstAddress, 1u);
+    EXPECT_LE(oldFirst - viewer()->firstAddress, 15u);
+    EXPECT_EQ(viewer()->focused, 0);
+    EXPECT_GT(lineOf(oldFirst), 0);   // the old first instruction is still listed, further down
+
+    key(kbPgUp);
+    key(kbPgUp);
+    EXPECT_EQ(viewer()->focused, 0);
+    EXPECT_LT(viewer()->firstAddress, oldFirst - 2);
+
+    int range = viewer()->range;
+    uint64_t next = viewer()->nextAddress;
+    viewer()->focusItemNum(range - 1);
+    key(kbDown);
+    EXPECT_GT(viewer()->range, range);
+    EXPECT_EQ(viewer()->lastAddress, next);
+    EXPECT_EQ(viewer()->focused, range);
+}
+
+TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
+{
+    runTo("twice");
+    open();
+    const auto &lines = viewer()->listedLines();
+    ASSERT_GE(lines.size(), 3u);
+    uint64_t first = viewer()->firstAddress;
+    uint64_t third = lines[2].address;
+    viewer()->setAddress(third);
+    EXPECT_EQ(viewer()->firstAddress, first);
+    EXPECT_EQ(viewer()->focused, 2);
+
+    viewer()->setAddress(third + 1);   // inside an instruction: the focus stays
+    EXPECT_EQ(viewer()->focused, 2);
+
+    char *value = EvaluateExpression("(long)&name_of");
+    ASSERT_NE(value, nullptr);
+    uint64_t elsewhere = std::strtoull(value, nullptr, 10);
+    ASSERT_GT(elsewhere, viewer()->lastAddress);
+    viewer()->setAddress(elsewhere);
+    EXPECT_EQ(viewer()->firstAddress, elsewhere);
+    EXPECT_TRUE(viewer()->listedLines()[0].text.starts_with("name_of (at ")) << viewer()->listedLines()[0].text;
+    EXPECT_TRUE(viewer()->listedLines()[0].symbolLine);
+    EXPECT_EQ(viewer()->focused, 1);
+}
+
+TEST_F(Disassembler, RegistersThatChangedAreColoured)
+{
+    runTo("twice");
+    open();
+    int rip = registerRow("rip");
+    int r15 = registerRow("r15");
+    ASSERT_GT(rip, 0) << screenText();
+    ASSERT_GT(r15, 0) << screenText();
+    NextInstruction();
+    window->showAddress(GetStopAddress());
+    app->pump();
+    EXPECT_EQ(screen->attrAt(registerColumn(), rip), changedRegisterAttr) << screenText();
+    EXPECT_EQ(screen->attrAt(registerColumn(), r15), unchangedRegisterAttr);
+    window->showAddress(GetStopAddress());
+    app->pump();
+    EXPECT_EQ(screen->attrAt(registerColumn(), rip), unchangedRegisterAttr);
+
+    // Values show with two digits per byte.
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%016lX", static_cast<unsigned long>(GetStopAddress()));
+    EXPECT_NE(row(rip).find(expected), std::string::npos) << row(rip);
+}
+
+TEST_F(Disassembler, TheRegisterPaneScrollsWhenShorterThanTheRegisters)
+{
+    runTo("twice");
+    open();
+    TRegisterView *pane = window->registers;
+    EXPECT_LT(pane->size.y, pane->count);   // the window is 19 rows, the registers more
+    EXPECT_EQ(pane->size.y, 17);
+    pane->select();
+    for (int i = 0; i < pane->size.y; ++i)
+        key(kbDown);
+    EXPECT_EQ(pane->current, pane->size.y);
+    EXPECT_EQ(pane->top, 1);
+    // A click on a row makes the register drawn there current.
+    TPoint rowStart = pane->makeGlobal(TPoint{1, 3});
+    screen->pushClick(rowStart);
+    app->pump();
+    EXPECT_EQ(pane->current, 4);
+}
+
+TEST_F(Disassembler, RegisterValueTexts)
+{
+    struct Case {
+        const char *text;
+        bool valid;
+        uint64_t value;
+    } cases[] = {
+        {"0x10", true, 16}, {"0X1f", true, 31}, {"010", true, 8},  {"10", true, 10},
+        {"0x", false, 0},   {"09", false, 0},   {"", false, 0},    {"0xffffffffffffffff", true, UINT64_MAX},
+    };
+    for (const Case &c : cases) {
+        uint64_t value = 0;
+        EXPECT_EQ(TRegisterValueValidator::parse(c.text, value), c.valid) << c.text;
+        if (c.valid)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+    TRegisterValueValidator twoBytes(0xFFFF);
+    EXPECT_TRUE(twoBytes.isValid("0xffff"));
+    EXPECT_FALSE(twoBytes.isValid("0x10000"));
+    TFloatValidator floats;
+    EXPECT_TRUE(floats.isValid("2.5e3"));
+    EXPECT_FALSE(floats.isValid("2.5.3"));
+    EXPECT_FALSE(floats.isValid(""));
+}
+
+} // namespace

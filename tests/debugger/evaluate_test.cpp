@@ -1,0 +1,85 @@
+#include "debugger/views/evaluate_dialog.h"
+
+#include "tests/debugger/views_test_app.h"
+#include "dialogs/piped_input_line.h"
+#include "tvision/input_line.h"
+
+#include <cstring>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+class Evaluate : public ViewsTest {
+protected:
+    TEvaluateDialog *openDialog(const char *startText, bool evaluateMode = true)
+    {
+        auto *dialog = new TEvaluateDialog(TRect(10, 2, 70, 14), "Evaluate and modify", startText, evaluateMode);
+        app->deskTop->insert(dialog);
+        app->pump();
+        return dialog;
+    }
+    void command(TView *view, ushort command)
+    {
+        message(view, evCommand, command, nullptr);
+        app->pump();
+    }
+    bool sawOnScreen(const std::string &text) const
+    {
+        for (const std::string &shown : app->dryScreens)
+            if (shown.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(Evaluate, EvalShowsTheValueEmptiesTheNewValueAndSelectsTheExpression)
+{
+    runTo("twice");
+    TEvaluateDialog *dialog = openDialog("sample.e");
+    std::strcpy(dialog->newValueLine->data, "99");
+    command(dialog, cmEvaluateExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "4");
+    EXPECT_STREQ(dialog->newValueLine->data, "");
+    // The whole expression is selected, so typing replaces it.
+    text("counter");
+    EXPECT_STREQ(dialog->expressionLine->data, "counter");
+    key(kbEnter);
+    EXPECT_STREQ(dialog->resultLine->data, "0");
+    TObject::destroy(dialog);
+}
+
+TEST_F(Evaluate, ChangeAssignsTheNewValue)
+{
+    runTo("twice");
+    TEvaluateDialog *dialog = openDialog("sample.b.c");
+    std::strcpy(dialog->newValueLine->data, "41 + 1");
+    command(dialog, cmModifyExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "42");
+    EXPECT_STREQ(EvaluateExpression("sample.b.c"), "42");
+
+    std::strcpy(dialog->expressionLine->data, "nosuchname");
+    command(dialog, cmModifyExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "could not change");
+    TObject::destroy(dialog);
+}
+
+TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)
+{
+    screen->pushKey(kbEnter);
+    ShowEvaluateDialog(nullptr);
+    EXPECT_TRUE(sawOnScreen("not available"));
+}
+
+TEST_F(Evaluate, WatchModeHasOnlyTheExpressionAndEnterIsOk)
+{
+    auto *dialog = new TEvaluateDialog(TRect(10, 2, 70, 12), "Add to watch list", "counter", false);
+    EXPECT_EQ(dialog->resultLine, nullptr);
+    EXPECT_EQ(dialog->newValueLine, nullptr);
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(app->deskTop->execView(dialog), cmOK);
+    EXPECT_STREQ(dialog->expressionLine->data, "counter");
+    TObject::destroy(dialog);
+}
+
+} // namespace

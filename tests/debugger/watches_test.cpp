@@ -1,0 +1,154 @@
+#include "debugger/views/watches.h"
+
+#include "debugger/session_state.h"
+
+#include "tests/debugger/views_test_app.h"
+
+#include <cstring>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+class Watches : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        watchExpressions.clear();
+        watchWindowBounds = TRect(-1, -1, -1, -1);
+    }
+    void TearDown() override
+    {
+        ViewsTest::TearDown();
+        watchExpressions.clear();
+    }
+    const std::vector<std::string> &saved() const { return watchExpressions; }
+    void command(ushort command)
+    {
+        message(app, evCommand, command, nullptr);
+        app->pump();
+    }
+};
+
+TEST_F(Watches, FirstOpeningCoversTheDesktopsBottomLinesAndShowsOneEmptyLine)
+{
+    OpenWatchWindow();
+    app->pump();
+    ASSERT_NE(watchWindow, nullptr);
+    TRect desk = app->deskTop->getExtent();
+    EXPECT_EQ(watchWindow->getBounds(), TRect(desk.a.x, desk.b.y - 7, desk.b.x, desk.b.y));
+    EXPECT_NE(row(17).find("Watch"), std::string::npos) << screenText();
+    EXPECT_EQ(watchViewer->range, 1);
+
+    // Enter, edit and delete on the empty line do nothing.
+    key(kbEnter);
+    command(cmEditWatch);
+    command(cmDeleteWatch);
+    EXPECT_EQ(watchViewer->range, 1);
+    EXPECT_TRUE(saved().empty());
+
+    // A second open brings the same window to the front.
+    TWindow *first = watchWindow;
+    OpenWatchWindow();
+    EXPECT_EQ(watchWindow, first);
+}
+
+TEST_F(Watches, SavedWatchesShowInOrderAndEditsReachTheSavedList)
+{
+    for (const char *expression : {"sample.a", "counter", "nosuchname"})
+        AddWatch(expression, false);
+    EXPECT_EQ(watchWindow, nullptr);
+    runTo("twice");
+    OpenWatchWindow();
+    app->pump();
+    int first = rowWith("sample.a: 1");
+    ASSERT_GT(first, 0) << screenText();
+    EXPECT_NE(row(first + 1).find("counter: 0"), std::string::npos) << screenText();
+    EXPECT_NE(row(first + 2).find("nosuchname: not available"), std::string::npos) << screenText();
+
+    watchViewer->changeWatch(1, "sample.e");
+    EXPECT_EQ(saved(), (std::vector<std::string>{"sample.a", "sample.e", "nosuchname"}));
+    app->pump();
+    EXPECT_NE(row(first + 1).find("sample.e: 4"), std::string::npos) << screenText();
+
+    watchViewer->focusItem(1);
+    command(cmDeleteWatch);
+    EXPECT_EQ(saved(), (std::vector<std::string>{"sample.a", "nosuchname"}));
+    EXPECT_NE(row(first + 1).find("nosuchname: not available"), std::string::npos) << screenText();
+
+    // Adding with the focus on the first line still appends after the last watch.
+    watchViewer->focusItem(0);
+    AddWatch("counter + 1", true);
+    EXPECT_EQ(saved(), (std::vector<std::string>{"sample.a", "nosuchname", "counter + 1"}));
+    app->pump();
+    EXPECT_NE(row(first + 2).find("counter + 1: 1"), std::string::npos) << screenText();
+    EXPECT_EQ(watchViewer->range, 4);
+}
+
+TEST_F(Watches, EnterOffersTheExpressionForEditing)
+{
+    runTo("twice");
+    AddWatch("sample.a", true);
+    app->pump();
+    screen->pushKey(kbEnter);
+    screen->pushText("sample.e");
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_EQ(saved(), (std::vector<std::string>{"sample.e"}));
+    EXPECT_NE(rowWith("sample.e: 4"), -1) << screenText();
+}
+
+TEST_F(Watches, TheAddDialogAppendsTheTypedExpression)
+{
+    screen->pushKey(kbEnter);
+    AddWatchDialog("counter");
+    EXPECT_EQ(saved(), (std::vector<std::string>{"counter"}));
+    ASSERT_NE(watchViewer, nullptr);
+    screen->pushKey(kbEsc);
+    AddWatchDialog("ignored");
+    EXPECT_EQ(saved(), (std::vector<std::string>{"counter"}));
+}
+
+TEST_F(Watches, AddingOpensTheWindowOnceWithTheEarlierWatches)
+{
+    AddWatch("sample.a", false);
+    AddWatch("counter", true);
+    ASSERT_NE(watchViewer, nullptr);
+    EXPECT_EQ(watchViewer->range, 3);
+    char expression[20];
+    watchViewer->getExpression(1, expression, 3);
+    EXPECT_STREQ(expression, "cou");
+}
+
+TEST_F(Watches, ReopeningUsesTheLastBounds)
+{
+    OpenWatchWindow();
+    TRect moved(5, 3, 50, 12);
+    watchWindow->locate(moved);
+    message(watchWindow, evCommand, cmClose, nullptr);
+    app->pump();
+    EXPECT_EQ(watchWindow, nullptr);
+    EXPECT_EQ(watchViewer, nullptr);
+    OpenWatchWindow();
+    EXPECT_EQ(watchWindow->getBounds(), TRect(5, 3, 50, 12));
+}
+
+TEST_F(Watches, WideValuesScrollSidewaysWithHomeAndEnd)
+{
+    runTo("twice");
+    AddWatch("sample", true);
+    app->pump();
+    TScrollBar *bar = watchViewer->hScrollBar;
+    // "sample: {a = 1, b = {c = 2, d = 3}, e = 4}" is 42 characters.
+    EXPECT_EQ(bar->maxVal, 0);
+    watchWindow->growTo(30, 7);
+    watchViewer->updateValues();
+    ASSERT_GT(bar->maxVal, 0);
+    key(kbEnd);
+    EXPECT_EQ(bar->value, bar->maxVal);
+    key(kbHome);
+    EXPECT_EQ(bar->value, 0);
+}
+
+} // namespace
