@@ -216,6 +216,7 @@ TLispVar *TMLIBase::Interpret(const char *text)
     const bool outermost = depth == 0;
     const char *outerFormStart = formStart;
     const char *outerCursor = cursor;
+    const char *outerFurthest = furthest;
     if (outermost) {
         error = mliNoError;
         furthest = nullptr;
@@ -227,6 +228,8 @@ TLispVar *TMLIBase::Interpret(const char *text)
     cursor = outermost ? nullptr : outerCursor;
     if (outermost)
         deleteRetired(result);
+    else
+        furthest = outerFurthest;
     return result;
 }
 
@@ -453,6 +456,27 @@ MLIArgument TMLIBase::integerArgument(int start, int i)
         return {};
     }
     return value;
+}
+
+bool TMLIBase::readArguments(int start, int count, std::string_view pattern, MLIArgument *values)
+{
+    const size_t bar = pattern.find('|');
+    std::string letters(pattern);
+    if (bar != std::string_view::npos)
+        letters.erase(bar, 1);
+    const int required = bar == std::string_view::npos ? int(letters.size()) : int(bar);
+    if (!checkCount(count, required, int(letters.size())))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        switch (letters[size_t(i)]) {
+        case 's': values[i] = stringArgument(start, i); break;
+        case 'i': values[i] = integerArgument(start, i); break;
+        default: values[i] = argument(start, i); break;
+        }
+        if (!values[i])
+            return false;
+    }
+    return true;
 }
 
 bool TMLIBase::argumentTruth(int start, int i, int &truth)

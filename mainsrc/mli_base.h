@@ -100,6 +100,10 @@ public:
     // empty argument when the evaluation failed or the type is wrong.
     MLIArgument stringArgument(int start, int i);
     MLIArgument integerArgument(int start, int i);
+    // Checks the count and reads the arguments in order by a pattern of letters: s a
+    // string, i an integer, a any value; the letters after "|" are optional. False,
+    // with the error set, when the count, an evaluation or a type is wrong.
+    bool readArguments(int start, int count, std::string_view pattern, MLIArgument *values);
     // The truth value of argument i; false when its evaluation failed.
     bool argumentTruth(int start, int i, int &truth);
     // Sets mliWrongParameterCount unless min <= count <= max; the outcome of the check.
@@ -127,7 +131,7 @@ public:
     int error = mliNoError;
     TMLIArrayBase *stack;
     TLispVariableCol *variables;
-    // Just after the furthest closing parenthesis reached so far.
+    // Just after the furthest closing parenthesis reached so far in the outermost text.
     const char *furthest = nullptr;
     // Set by exitloop; ends the innermost running loop.
     bool exitLoop = false;

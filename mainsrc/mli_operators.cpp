@@ -49,14 +49,9 @@ void MLIAdd(TMLIBase *o, int start, int count)
 
 void MLISubtract(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 2, 2))
-        return;
-    MLIArgument a = o->integerArgument(start, 0);
-    if (!a)
-        return;
-    MLIArgument b = o->integerArgument(start, 1);
-    if (b)
-        o->setResult(start, new TLispInteger(wrapped((long long)a.integer()->value - b.integer()->value)));
+    MLIArgument a[2];
+    if (o->readArguments(start, count, "ii", a))
+        o->setResult(start, new TLispInteger(wrapped((long long)a[0].integer()->value - a[1].integer()->value)));
 }
 
 void MLIBitAnd(TMLIBase *o, int start, int count)
@@ -98,19 +93,14 @@ void MLIBitNot(TMLIBase *o, int start, int count)
 // are equal and for the other value when not.
 void compareValues(TMLIBase *o, int start, int count, int equalResult)
 {
-    if (!o->checkCount(count, 2, 2))
-        return;
-    MLIArgument a = o->argument(start, 0);
-    if (!a)
-        return;
-    MLIArgument b = o->argument(start, 1);
-    if (!b)
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "aa", a))
         return;
     bool equal;
-    if (a.string() && b.string())
-        equal = a.string()->view() == b.string()->view();
-    else if (a.integer() && b.integer())
-        equal = a.integer()->value == b.integer()->value;
+    if (a[0].string() && a[1].string())
+        equal = a[0].string()->view() == a[1].string()->view();
+    else if (a[0].integer() && a[1].integer())
+        equal = a[0].integer()->value == a[1].integer()->value;
     else
         return o->setError(mliOperationNotDefined);
     o->setResult(start, new TLispInteger(equal ? equalResult : !equalResult));
@@ -130,14 +120,12 @@ void MLINotEqual(TMLIBase *o, int start, int count)
 // changed in place and given as the result.
 void stepValue(TMLIBase *o, int start, int count, int step)
 {
-    if (!o->checkCount(count, 1, 1))
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "a", a))
         return;
-    MLIArgument value = o->argument(start, 0);
-    if (!value)
-        return;
-    if (TLispInteger *number = value.integer())
+    if (TLispInteger *number = a[0].integer())
         return o->setResult(start, new TLispInteger(wrapped((long long)number->value + step)));
-    TLispString *name = value.string();
+    TLispString *name = a[0].string();
     if (name == nullptr)
         return o->setError(mliWrongParameterType);
     TLispVar *variable = o->getVariableValue(name->text());

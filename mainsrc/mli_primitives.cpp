@@ -52,90 +52,67 @@ void MLIIf(TMLIBase *o, int start, int count)
         setInteger(o, start, 0);
 }
 
-// Reads a string and an integer, the arguments of left, right and gstr.
-bool stringAndNumber(TMLIBase *o, int start, int count, MLIArgument &string, int &number)
+// The text of string argument i.
+std::string_view textOf(const MLIArgument *values, int i)
 {
-    if (!o->checkCount(count, 2, 2))
-        return false;
-    string = o->stringArgument(start, 0);
-    if (!string)
-        return false;
-    MLIArgument integer = o->integerArgument(start, 1);
-    if (!integer)
-        return false;
-    number = integer.integer()->value;
-    return true;
+    return values[i].string()->view();
+}
+
+int numberOf(const MLIArgument *values, int i)
+{
+    return values[i].integer()->value;
 }
 
 void MLILeft(TMLIBase *o, int start, int count)
 {
-    MLIArgument string;
-    int n;
-    if (!stringAndNumber(o, start, count, string, n))
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "si", a))
         return;
-    std::string_view text = string.string()->view();
-    setString(o, start, text.substr(0, bounded(n, text.size())));
+    std::string_view text = textOf(a, 0);
+    setString(o, start, text.substr(0, bounded(numberOf(a, 1), text.size())));
 }
 
 void MLIRight(TMLIBase *o, int start, int count)
 {
-    MLIArgument string;
-    int n;
-    if (!stringAndNumber(o, start, count, string, n))
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "si", a))
         return;
-    std::string_view text = string.string()->view();
-    setString(o, start, text.substr(text.size() - bounded(n, text.size())));
+    std::string_view text = textOf(a, 0);
+    setString(o, start, text.substr(text.size() - bounded(numberOf(a, 1), text.size())));
 }
 
 void MLIGstr(TMLIBase *o, int start, int count)
 {
-    MLIArgument string;
-    int index;
-    if (!stringAndNumber(o, start, count, string, index))
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "si", a))
         return;
-    std::string_view text = string.string()->view();
+    std::string_view text = textOf(a, 0);
+    int index = numberOf(a, 1);
     setString(o, start, index >= 0 && size_t(index) < text.size() ? text.substr(size_t(index), 1) : "");
 }
 
 void MLISubstr(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 2, 3))
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "si|i", a))
         return;
-    MLIArgument string = o->stringArgument(start, 0);
-    if (!string)
-        return;
-    MLIArgument from = o->integerArgument(start, 1);
-    if (!from)
-        return;
-    std::string_view text = string.string()->view();
-    size_t first = bounded(from.integer()->value, text.size());
+    std::string_view text = textOf(a, 0);
+    size_t first = bounded(numberOf(a, 1), text.size());
     size_t length = text.size() - first;
-    if (count == 3) {
-        MLIArgument wanted = o->integerArgument(start, 2);
-        if (!wanted)
-            return;
-        length = bounded(wanted.integer()->value, length);
-    }
+    if (count == 3)
+        length = bounded(numberOf(a, 2), length);
     setString(o, start, text.substr(first, length));
 }
 
 void MLISstr(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 3, 3))
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "sis", a))
         return;
-    MLIArgument string = o->stringArgument(start, 0);
-    if (!string)
-        return;
-    MLIArgument index = o->integerArgument(start, 1);
-    if (!index)
-        return;
-    MLIArgument replacement = o->stringArgument(start, 2);
-    if (!replacement)
-        return;
-    TLispString *target = string.string();
-    int i = index.integer()->value;
-    if (replacement.string()->length() > 0 && i >= 0 && i < target->length()) {
-        char c = replacement.string()->text()[0];
+    TLispString *target = a[0].string();
+    int i = numberOf(a, 1);
+    if (!textOf(a, 2).empty() && i >= 0 && i < target->length()) {
+        char c = textOf(a, 2)[0];
         if (!target->writable()) {
             // A constant's text is never changed: the result is a changed copy.
             std::string copy(target->view());
@@ -145,7 +122,7 @@ void MLISstr(TMLIBase *o, int start, int count)
         }
         target->writableText()[i] = c;
     }
-    o->setResult(start, std::move(string));
+    o->setResult(start, std::move(a[0]));
 }
 
 void MLIEval(TMLIBase *o, int start, int count)
@@ -161,43 +138,23 @@ void MLIEval(TMLIBase *o, int start, int count)
 
 void MLIStrstr(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 2, 3))
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "ss|i", a))
         return;
-    MLIArgument string = o->stringArgument(start, 0);
-    if (!string)
-        return;
-    MLIArgument sub = o->stringArgument(start, 1);
-    if (!sub)
-        return;
-    int from = 0;
-    if (count == 3) {
-        MLIArgument given = o->integerArgument(start, 2);
-        if (!given)
-            return;
-        from = std::max(given.integer()->value, 0);
-    }
-    std::string_view text = string.string()->view();
-    size_t found = size_t(from) < text.size() ? text.find(sub.string()->view(), size_t(from))
-                                              : std::string_view::npos;
+    std::string_view text = textOf(a, 0);
+    size_t from = size_t(count == 3 ? std::max(numberOf(a, 2), 0) : 0);
+    size_t found = from < text.size() ? text.find(textOf(a, 1), from) : std::string_view::npos;
     setInteger(o, start, found == std::string_view::npos ? -1 : int(found));
 }
 
 void MLIStrxlt(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 3, 3))
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "sss", a))
         return;
-    MLIArgument string = o->stringArgument(start, 0);
-    if (!string)
-        return;
-    MLIArgument fromArgument = o->stringArgument(start, 1);
-    if (!fromArgument)
-        return;
-    MLIArgument toArgument = o->stringArgument(start, 2);
-    if (!toArgument)
-        return;
-    const std::string from(fromArgument.string()->view());
-    const std::string to(toArgument.string()->view());
-    TLispString *target = string.string();
+    const std::string from(textOf(a, 1));
+    const std::string to(textOf(a, 2));
+    TLispString *target = a[0].string();
     std::string translated(target->view());
     for (size_t i = 0; i < std::min(from.size(), to.size()); ++i)
         std::replace(translated.begin(), translated.end(), from[i], to[i]);
@@ -245,24 +202,17 @@ void MLINot(TMLIBase *o, int start, int count)
 
 void MLIShortFileName(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 1, 1))
-        return;
-    if (MLIArgument name = o->stringArgument(start, 0))
-        setString(o, start, ShortFileName(name.string()->text()));
+    MLIArgument a[1];
+    if (o->readArguments(start, count, "s", a))
+        setString(o, start, ShortFileName(a[0].string()->text()));
 }
 
 // Compares two string arguments with `order`.
 void compareStrings(TMLIBase *o, int start, int count, int (*order)(const char *, const char *))
 {
-    if (!o->checkCount(count, 2, 2))
-        return;
-    MLIArgument a = o->stringArgument(start, 0);
-    if (!a)
-        return;
-    MLIArgument b = o->stringArgument(start, 1);
-    if (!b)
-        return;
-    setInteger(o, start, order(a.string()->text(), b.string()->text()));
+    MLIArgument a[2];
+    if (o->readArguments(start, count, "ss", a))
+        setInteger(o, start, order(a[0].string()->text(), a[1].string()->text()));
 }
 
 void MLIStrcmp(TMLIBase *o, int start, int count)
@@ -277,10 +227,9 @@ void MLIStrcasecmp(TMLIBase *o, int start, int count)
 
 void MLILength(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 1, 1))
-        return;
-    if (MLIArgument string = o->stringArgument(start, 0))
-        setInteger(o, start, string.string()->length());
+    MLIArgument a[1];
+    if (o->readArguments(start, count, "s", a))
+        setInteger(o, start, a[0].string()->length());
 }
 
 void MLICond(TMLIBase *o, int start, int count)
@@ -303,10 +252,9 @@ void MLICond(TMLIBase *o, int start, int count)
 
 void MLIToStr(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 1, 1))
-        return;
-    if (MLIArgument value = o->argument(start, 0))
-        setString(o, start, value->toStr());
+    MLIArgument a[1];
+    if (o->readArguments(start, count, "a", a))
+        setString(o, start, a[0]->toStr());
 }
 
 // Runs arguments first .. count - 1 once; false when the run ended: an evaluation
@@ -369,22 +317,18 @@ void MLIRepeat(TMLIBase *o, int start, int count)
 
 void MLIPrex(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 2, 2))
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "ss", a))
         return;
-    MLIArgument text = o->stringArgument(start, 0);
-    if (!text)
-        return;
-    MLIArgument pattern = o->stringArgument(start, 1);
-    if (!pattern)
-        return;
-    PatternHandle code = compileNamePattern(pattern.string()->text());
+    PatternHandle code = compileNamePattern(a[1].string()->text());
     if (code == nullptr) {
         o->setError(mliRegexCompileError);
         return;
     }
     std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data *)> match(
         pcre2_match_data_create_from_pattern(code.get(), nullptr), pcre2_match_data_free);
-    const std::string subject(text.string()->view());
+    // Storing the parts may replace the variable that holds the text.
+    const std::string subject(textOf(a, 0));
     int parts = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
                             match.get(), nullptr);
     if (parts <= 0) {
@@ -396,9 +340,8 @@ void MLIPrex(TMLIBase *o, int start, int count)
         if (offsets[2 * i] == PCRE2_UNSET)
             continue;
         std::string name = "_" + std::to_string(i);
-        o->setVariable(name.c_str(),
-                       new TLispString(std::string_view(subject).substr(offsets[2 * i],
-                                                                        offsets[2 * i + 1] - offsets[2 * i])));
+        std::string_view part = std::string_view(subject).substr(offsets[2 * i], offsets[2 * i + 1] - offsets[2 * i]);
+        o->setVariable(name.c_str(), new TLispString(part));
     }
     setInteger(o, start, parts);
 }
@@ -407,16 +350,11 @@ void MLIPrex(TMLIBase *o, int start, int count)
 
 void MLISetV(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 2, 2))
-        return;
-    MLIArgument name = o->stringArgument(start, 0);
-    if (!name)
-        return;
-    MLIArgument value = o->argument(start, 1);
-    if (!value)
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "sa", a))
         return;
     TLispVar *stored;
-    if (o->setVariable(name.string()->text(), value.get(), &stored) != 0) {
+    if (o->setVariable(a[0].string()->text(), a[1].get(), &stored) != 0) {
         o->setError(mliWrongParameterType);
         return;
     }
