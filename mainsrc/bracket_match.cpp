@@ -8,6 +8,7 @@
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_view.h"
+#include "tvision/translation.h"
 
 namespace {
 
@@ -224,14 +225,15 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
         int64_t partner = isOpening(char(ch)) ? findCloseForward(char(ch), partnerOf(char(ch)), column, line, p + 1)
                                               : findOpenBackward(partnerOf(char(ch)), char(ch), column, line, p);
         if (partner < 0) {
-            setStatusMessage("No match found");
+            setStatusMessage(TTranslation::translate("No match found"));
         } else if (column >= delta.x && column < delta.x + size.x && line >= delta.y && line < delta.y + size.y) {
             pairCursor = TPoint{cursorX - 1, cursorY};
             pairMatch = TPoint{column, line};
             update(0x20);
         } else {
             char text[80];
-            std::snprintf(text, sizeof text, "Match found at line %d column %d.", line + 1, column + 1);
+            std::snprintf(text, sizeof text, TTranslation::translate("Match found at line %d column %d."), line + 1,
+                          column + 1);
             setStatusMessage(text);
         }
     }

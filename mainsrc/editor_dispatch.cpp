@@ -8,6 +8,7 @@
 #include "mainsrc/editor_view.h"
 #include "mainsrc/syntax_definitions.h"
 #include "tvision/event.h"
+#include "tvision/translation.h"
 
 TCommandSet TCEditor::editorCommandSet;
 EditorMacro TCEditor::recordedMacro;
@@ -125,7 +126,8 @@ void TCEditor::runStateCommand(ushort command)
             commitEditLine();
             uint32_t lines = 1 + uint32_t(std::count(buffer + blockStart, buffer + blockEnd, '\n'));
             char text[80];
-            std::snprintf(text, sizeof text, "%u bytes selected, in %u", blockEnd - blockStart, lines);
+            std::snprintf(text, sizeof text, TTranslation::translate("%d bytes selected, in %d"),
+                          int(blockEnd - blockStart), int(lines));
             setStatusMessage(text);
         }
         break;
