@@ -1,0 +1,190 @@
+#include "debugger/debugger_commands.h"
+#include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/source_files.h"
+#include "debugsupport/window_list.h"
+#include "mainsrc/editor_colors.h"
+#include "tests/debugger/shell_test_app.h"
+#include "tvision/keys.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace shelltest {
+namespace {
+
+constexpr ushort ctrl(ushort key) { return ushort(key | kbCtrlCode); }
+constexpr ushort shift(ushort key) { return ushort(key | kbShiftCode); }
+
+const char *const sourceText = "int f(void)\n{\n    return 1;\n}\n\nint main(void)\n{\n    return f();\n}\n";
+
+class SourceWindows : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        while (GetBreakpointCount() > 0)
+            DeleteBreakpoint(0);
+        ForgetMissingSource();
+        unsetenv("PELIX_TEST_SOURCES");
+        ShellTest::TearDown();
+    }
+
+    TSourceWindow *current() const { return dynamic_cast<TSourceWindow *>(app->deskTop->current); }
+    TSourceEditor *editor() const { return current()->sourceEditor(); }
+    std::string text() const { return std::string(editor()->buffer, editor()->bufLen); }
+    int cursorLine() const { return editor()->cursorY + 1; }
+    // The attribute of the first text cell of a source line (counted from 1).
+    uchar lineAttribute(int line) const
+    {
+        TPoint where = editor()->makeGlobal(TPoint{0, line - 1 - editor()->delta.y});
+        return screen->attrAt(where.x, where.y);
+    }
+    // The attribute the application palette gives a source window's colour class.
+    uchar classAttribute(int colourClass) const
+    {
+        return uchar(app->getPalette()[0x40 + colourClass + 4]);
+    }
+};
+
+TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesAnOpenWindowOfTheSameBaseName)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 0, 0), 1);
+    app->pump();
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(cursorLine(), 6);
+    EXPECT_STREQ(editor()->baseName, "prog.c");
+    EXPECT_EQ(current()->size.y, app->deskTop->size.y - 7);
+
+    // Another path with the same base name raises the same window.
+    std::string other = dir.write("sub/prog.c", "int other;\n");
+    ASSERT_EQ(OpenSourceFile(other.c_str(), 2, 0, 0), 1);
+    EXPECT_EQ(openWindows->getCount(), 1);
+    EXPECT_EQ(cursorLine(), 2);
+}
+
+TEST_F(SourceWindows, OnlyTheFourteenNavigationKeysReachTheEditor)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 1, 0, 0), 1);
+    app->pump();
+    const std::string before = text();
+    app->unhandledKeys.clear();
+    const ushort ignored[] = {'x', kbDelete, kbBackSpace, kbEnter, ctrl(kbY), shift(kbDown), ctrl(kbUp),
+                              ctrl(kbDown), kbInsert};
+    for (ushort k : ignored) {
+        if (k == 'x')
+            key(kbX, 'x');
+        else
+            key(k);
+    }
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(cursorLine(), 1);
+    EXPECT_EQ(app->unhandledKeys.size(), std::size(ignored)) << "every other key travels on to the application";
+
+    const std::pair<ushort, int> moves[] = {
+        {kbDown, 2}, {kbPgDn, 9}, {kbUp, 8}, {ctrl(kbHome), 8}, {ctrl(kbPgUp), 1}, {ctrl(kbPgDn), 9},
+    };
+    for (auto [k, line] : moves) {
+        key(k);
+        EXPECT_EQ(cursorLine(), line) << std::hex << k;
+    }
+    for (ushort k : std::initializer_list<ushort>{kbHome, kbLeft, kbRight, kbEnd, kbPgUp, ctrl(kbLeft), ctrl(kbRight),
+                                                  ctrl(kbEnd)})
+        EXPECT_TRUE(TSourceEditor::isNavigationKey(k));
+    EXPECT_EQ(text(), before);
+}
+
+TEST_F(SourceWindows, BreakpointLinesAreDrawnInTheBreakColour)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 1, 0), 1);
+    AddLineBreakpoint("prog.c", 3);
+    editor()->drawView();
+    EXPECT_EQ(lineAttribute(3), classAttribute(clBreak));
+    EXPECT_NE(lineAttribute(2), classAttribute(clBreak));
+    // The program does not run, so the execution line keeps its usual colours.
+    EXPECT_NE(lineAttribute(6), classAttribute(clCPU));
+    EXPECT_EQ(executionLine, 5);
+}
+
+TEST_F(SourceWindows, TheExecutionMarkIsForgottenWhenItsWindowCloses)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 1, 0), 1);
+    EXPECT_EQ(executionEditor, editor());
+    current()->close();
+    app->pump();
+    EXPECT_EQ(executionEditor, nullptr);
+    EXPECT_EQ(executionLine, -1);
+    ClearExecutionMark();
+}
+
+TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
+{
+    std::string first = dir.path() + "/first";
+    std::string second = dir.path() + "/second";
+    dir.write("second/prog.c", "second");
+    dir.write("third/prog.c", "third");
+    setenv("PELIX_TEST_SOURCES", dir.path().c_str(), 1);
+    sourceDirs->add(first.c_str());
+    sourceDirs->add("$(PELIX_TEST_SOURCES)/second");
+    sourceDirs->add("$(PELIX_TEST_SOURCES)/third");
+
+    char *base = nullptr;
+    int found = -1;
+    EXPECT_EQ(std::string(FindSourceFile("/elsewhere/prog.c", &base, &found)), second + "/prog.c");
+    EXPECT_EQ(found, 1);
+    EXPECT_STREQ(base, "prog.c");
+    delete[] base;
+
+    // The name as given wins when that file exists.
+    std::string given = dir.write("given/prog.c", "given");
+    EXPECT_EQ(std::string(FindSourceFile(given.c_str(), &base, &found)), given);
+    delete[] base;
+
+    EXPECT_EQ(std::string(FindSourceFile("/elsewhere/none.c", &base, &found)), "/elsewhere/none.c");
+    EXPECT_EQ(found, 0);
+    delete[] base;
+}
+
+TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
+{
+    EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 1), 1) << "quiet: no question";
+    EXPECT_TRUE(app->dryScreens.empty());
+
+    // The error box (Esc), then the file dialog (Esc: cancelled).
+    EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 0), 0);
+    EXPECT_TRUE(app->asked("Could not find the source file"));
+    EXPECT_TRUE(app->asked("Open a file"));
+    app->dryScreens.clear();
+    EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 0), 0);
+    EXPECT_TRUE(app->dryScreens.empty()) << "declined before";
+
+    EXPECT_EQ(OpenSourceFile("/nowhere/other.c", 1, 0, 0), 0);
+    EXPECT_TRUE(app->asked("Could not find the source file")) << "another name asks";
+}
+
+TEST_F(SourceWindows, CursorPositionAndWordComeFromTheCurrentSourceWindow)
+{
+    int line = 0, column = 0;
+    const char *name = nullptr;
+    EXPECT_EQ(GetSourceCursorPosition(&line, &column, &name), nullptr);
+    EXPECT_EQ(GetWordAtSourceCursor(), nullptr);
+
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 3, 0, 0), 1);
+    key(kbEnd);
+    ASSERT_STREQ(GetSourceCursorPosition(&line, &column, &name), "prog.c");
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(column, 14);
+    // At the end of "return 1;" the word left of the cursor is taken.
+    key(kbLeft);
+    char *word = GetWordAtSourceCursor();
+    ASSERT_NE(word, nullptr);
+    EXPECT_STREQ(word, "1");
+    delete[] word;
+    EXPECT_EQ(editor()->cursorX, 12) << "the cursor is put back";
+}
+
+} // namespace
+} // namespace shelltest
