@@ -1,0 +1,73 @@
+#include "dialogs/stringable_list.h"
+
+#include "tvision/keys.h"
+
+TStringableListBox::TStringableListBox(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar,
+                                       TScrollBar *aVScrollBar, bool aCenter)
+    : TListViewer(bounds, aNumCols, aHScrollBar, aVScrollBar), center(aCenter)
+{
+    setRange(0);
+}
+
+ushort TStringableListBox::dataSize() { return sizeof(TStringableListBoxRec); }
+
+void TStringableListBox::getData(void *rec)
+{
+    auto *record = static_cast<TStringableListBoxRec *>(rec);
+    record->source = items;
+    record->focused = focused;
+}
+
+void TStringableListBox::setData(void *rec)
+{
+    auto *record = static_cast<TStringableListBoxRec *>(rec);
+    newList(record->source);
+    if (center)
+        focusItemCentered(record->focused);
+    else
+        focusItemNum(record->focused);
+    drawView();
+}
+
+void TStringableListBox::newList(TStringable *aSource)
+{
+    if (items != aSource)
+        delete items;
+    items = aSource;
+    setRange(items ? int(items->getCount()) : 0);
+    if (range > 0)
+        focusItem(0);
+    drawView();
+}
+
+void TStringableListBox::update()
+{
+    setRange(items ? int(items->getCount()) : 0);
+    drawView();
+}
+
+void TStringableListBox::getText(char *dest, int item, int maxLen)
+{
+    if (maxLen < 0)
+        maxLen = 0;
+    if (items == nullptr) {
+        *dest = 0;
+        return;
+    }
+    items->getText(dest, unsigned(item), maxLen);
+    dest[maxLen] = 0;
+}
+
+void TStringableListBox::handleEvent(TEvent &event)
+{
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbSpace && items && items->canSelect()) {
+        if (range > 0) {
+            unsigned item = unsigned(focused);
+            items->setSelected(item, !items->isSelected(item));
+            drawView();
+        }
+        clearEvent(event);
+        return;
+    }
+    TListViewer::handleEvent(event);
+}
