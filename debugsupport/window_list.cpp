@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "debugsupport/closed_windows.h"
 #include "debugsupport/heap_string.h"
 #include "tvision/desktop.h"
 #include "tvision/program.h"
+#include "tvision/translation.h"
 #include "tvision/window.h"
 
 TPlainCollection *openWindows = nullptr;
@@ -102,6 +104,14 @@ void fileIdentity(const char *name, uint32_t &device, uint32_t &inode)
     }
 }
 
+// Fresh copies of the window's current title and of its part after the last '/'.
+void takeTitle(WindowRecord *record)
+{
+    record->title = NewString(record->window->getTitle(titleLimit));
+    const char *slash = std::strrchr(record->title, '/');
+    record->baseName = NewString(slash ? slash + 1 : record->title);
+}
+
 void startBookkeeping()
 {
     if (openWindows == nullptr)
@@ -138,9 +148,7 @@ void InsertWindow(TWindow *window, TWindow **ownerVariable, int insertBehind, in
     auto *record = new WindowRecord{};
     record->window = window;
     record->ownerVariable = ownerVariable;
-    record->title = NewString(window->getTitle(titleLimit));
-    const char *slash = std::strrchr(record->title, '/');
-    record->baseName = NewString(slash ? slash + 1 : record->title);
+    takeTitle(record);
     fileIdentity(record->title, record->device, record->inode);
     record->reopenable = uchar(reopenable);
     record->kind = uchar(kind);
@@ -154,15 +162,41 @@ void InsertWindow(TWindow *window, TWindow **ownerVariable, int insertBehind, in
         desk->insert(window);
 }
 
-void WindowClosed(TWindow *window, int /*keepImage*/)
+void WindowClosed(TWindow *window, int keepImage)
 {
     WindowRecord *record = FindWindowRecord(window);
     if (record == nullptr)
         return;
     freeNumber(window->number);
     openWindows->remove(record);
-    // No window is recorded as reopenable here, so no image of it is kept.
+    if (record->reopenable && keepImage == 1) {
+        const char *title = window->getTitle(titleLimit);
+        if (title == nullptr || std::strcmp(title, TTranslation::translate("Untitled")) != 0)
+            KeepWindowImage(window, record->kind);
+    }
     freeRecord(record);
+}
+
+void RetitleWindow(TWindow *window)
+{
+    if (openWindows == nullptr)
+        return;
+    for (ccIndex i = 0; i < openWindows->getCount(); ++i) {
+        auto *record = static_cast<WindowRecord *>(openWindows->at(i));
+        if (record->window == window) {
+            FreeString(&record->title);
+            FreeString(&record->baseName);
+            takeTitle(record);
+        }
+    }
+}
+
+void SetWindowBackPointer(TWindow **ownerVariable)
+{
+    if (ownerVariable == nullptr)
+        return;
+    if (WindowRecord *record = FindWindowRecord(*ownerVariable))
+        record->ownerVariable = ownerVariable;
 }
 
 TCloseWatcher::TCloseWatcher(const TRect &bounds) : TView(bounds)

@@ -33,6 +33,10 @@ void InsertWindow(TWindow *window, TWindow **ownerVariable, int insertBehind, in
 // Forgets a recorded window: frees its number, drops its record and clears the owner's
 // variable. The window itself is left alone.
 void WindowClosed(TWindow *window, int keepImage);
+// Takes the window's current title (and its base name) into its records.
+void RetitleWindow(TWindow *window);
+// Makes the window held by *ownerVariable clear that variable when it closes.
+void SetWindowBackPointer(TWindow **ownerVariable);
 // The record of a window, or null.
 WindowRecord *FindWindowRecord(const TView *window);
 

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "debugsupport/closed_windows.h"
 #include "debugsupport/window_list.h"
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
 #include "tvision/program.h"
 #include "tvision/scroll_bar.h"
+#include "tvision/translation.h"
+#include "tvision/util.h"
 
 namespace {
 
@@ -20,16 +23,18 @@ TWindow *windowOf(TNSCollection *list, int item)
 
 } // namespace
 
-TOpenWindowsList::TOpenWindowsList(const TRect &bounds, int aNumCols, TScrollBar *aVScrollBar, TNSCollection *open)
+TOpenWindowsList::TOpenWindowsList(const TRect &bounds, int aNumCols, TScrollBar *aVScrollBar, TNSCollection *open,
+                                   TNSCollection *closed)
     : TBaseListViewer(bounds, aNumCols, nullptr, aVScrollBar)
 {
-    setLists(open);
+    setLists(open, closed);
 }
 
-void TOpenWindowsList::setLists(TNSCollection *open)
+void TOpenWindowsList::setLists(TNSCollection *open, TNSCollection *closed)
 {
     openList = open;
-    setRange(open ? open->getCount() : 0);
+    closedList = closed;
+    setRange(openCount() + (closed ? closed->getCount() : 0));
     if (focused < range)
         focusItem(focused);
     else if (range > 0)
@@ -40,8 +45,13 @@ void TOpenWindowsList::getText(char *dest, int item, int maxLen)
 {
     if (maxLen <= 0)
         return;
-    if (range <= 0 || openList == nullptr || item < 0 || item >= range) {
+    if (range <= 0 || item < 0 || item >= range) {
         std::snprintf(dest, size_t(maxLen) + 1, " ");
+        return;
+    }
+    if (item >= openCount()) {
+        auto *record = static_cast<ClosedWindowRecord *>(closedList->at(item - openCount()));
+        std::snprintf(dest, size_t(maxLen) + 1, "%s (%s)", TTranslation::translate("Closed"), record->title);
         return;
     }
     TWindow *window = windowOf(openList, item);
@@ -55,7 +65,7 @@ void TOpenWindowsList::getText(char *dest, int item, int maxLen)
 void TOpenWindowsList::selectItem(int item)
 {
     TBaseListViewer::selectItem(item);
-    owner->endModal(cmWindowListGoTo);
+    owner->endModal(item < openCount() ? cmWindowListGoTo : cmWindowListReopen);
 }
 
 void TOpenWindowsList::handleEvent(TEvent &event)
@@ -63,8 +73,12 @@ void TOpenWindowsList::handleEvent(TEvent &event)
     TBaseListViewer::handleEvent(event);
     if (event.what == evCommand &&
         (event.message.command == cmWindowListGoTo || event.message.command == cmWindowListClose)) {
-        if (range > 0)
-            owner->endModal(event.message.command);
+        if (range > 0) {
+            ushort command = event.message.command;
+            if (focused >= openCount())
+                command = command == cmWindowListGoTo ? cmWindowListReopen : cmWindowListForget;
+            owner->endModal(command);
+        }
         clearEvent(event);
     }
 }
@@ -76,7 +90,7 @@ void ShowWindowList(const char *title)
     dialog->options |= ofCentered;
     auto *scrollBar = new TScrollBar(TRect(72, 1, 73, 14));
     dialog->insert(scrollBar);
-    auto *list = new TOpenWindowsList(TRect(1, 1, 72, 14), 1, scrollBar, openWindows);
+    auto *list = new TOpenWindowsList(TRect(1, 1, 72, 14), 1, scrollBar, openWindows, closedWindows);
     dialog->insert(list);
     // Centring happens on insertion into the desktop; the dialog is inserted once
     // for every run.
@@ -85,7 +99,7 @@ void ShowWindowList(const char *title)
         ushort command = desk->execView(dialog);
         switch (command) {
         case cmWindowListGoTo:
-            if (list->range > 0) {
+            if (list->range > 0 && list->focused < list->openCount()) {
                 TWindow *window = windowOf(openWindows, list->focused);
                 window->select();
                 if (!(window->state & sfVisible))
@@ -95,14 +109,28 @@ void ShowWindowList(const char *title)
             }
             break;
         case cmWindowListClose:
-            if (list->range > 0) {
+            if (list->range > 0 && list->focused < list->openCount()) {
                 TWindow *window = windowOf(openWindows, list->focused);
                 if (window->valid(cmClose)) {
                     WindowClosed(window, 1);
                     TObject::destroy(window);
                 }
-                list->setLists(openWindows);
+                list->setLists(openWindows, closedWindows);
             }
+            again = true;
+            break;
+        case cmWindowListReopen:
+            if (TWindow *window = ReopenWindow(list->focused - list->openCount())) {
+                window->select();
+                if (!(window->state & sfVisible))
+                    window->show();
+                message(TProgram::application, evBroadcast, cmWindowReopened,
+                        const_cast<char *>(window->getTitle(titleLimit)));
+            }
+            break;
+        case cmWindowListForget:
+            DropClosedWindow(list->focused - list->openCount());
+            list->setLists(openWindows, closedWindows);
             again = true;
             break;
         default:

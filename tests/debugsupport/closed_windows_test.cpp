@@ -1,0 +1,302 @@
+// Images of closed reopenable windows, their list and the window-list dialog's
+// closed entries, on the in-memory screen.
+#include "debugsupport/buffer_stream.h"
+#include "debugsupport/closed_windows.h"
+#include "debugsupport/heap_string.h"
+#include "debugsupport/window_list.h"
+#include "debugsupport/window_list_dialog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/tvision/test_app.h"
+#include "tvision/pstream.h"
+
+namespace {
+
+using tvtest::AppTest;
+
+// A window that can be written to a stream: its bounds, title and a note.
+class NoteWindow : public TWindow, public TStreamable {
+public:
+    NoteWindow(const TRect &r, const char *title, const char *aNote)
+        : TWindowInit(&TWindow::initFrame), TWindow(r, title, wnNoNumber), note(aNote)
+    {
+    }
+    static TStreamable *build() { return new NoteWindow(TRect(0, 0, 10, 5), nullptr, ""); }
+
+    std::string note;
+
+protected:
+    const char *streamableName() const override { return "NoteWindow"; }
+    void write(opstream &os) override
+    {
+        os << short(origin.x) << short(origin.y) << short(size.x) << short(size.y);
+        os.writeString(title);
+        os.writeString(note.c_str());
+    }
+    void *read(ipstream &is) override
+    {
+        short x, y, w, h;
+        is >> x >> y >> w >> h;
+        TRect r(x, y, x + w, y + h);
+        locate(r);
+        delete[] title;
+        title = is.readString();
+        char *text = is.readString();
+        note = text ? text : "";
+        delete[] text;
+        return this;
+    }
+};
+
+const TStreamableClass registerNoteWindow("NoteWindow", &NoteWindow::build);
+
+class ClosedWindowsTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        ClearClosedWindows();
+        closedWindowsLimit = 5;
+        AppTest::TearDown();
+    }
+    TWindow *open(const char *title, int reopenable = 1, int kind = 1, const char *note = "")
+    {
+        auto *window = new NoteWindow(TRect(5, 3, 45, 13), title, note);
+        InsertWindow(window, nullptr, 0, reopenable, kind, 0);
+        app->pump();
+        return window;
+    }
+    // Alt+F3 closes the desktop's current window through the close watcher.
+    void close(TWindow *window)
+    {
+        window->select();
+        key(tvtest::alt(kbF3));
+    }
+    int closedCount() const { return closedWindows ? closedWindows->getCount() : 0; }
+    std::vector<std::string> closedTitles() const
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < closedCount(); ++i)
+            titles.push_back(static_cast<ClosedWindowRecord *>(closedWindows->at(i))->title);
+        return titles;
+    }
+};
+
+TEST_F(ClosedWindowsTest, TheBufferStreamReadsBackWhatWasWritten)
+{
+    TBufferStream out;
+    EXPECT_EQ(out.size(), 0u);
+    out.writeWord(0x1234);
+    out.writeString("text");
+    out.writeLong(7);
+    ASSERT_EQ(out.size(), 2u + 1u + 4u + 4u);
+    EXPECT_EQ(out.buffer()[0], 0x34);
+
+    TBufferStream in(out.buffer(), out.size());
+    EXPECT_EQ(in.readWord(), 0x1234);
+    char *text = in.readString();
+    EXPECT_STREQ(text, "text");
+    delete[] text;
+    EXPECT_EQ(in.readLong(), 7u);
+    EXPECT_TRUE(in.good());
+    in.readByte();
+    EXPECT_TRUE(in.fail());  // nothing more
+}
+
+TEST_F(ClosedWindowsTest, ClosingAReopenableWindowKeepsItsImageNewestFirst)
+{
+    close(open("a.c"));
+    close(open("b.c", 0));  // not reopenable
+    close(open("c.c"));
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"c.c", "a.c"}));
+    auto *record = static_cast<ClosedWindowRecord *>(closedWindows->at(0));
+    EXPECT_GT(record->imageSize, 0u);
+    EXPECT_EQ(record->kind, 1);
+    EXPECT_EQ(FindClosedWindow("a.c"), 1);
+    EXPECT_EQ(FindClosedWindow("a"), -1);
+    EXPECT_EQ(FindClosedWindow(nullptr), -1);
+}
+
+TEST_F(ClosedWindowsTest, NoImageIsKeptOfAnUntitledWindowOrWithoutKeepImage)
+{
+    close(open("Untitled"));
+    TWindow *w = open("kept.c");
+    WindowClosed(w, 0);
+    TObject::destroy(w);
+    TObject::destroy(open("gone.c"));  // destroyed without a close command
+    EXPECT_EQ(closedCount(), 0);
+}
+
+TEST_F(ClosedWindowsTest, OverTheLimitTheOldestDroppableEntriesGo)
+{
+    for (const char *title : {"1", "2", "3", "4", "5", "6"})
+        close(open(title));
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"6", "5", "4", "3", "2"}));
+
+    ClearClosedWindows();
+    close(open("keep1", 1, 0));
+    close(open("keep2", 1, 0));
+    for (const char *title : {"a", "b", "c", "d", "e"})
+        close(open(title));
+    // Only kind 1 entries may go; the list stays above the limit when those are gone.
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"e", "d", "c", "keep2", "keep1"}));
+    for (const char *title : {"f", "g", "h"})
+        close(open(title));
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"h", "g", "f", "keep2", "keep1"}));
+    closedWindowsLimit = 1;
+    close(open("i", 1, 0));
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"i", "keep2", "keep1"}));
+
+    closedWindowsLimit = -1;
+    for (int i = 0; i < 8; ++i)
+        close(open("many"));
+    EXPECT_EQ(closedCount(), 11);
+}
+
+TEST_F(ClosedWindowsTest, ReopeningRebuildsTheWindowWithTheLowestFreeNumber)
+{
+    TWindow *first = open("first.c");
+    close(open("notes.c", 1, 1, "remember me"));
+    ASSERT_EQ(closedCount(), 1);
+    auto *window = dynamic_cast<NoteWindow *>(ReopenWindow(0));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(closedCount(), 0);
+    EXPECT_EQ(window->note, "remember me");
+    EXPECT_STREQ(window->getTitle(100), "notes.c");
+    EXPECT_EQ(window->origin, (TPoint{5, 3}));
+    EXPECT_EQ(window->number, 2);
+    EXPECT_TRUE(isWindow(window));
+    WindowRecord *record = FindWindowRecord(window);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->reopenable, 1);
+    // The reopened window can be closed and reopened again.
+    close(window);
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"notes.c"}));
+    EXPECT_EQ(ReopenWindow(5), nullptr);
+    EXPECT_TRUE(isWindow(first));
+}
+
+TEST_F(ClosedWindowsTest, TheListGoesThroughAStreamWithoutItsKind)
+{
+    close(open("old.c", 1, 0, "old"));
+    close(open("new.c", 1, 1, "new"));
+    TBufferStream out;
+    WriteClosedWindows(out);
+    ClearClosedWindows();
+    EXPECT_EQ(closedCount(), 0);
+
+    TBufferStream in(out.buffer(), out.size());
+    ReadClosedWindows(in);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"new.c", "old.c"}));
+    for (int i = 0; i < closedCount(); ++i)
+        EXPECT_EQ(static_cast<ClosedWindowRecord *>(closedWindows->at(i))->kind, 1);
+    auto *window = dynamic_cast<NoteWindow *>(ReopenWindow(1));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->note, "old");
+
+    // A stream cut short appends only the entries read whole.
+    TBufferStream cut(out.buffer(), out.size() - 3);
+    ClearClosedWindows();
+    ReadClosedWindows(cut);
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"new.c"}));
+}
+
+TEST_F(ClosedWindowsTest, ADamagedImageSizeDoesNotReadPastTheStream)
+{
+    TBufferStream out;
+    out.writeWord(0);
+    out.writeLong(1);
+    out.writeWord(0);
+    out.writeString("big");
+    out.writeLong(0xFFFFFFF0u);
+    out.writeBytes("abc", 3);
+    TBufferStream in(out.buffer(), out.size());
+    ReadClosedWindows(in);
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(closedCount(), 0);
+}
+
+TEST_F(ClosedWindowsTest, RetitleAndBackPointerUpdateTheRecord)
+{
+    TWindow *w = open("/src/old.c");
+    delete[] w->title;
+    w->title = newStr("/src/new.h");
+    RetitleWindow(w);
+    WindowRecord *record = FindWindowRecord(w);
+    EXPECT_STREQ(record->title, "/src/new.h");
+    EXPECT_STREQ(record->baseName, "new.h");
+
+    TWindow *holder = w;
+    SetWindowBackPointer(&holder);
+    EXPECT_EQ(record->ownerVariable, &holder);
+    close(w);
+    EXPECT_EQ(holder, nullptr);
+}
+
+class ClosedEntriesInTheWindowList : public ClosedWindowsTest {};
+
+TEST_F(ClosedEntriesInTheWindowList, ClosedEntriesFollowTheOpenOnes)
+{
+    open("open.c");
+    close(open("shut.c"));
+    TOpenWindowsList list(TRect(0, 0, 40, 5), 1, nullptr, openWindows, closedWindows);
+    EXPECT_EQ(list.range, 2);
+    char text[64];
+    list.getText(text, 0, 63);
+    EXPECT_STREQ(text, "1 open.c");
+    list.getText(text, 1, 63);
+    EXPECT_STREQ(text, "Closed (shut.c)");
+    list.getText(text, 1, 8);
+    EXPECT_STREQ(text, "Closed (");
+}
+
+// Records the broadcasts of reopened windows.
+class ReopenWatcher : public TView {
+public:
+    ReopenWatcher() : TView(TRect(0, 0, 0, 0)) { eventMask |= evBroadcast; }
+    void handleEvent(TEvent &event) override
+    {
+        if (event.what == evBroadcast && event.message.command == cmWindowReopened)
+            titles.push_back(static_cast<const char *>(event.message.infoPtr));
+    }
+    std::vector<std::string> titles;
+};
+
+TEST_F(ClosedEntriesInTheWindowList, EnterOnAClosedEntryReopensItAndAnnouncesIt)
+{
+    auto *watcher = new ReopenWatcher;
+    app->insert(watcher);
+    open("open.c");
+    close(open("shut.c"));
+    screen->pushKey(kbEnd);
+    screen->pushKey(kbEnter);
+    ShowWindowList("Windows");
+    EXPECT_EQ(closedCount(), 0);
+    auto *window = static_cast<TWindow *>(app->deskTop->current);
+    EXPECT_STREQ(window->getTitle(100), "shut.c");
+    EXPECT_EQ(window->number, 2);
+    EXPECT_EQ(watcher->titles, (std::vector<std::string>{"shut.c"}));
+}
+
+TEST_F(ClosedEntriesInTheWindowList, ForgettingDropsTheEntryAndKeepsTheDialogOpen)
+{
+    open("open.c");
+    close(open("one.c"));
+    close(open("two.c"));
+    // The list: open.c, Closed (two.c), Closed (one.c). Forget the last, then leave.
+    screen->pushKey(kbEnd);
+    TEvent forget;
+    forget.what = evCommand;
+    forget.message.command = cmWindowListClose;
+    forget.message.infoPtr = nullptr;
+    screen->pushEvent(forget);
+    screen->pushKey(kbEsc);
+    ShowWindowList("Windows");
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"two.c"}));
+    EXPECT_EQ(openWindows->getCount(), 1);
+}
+
+} // namespace
