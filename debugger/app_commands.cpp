@@ -11,6 +11,7 @@
 #include "debugger/startup_options.h"
 #include "debugger/views/breakpoint_dialogs.h"
 #include "debugger/views/call_stack_window.h"
+#include "debugger/views/data_window.h"
 #include "debugger/views/disassembler_window.h"
 #include "debugger/views/evaluate_dialog.h"
 #include "debugger/views/function_list_dialog.h"
@@ -18,6 +19,7 @@
 #include "debugger/views/preferences_dialog.h"
 #include "debugger/views/watches.h"
 #include "debugsupport/list_editors.h"
+#include "debugsupport/window_list.h"
 #include "debugsupport/window_list_dialog.h"
 #include "platform/exit_status.h"
 #include "platform/message_translation.h"
@@ -267,7 +269,16 @@ bool RunDebuggerCommand(ushort command)
         InspectCommand();
         break;
     case cmDataWindow:
+        if (TWindow *window = OpenDataWindow(nullptr))
+            InsertWindow(window, nullptr, 0, 0, 1, 0);
+        break;
     case cmStackWindow:
+        if (stackWindow) {
+            stackWindow->select();
+        } else if ((stackWindow = OpenStackWindow())) {
+            InsertWindow(stackWindow, &stackWindow, 0, 0, 1, 0);
+        }
+        break;
         ShowPendingFeature();
         break;
     default:

@@ -6,6 +6,7 @@
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/views/call_stack_window.h"
+#include "debugger/views/data_window.h"
 #include "debugger/views/disassembler_window.h"
 #include "debugger/views/gdb_output_window.h"
 #include "debugger/views/watches.h"
@@ -129,6 +130,7 @@ void RefreshDebugViews()
     if (watchViewer)
         watchViewer->updateValues();
     RefreshCallStack();
+    RefreshDataWindows();
     ShowAddressInDisassembler(GetStopAddress());
 }
 

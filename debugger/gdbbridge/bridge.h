@@ -10,3 +10,4 @@
 #include "debugger/gdbbridge/expressions.h"
 #include "debugger/gdbbridge/function_list.h"
 #include "debugger/gdbbridge/machine_services.h"
+#include "debugger/gdbbridge/memory_services.h"

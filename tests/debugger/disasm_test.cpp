@@ -173,8 +173,9 @@ TEST_F(Disassembler, RegisterValueTexts)
     for (const Case &c : cases) {
         uint64_t value = 0;
         EXPECT_EQ(TRegisterValueValidator::parse(c.text, value), c.valid) << c.text;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     TRegisterValueValidator twoBytes(0xFFFF);
     EXPECT_TRUE(twoBytes.isValid("0xffff"));

@@ -1,0 +1,143 @@
+// The block operations of a data window: base address, fill, clear, move, and copies
+// between memory and files. Every parameter is an expression the engine evaluates.
+#include "debugger/views/data_window.h"
+
+#include "debugger/file_dialogs.h"
+#include "debugger/gdbbridge/bridge.h"
+#include "debugger/gdbbridge/memory_services.h"
+#include "debugsupport/standard_boxes.h"
+#include "platform/message_translation.h"
+#include "tvision/msg_box.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t largestBlock = 0x100000;
+constexpr ushort blockHistory = 48;
+
+struct BlockOperation {
+    const char *title;
+    const char *label;
+    int parameters;
+};
+
+// Asks the parameters, starting with the cursor element's address; false when the box
+// was cancelled or a parameter is bad (then said so).
+bool askParameters(const BlockOperation &operation, uint64_t start, uint64_t *values, bool &cancelled)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%#lx%s", static_cast<unsigned long>(start),
+                  std::string(size_t(operation.parameters - 1), ',').c_str());
+    cancelled = CenteredHistoryInputBox(TranslateText(operation.title), TranslateText(operation.label), text,
+                                        sizeof text, blockHistory) != cmOK;
+    if (cancelled)
+        return false;
+    const char *position = text;
+    for (int i = 0; i < operation.parameters; ++i)
+        if (!*position || !EvaluateNumber(&position, values[i])) {
+            messageBox(TranslateText("Parameter Error!"), mfError | mfOKButton);
+            return false;
+        }
+    return true;
+}
+
+bool lengthAllowed(uint64_t length)
+{
+    if (length <= largestBlock)
+        return true;
+    messageBox(TranslateText("Parameter Error!"), mfError | mfOKButton);
+    return false;
+}
+
+void refreshViews()
+{
+    if (refreshViewsHook)
+        refreshViewsHook();
+}
+
+bool askBlockFileName(std::string &name, bool writing)
+{
+    return RunFileDialog("*.*", TranslateText(writing ? "Write block to file" : "Read block from file"),
+                         TranslateText("~N~ame"), FileDialogButton::open, name);
+}
+
+} // namespace
+
+void TMemoryView::blockOperation(ushort key)
+{
+    uint64_t start = address + uint64_t(cursorElement());
+    uint64_t values[3] = {0, 0, 0};
+    bool cancelled = false;
+    switch (key) {
+    case kbB | kbCtrlCode:
+        if (askParameters({"Base Address", "~N~ew value", 1}, start, values, cancelled)) {
+            baseAddress = values[0];
+            indicator->setFlag(5, baseAddress ? 'B' : ' ');
+            drawView();
+        }
+        break;
+    case kbI | kbCtrlCode:
+        if (askParameters({"Fill Block", "~F~rom, length, value", 3}, start, values, cancelled) &&
+            lengthAllowed(values[1])) {
+            FillMemoryBlock(values[0], size_t(values[1]), uchar(values[2]));
+            refreshViews();
+        }
+        break;
+    case kbL | kbCtrlCode:
+        if (askParameters({"Clear Block", "~F~rom, length", 2}, start, values, cancelled) &&
+            lengthAllowed(values[1])) {
+            FillMemoryBlock(values[0], size_t(values[1]), 0);
+            refreshViews();
+        }
+        break;
+    case kbM | kbCtrlCode:
+        if (askParameters({"Move Block", "~F~rom, to, length", 3}, start, values, cancelled) &&
+            lengthAllowed(values[2])) {
+            // What cannot be read is written as zeros.
+            std::vector<unsigned char> block(size_t(values[2]), 0);
+            ReadTargetMemory(values[0], block.data(), block.size());
+            WriteTargetMemory(values[1], block.data(), block.size());
+            refreshViews();
+        }
+        break;
+    case kbR | kbCtrlCode: {
+        std::string name;
+        if (!askBlockFileName(name, false))
+            break;
+        FILE *file = std::fopen(name.c_str(), "rb");
+        if (!file)
+            break;
+        if (askParameters({"Read Block", "~T~o, length", 2}, start, values, cancelled) &&
+            lengthAllowed(values[1])) {
+            std::vector<unsigned char> block(static_cast<size_t>(values[1]));
+            size_t count = std::fread(block.data(), 1, block.size(), file);
+            WriteTargetMemory(values[0], block.data(), count);
+            messageBox(mfWarning | mfOKButton, TranslateText("%u bytes read."), unsigned(count));
+            refreshViews();
+        }
+        std::fclose(file);
+        break;
+    }
+    case kbW | kbCtrlCode: {
+        std::string name;
+        if (!askBlockFileName(name, true))
+            break;
+        FILE *file = std::fopen(name.c_str(), "wb");
+        if (!file)
+            break;
+        if (askParameters({"Write Block", "~F~rom, length", 2}, start, values, cancelled) &&
+            lengthAllowed(values[1])) {
+            // What cannot be read is written as zeros.
+            std::vector<unsigned char> block(size_t(values[1]), 0);
+            ReadTargetMemory(values[0], block.data(), block.size());
+            size_t count = std::fwrite(block.data(), 1, block.size(), file);
+            messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(count));
+        }
+        std::fclose(file);
+        break;
+    }
+    }
+}

@@ -1,0 +1,189 @@
+#include "debugger/views/data_window.h"
+
+#include "tests/debugger/views_test_app.h"
+#include "tvision/scroll_bar.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using viewtest::ViewsTest;
+
+// Attributes of the test palette (entry n is attribute n): the data window maps its
+// entries to 192..202; the memory view's colours are window entries 6..8.
+constexpr uchar normalAttr = 192 + 5;
+constexpr uchar changedAttr = 192 + 6;
+
+class DataWindows : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        dataWindowCascade = 0;
+        refreshViewsHook = &RefreshDataWindows;
+    }
+    void TearDown() override
+    {
+        refreshViewsHook = nullptr;
+        ViewsTest::TearDown();
+    }
+    // Runs to the return of main, where buffer holds "hello".
+    void openOnBuffer()
+    {
+        runTo("main");
+        continueTo(22);
+        window = OpenDataWindow("buffer");
+        ASSERT_NE(window, nullptr);
+        app->deskTop->insert(window);
+        app->pump();
+    }
+    TMemoryView *view() { return window->view; }
+    uint64_t bufferAddress()
+    {
+        uint64_t address = 0;
+        EvaluateAddress("buffer", address);
+        return address;
+    }
+    std::string shownRow(int row) { return this->row(view()->makeGlobal({0, row}).y).substr(size_t(view()->makeGlobal({0, 0}).x)); }
+    uchar attrAt(int column, int row)
+    {
+        TPoint at = view()->makeGlobal({column, row});
+        return screen->attrAt(at.x, at.y);
+    }
+    bool sawOnScreen(const std::string &text) const
+    {
+        for (const std::string &shown : app->dryScreens)
+            if (shown.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string memory(uint64_t address, size_t length)
+    {
+        std::string bytes(length, '\0');
+        EXPECT_EQ(ReadTargetMemory(address, reinterpret_cast<unsigned char *>(bytes.data()), length), 0);
+        return bytes;
+    }
+
+    TDataWindow *window = nullptr;
+};
+
+TEST_F(DataWindows, ARowOfHexadecimalBytes)
+{
+    openOnBuffer();
+    char address[16];
+    std::snprintf(address, sizeof address, "%08lX: ", static_cast<unsigned long>(bufferAddress()));
+    EXPECT_EQ(shownRow(0).substr(0, 64), std::string(address) + "68 65 6C 6C 6F 00 00 00 00 00 00 00 00 00 00 00  hello");
+    EXPECT_EQ(window->size.x, 79);
+    EXPECT_NE(screenText().find("buffer"), std::string::npos);   // the title
+}
+
+TEST_F(DataWindows, TypedDigitsAreWrittenWithEnterAndDroppedByARefresh)
+{
+    openOnBuffer();
+    key(kbRight);
+    key(kbRight);   // the second byte (the first is the marked one)
+    text("41");
+    EXPECT_EQ(shownRow(0).substr(13, 3), "41 ");
+    EXPECT_EQ(attrAt(13, 0), changedAttr);
+    EXPECT_EQ(attrAt(16, 0), normalAttr);
+    EXPECT_EQ(view()->indicator->flags[1], '*');
+    RefreshDataWindows();
+    EXPECT_EQ(shownRow(0).substr(13, 3), "65 ");
+    EXPECT_EQ(view()->indicator->flags[1], ' ');
+
+    view()->setCursor(13, 0);
+    text("41");
+    key(kbEnter);
+    EXPECT_EQ(memory(bufferAddress(), 3), "hAl");
+    EXPECT_EQ(view()->indicator->flags[1], ' ');
+    EXPECT_EQ(attrAt(13, 0), normalAttr);
+}
+
+TEST_F(DataWindows, WordsInEitherByteOrder)
+{
+    openOnBuffer();
+    key(kbD | kbCtrlCode);
+    EXPECT_EQ(view()->mode, dmWords);
+    EXPECT_EQ(shownRow(0).substr(10, 10), "6568 6C6C ");
+    key(kbE | kbCtrlCode);
+    EXPECT_EQ(shownRow(0).substr(10, 10), "6865 6C6C ");
+    EXPECT_EQ(view()->indicator->flags[2], 'E');
+    key(kbX | kbCtrlCode);
+    EXPECT_EQ(shownRow(0).substr(10, 12), "26725 27756 ");
+}
+
+TEST_F(DataWindows, UnreadableMemoryShowsDashes)
+{
+    openOnBuffer();
+    view()->update(0x1000, false);
+    EXPECT_EQ(shownRow(0).substr(0, 21), "00001000: -- -- -- --");
+}
+
+TEST_F(DataWindows, TheBaseAddressAndScrollingBack)
+{
+    openOnBuffer();
+    uint64_t start = view()->address;
+    screen->pushKey(kbB | kbCtrlCode);
+    screen->pushKey(kbEnter);   // the box starts with the cursor element's address
+    app->pump();
+    EXPECT_EQ(shownRow(0).substr(0, 10), "00000000: ");
+    EXPECT_EQ(view()->indicator->flags[5], 'B');
+
+    key(kbUp);
+    EXPECT_EQ(view()->address, start - 16);
+    EXPECT_EQ(view()->vScrollBar->minVal, TScrollBar::Value(start - 16));
+    EXPECT_EQ(shownRow(0).substr(0, 18), "FFFFFFFFFFFFFFF0: ");   // wider than eight digits
+}
+
+TEST_F(DataWindows, FillClearAndParameterErrors)
+{
+    openOnBuffer();
+    screen->pushKey(kbI | kbCtrlCode);   // the box holds the address and two commas
+    screen->pushKey(kbEnd);
+    screen->pushKey(kbLeft);
+    screen->pushText("16");
+    screen->pushKey(kbEnd);
+    screen->pushText("65");
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_EQ(memory(bufferAddress(), 17), std::string(16, 'A') + '\0');
+    EXPECT_EQ(shownRow(0).substr(10, 6), "41 41 ");
+
+    screen->pushKey(kbL | kbCtrlCode);
+    screen->pushKey(kbEnd);
+    screen->pushText("4");
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_EQ(memory(bufferAddress(), 5), std::string(4, '\0') + 'A');
+
+    for (const char *parameters : {"buffer,0x100001,1", "buffer,16"}) {
+        app->dryScreens.clear();
+        screen->pushKey(kbI | kbCtrlCode);
+        screen->pushText(parameters);   // replaces the selected start text
+        screen->pushKey(kbEnter);
+        app->pump();
+        EXPECT_TRUE(sawOnScreen("Parameter Error!")) << parameters;
+    }
+}
+
+TEST_F(DataWindows, TheStackWindowFollowsTheStackPointer)
+{
+    runTo("twice");
+    window = OpenStackWindow();
+    ASSERT_NE(window, nullptr);
+    app->deskTop->insert(window);
+    uint64_t sp = 0;
+    EvaluateAddress("$sp", sp);
+    EXPECT_EQ(view()->address, sp);
+    EXPECT_EQ(view()->bytesPerLine, 8);
+    EXPECT_EQ(view()->indicator->flags[4], 'A');
+    continueTo(20);
+    RefreshDataWindows();
+    uint64_t later = 0;
+    EvaluateAddress("$sp", later);
+    EXPECT_NE(later, sp);
+    EXPECT_EQ(view()->address, later);
+}
+
+} // namespace
