@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 // The editor view: one text of CR LF lines with its cursor, selection, undo ring and
@@ -178,6 +179,10 @@ public:
     static void forgetMatchPairCheck();
     // Enters a typed character at the cursor of the edit line.
     void insertCharacter(uchar ch, bool recordUndo);
+
+    // ---- HTML export (html_export.cpp): colours are 16 values 0xRRGGBB, flags those
+    // of HtmlExportFlags.
+    void exportHtml(std::FILE *file, const uint32_t *colours, unsigned flags);
 
     // ---- class set-up (editor_class_init.cpp) ------------------------------------
     static int initEditorClass(const char *pmacrosFile, bool force);
