@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -259,124 +258,135 @@ TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
     ++p;
     const int base = stack->getCount();
     bool haveCommand = false;
-    auto fail = [&](int code) -> TLispVar * {
-        setError(code);
-        dropTo(base);
-        return nullptr;
-    };
-
     for (;;) {
         p = skipBlanks(p, end);
         cursor = p;
-        if (atEnd(p, end))
-            return fail(mliNoClosingParen);
-        const char c = *p;
-        if (c == ')') {
-            if (!haveCommand)
-                return fail(mliCommandExpected);
-            if (furthest == nullptr || p + 1 > furthest)
-                furthest = p + 1;
-            const int count = stack->getCount() - base - 1;
-            MLICommandFunc function = static_cast<TLispCommand *>(stack->at(base))->function;
-            function(this, base + 1, count);
-            // A command leaves the stack as it found it; anything it left over goes.
-            dropTo(base + 1 + count);
-            TLispVar *result = stack->collapse(count);
-            if (error != mliNoError) {
-                deleteIfTemporary(result);
-                return nullptr;
-            }
-            return result;
-        }
-        if (c == ';') {
-            p = skipComment(p, end);
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            if (!haveCommand)
-                return fail(mliCommandExpected);
-            const char *close = findStringEnd(p, end);
-            if (close == nullptr)
-                return fail(mliStringNotClosed);
-            if (!pushValue(TLispString::fromSource(p + 1, int(close - p - 1), true)))
-                return fail(mliStackOverflow);
-            p = close + 1;
-        } else if (c == '(') {
-            if (!haveCommand)
-                return fail(mliCommandExpected);
-            const char *close = findListEnd(p, end);
-            if (close == nullptr) {
-                dropTo(base);
-                return nullptr;
-            }
-            if (!pushValue(new TLispCode(p, close + 1)))
-                return fail(mliStackOverflow);
-            p = close + 1;
-        } else if (startsName(c)) {
-            const char *q = p;
-            while (!atEnd(q, end) && insideName(*q))
-                ++q;
-            std::string name(p, q);
-            if (MLICommandFunc function = findCommand(name.c_str())) {
-                if (haveCommand)
-                    return fail(mliCommandAsParameter);
-                haveCommand = true;
-                if (!pushValue(new TLispCommand(function)))
-                    return fail(mliStackOverflow);
-            } else if (TLispVariable *variable = variables->find(name.c_str())) {
-                if (!haveCommand)
-                    return fail(mliCommandExpected);
-                if (!pushValue(variable))
-                    return fail(mliStackOverflow);
-            } else if (TLispVar *constant = findConstant(name.c_str())) {
-                if (!haveCommand) {
-                    deleteIfStackOwned(constant);
-                    return fail(mliCommandExpected);
-                }
-                if (!pushValue(constant))
-                    return fail(mliStackOverflow);
-            } else {
-                return fail(mliUndefinedVariable);
-            }
-            p = q;
-        } else if (isDigit(c) || (c == '-' && !atEnd(p + 1, end) && isDigit(p[1]))) {
-            if (!haveCommand)
-                return fail(mliCommandExpected);
-            const char *q = p + 1;
-            while (!atEnd(q, end) && std::isalnum(static_cast<unsigned char>(*q)))
-                ++q;
-            std::string digits(p, q);
-            char *stop;
-            errno = 0;
-            long long number = std::strtoll(digits.c_str(), &stop, 0);
-            cursor = p + (stop - digits.c_str());
-            if (*stop != 0)
-                return fail(mliWrongNumber);
-            if (!atEnd(q, end) && !isBlank(*q) && *q != '(' && *q != ')' && *q != ';')
-                return fail(mliWrongNumber);
-            if (!pushValue(new TLispInteger(int(static_cast<unsigned long long>(number)))))
-                return fail(mliStackOverflow);
-            p = q;
-        } else {
-            MLICommandFunc function = parseOperator(p, end);
-            if (function == nullptr)
-                return fail(mliUnknownValue);
+        int code = mliNoError;
+        if (atEnd(p, end)) {
+            code = mliNoClosingParen;
+        } else if (*p == ')') {
             if (haveCommand)
-                return fail(mliCommandAsParameter);
-            haveCommand = true;
-            if (!pushValue(new TLispCommand(function)))
-                return fail(mliStackOverflow);
+                return callCommand(base, p);
+            code = mliCommandExpected;
+        } else if (*p == ';') {
+            p = skipComment(p, end);
+        } else if (startsName(*p)) {
+            code = pushName(p, end, haveCommand);
+        } else if (isDigit(*p) || (*p == '-' && !atEnd(p + 1, end) && isDigit(p[1]))) {
+            code = haveCommand ? pushNumber(p, end) : mliCommandExpected;
+        } else if (*p == '"' || *p == '\'') {
+            code = haveCommand ? pushString(p, end) : mliCommandExpected;
+        } else if (*p == '(') {
+            code = haveCommand ? pushList(p, end) : mliCommandExpected;
+        } else {
+            code = pushOperator(p, end, haveCommand);
+        }
+        if (code != mliNoError) {
+            setError(code);
+            dropTo(base);
+            return nullptr;
         }
     }
 }
 
-bool TMLIBase::pushValue(TLispVar *value)
+TLispVar *TMLIBase::callCommand(int base, const char *close)
+{
+    if (furthest == nullptr || close + 1 > furthest)
+        furthest = close + 1;
+    const int count = stack->getCount() - base - 1;
+    MLICommandFunc function = static_cast<TLispCommand *>(stack->at(base))->function;
+    function(this, base + 1, count);
+    // A command leaves the stack as it found it; anything it left over goes.
+    dropTo(base + 1 + count);
+    TLispVar *result = stack->collapse(count);
+    if (error != mliNoError) {
+        deleteIfTemporary(result);
+        return nullptr;
+    }
+    return result;
+}
+
+int TMLIBase::pushString(const char *&p, const char *end)
+{
+    const char *close = findStringEnd(p, end);
+    if (close == nullptr)
+        return mliStringNotClosed;
+    TLispString *string = TLispString::fromSource(p + 1, int(close - p - 1), true);
+    p = close + 1;
+    return pushValue(string);
+}
+
+int TMLIBase::pushList(const char *&p, const char *end)
+{
+    const char *close = findListEnd(p, end);
+    if (close == nullptr)
+        return error;
+    TLispCode *code = new TLispCode(p, close + 1);
+    p = close + 1;
+    return pushValue(code);
+}
+
+int TMLIBase::pushName(const char *&p, const char *end, bool &haveCommand)
+{
+    const char *q = p;
+    while (!atEnd(q, end) && insideName(*q))
+        ++q;
+    const std::string name(p, q);
+    p = q;
+    if (MLICommandFunc function = findCommand(name.c_str())) {
+        if (haveCommand)
+            return mliCommandAsParameter;
+        haveCommand = true;
+        return pushValue(new TLispCommand(function));
+    }
+    TLispVar *value = variables->find(name.c_str());
+    if (value == nullptr && (value = findConstant(name.c_str())) == nullptr)
+        return mliUndefinedVariable;
+    if (!haveCommand) {
+        deleteIfStackOwned(value);
+        return mliCommandExpected;
+    }
+    return pushValue(value);
+}
+
+int TMLIBase::pushNumber(const char *&p, const char *end)
+{
+    const char *q = p + 1;
+    while (!atEnd(q, end) && std::isalnum(static_cast<unsigned char>(*q)))
+        ++q;
+    const std::string digits(p, q);
+    char *stop;
+    long long number = std::strtoll(digits.c_str(), &stop, 0);
+    if (*stop != 0) {
+        cursor = p + (stop - digits.c_str());
+        return mliWrongNumber;
+    }
+    p = q;
+    if (!atEnd(p, end) && !isBlank(*p) && *p != '(' && *p != ')' && *p != ';') {
+        cursor = p;
+        return mliWrongNumber;
+    }
+    return pushValue(new TLispInteger(int(static_cast<unsigned long long>(number))));
+}
+
+int TMLIBase::pushOperator(const char *&p, const char *end, bool &haveCommand)
+{
+    MLICommandFunc function = parseOperator(p, end);
+    if (function == nullptr)
+        return mliUnknownValue;
+    if (haveCommand)
+        return mliCommandAsParameter;
+    haveCommand = true;
+    return pushValue(new TLispCommand(function));
+}
+
+int TMLIBase::pushValue(TLispVar *value)
 {
     if (!stack->push(value)) {
         deleteIfStackOwned(value);
-        return false;
+        return mliStackOverflow;
     }
-    return stack->getCount() <= mliMaxStackValues;
+    return stack->getCount() <= mliMaxStackValues ? mliNoError : mliStackOverflow;
 }
 
 void TMLIBase::dropTo(int height)

@@ -140,7 +140,18 @@ public:
 
 private:
     TLispVar *interpretForm(const char *position, const char *end);
-    bool pushValue(TLispVar *value);
+    // Calls the command at slot `base` with the slots above it as its arguments; its
+    // result, or null on an error.
+    TLispVar *callCommand(int base, const char *close);
+    // Each reads one item at `p`, moves past it and pushes its value: an error code or 0.
+    int pushString(const char *&p, const char *end);
+    int pushList(const char *&p, const char *end);
+    int pushName(const char *&p, const char *end, bool &haveCommand);
+    int pushNumber(const char *&p, const char *end);
+    int pushOperator(const char *&p, const char *end, bool &haveCommand);
+    // mliStackOverflow when the value does not fit: it is then deleted (when the stack
+    // would have owned it) or left on top to be dropped.
+    int pushValue(TLispVar *value);
     // Drops every slot from `height` up, deleting the values the stack owns.
     void dropTo(int height);
     // The ")" closing the list that starts at `open`, or null with the error set.

@@ -222,3 +222,21 @@ TEST(SlispParser, NamesMayUseCodePageLetters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SlispParser, StackThatCannotGrowGivesStackOverflow)
+{
+    std::ostringstream output;
+    TMLIBase lisp(new TMLIArraySimple(2, 0), new TLispVariableCol(5, 5), &output);
+    TLispVar *result = lisp.run("(+ 1 1)");
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(lisp.error, mliStackOverflow);
+    EXPECT_EQ(lisp.stack->getCount(), 0);
+    result = lisp.run("(not 0)");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->toStr(), "1");
+    deleteIfTemporary(result);
+}
+
+} // namespace
