@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_view.h"
 #include "tvision/translation.h"
@@ -14,7 +15,7 @@ namespace {
 
 const char brackets[] = "{}()[]";
 
-bool isBracket(char c) { return c != 0 && std::strchr(brackets, c) != nullptr; }
+bool isBracket(char c) { return isPairBracket(c); }
 
 // The last place the on-the-fly check looked at.
 struct CheckedPosition {
@@ -182,61 +183,24 @@ void TCEditor::runBracketCommand(ushort command)
     }
 }
 
-void TCEditor::insertCharacter(uchar ch, bool recordUndo)
+void TCEditor::reportBracketPartner(char typed)
 {
-    if (!inEdit)
-        return;
-    if (Overwrite && *editCursor) {
-        if (recordUndo)
-            addUndo(19, editCursor);
-        if (*editCursor == '\t')
-            editCursorColumn();
-        *editCursor++ = char(ch);
+    commitEditLine();
+    int32_t overshoot;
+    const char *typedAt = pointerAtColumn(overshoot) - 1;
+    int32_t column, line;
+    int64_t partner = isOpening(typed) ? findCloseForward(typed, partnerOf(typed), column, line, typedAt + 1)
+                                       : findOpenBackward(partnerOf(typed), typed, column, line, typedAt);
+    if (partner < 0) {
+        setStatusMessage(TTranslation::translate("No match found"));
+    } else if (column >= delta.x && column < delta.x + size.x && line >= delta.y && line < delta.y + size.y) {
+        pairCursor = TPoint{cursorX - 1, cursorY};
+        pairMatch = TPoint{column, line};
+        update(0x20);
     } else {
-        if (recordUndo)
-            addUndo(2, &ch);
-        size_t length = std::strlen(editLine);
-        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + TabSize))
-            return;
-        size_t at = size_t(editCursor - editLine);
-        std::memmove(editCursor + 1, editCursor, length - at + 1);
-        *editCursor++ = char(ch);
-        for (int32_t &mark : editBookmarks)
-            if (mark >= int32_t(at))
-                ++mark;
-        adjustEditSelection(uint32_t(at), 1, true, false);
+        char text[80];
+        std::snprintf(text, sizeof text, TTranslation::translate("Match found at line %d column %d."), line + 1,
+                      column + 1);
+        setStatusMessage(text);
     }
-    cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
-    if (cursorX >= delta.x + size.x) {
-        limit.x = std::max(limit.x, cursorX + 8);
-        delta.x = cursorX - size.x + 8;
-        update(4);
-    } else if (cursorX < delta.x || cursorY < delta.y || cursorY >= delta.y + size.y) {
-        trackCursor(true);
-    }
-    if (limit.x <= cursorX)
-        limit.x = cursorX + 1;
-    if (ShowMatchPair && isBracket(char(ch))) {
-        commitEditLine();
-        int32_t overshoot;
-        const char *p = pointerAtColumn(overshoot);
-        --p; // the character just typed
-        int32_t column, line;
-        int64_t partner = isOpening(char(ch)) ? findCloseForward(char(ch), partnerOf(char(ch)), column, line, p + 1)
-                                              : findOpenBackward(partnerOf(char(ch)), char(ch), column, line, p);
-        if (partner < 0) {
-            setStatusMessage(TTranslation::translate("No match found"));
-        } else if (column >= delta.x && column < delta.x + size.x && line >= delta.y && line < delta.y + size.y) {
-            pairCursor = TPoint{cursorX - 1, cursorY};
-            pairMatch = TPoint{column, line};
-            update(0x20);
-        } else {
-            char text[80];
-            std::snprintf(text, sizeof text, TTranslation::translate("Match found at line %d column %d."), line + 1,
-                          column + 1);
-            setStatusMessage(text);
-        }
-    }
-    modified = true;
-    ++changeCount;
 }

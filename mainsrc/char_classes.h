@@ -15,3 +15,9 @@ enum CharClassBit : uchar {
 extern const uchar *const charClassTable;
 
 inline bool isWordChar(uchar c) { return charClassTable[c] & chWord; }
+
+// One of the brackets the editor pairs: ( ) [ ] { }.
+inline bool isPairBracket(char c)
+{
+    return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+}

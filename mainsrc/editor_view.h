@@ -179,6 +179,13 @@ public:
     static void forgetMatchPairCheck();
     // Enters a typed character at the cursor of the edit line.
     void insertCharacter(uchar ch, bool recordUndo);
+    // Where a typed TAB ends when it is entered as blanks.
+    uint32_t typedTabTarget() const;
+    // Moves the word being typed past the wrap column to a new line.
+    void wrapTypedWord();
+    // Highlights the partner of a typed bracket, or says where it is or that there
+    // is none.
+    void reportBracketPartner(char typed);
 
     // ---- HTML export (html_export.cpp): colours are 16 values 0xRRGGBB, flags those
     // of HtmlExportFlags.

@@ -31,4 +31,32 @@ TEST_F(EditorWindowTest, TypedClosingBraceReportsAPartnerFarAbove)
     EXPECT_EQ(TCEditor::statusText, "No match found");
 }
 
+TEST_F(EditorWindowTest, TypedTabBecomesBlanksWithoutUseTabs)
+{
+    open("    alpha  beta\nx\n", TRect(0, 0, 40, 8));
+    editor->UseTabs = false;
+    editor->TabIndents = false;
+    editor->TabSize = 8;
+    place(1, 1);
+    key(kbTab);
+    EXPECT_EQ(editor->cursorX, 8);
+    editor->TabIndents = true; // to the next word start of the line above
+    key(kbTab);
+    EXPECT_EQ(editor->cursorX, 11);
+    EXPECT_EQ(std::string(editor->editLine), "x          ");
+}
+
+TEST_F(EditorWindowTest, WordTypedPastTheWrapColumnMovesToANewLine)
+{
+    open("one two\n", TRect(0, 0, 40, 8));
+    editor->WrapLine = true;
+    editor->WrapCol = 8;
+    place(7, 0);
+    key(kbS, 's');
+    EXPECT_EQ(editor->cursorY, 1);
+    EXPECT_EQ(editor->cursorX, 4);
+    editor->commitEditLine();
+    EXPECT_EQ(std::string(editor->buffer, editor->bufLen), "one \r\ntwos\r\n");
+}
+
 } // namespace
