@@ -1,10 +1,15 @@
 #pragma once
 // Translation of keys into editor commands through a tree of key bindings. Keys are fed
 // one at a time; the translator remembers how far into a multi-key sequence it is.
+// For editing, the tree is expanded into separately allocated nodes, changed, and
+// compacted back into one block (binding_edit.cpp).
 #include <cstdint>
+#include <string>
 
 #include "dialogs/stringable.h"
 #include "mainsrc/keytrans/key_bind.h"
+
+class TKeySeqCol;
 
 class TKeyTranslate : public TStringable {
 public:
@@ -30,8 +35,39 @@ public:
     uint32_t countBindings(KeyBindNode *node);
 
     // The text of binding number `item`; binding texts exist only while the bindings
-    // are expanded for editing.
+    // are expanded for editing. Bindings are numbered depth first, in key order.
     void getText(char *dest, unsigned item, int maxLen) override;
+    // Appends one entry's part of a binding text: a prefix key and a blank, or the
+    // binding's key, "  ->  " and what it is bound to.
+    void getBindingText(const KeyBindExpandedEntry &entry, std::string &text);
+
+    // The answers of addKeySequence besides the number of a binding in the way.
+    static constexpr int sequenceAdded = -2;
+    static constexpr int sequenceIsPrefix = -1;
+
+    // Copies the tree into separately allocated nodes and switches to kbtExpanded.
+    // Returns the previous table, which the caller now owns (to restore it with
+    // changeTable or to free it when `wasDynamic`); null when memory ran out, and
+    // then nothing changed.
+    KeyBindNode *expand(bool &wasDynamic);
+    // Packs the expanded tree into one block and switches to kbtDynamic. When memory
+    // runs out the expanded tree stays.
+    void compact();
+    // Releases the current storage and takes `table` in the state `storage`; returns
+    // the number of bindings.
+    int changeTable(KeyBindNode *table, KeyBindStorage storage);
+    // Takes a block of `size` bytes in the kbtDynamic state whose node totals are
+    // already stored (a loaded binding file).
+    void takeBlock(KeyBindNode *block, uint32_t size);
+    // Binds `sequence` to `data`: a TComSeqCol of commands for bindCommand, a macro
+    // text for bindMacro. Returns sequenceAdded; sequenceIsPrefix when the sequence
+    // starts longer bindings (`firstBinding` then gets the number of the first of them);
+    // or the number of the binding that lies on its path (nothing is added).
+    int addKeySequence(TKeySeqCol *sequence, void *data, int kind, int *firstBinding = nullptr);
+    // Removes binding number `which`, and the prefixes left without bindings.
+    void deleteBinding(unsigned which);
+    // Bytes the tree takes as one block.
+    uint32_t storageSize();
 
     KeyBindStorage storageType() const { return type; }
     KeyBindNode *rootNode() const { return base; }
@@ -58,6 +94,31 @@ protected:
         KeyBindExpandedNode *expandedCurrent;
     };
     int depth = 0;
+
+private:
+    // Looks `key` up in the current node for adding a sequence: adds `increment` to
+    // the node's total, counts the bindings before the key into `position`, and
+    // moves down when the key is a prefix. Returns the entry or null.
+    KeyBindExpandedEntry *stepForAdding(uint16_t key, uint32_t increment);
+    // Inserts an entry for `key` in the current node at its sorted place; the node
+    // moves, and whatever pointed at it is re-pointed.
+    KeyBindExpandedEntry *insertEntry(uint16_t key);
+    bool deleteBinding(KeyBindExpandedNode *node, uint32_t first, uint32_t which);
+    bool appendBindingText(KeyBindExpandedNode *node, uint32_t first, uint32_t which, std::string &text);
+    KeyBindExpandedNode *expandNode(KeyBindNode *node);
+    void packNode(KeyBindExpandedNode *node);
+    void resetWalk();
+    // Stores the totals of an offset-coded table and the count, and for a block its size.
+    void countTable();
+    // The end of the last node, text or list below `node` of an offset-coded table.
+    uint32_t blockExtent(KeyBindNode *node);
+
+    // The entry through which the current node was reached while adding.
+    KeyBindExpandedEntry *currentEntry = nullptr;
+    uint32_t blockSize = 0;  // the size of the kbtDynamic block
+    uint32_t blockUsed = 0;  // bytes filled while packing
+    char *block = nullptr;   // the block being packed
+    uint32_t position = 0;   // bindings before the looked-up entry while adding
 };
 
 // The editor's key bindings, built on the built-in table before main.

@@ -1,0 +1,238 @@
+#include "mainsrc/keytrans/binding_file.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+#include "mainsrc/keytrans/default_key_table.h"
+#include "mainsrc/keytrans/keytrans_assert.h"
+#include "tvision/driver_state.h"
+#include "tvision/msg_box.h"
+#include "tvision/translation.h"
+#include "tvision/view.h"
+
+// The file holds its numbers in the machine's own order, which must be little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+const char keyBindFileSignature[36] = "ORL's editor keyboard binding file\x1A";
+
+namespace {
+
+constexpr uint8_t currentVersion = 4;
+constexpr uint8_t versionWithoutKeypad = 3;
+
+// Keyboard mapping 23 translates the keypad, 24 leaves it alone; the query for 23
+// answers whether translation is on.
+constexpr int keypadTranslatedMapping = 23;
+constexpr int keypadNormalMapping = 24;
+
+// Deeper nesting than any typed key sequence marks a damaged block (and would only
+// exhaust the stack of the recursive walks).
+constexpr int maxSequenceLength = 256;
+
+std::optional<std::string> rememberedFileName;
+std::optional<std::string> pendingError;
+
+void selectKeypadMapping(bool translated)
+{
+    TDriverState::setKeyMapping(keypadTranslatedMapping, translated ? 1 : 0);
+    TDriverState::setKeyMapping(keypadNormalMapping, translated ? 0 : 1);
+}
+
+// Whether the node at `offset` and everything below it lie inside the block as
+// compacting lays them out: children after their parent's entries, texts terminated
+// inside the block, lists whole, keys ascending, and the stored totals right.
+bool validNode(const char *block, uint32_t size, uint32_t offset, int level, uint32_t &bindings)
+{
+    if (level > maxSequenceLength || offset % alignof(KeyBindNode) != 0 || offset > size ||
+        size - offset < sizeof(KeyBindNode))
+        return false;
+    const auto *node = reinterpret_cast<const KeyBindNode *>(block + offset);
+    if (node->count > (size - offset - sizeof(KeyBindNode)) / sizeof(KeyBindEntry))
+        return false;
+    const uint32_t entriesEnd = offset + sizeof(KeyBindNode) + node->count * sizeof(KeyBindEntry);
+    const auto *entries = reinterpret_cast<const KeyBindEntry *>(node + 1);
+    bindings = 0;
+    for (uint32_t i = 0; i < node->count; ++i) {
+        const KeyBindEntry &entry = entries[i];
+        if (i > 0 && entry.key <= entries[i - 1].key)
+            return false;
+        switch (entry.kind) {
+        case bindCommand: break;
+        case bindPrefix: {
+            uint32_t below = 0;
+            if (entry.data < entriesEnd || !validNode(block, size, entry.data, level + 1, below))
+                return false;
+            bindings += below;
+            continue;
+        }
+        case bindMacro:
+            if (entry.data >= size || !std::memchr(block + entry.data, 0, size - entry.data))
+                return false;
+            break;
+        case bindCommandList: {
+            if (entry.data % alignof(uint16_t) != 0 || entry.data > size || size - entry.data < sizeof(uint16_t))
+                return false;
+            uint16_t n;
+            std::memcpy(&n, block + entry.data, sizeof n);
+            if ((n + 1u) * sizeof(uint16_t) > size - entry.data)
+                return false;
+            break;
+        }
+        default: return false;
+        }
+        ++bindings;
+    }
+    return node->total == bindings;
+}
+
+bool validBlock(const char *block, uint32_t size)
+{
+    uint32_t bindings = 0;
+    return validNode(block, size, 0, 0, bindings);
+}
+
+template <typename T>
+bool readValue(FILE *file, T &value)
+{
+    return std::fread(&value, sizeof value, 1, file) == 1;
+}
+
+template <typename T>
+bool writeValue(FILE *file, const T &value)
+{
+    return std::fwrite(&value, sizeof value, 1, file) == 1;
+}
+
+// The bytes from the file's position to its end.
+long bytesLeft(FILE *file)
+{
+    struct stat info;
+    const long at = std::ftell(file);
+    if (at < 0 || fstat(fileno(file), &info) != 0)
+        return -1;
+    return static_cast<long>(info.st_size) - at;
+}
+
+int failLoading(const char *message, const char *fileName)
+{
+    SetKeyBindError(message, fileName);
+    return 1;
+}
+
+}  // namespace
+
+int LoadKeyBindFile(TKeyTranslate &translator, const char *fileName)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(fileName, "rb"), std::fclose);
+    if (!file)
+        return 0;
+
+    char signature[sizeof keyBindFileSignature];
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        std::strncmp(signature, keyBindFileSignature, sizeof signature) != 0)
+        return failLoading("Wrong file", fileName);
+    uint8_t version = 0;
+    if (!readValue(file.get(), version))
+        return failLoading("Error while reading", fileName);
+    if (version != currentVersion && version != versionWithoutKeypad)
+        return failLoading("Wrong version", fileName);
+
+    uint16_t altKeyMode = 0;
+    if (!readValue(file.get(), altKeyMode))
+        return failLoading("Error while reading", fileName);
+    TDriverState::altKeyMode = altKeyMode;
+
+    uint32_t size = 0;
+    if (!readValue(file.get(), size))
+        return failLoading("Error while reading", fileName);
+    std::unique_ptr<char, void (*)(void *)> block(nullptr, std::free);
+    if (size != 0) {
+        // A block larger than what is left of the file is a truncated file; it is
+        // not worth allocating.
+        if (static_cast<long long>(size) > bytesLeft(file.get()))
+            return failLoading("Error while reading", fileName);
+        block.reset(static_cast<char *>(std::malloc(size)));
+        if (!block || std::fread(block.get(), 1, size, file.get()) != size)
+            return failLoading("Error while reading", fileName);
+    }
+    uint32_t keypad = 0;
+    if (version == currentVersion && !readValue(file.get(), keypad))
+        return failLoading("Error while reading", fileName);
+    if (block && !validBlock(block.get(), size))
+        return failLoading("Wrong file", fileName);
+
+    if (version == currentVersion)
+        selectKeypadMapping(keypad != 0);
+    if (block)
+        translator.takeBlock(reinterpret_cast<KeyBindNode *>(block.release()), size);
+    return 0;
+}
+
+int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
+{
+    const KeyBindStorage type = translator.storageType();
+    KEYTRANS_ASSERT(type!=kbtExpanded);
+    FILE *file = std::fopen(fileName, "wb");
+    if (!file)
+        return 1;
+    bool written = std::fwrite(keyBindFileSignature, sizeof keyBindFileSignature, 1, file) == 1 &&
+                   writeValue(file, currentVersion) && writeValue(file, TDriverState::altKeyMode);
+    if (type == kbtStatic) {
+        written = written && writeValue(file, uint32_t(0));
+    } else {
+        const uint32_t size = translator.storageSize();
+        written = written && writeValue(file, size) && std::fwrite(translator.rootNode(), 1, size, file) == size;
+    }
+    written = written && writeValue(file, TDriverState::keyMapping(keypadTranslatedMapping));
+    return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
+void LoadKeyBindings(const char *fileName)
+{
+    rememberedFileName = fileName;
+    LoadKeyBindFile(editorKeyBindings, fileName);
+}
+
+int SaveKeyBindings(const char *fileName)
+{
+    if (SaveKeyBindFile(editorKeyBindings, fileName) != 0)
+        return 1;
+    if (rememberedFileName != fileName)
+        messageBox(mfInformation | mfOKButton, TTranslation::translate("Data saved to file: %s"), fileName);
+    rememberedFileName.reset();
+    return 0;
+}
+
+int ResetKeyBindings(bool ask)
+{
+    if (editorKeyBindings.storageType() == kbtStatic)
+        return 0;
+    if (ask && messageBox(TTranslation::translate("You'll lose all the changes"), mfWarning | mfOKCancel) != cmOK)
+        return 0;
+    editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
+    return 1;
+}
+
+void SetKeyBindError(const char *message, const char *fileName)
+{
+    char text[592];
+    std::snprintf(text, sizeof text, "%s, file \"%s\"\n", TTranslation::translate(message), fileName);
+    pendingError = text;
+}
+
+const char *PendingKeyBindError() { return pendingError ? pendingError->c_str() : nullptr; }
+
+void ShowKeyBindError()
+{
+    if (!pendingError)
+        return;
+    messageBox(mfError | mfOKButton, TTranslation::translate("Error while loading the keyboard binding: %s"),
+               pendingError->c_str());
+    pendingError.reset();
+}
