@@ -6,6 +6,8 @@
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
 #include "debugger/syntax_setup.h"
+#include "debugger/views/disassembler_window.h"
+#include "debugger/editor_services.h"
 #include "debugsupport/standard_boxes.h"
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_text.h"
@@ -20,14 +22,20 @@
 
 namespace {
 
-// Opens the main function's source at its line, marked as the execution position.
+// Opens the main function's source at its line, marked as the execution position, or
+// its machine code when it has no source.
 void ShowMainFunction()
 {
     uint64_t lineOrAddress = 0;
     char *directory = nullptr;
     const char *fileName = FindMainFunction(&lineOrAddress, &directory);
-    if (!fileName)
+    if (!fileName) {
+        if (lineOrAddress != 0) {
+            OpenDisassemblerWindow();
+            ShowAddressInDisassembler(lineOrAddress);
+        }
         return;
+    }
     int line = int(lineOrAddress);
     bool shown = false;
     if (directory && *directory)
@@ -43,6 +51,7 @@ int main(int argc, char **argv)
 {
     StartupOptions options = BeginStartup(argc, argv);
     inputLineFactory = &CreatePipedInputLine;
+    InstallEditorServices();
     EditorText::classDefaults.SeeTabs = false;
     SetupSyntaxHighlighting();
     if (options.usage != UsageDue::no)

@@ -14,7 +14,7 @@ extern TParamList *programArgs;
 extern TDirList *sourceDirs;
 extern char *mainFunction;          // heap string, "main" at start
 extern int useDualDisplay;
-// The watch expressions, kept here while no watch window holds them.
+// The watch expressions, in order.
 extern std::vector<std::string> watchExpressions;
 
 // Creates the lists and the main function's name.

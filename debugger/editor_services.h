@@ -1,0 +1,11 @@
+#pragma once
+// What the debugger offers the embedded editor: finding source files, running an outside
+// command and translating its messages.
+
+// Fills editorHostServices.
+void InstallEditorServices();
+
+// Runs a command line with system(); its standard output and errors can go to temporary
+// files, and with `suspend` the terminal is handed back while it runs. Returns system's
+// result.
+int RunExternalCommand(const char *command, int redirectError, int redirectOutput, int suspend);
