@@ -158,7 +158,7 @@ void TCEditor::runStateCommand(ushort command)
         playMacro();
         break;
     default:
-        // Editing, blocks, clipboards, search and the option dialogs live elsewhere.
+        runEditingCommand(command);
         break;
     }
 }

@@ -29,6 +29,7 @@ struct UndoRecord {
     uint32_t selStartAfter = 0, selEndAfter = 0;
     uint8_t flags = 0;
     int8_t group = 0;
+    uint32_t offset = 0; // buffer offset of a deleted range
 };
 
 enum UndoFlags : uint8_t {
@@ -49,6 +50,20 @@ enum UndoType : int32_t {
     undoDeleted = 9,     // characters removed by delete
     undoOverwritten = 19, // typed characters and, in text2, those they replaced
     undoInsMode = 10, // stored as a motion record
+    // Text changes of the buffer: opened by one call, completed by another.
+    undoInserted = 4,       // completes undoOpenInsert: data is an UndoInsertion
+    undoEditLineDeleted = 5, // completes undoOpenDelete inside the edit line: data is the end
+    undoOpenDelete = 6,     // data: the start of the range about to be deleted
+    undoOpenInsert = 7,
+    undoBufferDeleted = 27, // completes undoOpenDelete in the buffer: data is the end
+};
+
+// What an insertion record keeps: the text, and the blanks removed before it.
+struct UndoInsertion {
+    const char *text;
+    uint32_t length;
+    const char *blanks;
+    uint32_t blankCount;
 };
 
 // The local options of an editor, packed one bit each.
@@ -169,6 +184,11 @@ public:
     // extra: the replaced one for overwriting) collect in one text.
     void addUndo(int type, const void *data = nullptr, uint32_t extra = 0);
     void freeAllUndo();
+    // Sets the modified-before flag of every record: undoing past a save marks the
+    // text modified again.
+    void markUndoSaved();
+    // Takes the state after the newest record into it, while it is still open.
+    void closeCurrentUndo();
 
     // ---- local options -----------------------------------------------------------
     uint32_t packLocalOptions() const;
@@ -245,6 +265,7 @@ public:
     uint32_t editLineState = 0;
     UndoRecord undoRing[undoRingSize];
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
+    const char *pendingDeleteStart = nullptr; // of an opened deletion record
     LineScanner scanLine = scanLinePlain; // the editor view installs the C/C++ scanner
     uint32_t highlightKind = 0;
     uint32_t genericSyntax = 0;
@@ -281,6 +302,8 @@ private:
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;
+    bool amendUndo(int type, const void *data);
+protected:
     static void freeUndoRecord(UndoRecord &record);
 };
 

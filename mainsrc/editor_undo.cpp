@@ -88,11 +88,67 @@ void EditorText::storeAfterState(UndoRecord &record) const
     record.flags = flags;
 }
 
+static char *copyBytes(const char *from, uint32_t length)
+{
+    char *copy = static_cast<char *>(std::malloc(length ? length : 1));
+    if (copy && length)
+        std::memcpy(copy, from, length);
+    return copy;
+}
+
+// Completes the opened record of a text change; false when the type amends nothing.
+bool EditorText::amendUndo(int type, const void *data)
+{
+    UndoRecord &current = undoRing[undoCurrent];
+    switch (type) {
+    case undoEditLineDeleted:
+    case undoBufferDeleted: {
+        if (current.type != undoOpenDelete || !pendingDeleteStart)
+            return true;
+        const char *end = static_cast<const char *>(data);
+        uint32_t length = end > pendingDeleteStart ? uint32_t(end - pendingDeleteStart) : 0;
+        current.text = copyBytes(pendingDeleteStart, length);
+        current.length = current.text ? length : 0;
+        if (type == undoBufferDeleted)
+            current.offset = uint32_t(pendingDeleteStart - buffer);
+        pendingDeleteStart = nullptr;
+        break;
+    }
+    case undoInserted: {
+        if (current.type != undoOpenInsert)
+            return true;
+        const auto *inserted = static_cast<const UndoInsertion *>(data);
+        current.text = copyBytes(inserted->text, inserted->length);
+        current.length = current.text ? inserted->length : 0;
+        if (inserted->blankCount) {
+            // A 4-byte count, then the blanks.
+            current.text2 = static_cast<char *>(std::malloc(4 + inserted->blankCount));
+            if (current.text2) {
+                std::memcpy(current.text2, &inserted->blankCount, 4);
+                std::memcpy(current.text2 + 4, inserted->blanks, inserted->blankCount);
+            }
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    current.type = type;
+    lastUndoType = uint32_t(type);
+    return true;
+}
+
 void EditorText::addUndo(int type, const void *data, uint32_t extra)
 {
     if (type == undoInsMode)
         type = undoMotion;
+    if (amendUndo(type, data))
+        return;
     UndoRecord &current = undoRing[undoCurrent];
+    if (type == undoOpenDelete && int(lastUndoType) == type && current.group <= int32_t(undoGroupCount)) {
+        pendingDeleteStart = static_cast<const char *>(data);
+        return;
+    }
     // Consecutive motions are one record that keeps the state before the first.
     if (int(lastUndoType) == type && current.group <= int32_t(undoGroupCount)) {
         if (type == undoMotion)
@@ -137,8 +193,22 @@ void EditorText::addUndo(int type, const void *data, uint32_t extra)
         if (record.text && (type != undoOverwritten || record.text2))
             storeCharacters(record, data, extra);
     }
+    if (type == undoOpenDelete)
+        pendingDeleteStart = static_cast<const char *>(data);
     if (undoGroup > 0)
         ++undoGroupCount;
+}
+
+void EditorText::closeCurrentUndo()
+{
+    if (lastUndoType != 0 && undoCurrent != undoOldest)
+        storeAfterState(undoRing[undoCurrent]);
+}
+
+void EditorText::markUndoSaved()
+{
+    for (UndoRecord &record : undoRing)
+        record.flags |= ufModifiedBefore;
 }
 
 void EditorText::freeAllUndo()
@@ -146,6 +216,7 @@ void EditorText::freeAllUndo()
     for (UndoRecord &record : undoRing)
         freeUndoRecord(record);
     lastUndoType = 0;
+    pendingDeleteStart = nullptr;
     undoOldest = undoCurrent = redoLimit = 0;
     undoGroup = undoGroupCount = 0;
 }

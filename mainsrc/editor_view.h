@@ -191,6 +191,45 @@ public:
     // of HtmlExportFlags.
     void exportHtml(std::FILE *file, const uint32_t *colours, unsigned flags);
 
+    // ---- text changes (editor_insert.cpp, editor_delete.cpp) ------------------------
+    // Every change of the text passes through these; on a read-only editor they do nothing.
+    void deleteRange(char *start, char *end, bool recordUndo);
+    void deleteSelection();
+    // Deletes the selection when `selection` is set and one exists, else [start, end).
+    void deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end);
+    void deleteInEditLine(char *start, char *end, int32_t newColumn);
+    // Inserts `length` bytes from base + offset at the cursor (the source may lie in the
+    // buffer itself). False on a read-only editor or when the buffer cannot grow.
+    bool insertText(const char *base, uint32_t offset, uint32_t length, bool recordUndo, bool selectInserted,
+                    bool moveCursor);
+    bool insertAtCursor(const char *text, uint32_t length, bool selectInserted);
+    void fillToColumn(uint32_t count, uint32_t startColumn, bool allowTabs);
+    // Replaces the tabs of a line that straddle or lie inside [column, column + width)
+    // by blanks. 1 when the line ends before column + width (position: after its last
+    // non-blank, or null when it ends before the column), else 0 (position: at column).
+    int expandTabsInColumns(char *lineStart, uint32_t column, uint32_t width, char *&position);
+    void setSelect(uint32_t newStart, uint32_t newEnd, bool cursorAtStart);
+    // Replaces the tab at offset, which spans fromColumn to toColumn, by blanks, without undo.
+    void replaceTabByBlanks(uint32_t offset, uint32_t fromColumn, uint32_t toColumn);
+    // Pastes leave the cursor in place unless the caller moves it.
+    static bool keepCursorOnPaste;
+    // The editor that holds the clipboard text (null when there is none).
+    static TCEditor *clipboard;
+
+    // ---- undo and redo (editor_undo_replay.cpp) ------------------------------------
+    void undoOne();
+    // Undoes the current record with the rest of its group (the undo command).
+    void undoWholeGroup();
+    void redo();
+    void restoreUndoState(const UndoRecord &record, bool before);
+    // The text change of a record taken back or made again; false for a type without one.
+    bool replayBackwards(const UndoRecord &record);
+    bool replayForwards(const UndoRecord &record);
+    void deleteBeforeCursor(uint32_t count);
+    void deleteAtCursor(uint32_t count);
+    // Runs the editing commands (text changes, undo, blocks, clipboard, saving).
+    void runEditingCommand(ushort command);
+
     // ---- class set-up (editor_class_init.cpp) ------------------------------------
     static int initEditorClass(const char *pmacrosFile, bool force);
 

@@ -1,0 +1,17 @@
+// The editing commands of the dispatcher: undo and redo, and the text changes.
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_view.h"
+
+void TCEditor::runEditingCommand(ushort command)
+{
+    switch (command) {
+    case cmcUndo:
+        undoWholeGroup();
+        break;
+    case cmcRedo:
+        redo();
+        break;
+    default:
+        break;
+    }
+}
