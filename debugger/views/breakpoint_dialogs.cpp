@@ -2,7 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/function_list_dialog.h"
-#include "debugger/views/input_line_text.h"
+#include "debugger/views/control_helpers.h"
 #include "debugger/views/view_commands.h"
 #include "debugsupport/fit_button.h"
 #include "debugsupport/heap_string.h"
@@ -65,13 +65,6 @@ Line *insertWithHistory(TDialog *dialog, Line *line, ushort historyId)
     return line;
 }
 
-int visibleLength(const char *title)
-{
-    int length = 0;
-    for (; *title; ++title)
-        length += *title != '~';
-    return length;
-}
 
 } // namespace
 
@@ -246,7 +239,7 @@ TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle)
     options |= ofCentered;
     const char *fileLine = TranslateText("File/L~i~ne");
     const char *function = TranslateText("Fu~n~ction");
-    int right = 36 + std::max(visibleLength(fileLine), visibleLength(function));
+    int right = 36 + std::max(cstrlen(fileLine), cstrlen(function));
     typeButtons = new TTabbingRadioButtons(TRect(30, 2, right, 4), new TSItem(fileLine, new TSItem(function, nullptr)));
     insert(typeButtons);
     insert(new TLabel(TRect(30, 1, right, 2), TranslateText("~T~ype"), typeButtons));
@@ -274,15 +267,9 @@ TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle)
 void TBreakpointEditDialog::updateSelectable()
 {
     bool byFunction = typeButtons->value == typeFunction;
-    auto selectable = [](TView *view, bool on) {
-        if (on)
-            view->options |= ofSelectable;
-        else
-            view->options &= ~ofSelectable;
-    };
-    selectable(functionInput, byFunction);
-    selectable(fileInput, !byFunction);
-    selectable(lineInput, !byFunction);
+    SetSelectable(functionInput, byFunction);
+    SetSelectable(fileInput, !byFunction);
+    SetSelectable(lineInput, !byFunction);
 }
 
 void TBreakpointEditDialog::handleEvent(TEvent &event)

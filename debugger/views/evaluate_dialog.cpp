@@ -1,7 +1,7 @@
 #include "debugger/views/evaluate_dialog.h"
 
 #include "debugger/gdbbridge/bridge.h"
-#include "debugger/views/input_line_text.h"
+#include "debugger/views/control_helpers.h"
 #include "debugsupport/fit_button.h"
 #include "debugsupport/history_ids.h"
 #include "dialogs/piped_input_line.h"
@@ -14,7 +14,7 @@
 #include <string>
 
 namespace {
-constexpr int expressionLength = 256;   // 255 characters
+constexpr int valueLength = 256;   // 255 characters
 constexpr ushort expressionHistory = 45;
 constexpr ushort newValueHistory = 46;
 } // namespace
@@ -26,19 +26,14 @@ TEvaluateDialog::TEvaluateDialog(const TRect &bounds, const char *aTitle, const 
     helpCtx = hcEvaluateDialog;
     int w = size.x;
 
-    expressionLine = new TInputLinePiped(TRect(2, 2, w - 4, 3), expressionLength, 0);
-    RegisterHistoryId(expressionHistory);
-    insert(new THistory(TRect(w - 4, 2, w - 1, 3), expressionLine, expressionHistory));
-    SetInputLineText(expressionLine, startText);
-    insert(expressionLine);
-    insert(new TLabel(TRect(2, 1, w - 4, 2), TranslateText("~E~xpression"), expressionLine));
+    expressionLine = InsertExpressionLine(this, startText, expressionHistory);
 
     TRect button;
     if (evaluateMode) {
-        resultLine = new TInputLine(TRect(2, 4, w - 4, 5), expressionLength);
+        resultLine = new TInputLine(TRect(2, 4, w - 4, 5), valueLength);
         insert(resultLine);
         insert(new TLabel(TRect(2, 3, w - 4, 4), TranslateText("~R~esult"), resultLine));
-        newValueLine = new TInputLine(TRect(2, 6, w - 4, 7), expressionLength);
+        newValueLine = new TInputLine(TRect(2, 6, w - 4, 7), valueLength);
         RegisterHistoryId(newValueHistory);
         insert(new THistory(TRect(w - 4, 6, w - 1, 7), newValueLine, newValueHistory));
         insert(newValueLine);

@@ -2,7 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/source_files.h"
-#include "debugger/views/input_line_text.h"
+#include "debugger/views/control_helpers.h"
 #include "debugsupport/window_list.h"
 #include "tvision/desktop.h"
 #include "tvision/program.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int expressionLength = 256;   // 255 characters
 constexpr ushort inspectHistory = 51;
 
 char *MakeIndentedLine(int level, const char *start, size_t length)
@@ -39,13 +38,7 @@ TExpressionDialog::TExpressionDialog(const TRect &bounds, const char *aTitle, co
 {
     options |= ofCentered;
     helpCtx = hcExpressionDialog;
-    int w = size.x;
-    expressionLine = new TInputLinePiped(TRect(2, 2, w - 4, 3), expressionLength, 0);
-    RegisterHistoryId(inspectHistory);
-    insert(new THistory(TRect(w - 4, 2, w - 1, 3), expressionLine, inspectHistory));
-    SetInputLineText(expressionLine, startText);
-    insert(expressionLine);
-    insert(new TLabel(TRect(2, 1, w - 4, 2), TranslateText("~E~xpression"), expressionLine));
+    expressionLine = InsertExpressionLine(this, startText, inspectHistory);
     TRect button(2, 4, 12, 6);
     insert(new TFitButton(button, TranslateText("~I~nspect"), cmOK, bfDefault));
     button = TRect(14, 4, 24, 6);

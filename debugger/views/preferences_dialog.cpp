@@ -1,5 +1,6 @@
 #include "debugger/views/preferences_dialog.h"
 
+#include "debugger/views/control_helpers.h"
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_state.h"
@@ -21,21 +22,7 @@ namespace {
 constexpr int otherMode = 6;
 constexpr int modeCount = 13;
 
-int visibleLength(const char *text)
-{
-    int length = 0;
-    for (; *text; ++text)
-        length += *text != '~';
-    return length;
-}
 
-void setSelectable(TView *view, bool on)
-{
-    if (on)
-        view->options |= ofSelectable;
-    else
-        view->options &= ~ofSelectable;
-}
 
 } // namespace
 
@@ -51,13 +38,13 @@ TPreferencesDialog::TPreferencesDialog()
     modeButtons = new TTabbingRadioButtons(TRect(2, 2, 22, 15), modes);
     insert(modeButtons);
     const char *modeLabel = TranslateText("~S~creen mode");
-    insert(new TLabel(TRect(2, 1, 2 + visibleLength(modeLabel) + 1, 2), modeLabel, modeButtons));
+    insert(new TLabel(TRect(2, 1, 2 + cstrlen(modeLabel) + 1, 2), modeLabel, modeButtons));
 
     modeInput = new TTabbingInputLine(TRect(2, 15, 12, 16), 7, nullptr, true);
     insert(modeInput);
 
     const char *tabLabel = TranslateText("~T~absize");
-    int tabRight = 24 + visibleLength(tabLabel) + 1;
+    int tabRight = 24 + cstrlen(tabLabel) + 1;
     tabSizeInput = new TTabbingInputLine(TRect(tabRight + 1, 2, tabRight + 6, 3), 5, new TRangeValidator(1, 100), true);
     insert(tabSizeInput);
     insert(new TLabel(TRect(24, 2, tabRight, 3), tabLabel, tabSizeInput));
@@ -81,7 +68,7 @@ TPreferencesDialog::TPreferencesDialog()
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", mode);
     std::strcpy(modeInput->data, text);
-    setSelectable(modeInput, index == otherMode);
+    SetSelectable(modeInput, index == otherMode);
     std::snprintf(tabSizeInput->data, size_t(tabSizeInput->maxLen) + 1, "%d", int(EditorText::classDefaults.TabSize));
     checkBoxes->value = (verboseGdb ? 1u : 0u) | (useDualDisplay ? 2u : 0u);
     modeButtons->select();
@@ -92,7 +79,7 @@ void TPreferencesDialog::handleEvent(TEvent &event)
     TDialog::handleEvent(event);
     if (event.what == evBroadcast && event.message.command == cmRadioButtonsChanged &&
         event.message.infoPtr == modeButtons) {
-        setSelectable(modeInput, modeButtons->value == otherMode);
+        SetSelectable(modeInput, modeButtons->value == otherMode);
         clearEvent(event);
     }
 }

@@ -51,13 +51,6 @@ protected:
         TPoint at = view()->makeGlobal({column, row});
         return screen->attrAt(at.x, at.y);
     }
-    bool sawOnScreen(const std::string &text) const
-    {
-        for (const std::string &shown : app->dryScreens)
-            if (shown.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     std::string memory(uint64_t address, size_t length)
     {
         std::string bytes(length, '\0');
@@ -163,7 +156,7 @@ TEST_F(DataWindows, FillClearAndParameterErrors)
         screen->pushText(parameters);   // replaces the selected start text
         screen->pushKey(kbEnter);
         app->pump();
-        EXPECT_TRUE(sawOnScreen("Parameter Error!")) << parameters;
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, "Parameter Error!")) << parameters;
     }
 }
 

@@ -160,6 +160,28 @@ TEST_F(Disassembler, TheRegisterPaneScrollsWhenShorterThanTheRegisters)
     EXPECT_EQ(pane->current, 4);
 }
 
+TEST_F(Disassembler, ChangingARegisterWritesItInTheTypedBase)
+{
+    runTo("twice");
+    open();
+    TRegisterView *pane = window->registers;
+    int rdi = 0;
+    while (rdi < pane->count && pane->entries[size_t(rdi)].name != "rdi")
+        ++rdi;
+    ASSERT_LT(rdi, pane->count);
+    for (auto [typed, expected] : {std::pair{"0x10", 16}, {"010", 8}, {"10", 10}}) {
+        screen->pushText(typed);   // replaces the offered value
+        screen->pushKey(kbEnter);
+        pane->changeRegister(rdi);
+        EXPECT_EQ(ReadRegister(rdi), uint64_t(expected)) << typed;
+        EXPECT_EQ(pane->entries[size_t(rdi)].value, uint64_t(expected));
+    }
+    // The box offers the value in hexadecimal (and is cancelled when input runs out).
+    pane->changeRegister(rdi);
+    EXPECT_EQ(ReadRegister(rdi), 10u);
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "0xa")) << app->dryScreens.size();
+}
+
 TEST_F(Disassembler, RegisterValueTexts)
 {
     struct Case {

@@ -24,13 +24,6 @@ protected:
         message(view, evCommand, command, nullptr);
         app->pump();
     }
-    bool sawOnScreen(const std::string &text) const
-    {
-        for (const std::string &shown : app->dryScreens)
-            if (shown.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(Evaluate, EvalShowsTheValueEmptiesTheNewValueAndSelectsTheExpression)
@@ -68,7 +61,7 @@ TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)
 {
     screen->pushKey(kbEnter);
     ShowEvaluateDialog(nullptr);
-    EXPECT_TRUE(sawOnScreen("not available"));
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "not available"));
 }
 
 TEST_F(Evaluate, WatchModeHasOnlyTheExpressionAndEnterIsOk)

@@ -3,7 +3,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_state.h"
 #include "mainsrc/editor_text.h"
-#include "tests/tvision/test_app.h"
+#include "tests/debugger/views_test_app.h"
 #include "tvision/screen.h"
 
 #include <cstring>
@@ -33,13 +33,6 @@ protected:
         RunPreferences();
         app->pump();
     }
-    bool sawOnScreen(const std::string &text) const
-    {
-        for (const std::string &shown : app->dryScreens)
-            if (shown.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     uint32_t savedTabSize = 8;
 };
 
@@ -67,7 +60,7 @@ TEST_F(Preferences, OtherModesAreTypedAndRefusedModesKeepTheDialogOpen)
     screen->pushText("0x108");
     screen->pushKey(tvtest::alt(kbO));
     run();
-    EXPECT_TRUE(sawOnScreen("This video mode (0x108)")) << app->dryScreens.size();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "This video mode (0x108)")) << app->dryScreens.size();
     EXPECT_EQ(TScreen::screenMode, 0x0003);
 }
 

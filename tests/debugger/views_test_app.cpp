@@ -18,6 +18,14 @@ TPalette &ViewsApp::getPalette() const
     return palette;
 }
 
+bool SawOnScreen(const tvtest::TestApp &app, const std::string &text)
+{
+    for (const std::string &shown : app.dryScreens)
+        if (shown.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 void ViewsApp::handleEvent(TEvent &event)
 {
     if (event.what == evBroadcast && event.message.command >= 506 && event.message.command <= 508) {

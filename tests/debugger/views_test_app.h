@@ -27,6 +27,9 @@ public:
     std::vector<std::string> sourceRequests;
 };
 
+// Whether a screen kept while a modal box waited for input showed text.
+bool SawOnScreen(const tvtest::TestApp &app, const std::string &text);
+
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override;
