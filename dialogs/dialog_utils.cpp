@@ -71,6 +71,11 @@ void TGrowDialog::sizeLimits(TPoint &min, TPoint &max)
     min.y = std::max(min.y, minSize.y);
 }
 
+TGrowDialogZ::TGrowDialogZ(const TRect &bounds, const char *aTitle)
+    : TWindowInit(&TDialog::initFrame), TGrowDialog(bounds, aTitle)
+{
+}
+
 void TGrowDialogZ::handleEvent(TEvent &event)
 {
     TGrowDialog::handleEvent(event);

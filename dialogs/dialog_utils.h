@@ -32,7 +32,7 @@ public:
 // The same; cmDialogZoom zooms it.
 class TGrowDialogZ : public TGrowDialog {
 public:
-    using TGrowDialog::TGrowDialog;
+    TGrowDialogZ(const TRect &bounds, const char *aTitle);
     void handleEvent(TEvent &event) override;
 };
 
