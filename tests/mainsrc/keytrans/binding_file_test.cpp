@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/keytrans/binding_file.h"
+#include "mainsrc/keytrans/binding_sequences.h"
+#include "mainsrc/keytrans/default_key_table.h"
+#include "mainsrc/keytrans/key_translate.h"
+#include "tests/harness/fixtures.h"
+#include "tests/tvision/test_app.h"
+#include "tvision/driver_state.h"
+#include "tvision/keys.h"
+#include "tvision/msg_box.h"
+
+namespace {
+
+constexpr uint16_t ctrlK = kbK | kbCtrlCode;
+constexpr size_t headerSize = 36 + 1 + 2 + 4;
+
+using Bytes = std::vector<char>;
+
+Bytes readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <typename T>
+void put(Bytes &bytes, size_t at, T value)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+std::vector<std::string> bindingTexts(TKeyTranslate &translator)
+{
+    std::vector<std::string> texts;
+    char text[256];
+    for (unsigned n = 0; n < translator.getCount(); ++n) {
+        translator.getText(text, n, sizeof text - 1);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void add(TKeyTranslate &translator, std::initializer_list<uint16_t> keys, std::initializer_list<uint16_t> commands)
+{
+    TKeySeqCol sequence;
+    TComSeqCol list;
+    for (uint16_t key : keys)
+        sequence.insertValue(key);
+    for (uint16_t command : commands)
+        list.insertValue(command);
+    ASSERT_EQ(translator.addKeySequence(&sequence, &list, bindCommand), TKeyTranslate::sequenceAdded);
+}
+
+class BindingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDriverState::altKeyMode = 0;
+        TDriverState::setKeyMapping(23, 0);
+        // Showing a message needs a screen; a known one tells whether loading set another.
+        SetKeyBindError("None yet", "");
+    }
+    static constexpr const char *noNewMessage = "None yet, file \"\"\n";
+
+    std::string path(const char *name) { return dir.path() + "/" + name; }
+
+    // The built-in table with one binding of each kind added, compacted.
+    static void editBuiltIn(TKeyTranslate &translator)
+    {
+        bool wasDynamic;
+        translator.expand(wasDynamic);
+        add(translator, {ctrlK, kbX}, {cmcCopy, cmcPaste});
+        TKeySeqCol macroKeys;
+        macroKeys.insertValue(kbF12);
+        translator.addKeySequence(&macroKeys, const_cast<char *>("(odd)"), bindMacro);
+        translator.compact();
+    }
+
+    pelix::test::TempDir dir;
+    KeyBindNode emptyRoot{0, 0};
+};
+
+TEST_F(BindingFileTest, SavedBindingsLoadBackEveryOne)
+{
+    TKeyTranslate edited(defaultKeyTable.rootNode(), kbtStatic);
+    editBuiltIn(edited);
+    TDriverState::altKeyMode = 3;
+    TDriverState::setKeyMapping(23, 1);
+    ASSERT_EQ(SaveKeyBindFile(edited, path("keys.bin").c_str()), 0);
+    EXPECT_EQ(readFile(path("keys.bin")).size(), headerSize + edited.storageSize() + 4);
+
+    TDriverState::altKeyMode = 0;
+    TDriverState::setKeyMapping(23, 0);
+    TKeyTranslate loaded(&emptyRoot, kbtStatic);
+    ASSERT_EQ(LoadKeyBindFile(loaded, path("keys.bin").c_str()), 0);
+    EXPECT_STREQ(PendingKeyBindError(), noNewMessage);
+    EXPECT_EQ(loaded.storageType(), kbtDynamic);
+    EXPECT_EQ(loaded.getCount(), edited.getCount());
+    EXPECT_EQ(TDriverState::altKeyMode, 3);
+    EXPECT_NE(TDriverState::keyMapping(23), 0u);
+
+    ASSERT_EQ(SaveKeyBindFile(loaded, path("again.bin").c_str()), 0);
+    EXPECT_EQ(readFile(path("again.bin")), readFile(path("keys.bin")));
+
+    bool wasDynamic;
+    std::free(edited.expand(wasDynamic));
+    std::free(loaded.expand(wasDynamic));
+    const std::vector<std::string> texts = bindingTexts(loaded);
+    EXPECT_EQ(texts, bindingTexts(edited));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "CtK X  ->  Copy Paste "), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "F12  ->  (odd)"), texts.end());
+}
+
+TEST_F(BindingFileTest, TheBuiltInTableIsSavedAsNoBlockAndLoadingThatKeepsTheTable)
+{
+    TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
+    TDriverState::altKeyMode = 2;
+    ASSERT_EQ(SaveKeyBindFile(builtIn, path("builtin.bin").c_str()), 0);
+    const Bytes bytes = readFile(path("builtin.bin"));
+    ASSERT_EQ(bytes.size(), 47u);
+    EXPECT_EQ(std::memcmp(bytes.data(), keyBindFileSignature, 36), 0);
+    EXPECT_EQ(bytes[36], 4);
+
+    TKeyTranslate edited(defaultKeyTable.rootNode(), kbtStatic);
+    editBuiltIn(edited);
+    KeyBindNode *block = edited.rootNode();
+    TDriverState::altKeyMode = 0;
+    TDriverState::setKeyMapping(23, 1);
+    EXPECT_EQ(LoadKeyBindFile(edited, path("builtin.bin").c_str()), 0);
+    EXPECT_EQ(edited.rootNode(), block);
+    EXPECT_EQ(TDriverState::altKeyMode, 2);
+    EXPECT_EQ(TDriverState::keyMapping(23), 0u);
+}
+
+TEST_F(BindingFileTest, VersionThreeHasNoKeypadWord)
+{
+    TKeyTranslate edited(defaultKeyTable.rootNode(), kbtStatic);
+    editBuiltIn(edited);
+    ASSERT_EQ(SaveKeyBindFile(edited, path("keys.bin").c_str()), 0);
+    Bytes bytes = readFile(path("keys.bin"));
+    bytes[36] = 3;
+    bytes.resize(bytes.size() - 4);
+    writeFile(path("v3.bin"), bytes);
+
+    TDriverState::setKeyMapping(23, 1);
+    TKeyTranslate loaded(&emptyRoot, kbtStatic);
+    ASSERT_EQ(LoadKeyBindFile(loaded, path("v3.bin").c_str()), 0);
+    EXPECT_EQ(loaded.getCount(), edited.getCount());
+    EXPECT_EQ(TDriverState::keyMapping(23), 1u);
+}
+
+TEST_F(BindingFileTest, AMissingFileIsNoError)
+{
+    TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(LoadKeyBindFile(translator, path("absent.bin").c_str()), 0);
+    EXPECT_STREQ(PendingKeyBindError(), noNewMessage);
+    EXPECT_EQ(translator.storageType(), kbtStatic);
+    EXPECT_EQ(translator.rootNode(), defaultKeyTable.rootNode());
+}
+
+// A small saved tree: root {A: command, Ctrl+K: prefix at 24}, child {B: macro
+// "(beep)" at 48, C: list of two commands at 56}; the block is 64 bytes and starts at
+// byte 43 of the file.
+Bytes smallFile(const std::string &path)
+{
+    KeyBindNode empty{0, 0};
+    TKeyTranslate translator(&empty, kbtStatic);
+    bool wasDynamic;
+    translator.expand(wasDynamic);
+    add(translator, {kbA}, {cmcCut});
+    TKeySeqCol macroKeys;
+    macroKeys.insertValue(ctrlK);
+    macroKeys.insertValue(kbB);
+    translator.addKeySequence(&macroKeys, const_cast<char *>("(beep)"), bindMacro);
+    add(translator, {ctrlK, kbC}, {cmcCopy, cmcPaste});
+    translator.compact();
+    EXPECT_EQ(translator.storageSize(), 64u);
+    EXPECT_EQ(SaveKeyBindFile(translator, path.c_str()), 0);
+    return readFile(path);
+}
+
+TEST_F(BindingFileTest, ADamagedFileIsRejectedAndTheTableKept)
+{
+    const Bytes good = smallFile(path("small.bin"));
+    ASSERT_EQ(good.size(), headerSize + 64 + 4);
+    constexpr size_t block = headerSize;
+    struct Case {
+        const char *name;
+        std::function<void(Bytes &)> damage;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"signature", [](Bytes &b) { b[3] = 'x'; }, "Wrong file"},
+        {"short signature", [](Bytes &b) { b.resize(20); }, "Wrong file"},
+        {"version", [](Bytes &b) { b[36] = 5; }, "Wrong version"},
+        {"no version", [](Bytes &b) { b.resize(36); }, "Error while reading"},
+        {"truncated block", [](Bytes &b) { b.resize(block + 30); }, "Error while reading"},
+        {"no keypad word", [](Bytes &b) { b.resize(b.size() - 2); }, "Error while reading"},
+        {"block size past the end", [](Bytes &b) { put<uint32_t>(b, 39, 0xFFFFFFF0); }, "Error while reading"},
+        {"block smaller than a node", [](Bytes &b) { put<uint32_t>(b, 39, 4); b.erase(b.begin() + block + 4, b.begin() + block + 64); }, "Wrong file"},
+        {"prefix outside the block", [](Bytes &b) { put<uint32_t>(b, block + 20, 1000); }, "Wrong file"},
+        {"prefix back to the root", [](Bytes &b) { put<uint32_t>(b, block + 20, 0); }, "Wrong file"},
+        {"too many entries", [](Bytes &b) { put<uint32_t>(b, block + 24, 5); }, "Wrong file"},
+        {"unknown kind", [](Bytes &b) { put<uint16_t>(b, block + 10, 9); }, "Wrong file"},
+        {"keys out of order", [](Bytes &b) { put<uint16_t>(b, block + 8, 0x7FF); }, "Wrong file"},
+        {"wrong total", [](Bytes &b) { put<uint32_t>(b, block + 4, 7); }, "Wrong file"},
+        {"list longer than the block", [](Bytes &b) { put<uint16_t>(b, block + 56, 1000); }, "Wrong file"},
+        {"macro without its end",
+         [](Bytes &b) {
+             put<uint16_t>(b, block + 42, bindCommand);  // the list entry no longer points at the list
+             std::memset(b.data() + block + 48, 'x', 16);
+         },
+         "Wrong file"},
+    };
+    for (const Case &c : cases) {
+        Bytes bytes = good;
+        c.damage(bytes);
+        writeFile(path("damaged.bin"), bytes);
+        TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+        EXPECT_EQ(LoadKeyBindFile(translator, path("damaged.bin").c_str()), 1) << c.name;
+        EXPECT_EQ(translator.rootNode(), defaultKeyTable.rootNode()) << c.name;
+        EXPECT_EQ(translator.storageType(), kbtStatic) << c.name;
+        const std::string expected = std::string(c.message) + ", file \"" + path("damaged.bin") + "\"\n";
+        ASSERT_NE(PendingKeyBindError(), nullptr) << c.name;
+        EXPECT_EQ(PendingKeyBindError(), expected) << c.name;
+    }
+}
+
+TEST_F(BindingFileTest, NestingDeeperThanAnyKeySequenceIsRejected)
+{
+    KeyBindNode empty{0, 0};
+    TKeyTranslate translator(&empty, kbtStatic);
+    bool wasDynamic;
+    translator.expand(wasDynamic);
+    TKeySeqCol keys(300, 0);
+    TComSeqCol commands;
+    commands.insertValue(cmcCut);
+    for (int i = 0; i < 300; ++i)
+        keys.insertValue(kbA);
+    ASSERT_EQ(translator.addKeySequence(&keys, &commands, bindCommand), TKeyTranslate::sequenceAdded);
+    translator.compact();
+    ASSERT_EQ(SaveKeyBindFile(translator, path("deep.bin").c_str()), 0);
+
+    TKeyTranslate loaded(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(LoadKeyBindFile(loaded, path("deep.bin").c_str()), 1);
+    EXPECT_EQ(loaded.rootNode(), defaultKeyTable.rootNode());
+}
+
+TEST_F(BindingFileTest, SavingFailsVisibly)
+{
+    TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(SaveKeyBindFile(translator, path("no/such/dir.bin").c_str()), 1);
+    if (std::ifstream("/dev/full").good()) {
+        EXPECT_EQ(SaveKeyBindFile(translator, "/dev/full"), 1);
+    }
+}
+
+TEST_F(BindingFileTest, AMessageIsFormattedWithTheFileName)
+{
+    SetKeyBindError("Wrong version", "a.bin");
+    SetKeyBindError("Wrong file", "b.bin");
+    EXPECT_STREQ(PendingKeyBindError(), "Wrong file, file \"b.bin\"\n");
+    const std::string longName(1000, 'n');
+    SetKeyBindError("Wrong file", longName.c_str());
+    EXPECT_EQ(std::strlen(PendingKeyBindError()), 591u);
+}
+
+using BindingFileDeathTest = BindingFileTest;
+
+TEST_F(BindingFileDeathTest, AnExpandedTableIsNotSaved)
+{
+    EXPECT_DEATH(
+        {
+            TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+            bool wasDynamic;
+            translator.expand(wasDynamic);
+            SaveKeyBindFile(translator, path("x.bin").c_str());
+        },
+        "type!=kbtExpanded");
+}
+
+// The global bindings with their boxes, on the in-memory screen.
+class KeyBindingsTest : public tvtest::AppTest {
+protected:
+    void TearDown() override
+    {
+        ResetKeyBindings(false);
+        tvtest::AppTest::TearDown();
+    }
+    std::string path(const char *name) { return dir.path() + "/" + name; }
+    // The dry screens shown since the last call, as one text.
+    std::string shown()
+    {
+        std::string all;
+        for (const std::string &screen : app->dryScreens)
+            all += screen;
+        app->dryScreens.clear();
+        return all;
+    }
+
+    pelix::test::TempDir dir;
+};
+
+TEST_F(KeyBindingsTest, LoadSaveAndResetTheEditorsBindings)
+{
+    EXPECT_EQ(ResetKeyBindings(true), 0);
+    EXPECT_EQ(shown(), "");
+
+    TKeyTranslate edited(defaultKeyTable.rootNode(), kbtStatic);
+    bool wasDynamic;
+    edited.expand(wasDynamic);
+    add(edited, {ctrlK, kbX}, {cmcCut});
+    edited.compact();
+    ASSERT_EQ(SaveKeyBindFile(edited, path("keys.bin").c_str()), 0);
+
+    LoadKeyBindings(path("keys.bin").c_str());
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtDynamic);
+    EXPECT_EQ(editorKeyBindings.getCount(), edited.getCount());
+
+    EXPECT_EQ(SaveKeyBindings(path("keys.bin").c_str()), 0);  // the file it came from: no box
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(SaveKeyBindings(path("other.bin").c_str()), 0);
+    EXPECT_NE(shown().find("Data saved to file"), std::string::npos);
+    EXPECT_EQ(readFile(path("other.bin")), readFile(path("keys.bin")));
+    EXPECT_EQ(SaveKeyBindings(path("no/such/dir.bin").c_str()), 1);
+
+    EXPECT_EQ(ResetKeyBindings(true), 0);  // Esc cancels the warning
+    EXPECT_NE(shown().find("You'll lose all the changes"), std::string::npos);
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtDynamic);
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(ResetKeyBindings(true), 1);
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
+    EXPECT_EQ(editorKeyBindings.rootNode(), defaultKeyTable.rootNode());
+    EXPECT_EQ(editorKeyBindings.getCount(), 197u);
+}
+
+TEST_F(KeyBindingsTest, ALoadErrorIsShownOnce)
+{
+    writeFile(path("bad.bin"), Bytes(60, 'x'));
+    LoadKeyBindings(path("bad.bin").c_str());
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
+    ShowKeyBindError();
+    const std::string box = shown();
+    EXPECT_NE(box.find("Error while loading the keyboard"), std::string::npos);
+    EXPECT_NE(box.find("Wrong file"), std::string::npos);
+    EXPECT_EQ(PendingKeyBindError(), nullptr);
+    ShowKeyBindError();
+    EXPECT_EQ(shown(), "");
+}
+
+}  // namespace
