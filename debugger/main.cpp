@@ -56,7 +56,6 @@ int main(int argc, char **argv)
     SetupSyntaxHighlighting();
     if (options.usage != UsageDue::no)
         ShowUsage(options.programPath);
-    SetupSyntaxHighlighting();
 
     if (!InitGdbEngine()) {
         std::fprintf(stderr, "%s\n", GdbEngineError());
@@ -64,12 +63,6 @@ int main(int argc, char **argv)
     }
 
     InitSessionState();
-    if (!options.programFileName.empty())
-        SetProgramFileName(options.programFileName);
-    for (const std::string &argument : options.programArgs)
-        programArgs->add(argument.c_str());
-    useDualDisplay = options.useDualDisplay ? 1 : 0;
-
     std::unique_ptr<TTerminalScreen> terminal;
     try {
         terminal = std::make_unique<TTerminalScreen>();
@@ -82,9 +75,7 @@ int main(int argc, char **argv)
     InstallInterruptHandler();
 
     configFileName = options.configFileName;
-    LoadSessionConfig(configFileName);
-    if (!programFileName)
-        SetProgramFileName(ProgramNameFor(configFileName));
+    ApplySessionSettings(LoadStartupSettings(options));
 
     InstallFrontEndHooks();
     if (RestartDebugSession())

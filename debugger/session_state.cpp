@@ -87,8 +87,12 @@ void LoadSessionConfig(const std::string &name)
     settings.watches.clear();
     settings.sourceDirs.clear();
     settings.screenMode.reset();
-    if (!LoadConfigFile(name, settings))
-        return;
+    if (LoadConfigFile(name, settings))
+        ApplySessionSettings(settings);
+}
+
+void ApplySessionSettings(const ConfigSettings &settings)
+{
     AddSavedBreakpoints(settings.breakpoints);
     for (const std::string &expression : settings.watches)
         AddWatch(expression.c_str(), false);

@@ -27,6 +27,9 @@ void SetMainFunction(const std::string &name);
 // directories are added, the program, main function and numbers replaced, and the
 // arguments taken only while there are none. A file that cannot be read changes nothing.
 void LoadSessionConfig(const std::string &name);
+// Takes settings read from a configuration file: their breakpoints, watches and source
+// directories are added, everything else replaces the current state.
+void ApplySessionSettings(const ConfigSettings &settings);
 // Writes the current state; a file that cannot be written is not reported.
 void SaveSessionConfig(const std::string &name);
 // The current state as the configuration file keeps it.
