@@ -233,6 +233,12 @@ public:
     // ---- class set-up (editor_class_init.cpp) ------------------------------------
     static int initEditorClass(const char *pmacrosFile, bool force);
 
+    // ---- macros (macro_runtime.cpp) ----------------------------------------------
+    // Runs the visible selection as macro code.
+    void runSelectionAsMacro();
+    // Asks for macro code (starting with initialText when given) and runs it.
+    void enterMacroCode(const char *initialText);
+
     // The text the status row shows, and whether a status message is up.
     static std::string statusText;
 };

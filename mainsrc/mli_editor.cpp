@@ -1,0 +1,690 @@
+#include "mainsrc/mli_editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_host_hooks.h"
+#include "mainsrc/editor_variables.h"
+#include "mainsrc/editor_view.h"
+#include "mainsrc/keytrans/command_names.h"
+#include "mainsrc/keytrans/key_text.h"
+#include "mainsrc/search_engine.h"
+#include "mainsrc/syntax_definitions.h"
+#include "tvision/button.h"
+#include "tvision/dialog.h"
+#include "tvision/input_line.h"
+#include "tvision/label.h"
+#include "tvision/msg_box.h"
+#include "tvision/program.h"
+
+TCEditor *macroTargetEditor = nullptr;
+
+void TMacrosColl::define(const char *name, const char *code, size_t codeLength)
+{
+    auto *macro = new MacroDefinition{};
+    std::strncpy(macro->name, name, sizeof macro->name - 1);
+    macro->code = new char[codeLength + 1];
+    std::memcpy(macro->code, code, codeLength);
+    macro->code[codeLength] = 0;
+    ccIndex index;
+    if (search(macro->name, index))
+        atFree(index);
+    insert(macro);
+}
+
+void TMacrosColl::freeItem(void *item)
+{
+    auto *macro = static_cast<MacroDefinition *>(item);
+    delete[] macro->code;
+    delete macro;
+}
+
+namespace {
+
+constexpr int firstEditorCommand = 600;
+constexpr int lastEditorCommand = 758;
+constexpr int hostCommandBase = 0x2500;
+
+// Search flags of FindString and ReplaceString besides the editor's search options.
+constexpr unsigned sfCaseSensitive = 0x1;
+constexpr unsigned sfWholeWordsOnly = 0x2;
+constexpr unsigned sfRegularEx = 0x4;
+constexpr unsigned sfOnlySelection = 0x4000000;
+constexpr unsigned sfFromBeginning = 0x8000000;
+constexpr unsigned sfRegexKindShift = 30;
+
+TMLIEditor *editorInterpreter(TMLIBase *o) { return static_cast<TMLIEditor *>(o); }
+
+void setString(TMLIBase *o, int start, std::string_view text) { o->setResult(start, new TLispString(text)); }
+
+void setInteger(TMLIBase *o, int start, int value) { o->setResult(start, new TLispInteger(value)); }
+
+std::string_view textOf(const MLIArgument *values, int i) { return values[i].string()->view(); }
+
+int numberOf(const MLIArgument *values, int i) { return values[i].integer()->value; }
+
+// The target editor with its edit line written back, so that the buffer holds the
+// whole text; null without one.
+TCEditor *committedTarget()
+{
+    if (macroTargetEditor)
+        macroTargetEditor->commitEditLine();
+    return macroTargetEditor;
+}
+
+bool selectionVisible(const TCEditor *editor)
+{
+    return editor->blockStart != editor->blockEnd && !editor->selHidden;
+}
+
+void MLISendCommands(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 1))
+        return;
+    int handled = 0;
+    for (int i = 0; i < count; ++i) {
+        MLIArgument command = o->integerArgument(start, i);
+        if (!command)
+            return;
+        TEvent event{};
+        event.what = evCommand;
+        event.message.command = ushort(command.integer()->value);
+        int number = command.integer()->value;
+        TView *receiver = number >= firstEditorCommand && number <= lastEditorCommand
+                              ? static_cast<TView *>(macroTargetEditor)
+                              : static_cast<TView *>(TProgram::application);
+        if (receiver == nullptr)
+            continue;
+        receiver->handleEvent(event);
+        if (event.what == evNothing)
+            ++handled;
+    }
+    setInteger(o, start, handled);
+}
+
+void MLIDefMacro(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 2, 2))
+        return;
+    MLIArgument name = o->stringArgument(start, 0);
+    if (!name)
+        return;
+    TLispVar *list = o->stack->at(start + 1);
+    if (list == nullptr || !list->is(lispCode)) {
+        o->setError(mliWrongParameterType);
+        return;
+    }
+    std::string_view text = name.string()->view();
+    if (text.find_first_of("()") != std::string_view::npos) {
+        o->setError(mliInvalidNameChar);
+        return;
+    }
+    auto *code = static_cast<TLispCode *>(list);
+    std::string macroName(text.substr(0, sizeof MacroDefinition::name - 1));
+    editorInterpreter(o)->macros->define(macroName.c_str(), code->start, size_t(code->end - code->start));
+    setInteger(o, start, 1);
+}
+
+void MLIRunProgram(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "s|is", a))
+        return;
+    // The front-end's run-program service has nothing to do in this host.
+    setInteger(o, start, 1);
+}
+
+// The parts of a file name: directory (with its last '/'), base name and extension
+// (with its dot).
+struct FileNameParts {
+    std::string directory, base, extension;
+};
+
+FileNameParts splitFileName(std::string_view name)
+{
+    size_t slash = name.rfind('/');
+    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string_view file = name.substr(nameStart);
+    size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        dot = file.size();
+    return {std::string(name.substr(0, nameStart)), std::string(file.substr(0, dot)),
+            std::string(file.substr(dot))};
+}
+
+void MLIWhichEditor(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "|i", a))
+        return;
+    if (macroTargetEditor == nullptr) {
+        setString(o, start, "");
+        return;
+    }
+    std::string_view name = macroTargetEditor->fileName;
+    FileNameParts parts = splitFileName(name);
+    switch (count ? numberOf(a, 0) : 0) {
+    case 1: setString(o, start, parts.directory + parts.base); break;
+    case 2: setString(o, start, parts.directory); break;
+    case 3: setString(o, start, ""); break; // no drive letters here
+    case 4: setString(o, start, parts.extension); break;
+    case 5: setString(o, start, parts.base); break;
+    default: setString(o, start, name); break;
+    }
+}
+
+void MLIGetSelection(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    TCEditor *editor = committedTarget();
+    if (editor == nullptr || !selectionVisible(editor)) {
+        setString(o, start, "");
+        return;
+    }
+    setString(o, start, std::string_view(editor->buffer + editor->blockStart, editor->blockEnd - editor->blockStart));
+}
+
+void MLIWordUnderCursor(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "|ii", a))
+        return;
+    uint32_t maximum = 256;
+    if (count >= 1) {
+        int given = numberOf(a, 0);
+        maximum = given >= 4 && given <= 32768 ? uint32_t(given) : 32768;
+    }
+    unsigned flags = count >= 2 ? unsigned(numberOf(a, 1)) : 0;
+    TCEditor *editor = committedTarget();
+    std::unique_ptr<char[]> word(editor ? editor->wordUnderCursor(maximum, flags) : nullptr);
+    setString(o, start, word ? word.get() : "");
+}
+
+void MLIRunProgramRedir(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "s|s", a))
+        return;
+    if (count == 2)
+        HostWriteInputFile(a[1].string()->text(), unsigned(a[1].string()->length()));
+    HostRunCommand(a[0].string()->text());
+    if (count == 2)
+        HostRemoveInputFile();
+    unsigned long length = 0;
+    char *output = HostGetOutputText(1024 * 1024, length);
+    setString(o, start, output ? std::string_view(output, length) : std::string_view());
+    std::free(output);
+}
+
+void MLIShowInStatusLine(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "s", a))
+        return;
+    if (macroTargetEditor)
+        macroTargetEditor->setStatusMessage(std::string(textOf(a, 0).substr(0, 1024)).c_str());
+    setInteger(o, start, 1);
+}
+
+void MLIComplChoose(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "ss|i", a))
+        return;
+    // No completion list is shown in this host: nothing is chosen.
+    setString(o, start, "");
+}
+
+void MLIGetenv(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "s", a))
+        return;
+    setString(o, start, GetEditorVariable(a[0].string()->text(), ""));
+}
+
+void MLIGetSyntaxAtCursor(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    TCEditor *editor = committedTarget();
+    if (editor == nullptr) {
+        setInteger(o, start, 0);
+        return;
+    }
+    uint32_t offset = uint32_t(editor->cursorPointer() - editor->buffer);
+    setInteger(o, start, int(editor->stateAtOffset(offset)));
+}
+
+void MLIForceUpdate(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    TCEditor *editor = macroTargetEditor;
+    if (editor == nullptr) {
+        setInteger(o, start, 0);
+        return;
+    }
+    // Runs the pending redraw and leaves the lock as it was.
+    uint8_t locks = editor->lockCount;
+    editor->lockCount = 1;
+    editor->unlock();
+    editor->lockCount = locks;
+    setInteger(o, start, 1);
+}
+
+void MLIAskString(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "ss", a))
+        return;
+    char typed[1024] = {};
+    if (TProgram::application) {
+        auto *dialog = new TDialog(TRect(0, 0, 64, 8), a[0].string()->text());
+        dialog->options |= ofCentered;
+        auto *input = new TInputLine(TRect(2, 3, 62, 4), sizeof typed);
+        dialog->insert(input);
+        dialog->insert(new TLabel(TRect(2, 2, 62, 3), a[1].string()->text(), input));
+        dialog->insert(new TButton(TRect(18, 5, 30, 7), "O~K~", cmOK, bfDefault));
+        dialog->insert(new TButton(TRect(32, 5, 44, 7), "Cancel", cmCancel, bfNormal));
+        dialog->selectNext(false);
+        if (TProgram::application->executeDialog(dialog, typed) == cmCancel)
+            typed[0] = 0;
+    }
+    setString(o, start, typed);
+}
+
+void MLIOpenFile(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "s", a))
+        return;
+    // The front-end's open-file service has nothing to do in this host.
+    setInteger(o, start, 1);
+}
+
+void MLIMessageBox(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "s|i", a))
+        return;
+    ushort flags = count == 2 ? ushort(numberOf(a, 1)) : ushort(mfError | mfOKButton);
+    setInteger(o, start, messageBox(a[0].string()->text(), flags));
+}
+
+void MLIEvalString(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "s", a))
+        return;
+    MLIArgument result(o->Interpret(a[0].string()->text()));
+    if (result)
+        o->setResult(start, std::move(result));
+}
+
+void MLIShowInMessageWindow(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 1, 2))
+        return;
+    MLIArgument value = o->argument(start, 0);
+    int clear = 0;
+    if (!value || (count == 2 && !o->argumentTruth(start, 1, clear)))
+        return;
+    std::string text = value->toStr();
+    HostShowMessage(text.c_str(), clear != 0, false);
+    setInteger(o, start, int(text.size()));
+}
+
+void MLISelectionExists(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    setInteger(o, start, macroTargetEditor && selectionVisible(macroTargetEditor) ? 1 : 0);
+}
+
+// The last search of FindString, repeated by FindAgain.
+struct MacroSearch {
+    std::string text;
+    unsigned flags = 0;
+    bool valid = false;
+};
+MacroSearch lastMacroSearch;
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Searches the target editor for `text` with macro search flags and selects the match;
+// the text found, or empty. The class-wide search settings are put back afterwards.
+std::string searchInTarget(const std::string &text, unsigned flags)
+{
+    TCEditor *editor = committedTarget();
+    if (editor == nullptr || text.empty())
+        return {};
+    uint32_t savedFlags = editorFlags;
+    uint16_t savedStyle = regexStyle;
+    editorFlags &= ~(efCaseSensitive | efRegularExpressions);
+    if (flags & sfCaseSensitive)
+        editorFlags |= efCaseSensitive;
+    if (flags & sfRegularEx)
+        editorFlags |= efRegularExpressions;
+    regexStyle = uint16_t(std::min(flags >> sfRegexKindShift, 2u));
+
+    std::string found;
+    if (compileSearch(text.c_str(), nullptr) == 0) {
+        uint32_t from = uint32_t(editor->cursorPointer() - editor->buffer);
+        uint32_t end = editor->bufLen;
+        if (flags & sfOnlySelection) {
+            from = std::max(from, editor->blockStart);
+            end = editor->blockEnd;
+        }
+        if (flags & sfFromBeginning)
+            from = (flags & sfOnlySelection) ? editor->blockStart : 0;
+        uint32_t matchLength = 0;
+        long at = from <= end ? runSearch(editor->buffer, end, from, matchLength) : -1;
+        while (at >= 0 && (flags & sfWholeWordsOnly) &&
+               ((at > 0 && isWordChar(editor->buffer[at - 1])) ||
+                (uint32_t(at) + matchLength < end && isWordChar(editor->buffer[at + matchLength]))))
+            at = runSearch(editor->buffer, end, uint32_t(at) + 1, matchLength);
+        if (at >= 0) {
+            found.assign(editor->buffer + at, matchLength);
+            editor->moveToOffset(uint32_t(at) + matchLength);
+            editor->blockStart = uint32_t(at);
+            editor->blockEnd = uint32_t(at) + matchLength;
+            editor->selHidden = false;
+            editor->update(4);
+        }
+    }
+    editorFlags = savedFlags;
+    regexStyle = savedStyle;
+    return found;
+}
+
+// The editor's current search options, as macro search flags.
+unsigned currentSearchFlags()
+{
+    unsigned flags = 0;
+    if (editorFlags & efCaseSensitive)
+        flags |= sfCaseSensitive;
+    if (editorFlags & efRegularExpressions)
+        flags |= sfRegularEx;
+    return flags | (unsigned(regexStyle) << sfRegexKindShift);
+}
+
+void MLIFindString(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "s|i", a))
+        return;
+    lastMacroSearch = {std::string(textOf(a, 0)), count == 2 ? unsigned(numberOf(a, 1)) : currentSearchFlags(),
+                       true};
+    setString(o, start, searchInTarget(lastMacroSearch.text, lastMacroSearch.flags));
+}
+
+void MLIFindAgain(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    // A repeated search goes on from the cursor, behind the last match.
+    unsigned flags = lastMacroSearch.flags & ~sfFromBeginning;
+    setString(o, start, lastMacroSearch.valid ? searchInTarget(lastMacroSearch.text, flags) : "");
+}
+
+void MLIReplaceString(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "ss|i", a))
+        return;
+    // Replacing needs the editor's text changes, which this editor does not offer yet.
+    setInteger(o, start, 0);
+}
+
+void MLIReplaceAgain(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    setInteger(o, start, 0);
+}
+
+void MLIInsertText(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 1, 3))
+        return;
+    MLIArgument text = o->stringArgument(start, 0);
+    int select = 0, move = 1;
+    if (!text || (count >= 2 && !o->argumentTruth(start, 1, select)))
+        return;
+    if (count == 3) {
+        MLIArgument moveArgument = o->integerArgument(start, 2);
+        if (!moveArgument)
+            return;
+        move = moveArgument.integer()->value;
+    }
+    // Inserting needs the editor's text changes, which this editor does not offer yet.
+    setInteger(o, start, 0);
+}
+
+void MLIGetCursorX(TMLIBase *o, int start, int count)
+{
+    if (o->checkCount(count, 0, 0))
+        setInteger(o, start, macroTargetEditor ? macroTargetEditor->cursorX : 0);
+}
+
+void MLIGetCursorY(TMLIBase *o, int start, int count)
+{
+    if (o->checkCount(count, 0, 0))
+        setInteger(o, start, macroTargetEditor ? macroTargetEditor->cursorY : 0);
+}
+
+void MLISetCursorXY(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[2];
+    if (!o->readArguments(start, count, "i|i", a))
+        return;
+    TCEditor *editor = macroTargetEditor;
+    if (editor == nullptr) {
+        setInteger(o, start, 0);
+        return;
+    }
+    int x = std::max(numberOf(a, 0), 0);
+    int y = count == 2 ? std::clamp(numberOf(a, 1), 0, editor->limit.y > 0 ? editor->limit.y - 1 : 0)
+                       : editor->cursorY;
+    editor->gotoPosition(x, y, true);
+    editor->trackCursor(false);
+    editor->update(1);
+    setInteger(o, start, editor->cursorY);
+}
+
+void MLIGetSyntaxLang(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    const char *name = macroTargetEditor && macroTargetEditor->syntaxIndex >= 0
+                           ? syntaxNameByIndex(macroTargetEditor->syntaxIndex)
+                           : nullptr;
+    setString(o, start, name ? name : "");
+}
+
+void MLISelectWindowNumber(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (!o->readArguments(start, count, "i", a))
+        return;
+    int answer = HostSelectWindow(numberOf(a, 0));
+    if (answer)
+        macroTargetEditor = HostCurrentEditor();
+    setInteger(o, start, answer);
+}
+
+void MLIGetCurWindowNumber(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 0, 0))
+        return;
+    auto *window = macroTargetEditor ? dynamic_cast<TWindow *>(macroTargetEditor->owner) : nullptr;
+    setInteger(o, start, window ? window->number : 0);
+}
+
+void MLIGetMaxWindowNumber(TMLIBase *o, int start, int count)
+{
+    if (o->checkCount(count, 0, 0))
+        setInteger(o, start, 0);
+}
+
+void MLIKeyBindings(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 1))
+        return;
+    for (int i = 0; i < count; ++i) {
+        MLIArgument binding = o->argument(start, i);
+        if (!binding)
+            return;
+        if (!binding->is(lispKeyBind)) {
+            o->setError(mliWrongParameterType);
+            return;
+        }
+    }
+    // The key bindings cannot be changed while running yet: no transaction starts.
+    setInteger(o, start, 0);
+}
+
+// Reads key texts separated by commas and blanks; false at an unknown key name.
+bool parseKeyTexts(std::string_view text, std::vector<uint16_t> &keys)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find_first_of(", ", i);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > i) {
+            unsigned code = 0;
+            if (TextToKeyCode(std::string(text.substr(i, end - i)).c_str(), code) != 0)
+                return false;
+            keys.push_back(uint16_t(code));
+        }
+        i = end + 1;
+    }
+    return !keys.empty();
+}
+
+void MLIBindKey(TMLIBase *o, int start, int count)
+{
+    if (!o->checkCount(count, 2))
+        return;
+    MLIArgument keyText = o->stringArgument(start, 0);
+    if (!keyText)
+        return;
+    std::vector<uint16_t> keys;
+    if (!parseKeyTexts(keyText.string()->view(), keys)) {
+        o->setError(mliInvalidKeySequence);
+        return;
+    }
+    MLIArgument first = o->stringArgument(start, 1);
+    if (!first)
+        return;
+    if (first.string()) {
+        if (count != 2) {
+            o->setError(mliWrongParameterCount);
+            return;
+        }
+        o->setResult(start, new TLispKeyBind(std::move(keys), std::string(first.string()->view())));
+        return;
+    }
+    std::vector<uint16_t> commands{uint16_t(first.integer()->value)};
+    for (int i = 2; i < count; ++i) {
+        MLIArgument command = o->integerArgument(start, i);
+        if (!command)
+            return;
+        commands.push_back(uint16_t(command.integer()->value));
+    }
+    o->setResult(start, new TLispKeyBind(std::move(keys), std::move(commands)));
+}
+
+const char *systemInfo(int selector)
+{
+    switch (selector) {
+    case 0: return "ncursesw";
+    case 1: return "Linux";
+    case 3: return "x86";
+    case 4: return "GCC";
+    case 5: return "glibc";
+    default: return "";
+    }
+}
+
+void MLIGetSystemInfo(TMLIBase *o, int start, int count)
+{
+    MLIArgument a[1];
+    if (o->readArguments(start, count, "i", a))
+        setString(o, start, systemInfo(numberOf(a, 0)));
+}
+
+} // namespace
+
+const MLICommandName editorMacroCommandNames[] = {
+    {"SendCommands", MLISendCommands},
+    {"InsertText", MLIInsertText},
+    {"defmacro", MLIDefMacro},
+    {"RunProgram", MLIRunProgram},
+    {"WhichEditor", MLIWhichEditor},
+    {"GetSelection", MLIGetSelection},
+    {"WordUnderCursor", MLIWordUnderCursor},
+    {"RunProgramRedir", MLIRunProgramRedir},
+    {"ShowInStatusLine", MLIShowInStatusLine},
+    {"ComplChoose", MLIComplChoose},
+    {"getenv", MLIGetenv},
+    {"GetSyntaxAtCursor", MLIGetSyntaxAtCursor},
+    {"ForceUpdate", MLIForceUpdate},
+    {"AskString", MLIAskString},
+    {"OpenFile", MLIOpenFile},
+    {"MessageBox", MLIMessageBox},
+    {"EvalString", MLIEvalString},
+    {"ShowInMessageWindow", MLIShowInMessageWindow},
+    {"SelectionExists", MLISelectionExists},
+    {"FindString", MLIFindString},
+    {"GetCursorX", MLIGetCursorX},
+    {"GetCursorY", MLIGetCursorY},
+    {"SetCursorXY", MLISetCursorXY},
+    {"GetSyntaxLang", MLIGetSyntaxLang},
+    {"FindAgain", MLIFindAgain},
+    {"ReplaceString", MLIReplaceString},
+    {"ReplaceAgain", MLIReplaceAgain},
+    {"SelectWindowNumber", MLISelectWindowNumber},
+    {"GetCurWindowNumber", MLIGetCurWindowNumber},
+    {"GetMaxWindowNumber", MLIGetMaxWindowNumber},
+    {"KeyBindings", MLIKeyBindings},
+    {"BindKey", MLIBindKey},
+    {"GetSystemInfo", MLIGetSystemInfo},
+    {nullptr, nullptr},
+};
+
+TMLIEditor::TMLIEditor(TMLIArrayBase *aStack, TLispVariableCol *aVariables, std::ostream *aOut)
+    : TMLIBase(aStack, aVariables, aOut), macros(new TMacrosColl(10, 10))
+{
+}
+
+TMLIEditor::~TMLIEditor() { TObject::destroy(macros); }
+
+MLICommandFunc TMLIEditor::findCommand(const char *name)
+{
+    if (MLICommandFunc function = findInCommandTable(editorMacroCommandNames, name))
+        return function;
+    return TMLIBase::findCommand(name);
+}
+
+TLispVar *TMLIEditor::findConstant(const char *name)
+{
+    int value;
+    if (std::strncmp(name, "cmc", 3) == 0) {
+        if ((value = EditorCommandNumber(name + 3)) >= 0)
+            return new TLispInteger(firstEditorCommand + value);
+    } else if (std::strncmp(name, "cme", 3) == 0) {
+        if ((value = HostCommandNumber(name + 3)) >= 0)
+            return new TLispInteger(value + hostCommandBase);
+    } else if (std::strncmp(name, "edf", 3) == 0) {
+        if (MacroConstantValue(name + 3, value))
+            return new TLispInteger(value);
+    }
+    return TMLIBase::findConstant(name);
+}

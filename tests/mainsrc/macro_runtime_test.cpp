@@ -1,0 +1,86 @@
+// The macro runtime: loading a macro file, running forms and macros, reporting errors.
+#include <gtest/gtest.h>
+
+#include "mainsrc/macro_runtime.h"
+#include "mainsrc/mli_editor.h"
+#include "tests/harness/fixtures.h"
+
+namespace {
+
+class MacroRuntimeTest : public ::testing::Test {
+protected:
+    void TearDown() override { DeInitMacros(); }
+
+    void load(const std::string &text) { InitMacros(dir.write("macros.slp", text).c_str()); }
+
+    pelix::test::TempDir dir;
+};
+
+TEST_F(MacroRuntimeTest, WithoutAnInterpreterEveryEntryPointGivesUp)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(InterpretMacroCode("(+ 1 2)", false), nullptr);
+        EXPECT_EQ(ChooseAndRunMacro(), macroNoInterpreter);
+        EXPECT_EQ(RunLastMacro(), macroNoInterpreter);
+        EXPECT_EQ(RunMacroByName("x", false), macroNoInterpreter);
+        EXPECT_EQ(GetMacroCollection(), nullptr);
+        EXPECT_EQ(RunBoundMacro(nullptr, "", false), macroNotFound);
+        EXPECT_EQ(MacroErrorReport()[1], "Type of error: ");
+        // After a load and a clean-up everything is as before.
+        load("(defmacro \"m\" (+ 1 2))");
+        ASSERT_NE(GetMacroCollection(), nullptr);
+        DeInitMacros();
+    }
+}
+
+TEST_F(MacroRuntimeTest, FileFormsRunInOrderAndDefineMacros)
+{
+    load("; comments ( are skipped\n"
+         "(defmacro \"First\" (setv \"ran\" 1))(defmacro \"second\" (+ x))\n"
+         "stray text ) is skipped\n(defmacro \"third\" (+ 1 2))");
+    TMacrosColl *macros = GetMacroCollection();
+    ASSERT_NE(macros, nullptr);
+    ASSERT_EQ(macros->getCount(), 3);
+    EXPECT_EQ(RunMacroByName("first", false), macroNotFound) << "names compare with case";
+    EXPECT_EQ(RunMacroByName("First", false), macroRan);
+    EXPECT_EQ(RunMacroByName("second", false), macroRunFailed);
+    EXPECT_EQ(RunLastMacro(), macroNotFound) << "nothing chosen yet";
+    EXPECT_EQ(RunBoundMacro(nullptr, "third", false), macroRan);
+    EXPECT_EQ(RunBoundMacro(nullptr, "(+ 1 1)", true), macroRan);
+    EXPECT_EQ(RunBoundMacro(nullptr, "(+ 1 \"a\")", false), macroRunFailed);
+}
+
+TEST_F(MacroRuntimeTest, AnErrorStopsTheFileAndIsReportedWithItsContext)
+{
+    load("(defmacro \"one\" (+ 1 2))\n(defmacro \"two\" (+ 1 2)) (+ 1 \"oops\") (defmacro \"three\" (+ 1))");
+    ASSERT_NE(GetMacroCollection(), nullptr);
+    EXPECT_EQ(GetMacroCollection()->getCount(), 2);
+    std::vector<std::string> report = MacroErrorReport();
+    ASSERT_EQ(report.size(), 5u);
+    EXPECT_EQ(report[0], "Error in sLisp interpreter:");
+    EXPECT_EQ(report[1], "Type of error: syntax");
+    EXPECT_EQ(report[4], "End of SLP");
+    EXPECT_NE(report[3].find("<*>"), std::string::npos) << report[3];
+    EXPECT_EQ(report[3].rfind("Code: ...", 0), 0u);
+    EXPECT_NE(report[3].find("oops"), std::string::npos) << report[3];
+}
+
+TEST_F(MacroRuntimeTest, InterpretGivesThePositionBehindTheForm)
+{
+    CreateMacroInterpreter();
+    const char *text = "(+ 1 (+ 2 3)) rest";
+    EXPECT_EQ(InterpretMacroCode(text, false), text + 13);
+    EXPECT_EQ(RunMacroFileText("(+ 1 2)(+ 3 4)"), 1);
+    EXPECT_EQ(RunMacroFileText("(+ 1 2)(+ 3"), 0);
+    EXPECT_EQ(MacroErrorReport()[1], "Type of error: parser");
+}
+
+TEST_F(MacroRuntimeTest, AMissingFileLeavesAnEmptyInterpreter)
+{
+    InitMacros((dir.path() + "/none.slp").c_str());
+    ASSERT_NE(GetMacroCollection(), nullptr);
+    EXPECT_EQ(GetMacroCollection()->getCount(), 0);
+    EXPECT_EQ(ChooseAndRunMacro(), macroNoneDefined);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The editor's macro commands run on a small editor with a known text.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/mli_editor.h"
+#include "tests/mainsrc/slisp_test_support.h"
+#include "tests/mainsrc/view_test_app.h"
+
+using namespace editor_view_test;
+
+namespace {
+
+class MacroEditorTest : public EditorWindowTest {
+protected:
+    std::ostringstream output;
+    TMLIEditor lisp{new TMLIArraySimple(10, 10), new TLispVariableCol(5, 5), &output};
+
+    void TearDown() override
+    {
+        macroTargetEditor = nullptr;
+        EditorWindowTest::TearDown();
+    }
+
+    void openTarget(const std::string &text)
+    {
+        open(text, TRect(0, 0, 40, 10));
+        macroTargetEditor = editor;
+    }
+
+    std::string eval(const std::string &form)
+    {
+        TLispVar *result = lisp.run(form.c_str());
+        EXPECT_EQ(lisp.stack->getCount(), 0) << form;
+        if (result == nullptr) {
+            char code[32];
+            std::snprintf(code, sizeof code, "error 0x%04X", lisp.error);
+            return code;
+        }
+        std::string shown = describeLispValue(result);
+        deleteIfTemporary(result);
+        return shown;
+    }
+};
+
+TEST_F(MacroEditorTest, ConstantsOfTheThreePrefixes)
+{
+    const FormCase cases[] = {
+        {"(+ cmcLineUp 0)", "630"},
+        {"(+ edfInfCPU 0)", "3"},
+        {"(+ edfMBOKButton 0)", "1024"},
+        {"(+ cmcBogus 0)", "error 0x2006"},
+        {"(+ CmcLineUp 0)", "error 0x2006"},
+        {"(+ edfLineUp 0)", "error 0x2006"},
+        {"(+ cmeBogus 0)", "error 0x2006"},
+        {"(left CR 1)", "\"\r\""},
+    };
+    for (const FormCase &c : cases)
+        EXPECT_EQ(eval(c.form), c.expected) << c.form;
+    EXPECT_EQ(cmcLineUp, 630);
+}
+
+TEST_F(MacroEditorTest, CommandsWithoutATargetGiveNothing)
+{
+    const FormCase cases[] = {
+        {"(SendCommands cmcLineUp)", "0"},
+        {"(GetSelection)", "\"\""},
+        {"(WhichEditor)", "\"\""},
+        {"(GetCursorX)", "0"},
+        {"(ForceUpdate)", "0"},
+        {"(SelectionExists)", "0"},
+        {"(FindString \"x\")", "\"\""},
+        {"(GetSyntaxLang)", "\"\""},
+        {"(GetMaxWindowNumber)", "0"},
+        {"(GetSystemInfo edfInfCPU)", "\"x86\""},
+        {"(GetSystemInfo edfInfCompiler)", "\"GCC\""},
+        {"(GetSystemInfo 9)", "\"\""},
+        {"(GetSystemInfo)", "error 0x2003"},
+        {"(SendCommands)", "error 0x2003"},
+    };
+    for (const FormCase &c : cases)
+        EXPECT_EQ(eval(c.form), c.expected) << c.form;
+}
+
+TEST_F(MacroEditorTest, CursorCommandsAndEditorCommands)
+{
+    openTarget("alpha beta\nsecond line\nthird\n");
+    EXPECT_EQ(eval("(SetCursorXY 3 1)"), "1");
+    EXPECT_EQ(eval("(GetCursorX)"), "3");
+    EXPECT_EQ(eval("(GetCursorY)"), "1");
+    EXPECT_EQ(eval("(SetCursorXY 1)"), "1");
+    EXPECT_EQ(eval("(GetCursorX)"), "1");
+    EXPECT_EQ(eval("(SendCommands cmcLineUp cmcLineEnd)"), "2");
+    EXPECT_EQ(cursor(), (TPoint{10, 0}));
+    EXPECT_EQ(eval("(SetCursorXY 0 99)"), "3") << "a line past the end is the last line";
+    EXPECT_EQ(eval("(SetCursorXY \"a\")"), "error 0x2004");
+}
+
+TEST_F(MacroEditorTest, WordSelectionAndFileName)
+{
+    openTarget("alpha beta\nsecond line\n");
+    EXPECT_EQ(eval("(WordUnderCursor)"), "\"alpha\"");
+    EXPECT_EQ(eval("(SelectionExists)"), "0");
+    EXPECT_EQ(eval("(GetSelection)"), "\"\"");
+    EXPECT_EQ(eval("(FindString \"LINE\")"), "\"line\"") << "case-insensitive by default";
+    EXPECT_EQ(eval("(SelectionExists)"), "1");
+    EXPECT_EQ(eval("(GetSelection)"), "\"line\"");
+    EXPECT_EQ(cursor(), (TPoint{11, 1}));
+    EXPECT_EQ(eval("(FindString \"LINE\" edfCaseSensitive)"), "\"\"");
+    EXPECT_EQ(eval("(FindString \"a\" edfFromBeggining)"), "\"a\"");
+    EXPECT_EQ(cursor(), (TPoint{1, 0}));
+    EXPECT_EQ(eval("(FindAgain)"), "\"a\"");
+    EXPECT_EQ(cursor(), (TPoint{5, 0}));
+    EXPECT_EQ(eval("(FindString \"a\" (| edfFromBeggining edfWholeWordsOnly))"), "\"\"");
+    EXPECT_EQ(eval("(FindString \"s.c\" (| edfFromBeggining edfRegularEx))"), "\"sec\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEExtension)"), "\".txt\"");
+    EXPECT_EQ(eval("(WhichEditor edfWENameNoExt)"), "\"fixture\"");
+    EXPECT_EQ(eval("(WhichEditor)"), "\"" + path + "\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEPath)"), "\"" + path.substr(0, path.rfind('/') + 1) + "\"");
+}
+
+TEST_F(MacroEditorTest, WordUnderCursorMaximum)
+{
+    std::string word(200, 'w');
+    openTarget(word + "\n");
+    EXPECT_EQ(eval("(length (WordUnderCursor 100))"), "100");
+    EXPECT_EQ(eval("(length (WordUnderCursor 2))"), "200");
+    EXPECT_EQ(eval("(length (WordUnderCursor))"), "200");
+}
+
+TEST_F(MacroEditorTest, DefmacroStoresTheListText)
+{
+    EXPECT_EQ(eval("(defmacro \"hello\" (print \"one\"))"), "1");
+    EXPECT_EQ(eval("(defmacro \"Hello\" (print \"two\"))"), "1");
+    ASSERT_EQ(lisp.macros->getCount(), 1);
+    EXPECT_STREQ(lisp.macros->at(0)->name, "Hello");
+    EXPECT_STREQ(lisp.macros->at(0)->code, "(print \"two\")");
+    EXPECT_EQ(output.str(), "") << "the list is not run";
+    EXPECT_EQ(eval("(defmacro \"a(b\" (print 1))"), "error 0x2008");
+    EXPECT_EQ(eval("(defmacro \"x\" \"text\")"), "error 0x2004");
+    EXPECT_EQ(eval("(defmacro \"" + std::string(40, 'n') + "\" (print 1))"), "1");
+    EXPECT_EQ(std::string(lisp.macros->at(0)->name), std::string(31, 'n'));
+}
+
+TEST_F(MacroEditorTest, BindKeyMakesKeyBindingValues)
+{
+    TLispVar *macro = lisp.run("(BindKey \"CtK CtZ\" \"(print 1)\")");
+    ASSERT_NE(macro, nullptr);
+    ASSERT_TRUE(macro->is(lispKeyBind));
+    auto *binding = static_cast<TLispKeyBind *>(macro);
+    EXPECT_EQ(binding->kind, lispBindMacro);
+    EXPECT_EQ(binding->keys.size(), 2u);
+    EXPECT_EQ(binding->macro, "(print 1)");
+    deleteIfTemporary(macro);
+
+    TLispVar *commands = lisp.run("(BindKey \"CtK,CtZ\" 600 cmcLineUp)");
+    ASSERT_NE(commands, nullptr);
+    auto *list = static_cast<TLispKeyBind *>(commands);
+    EXPECT_EQ(list->kind, lispBindCommands);
+    EXPECT_EQ(list->commands, (std::vector<uint16_t>{600, 630}));
+    deleteIfTemporary(commands);
+
+    EXPECT_EQ(eval("(BindKey \"CtK Bogus\" 600)"), "error 0x2009");
+    EXPECT_EQ(eval("(BindKey \"CtK\" \"(a)\" 600)"), "error 0x2003");
+    EXPECT_EQ(eval("(KeyBindings 5)"), "error 0x2004");
+}
+
+TEST_F(MacroEditorTest, EvalStringAndEnvironment)
+{
+    setenv("PELIX_MACRO_TEST", "value", 1);
+    EXPECT_EQ(eval("(EvalString \"(+ 1 2)\")"), "3");
+    EXPECT_EQ(eval("(EvalString \"(+ 1 \")"), "error 0x1001");
+    EXPECT_EQ(eval("(getenv \"PELIX_MACRO_TEST\")"), "\"value\"");
+    EXPECT_EQ(eval("(getenv \"PELIX_MACRO_TEST_UNSET\")"), "\"\"");
+    EXPECT_EQ(eval("(ShowInMessageWindow 1234 1)"), "4");
+    EXPECT_EQ(eval("(RunProgramRedir \"true\" \"input\")"), "\"\"");
+}
+
+TEST_F(MacroEditorTest, StatusLineAndUpdate)
+{
+    openTarget("text\n");
+    EXPECT_EQ(eval("(ShowInStatusLine \"hello there\")"), "1");
+    EXPECT_EQ(TCEditor::statusText, "hello there");
+    ++editor->lockCount;
+    editor->update(4);
+    EXPECT_EQ(eval("(ForceUpdate)"), "1");
+    EXPECT_EQ(editor->lockCount, 1) << "the lock is kept";
+    EXPECT_EQ(editor->pendingUpdate, 0);
+    --editor->lockCount;
+    EXPECT_EQ(eval("(ForceUpdate)"), "1");
+    EXPECT_EQ(editor->lockCount, 0) << "an unlocked editor stays unlocked";
+    EXPECT_EQ(eval("(GetCurWindowNumber)"), "1");
+}
+
+} // namespace
