@@ -1,7 +1,9 @@
 #include "mainsrc/mli_editor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -9,7 +11,9 @@
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_variables.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/command_names.h"
+#include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/keytrans/key_text.h"
 #include "mainsrc/search_engine.h"
 #include "mainsrc/syntax_definitions.h"
@@ -450,18 +454,9 @@ void MLIReplaceAgain(TMLIBase *o, int start, int count)
 
 void MLIInsertText(TMLIBase *o, int start, int count)
 {
-    if (!o->checkCount(count, 1, 3))
+    MLIArgument a[3];
+    if (!o->readArguments(start, count, "s|ai", a))
         return;
-    MLIArgument text = o->stringArgument(start, 0);
-    int select = 0, move = 1;
-    if (!text || (count >= 2 && !o->argumentTruth(start, 1, select)))
-        return;
-    if (count == 3) {
-        MLIArgument moveArgument = o->integerArgument(start, 2);
-        if (!moveArgument)
-            return;
-        move = moveArgument.integer()->value;
-    }
     // Inserting needs the editor's text changes, which this editor does not offer yet.
     setInteger(o, start, 0);
 }
@@ -532,21 +527,70 @@ void MLIGetMaxWindowNumber(TMLIBase *o, int start, int count)
         setInteger(o, start, 0);
 }
 
+// Adds a binding to the expanded key bindings. Whatever lies in its way gives way: a
+// binding on its path, or every binding below it when it is a prefix of them.
+void addBinding(TLispKeyBind &binding)
+{
+    TKeySeqCol keys;
+    for (uint16_t key : binding.keys)
+        keys.insertValue(key);
+    TComSeqCol commands;
+    for (uint16_t command : binding.commands)
+        commands.insertValue(command);
+    void *data = binding.kind == lispBindMacro ? static_cast<void *>(binding.macro.data()) : &commands;
+    for (;;) {
+        int firstBelow = 0;
+        int answer = editorKeyBindings.addKeySequence(&keys, data, binding.kind, &firstBelow);
+        if (answer == TKeyTranslate::sequenceAdded)
+            return;
+        editorKeyBindings.deleteBinding(unsigned(answer == TKeyTranslate::sequenceIsPrefix ? firstBelow : answer));
+    }
+}
+
+// A change of the global key bindings: the table before it, to put back when the
+// change fails or to free when it succeeds.
+struct KeyBindTransaction {
+    bool open = false;
+    KeyBindNode *oldTable = nullptr;
+    bool wasDynamic = false;
+};
+KeyBindTransaction keyBindTransaction;
+
 void MLIKeyBindings(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 1))
         return;
+    KeyBindTransaction &t = keyBindTransaction;
+    if (t.open || (t.oldTable = editorKeyBindings.expand(t.wasDynamic)) == nullptr) {
+        setInteger(o, start, 0);
+        return;
+    }
+    t.open = true;
+    auto rollBack = [&t] {
+        editorKeyBindings.changeTable(t.oldTable, t.wasDynamic ? kbtDynamic : kbtStatic);
+        t = {};
+    };
     for (int i = 0; i < count; ++i) {
         MLIArgument binding = o->argument(start, i);
-        if (!binding)
-            return;
-        if (!binding->is(lispKeyBind)) {
+        if (binding && !binding->is(lispKeyBind))
             o->setError(mliWrongParameterType);
+        if (!binding || !binding->is(lispKeyBind)) {
+            rollBack();
+            return;
+        }
+        try {
+            addBinding(*static_cast<TLispKeyBind *>(binding.get()));
+        } catch (const std::bad_alloc &) {
+            rollBack();
+            setInteger(o, start, 0);
             return;
         }
     }
-    // The key bindings cannot be changed while running yet: no transaction starts.
-    setInteger(o, start, 0);
+    if (t.wasDynamic)
+        std::free(t.oldTable);
+    editorKeyBindings.compact();
+    t = {};
+    setInteger(o, start, 1);
 }
 
 // Reads key texts separated by commas and blanks; false at an unknown key name.
@@ -580,9 +624,13 @@ void MLIBindKey(TMLIBase *o, int start, int count)
         o->setError(mliInvalidKeySequence);
         return;
     }
-    MLIArgument first = o->stringArgument(start, 1);
+    MLIArgument first = o->argument(start, 1);
     if (!first)
         return;
+    if (!first.string() && !first.integer()) {
+        o->setError(mliWrongParameterType);
+        return;
+    }
     if (first.string()) {
         if (count != 2) {
             o->setError(mliWrongParameterCount);

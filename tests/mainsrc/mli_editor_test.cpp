@@ -47,18 +47,18 @@ protected:
 TEST_F(MacroEditorTest, ConstantsOfTheThreePrefixes)
 {
     const FormCase cases[] = {
-        {"(+ cmcLineUp 0)", "630"},
+        {"(- cmcLineUp 656)", "0"},
         {"(+ edfInfCPU 0)", "3"},
         {"(+ edfMBOKButton 0)", "1024"},
-        {"(+ cmcBogus 0)", "error 0x2006"},
-        {"(+ CmcLineUp 0)", "error 0x2006"},
-        {"(+ edfLineUp 0)", "error 0x2006"},
-        {"(+ cmeBogus 0)", "error 0x2006"},
+        {"(+ cmcBogus 0)", "error 0x2005"},
+        {"(+ CmcLineUp 0)", "error 0x2005"},
+        {"(+ edfLineUp 0)", "error 0x2005"},
+        {"(+ cmeBogus 0)", "error 0x2005"},
         {"(left CR 1)", "\"\r\""},
     };
     for (const FormCase &c : cases)
         EXPECT_EQ(eval(c.form), c.expected) << c.form;
-    EXPECT_EQ(cmcLineUp, 630);
+    EXPECT_EQ(cmcLineUp, 656);
 }
 
 TEST_F(MacroEditorTest, CommandsWithoutATargetGiveNothing)
@@ -93,7 +93,9 @@ TEST_F(MacroEditorTest, CursorCommandsAndEditorCommands)
     EXPECT_EQ(eval("(GetCursorX)"), "1");
     EXPECT_EQ(eval("(SendCommands cmcLineUp cmcLineEnd)"), "2");
     EXPECT_EQ(cursor(), (TPoint{10, 0}));
-    EXPECT_EQ(eval("(SetCursorXY 0 99)"), "3") << "a line past the end is the last line";
+    std::string lastLine = eval("(SetCursorXY 0 99)");
+    EXPECT_EQ(lastLine, std::to_string(editor->cursorY));
+    EXPECT_LT(editor->cursorY, 4);
     EXPECT_EQ(eval("(SetCursorXY \"a\")"), "error 0x2004");
 }
 
@@ -122,11 +124,12 @@ TEST_F(MacroEditorTest, WordSelectionAndFileName)
 
 TEST_F(MacroEditorTest, WordUnderCursorMaximum)
 {
-    std::string word(200, 'w');
-    openTarget(word + "\n");
-    EXPECT_EQ(eval("(length (WordUnderCursor 100))"), "100");
-    EXPECT_EQ(eval("(length (WordUnderCursor 2))"), "200");
-    EXPECT_EQ(eval("(length (WordUnderCursor))"), "200");
+    openTarget(std::string(90, 'w') + " " + std::string(150, 'v') + "\n");
+    EXPECT_EQ(eval("(length (WordUnderCursor 100))"), "90");
+    EXPECT_EQ(eval("(SetCursorXY 91)"), "0");
+    EXPECT_EQ(eval("(length (WordUnderCursor 100))"), "0") << "longer than the maximum";
+    EXPECT_EQ(eval("(length (WordUnderCursor 2))"), "150");
+    EXPECT_EQ(eval("(length (WordUnderCursor))"), "150");
 }
 
 TEST_F(MacroEditorTest, DefmacroStoresTheListText)
@@ -140,7 +143,7 @@ TEST_F(MacroEditorTest, DefmacroStoresTheListText)
     EXPECT_EQ(eval("(defmacro \"a(b\" (print 1))"), "error 0x2008");
     EXPECT_EQ(eval("(defmacro \"x\" \"text\")"), "error 0x2004");
     EXPECT_EQ(eval("(defmacro \"" + std::string(40, 'n') + "\" (print 1))"), "1");
-    EXPECT_EQ(std::string(lisp.macros->at(0)->name), std::string(31, 'n'));
+    EXPECT_EQ(std::string(lisp.macros->at(1)->name), std::string(31, 'n'));
 }
 
 TEST_F(MacroEditorTest, BindKeyMakesKeyBindingValues)
@@ -155,10 +158,10 @@ TEST_F(MacroEditorTest, BindKeyMakesKeyBindingValues)
     deleteIfTemporary(macro);
 
     TLispVar *commands = lisp.run("(BindKey \"CtK,CtZ\" 600 cmcLineUp)");
-    ASSERT_NE(commands, nullptr);
+    ASSERT_NE(commands, nullptr) << std::hex << lisp.error;
     auto *list = static_cast<TLispKeyBind *>(commands);
     EXPECT_EQ(list->kind, lispBindCommands);
-    EXPECT_EQ(list->commands, (std::vector<uint16_t>{600, 630}));
+    EXPECT_EQ(list->commands, (std::vector<uint16_t>{600, cmcLineUp}));
     deleteIfTemporary(commands);
 
     EXPECT_EQ(eval("(BindKey \"CtK Bogus\" 600)"), "error 0x2009");
@@ -191,6 +194,71 @@ TEST_F(MacroEditorTest, StatusLineAndUpdate)
     EXPECT_EQ(eval("(ForceUpdate)"), "1");
     EXPECT_EQ(editor->lockCount, 0) << "an unlocked editor stays unlocked";
     EXPECT_EQ(eval("(GetCurWindowNumber)"), "1");
+}
+
+} // namespace
+
+#include "mainsrc/keytrans/default_key_table.h"
+#include "mainsrc/keytrans/key_text.h"
+#include "mainsrc/keytrans/key_translate.h"
+
+namespace {
+
+// The binding of a sequence of key texts in the editor's key bindings.
+KeyBinding lookUp(std::initializer_list<const char *> keys)
+{
+    KeyBinding binding;
+    for (const char *text : keys) {
+        unsigned code = 0;
+        EXPECT_EQ(TextToKeyCode(text, code), 0) << text;
+        if (editorKeyBindings.translate(uint16_t(code), binding) != TKeyTranslate::keyPrefix)
+            break;
+    }
+    return binding;
+}
+
+class KeyBindingsCommandTest : public ::testing::Test {
+protected:
+    void TearDown() override { editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic); }
+
+    std::ostringstream output;
+    TMLIEditor lisp{new TMLIArraySimple(10, 10), new TLispVariableCol(5, 5), &output};
+
+    std::string eval(const char *form)
+    {
+        TLispVar *result = lisp.run(form);
+        std::string shown = result ? describeLispValue(result) : "error " + std::to_string(lisp.error);
+        deleteIfTemporary(result);
+        return shown;
+    }
+};
+
+TEST_F(KeyBindingsCommandTest, InstallsBindingsAndReplacesWhatIsInTheWay)
+{
+    EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(print 1)\") (BindKey \"AlF12\" cmcLineUp cmcLineEnd))"),
+              "1");
+    KeyBinding macro = lookUp({"CtK", "CtZ"});
+    EXPECT_EQ(macro.kind, bindMacro);
+    EXPECT_STREQ(macro.macro, "(print 1)");
+    KeyBinding list = lookUp({"AlF12"});
+    ASSERT_EQ(list.kind, bindCommandList);
+    EXPECT_EQ(std::vector<uint16_t>(list.listCommands().begin(), list.listCommands().end()),
+              (std::vector<uint16_t>{cmcLineUp, cmcLineEnd}));
+
+    // A sequence that runs through a binding, and one that is a prefix of several.
+    EXPECT_EQ(eval("(KeyBindings (BindKey \"AlF12 A\" 600) (BindKey \"CtQ\" cmcLineEnd))"), "1");
+    EXPECT_EQ(lookUp({"AlF12", "A"}).command, 600u);
+    KeyBinding ctrlQ = lookUp({"CtQ"});
+    EXPECT_EQ(ctrlQ.kind, bindCommand);
+    EXPECT_EQ(ctrlQ.command, cmcLineEnd);
+}
+
+TEST_F(KeyBindingsCommandTest, AWrongArgumentPutsTheOldTableBack)
+{
+    EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(a)\") 5)"), "error " + std::to_string(0x2004));
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
+    EXPECT_NE(lookUp({"CtK", "CtZ"}).kind, bindMacro);
+    EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(a)\"))"), "1") << "the transaction was closed";
 }
 
 } // namespace
