@@ -179,4 +179,71 @@ TEST_F(DataWindows, TheStackWindowFollowsTheStackPointer)
     EXPECT_EQ(view()->address, later);
 }
 
+TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
+{
+    openOnBuffer();
+    pelix::test::TempDir directory;
+    std::string file = directory.path() + "/block.bin";
+
+    screen->pushKey(kbW | kbCtrlCode);
+    screen->pushText(file);
+    screen->pushKey(kbEnter);          // the file dialog
+    screen->pushText("buffer,5");      // replaces the offered start text
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes written."));
+    EXPECT_EQ(pelix::test::runCommand("cat " + file), "hello");
+
+    // A file shorter than the length writes what it holds.
+    app->dryScreens.clear();
+    screen->pushKey(kbR | kbCtrlCode);
+    screen->pushText(file);
+    screen->pushKey(kbEnter);
+    screen->pushText("buffer+8,16");
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes read."));
+    EXPECT_EQ(memory(bufferAddress() + 8, 6), std::string("hello") + '\0');
+    EXPECT_EQ(shownRow(0).substr(34, 3), "68 ");   // refreshed
+
+    // A cancelled parameter box leaves an empty file.
+    screen->pushKey(kbW | kbCtrlCode);
+    screen->pushText(file);
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEsc);
+    app->pump();
+    EXPECT_EQ(pelix::test::runCommand("wc -c < " + file), "0\n");
+}
+
+TEST_F(DataWindows, GoingToPointersAndExpressions)
+{
+    openOnBuffer();
+    uint64_t start = view()->address;
+    // The cursor element's address as a pointer: the first eight bytes of "hello".
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);   // double words
+    EXPECT_EQ(view()->mode, dmDoubleWords);
+    screen->pushKey(kbG | kbCtrlCode);
+    screen->pushText("counter");
+    screen->pushKey(kbEnter);
+    app->pump();
+    uint64_t counter = 0;
+    EvaluateAddress("counter", counter);
+    EXPECT_EQ(view()->address, counter);
+    EXPECT_EQ(view()->markedAddress, counter);
+    EXPECT_TRUE(view()->moved);
+    EXPECT_EQ(view()->expression, "buffer");   // the window keeps its own expression
+
+    key(kbH | kbCtrlCode);
+    EXPECT_EQ(view()->address, start);
+
+    // Ctrl+O opens another window on the element under the cursor taken as an address.
+    TDataWindow *first = dataWindows;
+    key(kbO | kbCtrlCode);
+    ASSERT_NE(dataWindows, first);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "*%#lx", static_cast<unsigned long>(start));
+    EXPECT_EQ(dataWindows->view->expression, expected);
+}
+
 } // namespace
