@@ -11,9 +11,9 @@ TEST(EditorClassInit, ReadsThePseudoMacroFileOnceUnlessForced)
 {
     pelix::test::TempDir dir;
     std::string file = dir.write("macros.pmc", "Trigger: \"Zq\"\nMode: 0,1\n\"alpha\"\n");
-    // The first editor of the program already ran the set-up: without force
-    // nothing is read.
-    TCEditor::initEditorClass(file.c_str(), false);
+    // Once the set-up has run (here, or for an earlier editor), nothing is read
+    // again without force.
+    TCEditor::initEditorClass((dir.path() + "/missing.pmc").c_str(), false);
     EXPECT_EQ(TCEditor::initEditorClass(file.c_str(), false), 0);
     ASSERT_NE(pmacrosGlobal, nullptr);
     ccIndex index;
