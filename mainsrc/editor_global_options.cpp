@@ -1,0 +1,139 @@
+#include "mainsrc/editor_global_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_host_hooks.h"
+#include "mainsrc/editor_option_streams.h"
+#include "mainsrc/editor_syntax.h"
+#include "mainsrc/editor_view.h"
+
+namespace {
+
+// The record's bits that are plain options, in the defaults and in an editor.
+struct OptionField {
+    uint32_t bit;
+    bool EditorOptionDefaults::*defaults;
+    bool EditorText::*editor;
+};
+
+const OptionField optionFields[] = {
+    {goAutoIndent, &EditorOptionDefaults::AutoIndent, &EditorText::AutoIndent},
+    {goUseTabs, &EditorOptionDefaults::UseTabs, &EditorText::UseTabs},
+    {goPersistentBlocks, &EditorOptionDefaults::PersistentBlocks, &EditorText::PersistentBlocks},
+    {goIntelIndent, &EditorOptionDefaults::IntelIndent, &EditorText::IntelIndent},
+    {goCrossCursorInCol, &EditorOptionDefaults::CrossCursorInCol, &EditorText::CrossCursorInCol},
+    {goCrossCursorInRow, &EditorOptionDefaults::CrossCursorInRow, &EditorText::CrossCursorInRow},
+    {goShowMatchPair, &EditorOptionDefaults::ShowMatchPair, &EditorText::ShowMatchPair},
+    {goShowMatchPairFly, &EditorOptionDefaults::ShowMatchPairFly, &EditorText::ShowMatchPairFly},
+    {goDontWaitForPair, &EditorOptionDefaults::DontWaitForPair, &EditorText::DontWaitForPair},
+    {goTransparentSel, &EditorOptionDefaults::TransparentSel, &EditorText::TransparentSel},
+    {goOptimalFill, &EditorOptionDefaults::OptimalFill, &EditorText::OptimalFill},
+    {goWrapLine, &EditorOptionDefaults::WrapLine, &EditorText::WrapLine},
+    {goSeeTabs, &EditorOptionDefaults::SeeTabs, &EditorText::SeeTabs},
+    {goNoInsideTabs, &EditorOptionDefaults::NoInsideTabs, &EditorText::NoInsideTabs},
+    {goTabIndents, &EditorOptionDefaults::TabIndents, &EditorText::TabIndents},
+    {goUseIndentSize, &EditorOptionDefaults::UseIndentSize, &EditorText::UseIndentSize},
+    {goDontPurgeSpaces, &EditorOptionDefaults::DontPurgeSpaces, &EditorText::DontPurgeSpaces},
+    {goBackspaceUnindents, &EditorOptionDefaults::BackspaceUnindents, &EditorText::BackspaceUnindents},
+    {goColumnMarkers, &EditorOptionDefaults::ColumnMarkers, &EditorText::ColumnMarkers},
+};
+
+// A number field of the record; 0 when it holds no number.
+uint32_t fieldValue(const char *field, size_t size)
+{
+    char text[8] = {};
+    std::memcpy(text, field, std::min(size, sizeof text - 1));
+    long value = std::strtol(text, nullptr, 10);
+    return value > 0 ? uint32_t(value) : 0;
+}
+
+struct Sizes {
+    uint32_t tab, indent, wrap;
+};
+
+Sizes sizesOf(const GlobalOptionsRecord &record)
+{
+    return {std::max<uint32_t>(fieldValue(record.tabSize, sizeof record.tabSize), 1),
+            std::max<uint32_t>(fieldValue(record.indentSize, sizeof record.indentSize), 1),
+            std::max<uint32_t>(fieldValue(record.wrapColumn, sizeof record.wrapColumn), 8)};
+}
+
+// Whether tabs are used with the one combination that keeps them consistent.
+bool tabsNeedAttention(uint32_t bits)
+{
+    const uint32_t relevant = goAutoIndent | goIntelIndent | goOptimalFill | goNoInsideTabs | goTabIndents |
+                              goUseIndentSize | goBackspaceUnindents;
+    return (bits & goUseTabs) && (bits & relevant) != (goAutoIndent | goOptimalFill | goNoInsideTabs);
+}
+
+} // namespace
+
+void fillGlobalOptions(GlobalOptionsRecord &record)
+{
+    const EditorOptionDefaults &defaults = EditorText::classDefaults;
+    record.options = 0;
+    for (const OptionField &field : optionFields)
+        if (defaults.*field.defaults)
+            record.options |= field.bit;
+    if (TCEditor::keepCursorOnPaste)
+        record.options |= goKeepCursorOnPaste;
+    if (editorFlags & efScrollLockScrolls)
+        record.options |= goScrollLockScrolls;
+    std::snprintf(record.tabSize, sizeof record.tabSize, "%2u", defaults.TabSize);
+    std::snprintf(record.indentSize, sizeof record.indentSize, "%2u", defaults.IndentSize);
+    std::snprintf(record.wrapColumn, sizeof record.wrapColumn, "%3u", defaults.WrapCol);
+    colMarkersToString(defaults.ColMarkersArray, record.columnMarkers, sizeof record.columnMarkers);
+}
+
+void storeGlobalOptions(const GlobalOptionsRecord &record)
+{
+    EditorOptionDefaults &defaults = EditorText::classDefaults;
+    for (const OptionField &field : optionFields)
+        defaults.*field.defaults = (record.options & field.bit) != 0;
+    TCEditor::keepCursorOnPaste = (record.options & goKeepCursorOnPaste) != 0;
+    if (record.options & goScrollLockScrolls)
+        editorFlags |= efScrollLockScrolls;
+    else
+        editorFlags &= ~efScrollLockScrolls;
+    const Sizes sizes = sizesOf(record);
+    defaults.TabSize = sizes.tab;
+    defaults.IndentSize = sizes.indent;
+    defaults.WrapCol = sizes.wrap;
+    char markers[sizeof record.columnMarkers + 1] = {};
+    std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
+    delete[] defaults.ColMarkersArray;
+    defaults.ColMarkersArray = colMarkersFromText(markers);
+}
+
+void globalOptionsDialog()
+{
+    GlobalOptionsRecord record;
+    fillGlobalOptions(record);
+    if (TCEditor::editorDialog(15, &record) == 0)
+        return;
+    storeGlobalOptions(record);
+    if (tabsNeedAttention(record.options))
+        HostEditorRequest(6);
+}
+
+void applyGlobalOptionsToEditor(TCEditor &editor, const GlobalOptionsRecord &record)
+{
+    const bool transparentBefore = editor.TransparentSel;
+    for (const OptionField &field : optionFields)
+        editor.*field.editor = (record.options & field.bit) != 0;
+    const Sizes sizes = sizesOf(record);
+    editor.TabSize = sizes.tab;
+    editor.IndentSize = sizes.indent;
+    editor.WrapCol = sizes.wrap;
+    char markers[sizeof record.columnMarkers + 1] = {};
+    std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
+    delete[] editor.ColMarkersArray;
+    editor.ColMarkersArray = colMarkersFromText(markers);
+    if (editor.TransparentSel != transparentBefore)
+        setEditorHighlighting(editor, int(editor.highlightKind), editor.syntaxIndex);
+    editor.update(4);
+}
