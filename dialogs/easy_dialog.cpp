@@ -28,12 +28,12 @@ std::vector<TSView *> collect(std::initializer_list<TSView *> first, va_list res
     return objects;
 }
 
-std::vector<const char *> collectTexts(va_list rest)
+int widestOf(const std::vector<TSView *> &objects)
 {
-    std::vector<const char *> texts;
-    while (const char *next = va_arg(rest, const char *))
-        texts.push_back(next);
-    return texts;
+    int widest = 0;
+    for (TSView *o : objects)
+        widest = std::max(widest, o->width);
+    return widest;
 }
 
 template <class Group>
@@ -47,13 +47,18 @@ TSView *nest(int gap, const std::vector<TSView *> &objects)
 
 int textLength(const char *text) { return cstrlen(TTranslation::translate(text)); }
 
+// Buttons of automatic width from copies of the item texts (a null-ended list), under
+// the label.
 template <class Cluster>
-TSView *labeledCluster(int columns, const char *label, const std::vector<const char *> &texts)
+TSView *labeledCluster(int columns, const char *label, va_list texts)
 {
-    TSItem *items = nullptr;
-    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
-        items = newSItem(TTranslation::translate(*text), items);
-    return new TSLabel(label, new Cluster(items, -1, columns));
+    TSItem *first = nullptr;
+    TSItem **last = &first;
+    while (const char *text = va_arg(texts, const char *)) {
+        *last = newSItem(TTranslation::translate(text), nullptr);
+        last = &(*last)->next;
+    }
+    return new TSLabel(label, new Cluster(first, -1, columns));
 }
 
 } // namespace
@@ -354,36 +359,35 @@ TSView *BuildHzGroup(TSView *a, TSView *b, ...)
 {
     va_list rest;
     va_start(rest, b);
-    std::vector<TSView *> objects = collect({a, b}, rest);
+    TSView *group = nest<TSHzGroup>(1, collect({a, b}, rest));
     va_end(rest);
-    return nest<TSHzGroup>(1, objects);
+    return group;
 }
 
 TSView *BuildVeGroup(TSView *a, TSView *b, ...)
 {
     va_list rest;
     va_start(rest, b);
-    std::vector<TSView *> objects = collect({a, b}, rest);
+    TSView *group = nest<TSVeGroup>(1, collect({a, b}, rest));
     va_end(rest);
-    return nest<TSVeGroup>(1, objects);
+    return group;
 }
 
 TSView *BuildHzGroupSep(int gap, TSView *a, TSView *b, ...)
 {
     va_list rest;
     va_start(rest, b);
-    std::vector<TSView *> objects = collect({a, b}, rest);
+    TSView *group = nest<TSHzGroup>(gap, collect({a, b}, rest));
     va_end(rest);
-    return nest<TSHzGroup>(gap, objects);
+    return group;
 }
 
 TSView *BuildVeGroupSep(int gap, TSView *a, TSView *b, ...)
 {
     va_list rest;
     va_start(rest, b);
-    std::vector<TSView *> objects = collect({a, b}, rest);
+    TSView *group = nest<TSVeGroup>(gap & ~sameWidthParts, collect({a, b}, rest));
     va_end(rest);
-    TSView *group = nest<TSVeGroup>(gap & ~sameWidthParts, objects);
     if (gap & sameWidthParts)
         group->setWidth(group->width);
     return group;
@@ -393,36 +397,36 @@ TSView *BuildLabeledRadioButtons(const char *label, ...)
 {
     va_list rest;
     va_start(rest, label);
-    std::vector<const char *> texts = collectTexts(rest);
+    TSView *cluster = labeledCluster<TSRadioButtons>(1, label, rest);
     va_end(rest);
-    return labeledCluster<TSRadioButtons>(1, label, texts);
+    return cluster;
 }
 
 TSView *BuildLabeledCheckBoxes(const char *label, ...)
 {
     va_list rest;
     va_start(rest, label);
-    std::vector<const char *> texts = collectTexts(rest);
+    TSView *cluster = labeledCluster<TSCheckBoxes>(1, label, rest);
     va_end(rest);
-    return labeledCluster<TSCheckBoxes>(1, label, texts);
+    return cluster;
 }
 
 TSView *BuildLabeledRadioButtonsCols(int columns, const char *label, ...)
 {
     va_list rest;
     va_start(rest, label);
-    std::vector<const char *> texts = collectTexts(rest);
+    TSView *cluster = labeledCluster<TSRadioButtons>(columns, label, rest);
     va_end(rest);
-    return labeledCluster<TSRadioButtons>(columns, label, texts);
+    return cluster;
 }
 
 TSView *BuildLabeledCheckBoxesCols(int columns, const char *label, ...)
 {
     va_list rest;
     va_start(rest, label);
-    std::vector<const char *> texts = collectTexts(rest);
+    TSView *cluster = labeledCluster<TSCheckBoxes>(columns, label, rest);
     va_end(rest);
-    return labeledCluster<TSCheckBoxes>(columns, label, texts);
+    return cluster;
 }
 
 void InsertOKCancelRow(TSViewCol *collection, int gap)
@@ -435,11 +439,8 @@ int MaxWidth(TSView *a, ...)
 {
     va_list rest;
     va_start(rest, a);
-    std::vector<TSView *> objects = collect({a}, rest);
+    int widest = widestOf(collect({a}, rest));
     va_end(rest);
-    int widest = 0;
-    for (TSView *o : objects)
-        widest = std::max(widest, o->width);
     return widest;
 }
 
@@ -449,9 +450,7 @@ void SameWidth(TSView *a, ...)
     va_start(rest, a);
     std::vector<TSView *> objects = collect({a}, rest);
     va_end(rest);
-    int widest = 0;
-    for (TSView *o : objects)
-        widest = std::max(widest, o->width);
+    int widest = widestOf(objects);
     for (TSView *o : objects)
         o->setWidth(widest);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialogs/piped_input_line.h"
 #include "dialogs/stringable_list.h"
@@ -38,33 +39,13 @@ TPoint textExtent(const std::string &text)
     }
 }
 
-// The rows a static text of that width fills when it wraps the text: whole words
-// while they fit, a newline ends a line, a leading 0x03 centres.
+// The rows a static text of that width fills when it wraps the text.
 int wrappedRows(const std::string &s, int width)
 {
-    int l = int(s.size());
-    int p = 0;
     int rows = 0;
-    while (p < l) {
-        ++rows;
-        if (s[p] == '\x03')
-            ++p;
-        int i = p;
-        int j;
-        do {
-            j = p;
-            while (p < l && s[p] == ' ')
-                ++p;
-            while (p < l && s[p] != ' ' && s[p] != '\n')
-                ++p;
-        } while (p < l && p < i + width && s[p] != '\n');
-        if (p > i + width)
-            p = j > i ? j : i + width;
-        while (p < l && s[p] == ' ')
-            ++p;
-        if (p < l && s[p] == '\n')
-            ++p;
-    }
+    bool centering = false;
+    for (int p = 0; p < int(s.size()); ++rows)
+        p = TStaticText::wrapLine(s, p, std::max(width, 1), centering).next;
     return std::max(rows, 1);
 }
 
@@ -94,6 +75,39 @@ TListViewer *makeStringableList(const TRect &bounds, int columns, TScrollBar *hB
 {
     return new TStringableListBox(bounds, columns, hBar, vBar, true);
 }
+
+// Radio buttons that enable and disable other views by the chosen item.
+class TEnablingRadioButtons : public TRadioButtons32 {
+public:
+    using TRadioButtons32::TRadioButtons32;
+
+    void press(int item) override
+    {
+        TRadioButtons32::press(item);
+        applyMasks();
+    }
+    void movedTo(int item) override
+    {
+        TRadioButtons32::movedTo(item);
+        applyMasks();
+    }
+    void setData(void *rec) override
+    {
+        TRadioButtons32::setData(rec);
+        applyMasks();
+    }
+    void applyMasks()
+    {
+        if (masks.empty())
+            return;
+        uint32_t mask = value < masks.size() ? masks[value] : 0;
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i]->setState(sfDisabled, !(mask & (1u << i)));
+    }
+
+    std::vector<uint32_t> masks;
+    std::vector<TView *> views;
+};
 
 template <class Cluster>
 TView *makeCluster(TSItem *items, int width, int columns, int &outWidth, int &outHeight)
@@ -251,7 +265,17 @@ TSStringableListBox::TSStringableListBox(int aWidth, int aHeight, unsigned scrol
 
 TSRadioButtons::TSRadioButtons(TSItem *items, int aWidth, int columns)
 {
-    view = makeCluster<TRadioButtons32>(items, aWidth, columns, width, height);
+    view = makeCluster<TEnablingRadioButtons>(items, aWidth, columns, width, height);
+}
+
+void TSRadioButtons::setEnableMasks(const uint32_t *masks, TSView **objects, int count)
+{
+    auto *buttons = static_cast<TEnablingRadioButtons *>(view);
+    buttons->masks.assign(masks, masks + buttons->strings.size());
+    buttons->views.clear();
+    for (int i = 0; i < count; ++i)
+        buttons->views.push_back(objects[i]->view);
+    buttons->applyMasks();
 }
 
 TSCheckBoxes::TSCheckBoxes(TSItem *items, int aWidth, int columns)

@@ -86,6 +86,9 @@ public:
 class TSRadioButtons : public TSView {
 public:
     TSRadioButtons(TSItem *items, int width = -1, int columns = 1);
+    // One mask per item: while item k is chosen, the view of objects[i] is enabled
+    // when bit i of masks[k] is set and disabled otherwise.
+    void setEnableMasks(const uint32_t *masks, TSView **objects, int count);
 };
 
 class TSCheckBoxes : public TSView {

@@ -13,41 +13,51 @@ TStaticText::~TStaticText() { delete[] text; }
 
 std::string TStaticText::getText() { return text ? std::string(text) : std::string(); }
 
+TStaticText::WrappedLine TStaticText::wrapLine(const std::string &s, int p, int width, bool &centering)
+{
+    int l = int(s.size());
+    if (p < l && s[p] == '\x03') {
+        centering = true;
+        ++p;
+    }
+    int i = p;
+    int j;
+    // Take whole words while they fit in the width.
+    do {
+        j = p;
+        while (p < l && s[p] == ' ')
+            ++p;
+        while (p < l && s[p] != ' ' && s[p] != '\n')
+            ++p;
+    } while (p < l && p < i + width && s[p] != '\n');
+    if (p > i + width)
+        p = j > i ? j : i + width;
+    WrappedLine line{i, p, centering, p};
+    while (p < l && s[p] == ' ')
+        ++p;
+    if (p < l && s[p] == '\n') {
+        centering = false;
+        ++p;
+    }
+    line.next = p;
+    return line;
+}
+
 void TStaticText::draw()
 {
     ushort color = getColor(1);
     std::string s = getText();
-    int l = int(s.size());
     int p = 0;
-    bool center = false;
+    bool centering = false;
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
         b.moveChar(0, ' ', color, ushort(size.x));
-        if (p < l) {
-            if (s[p] == '\x03') {
-                center = true;
-                ++p;
-            }
-            int i = p;
-            int j;
-            // Take whole words while they fit in the width.
-            do {
-                j = p;
-                while (p < l && s[p] == ' ')
-                    ++p;
-                while (p < l && s[p] != ' ' && s[p] != '\n')
-                    ++p;
-            } while (p < l && p < i + size.x && s[p] != '\n');
-            if (p > i + size.x)
-                p = j > i ? j : i + size.x;
-            int start = center ? (size.x - p + i) / 2 : 0;
-            b.moveBuf(ushort(std::max(start, 0)), s.data() + i, color, ushort(p - i));
-            while (p < l && s[p] == ' ')
-                ++p;
-            if (p < l && s[p] == '\n') {
-                center = false;
-                ++p;
-            }
+        if (p < int(s.size())) {
+            WrappedLine line = wrapLine(s, p, size.x, centering);
+            int length = line.end - line.start;
+            int start = line.centred ? (size.x - length) / 2 : 0;
+            b.moveBuf(ushort(std::max(start, 0)), s.data() + line.start, color, ushort(length));
+            p = line.next;
         }
         writeLine(0, y, size.x, 1, b);
     }

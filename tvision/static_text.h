@@ -13,5 +13,15 @@ public:
     TPalette &getPalette() const override;
     virtual std::string getText();
 
+    // One line of text wrapped at width, starting at position p of s: the characters
+    // [start, end) are shown, centred or not; next is where the following line starts.
+    // centering carries the 0x03 mark from line to line until a newline ends it.
+    struct WrappedLine {
+        int start, end;
+        bool centred;
+        int next;
+    };
+    static WrappedLine wrapLine(const std::string &s, int p, int width, bool &centering);
+
     char *text = nullptr;  // owned copy, or null
 };

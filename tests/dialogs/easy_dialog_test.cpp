@@ -246,6 +246,29 @@ TEST_F(EasyDialogTest, AListLeavesRoomForItsScrollBarsAndAHistoryFollowsItsLine)
     EXPECT_EQ(line->history->getBounds(), TRect(19, 8, 22, 9));
 }
 
+TEST_F(EasyDialogTest, RadioButtonsEnableTheViewsTheirChoiceNames)
+{
+    TSViewCol layout("");
+    auto *choice = new TSRadioButtons(newSItem("none", newSItem("first", newSItem("both", nullptr))));
+    TSView *views[] = {new TSInputLine(10), new TSInputLine(10)};
+    const uint32_t masks[] = {0, 1, 3};
+    layout.insert(2, 1, choice);
+    layout.insert(2, 5, views[0]);
+    layout.insert(2, 6, views[1]);
+    choice->setEnableMasks(masks, views, 2);
+    build(layout);
+    auto disabled = [&] {
+        return std::string(views[0]->view->getState(sfDisabled) ? "x" : "-") +
+               (views[1]->view->getState(sfDisabled) ? "x" : "-");
+    };
+    EXPECT_EQ(disabled(), "xx");
+    uint32_t value = 2;
+    choice->view->setData(&value);
+    EXPECT_EQ(disabled(), "--");
+    static_cast<TCluster *>(choice->view)->press(1);
+    EXPECT_EQ(disabled(), "-x");
+}
+
 TEST_F(EasyDialogTest, ExecRunsTheDialogWithItsData)
 {
     struct Data {
