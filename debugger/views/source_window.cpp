@@ -16,9 +16,8 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
                              TSIndicator *indicator, const char *fileName)
     : TCEditor(bounds, hScrollBar, vScrollBar, indicator, fileName, false)
 {
+    // Loading the file applied its file variables and chose its highlighting already.
     GetBaseName(this->fileName, &baseName, 1);
-    if (isValid && buffer)
-        applyFileVariables(buffer, bufLen);
     savedFormatter = lineFormatter();
     formatLine = static_cast<LineFormatter>(&TSourceEditor::colourSourceLine);
     update(4);

@@ -165,6 +165,18 @@ TEST_F(PelixSession, TheProgramsOutputAndInputGoThroughItsOwnScreenAndItsExitIsS
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
 }
 
+TEST_F(PelixSession, CtrlCStopsTheRunningProgramThroughItsTerminal)
+{
+    start("e2e_squares", "squares");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("total is 9")) << tmux->screenText();
+    tmux->sendKey("C-c");
+    EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("SIGINT")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
 TEST_F(PelixSession, ACrashShowsTheSignalBox)
 {
     start("e2e_crash", "crash");
