@@ -11,6 +11,15 @@ void TCEditor::runEditingCommand(ushort command)
     case cmcRedo:
         redo();
         break;
+    case cmcSave:
+        save();
+        break;
+    case cmcSaveAs:
+        saveAs(false, false);
+        break;
+    case cmcSaveSameTime:
+        saveSameTime();
+        break;
     default:
         break;
     }

@@ -49,8 +49,12 @@ public:
 
     void shutDown() override;
     bool valid(ushort command) override;
+    // ---- saving (editor_save.cpp) -------------------------------------------------
     // Writes the text to its file; false when it was not saved.
-    virtual bool save() { return false; }
+    virtual bool save();
+    bool saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime);
+    bool saveAs(bool lfOnlyRequest, bool forceCrLf);
+    bool saveSameTime();
 
     void setInsertCursor(bool overwrite) override { setState(sfCursorIns, overwrite); }
     void applyFileVariables(const char *text, uint32_t length) override;

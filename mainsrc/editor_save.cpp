@@ -1,0 +1,234 @@
+// Saving an editor's text: backups, line-end style, compression, attributes and times.
+// The text goes to a temporary file beside the target first; the old file is replaced
+// (or moved to its backup name) only once the new one is complete, so a failed write
+// never loses it.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mainsrc/compressed_file.h"
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_dialog.h"
+#include "mainsrc/editor_file_utils.h"
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_view.h"
+#include "tvision/event.h"
+#include "tvision/group.h"
+#include "tvision/util.h"
+
+namespace {
+
+constexpr uint32_t efMakeBackups = 0x1000, efKeepLfOnly = 0x2000, efTildeBackups = 0x8000,
+                   efHideBackups = 0x10000, efOfferClearReadOnly = 0x20000;
+constexpr const char *backupExtension = ".bkp";
+
+// Question numbers of saving.
+enum : int {
+    qWriteError = 2,
+    qCannotCreate = 3,
+    qSaveAs = 6,
+    qCannotKeepTime = 17,
+    qOverwrite = 23,
+    qBackupFailed = 25,
+    qSaveCompressed = 33,
+};
+constexpr unsigned answerYes = 12, answerNo = 13, answerCancel = 11;
+
+// A temporary file in the directory of `name`; empty when none can be made.
+std::string makeTemporaryBeside(const std::string &name, mode_t mode)
+{
+    std::string pattern = name + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::fchmod(fd, mode & 07777);
+    ::close(fd);
+    return pattern;
+}
+
+// Writes the text, as one block or line by line with LF-only line ends.
+bool writeText(CompressedWriter &out, const EditorText &editor, bool lfOnly)
+{
+    if (!lfOnly)
+        return editor.bufLen == 0 || out.write(editor.buffer, editor.bufLen) == long(editor.bufLen);
+    std::string line;
+    uint32_t offset = 0;
+    for (uint32_t i = 0; i < editor.lineTable.count && offset < editor.bufLen; ++i) {
+        uint32_t length = std::min<uint32_t>(editor.lineTable.lengths[i], editor.bufLen - offset);
+        line.assign(editor.buffer + offset, length);
+        offset += length;
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+            line.replace(line.size() - 2, 2, "\n");
+        if (!line.empty() && out.write(line.data(), line.size()) != long(line.size()))
+            return false;
+    }
+    return true;
+}
+
+uint32_t countLines(const EditorText &editor)
+{
+    return uint32_t(std::count(editor.buffer, editor.buffer + editor.bufLen, '\n')) +
+           (editor.bufLen > 0 && editor.buffer[editor.bufLen - 1] != '\n' ? 1 : 0);
+}
+
+} // namespace
+
+bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
+{
+    const std::string name = fileName;
+    if (name.empty())
+        return false;
+    const bool writeLfOnly = lfOnlyRequest || (lfOnly && (editorFlags & efKeepLfOnly) && !forceCrLf);
+
+    struct stat oldStatus {};
+    const bool exists = IsRegularFileStat(name.c_str(), oldStatus);
+    std::string backupName;
+    if ((editorFlags & efMakeBackups) && exists) {
+        backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(name) : ReplaceExtension(name, backupExtension);
+        if (backupName == name) {
+            if (editorDialog(qBackupFailed, name.c_str()) != answerYes)
+                return false;
+            backupName.clear();
+        }
+    }
+    if (backupName.empty() && (editorFlags & efOfferClearReadOnly) && (fileAttributes & faReadOnly)) {
+        if (editorDialog(edReadOnlyFile, name.c_str()) == answerYes) {
+            if (clearReadOnlyAttribute(name.c_str()))
+                fileAttributes &= uint8_t(~faReadOnly);
+            else
+                editorDialog(edAttributesFailed, name.c_str());
+        }
+    }
+
+    const mode_t mode = exists ? oldStatus.st_mode : mode_t(0666 & ~[] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }());
+    const std::string temporary = makeTemporaryBeside(name, mode);
+    CompressedWriter out;
+    if (temporary.empty() || !out.open(temporary.c_str(), int(compression))) {
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        editorDialog(qCannotCreate, name.c_str());
+        return false;
+    }
+    commitEditLine();
+    const bool written = writeText(out, *this, writeLfOnly);
+    const bool closed = out.close();
+    if (!written || !closed || !out.ok()) {
+        ::unlink(temporary.c_str());
+        editorDialog(qWriteError, name.c_str());
+        return false;
+    }
+
+    bool backupMade = false;
+    if (!backupName.empty()) {
+        backupMade = ::rename(name.c_str(), backupName.c_str()) == 0;
+        if (!backupMade && editorDialog(qBackupFailed, name.c_str()) != answerYes) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        if (backupMade) {
+            if (editorFlags & efHideBackups)
+                HideFile(backupName.c_str());
+            RememberBackup(backupName.c_str());
+        }
+    }
+    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+        // Put the old file back where it was.
+        if (backupMade)
+            ::rename(backupName.c_str(), name.c_str());
+        ::unlink(temporary.c_str());
+        editorDialog(qWriteError, name.c_str());
+        return false;
+    }
+
+    modified = false;
+    update(4);
+    markUndoSaved();
+    if (writeLfOnly != lfOnly) {
+        lfOnly = writeLfOnly;
+        updateCommands(true);
+    }
+
+    struct stat status {};
+    char message[560];
+    if (::stat(name.c_str(), &status) == 0) {
+        std::snprintf(message, sizeof message, "Saved: %.500s (%ld bytes %d lines).", name.c_str(),
+                      long(status.st_size), int(countLines(*this)));
+        getFileIdentity(fileIdentity, name.c_str(), &status);
+        fileAttributes = readFileAttributes(name.c_str()) | faArchive;
+        if (!keepTime)
+            fileTime = uint32_t(status.st_mtime);
+    } else {
+        std::snprintf(message, sizeof message, "Stat failed.");
+    }
+    setStatusMessage(message);
+    if (keepTime && fileTime) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = time_t(fileTime);
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+    }
+    loadTime = uint32_t(std::time(nullptr));
+    return true;
+}
+
+bool TCEditor::saveAs(bool lfOnlyRequest, bool forceCrLf)
+{
+    const bool wasReadOnly = readOnly;
+    readOnly = false;
+    const std::string oldName = fileName;
+    const uint32_t oldCompression = compression;
+    auto giveUp = [&] {
+        std::snprintf(fileName, sizeof fileName, "%s", oldName.c_str());
+        compression = oldCompression;
+        readOnly = wasReadOnly;
+        if (this == clipboard)
+            fileName[0] = 0;
+        return false;
+    };
+    if (editorDialog(qSaveAs, fileName) == answerCancel || !fileName[0])
+        return giveUp();
+    if (IsRegularFile(fileName)) {
+        const bool sameName = oldName == fileName && (lfOnlyRequest || forceCrLf);
+        if (editorDialog(qOverwrite, fileName, int(sameName)) != answerYes)
+            return giveUp();
+    }
+    if (compression != ckPlain && editorDialog(qSaveCompressed, fileName) == answerNo)
+        compression = ckPlain;
+    if (!saveFile(lfOnlyRequest, forceCrLf, false))
+        return giveUp();
+    if (owner)
+        message(owner, evBroadcast, cmcUpdateTitle, nullptr);
+    applyFileVariables(buffer, bufLen);
+    update(4);
+    if (this == clipboard)
+        fileName[0] = 0;
+    return true;
+}
+
+bool TCEditor::save()
+{
+    if (readOnly)
+        return false;
+    return fileName[0] ? saveFile(false, false, false) : saveAs(false, false);
+}
+
+bool TCEditor::saveSameTime()
+{
+    if (readOnly)
+        return false;
+    if (fileName[0] && fileTime)
+        return saveFile(false, false, true);
+    editorDialog(qCannotKeepTime);
+    return false;
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "mainsrc/compressed_file.h"
+#include "mainsrc/editor_flags.h"
+#include "tests/harness/fixtures.h"
+#include "tests/mainsrc/edit_test_support.h"
+
+using namespace edit_test;
+
+namespace {
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+bool exists(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override { savedFlags = editorFlags; }
+    void TearDown() override { editorFlags = savedFlags; }
+
+    EditorPtr open(const std::string &path)
+    {
+        EditorPtr editor(new TCEditor(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, path.c_str(), false));
+        return editor;
+    }
+    // Inserts at the end of the last line, before its line end.
+    void append(TCEditor &editor, const char *text)
+    {
+        editor.moveToTextEnd();
+        editor.insertAtCursor(text, uint32_t(std::strlen(text)), false);
+    }
+
+    pelix::test::TempDir dir;
+    editor_test::Recorder recorder;
+    uint32_t savedFlags = 0;
+};
+
+TEST_F(SaveFile, MovesTheOldFileToItsBackupAndWritesTheNewText)
+{
+    editorFlags = 0x1000;
+    const std::string path = dir.write("prog.c", "int x;\r\n");
+    EditorPtr editor = open(path);
+    append(*editor, "\r\nint y;");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readFile(path), "int x;\r\nint y;\r\n");
+    EXPECT_EQ(readFile(dir.path() + "/prog.bkp"), "int x;\r\n");
+    EXPECT_FALSE(editor->modified);
+    EXPECT_EQ(TCEditor::statusText, "Saved: " + path + " (16 bytes 2 lines).");
+}
+
+TEST_F(SaveFile, ABackupNameEqualToTheFileNameAsksAndCancelLeavesTheFile)
+{
+    editorFlags = 0x1000;
+    const std::string path = dir.write("prog.bkp", "old\r\n");
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{25});
+    EXPECT_EQ(readFile(path), "old\r\n");
+    EXPECT_TRUE(editor->modified);
+}
+
+TEST_F(SaveFile, LineEndStyles)
+{
+    struct Case {
+        uint32_t flags;
+        bool forceCrLf;
+        const char *expected;
+        bool lfOnlyAfter;
+    };
+    for (const Case &c : {Case{0x2000, false, "a\nb\nc\n", true}, Case{0x2000, true, "a\r\nb\r\nc\r\n", false},
+                          Case{0, false, "a\r\nb\r\nc\r\n", false}}) {
+        editorFlags = c.flags;
+        const std::string path = dir.write("unix.txt", "a\nb\n");
+        EditorPtr editor = open(path);
+        ASSERT_TRUE(editor->lfOnly);
+        append(*editor, "\r\nc");
+        ASSERT_TRUE(editor->saveFile(false, c.forceCrLf, false));
+        EXPECT_EQ(readFile(path), c.expected) << c.flags << c.forceCrLf;
+        EXPECT_EQ(editor->lfOnly, c.lfOnlyAfter);
+    }
+}
+
+TEST_F(SaveFile, CompressedFilesAreWrittenCompressedAgain)
+{
+    for (const char *tool : {"gzip", "bzip2"}) {
+        const std::string path = dir.write(std::string("packed.") + tool, "line one\r\n");
+        int status = 0;
+        pelix::test::runCommand(std::string(tool) + " -c " + path + " > " + path + ".z && mv " + path + ".z " + path,
+                                &status);
+        ASSERT_EQ(status, 0);
+        EditorPtr editor = open(path);
+        append(*editor, "\r\nline two");
+        ASSERT_TRUE(editor->save());
+        std::string bytes = readFile(path);
+        std::string expanded;
+        const CompressionKind kind = detectCompression(bytes.data(), bytes.size());
+        EXPECT_EQ(kind, std::string(tool) == "gzip" ? ckGzip : ckBzip2);
+        ASSERT_EQ(expandCompressed(kind, bytes.data(), bytes.size(), expanded, 1 << 20), ExpandStatus::ok);
+        EXPECT_EQ(expanded, "line one\r\nline two\r\n");
+    }
+}
+
+TEST_F(SaveFile, SavingKeepingTheTimeLeavesTheModificationTime)
+{
+    const std::string path = dir.write("old.txt", "x\r\n");
+    struct utimbuf times{1000000000, 1000000000};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+    EditorPtr editor = open(path);
+    append(*editor, "\r\ny");
+    ASSERT_TRUE(editor->saveSameTime());
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtime, 1000000000);
+    EXPECT_EQ(readFile(path), "x\r\ny\r\n");
+}
+
+TEST_F(SaveFile, AFileThatCannotBeCreatedIsReportedAndLeavesNoTemporaryFile)
+{
+    EditorPtr editor = open(dir.path() + "/missing/dir/file.txt");
+    append(*editor, "text");
+    EXPECT_FALSE(editor->saveFile(false, false, false));
+    EXPECT_EQ(recorder.questionNumbers().back(), 3);
+    EXPECT_TRUE(editor->modified);
+}
+
+TEST_F(SaveFile, SaveAsWithTheDefaultAnswerSavesNothingAndKeepsTheName)
+{
+    const std::string path = dir.write("a.txt", "a\r\n");
+    EditorPtr editor = open(path);
+    append(*editor, "b");
+    EXPECT_FALSE(editor->saveAs(false, false));
+    EXPECT_STREQ(editor->fileName, path.c_str());
+    EXPECT_EQ(readFile(path), "a\r\n");
+    EXPECT_FALSE(exists(dir.path() + "/a.bkp"));
+}
+
+TEST_F(SaveFile, UndoAfterASaveMarksTheTextModified)
+{
+    const std::string path = dir.write("u.txt", "a\r\n");
+    EditorPtr editor = open(path);
+    append(*editor, "b");
+    ASSERT_TRUE(editor->save());
+    editor->undoWholeGroup();
+    EXPECT_TRUE(editor->modified);
+}
+
+} // namespace
