@@ -91,7 +91,7 @@ TEST(EditorView, ClosingAModifiedEditorAsksFirst)
     struct { const char *name; unsigned answer; bool modifiedBefore, result, modifiedAfter; int question; } cases[] = {
         {"a.c", cmNo, true, true, false, edSaveModify},
         {"a.c", cmCancel, true, false, true, edSaveModify},
-        {"a.c", cmYes, true, false, true, edSaveModify}, // saving is not available: the text stays
+        {"a.c", cmYes, true, true, false, edSaveModify}, // saved
         {"a.c", cmOK, true, true, true, edSaveModify},
         {nullptr, cmNo, true, true, false, edSaveUntitled},
         {"a.c", cmCancel, false, true, false, -1},
