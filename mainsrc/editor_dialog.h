@@ -21,5 +21,7 @@ enum EditorQuestion {
     edReadOnlyFile = 18,    // const char *: the file name
     edAttributesFailed = 19,
     edLineTooLong = 26,
+    edNoPMacrosAvail = 29,
+    edChoosePMacro = 30,    // PseudoMacroChoice *: the list and the chosen index
     edCreateTempFailed = 34,
 };

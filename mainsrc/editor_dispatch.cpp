@@ -6,6 +6,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/macro_runtime.h"
 #include "mainsrc/syntax_definitions.h"
 #include "tvision/event.h"
 #include "tvision/translation.h"
@@ -156,6 +157,18 @@ void TCEditor::runStateCommand(ushort command)
         break;
     case cmcPlayMacro:
         playMacro();
+        break;
+    case cmcExpandCode:
+        expandCodeAtCursor();
+        break;
+    case cmcChoosePMacrosList:
+        choosePseudoMacro();
+        break;
+    case cmcChooseMacro:
+        ChooseMacroCommand(this);
+        break;
+    case cmcRepeatMacro:
+        RepeatMacroCommand(this);
         break;
     default:
         runEditingCommand(command);

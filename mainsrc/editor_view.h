@@ -13,6 +13,7 @@
 class TScrollBar;
 class TCollection;
 class TCEditor;
+struct PseudoMacro;
 
 // The view classes of the editor family sit on this layer over TView.
 class TViewPlus : public TView {
@@ -236,6 +237,17 @@ public:
 
     // ---- class set-up (editor_class_init.cpp) ------------------------------------
     static int initEditorClass(const char *pmacrosFile, bool force);
+
+    // ---- pseudo-macros (pseudo_macro_expand.cpp) -----------------------------------
+    // The pseudo-macro of a two-character trigger: a global one, else one of the
+    // current syntax definition's file; null when there is none.
+    PseudoMacro *findPseudoMacro(const char *trigger);
+    // Expands the macro at the cursor; `atTrigger`: its trigger stands just before the
+    // cursor and is replaced.
+    void expandPseudoMacro(PseudoMacro *macro, bool atTrigger);
+    void expandCodeAtCursor();
+    // Offers the pseudo-macros through the question callback and expands the chosen one.
+    void choosePseudoMacro();
 
     // ---- macros (macro_runtime.cpp) ----------------------------------------------
     // Runs the visible selection as macro code.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,7 @@ constexpr int hostCommandBase = 0x2500;
 constexpr unsigned sfCaseSensitive = 0x1;
 constexpr unsigned sfWholeWordsOnly = 0x2;
 constexpr unsigned sfRegularEx = 0x4;
+constexpr unsigned sfReplaceAll = 0x80;
 constexpr unsigned sfOnlySelection = 0x4000000;
 constexpr unsigned sfFromBeginning = 0x8000000;
 constexpr unsigned sfRegexKindShift = 30;
@@ -350,59 +352,119 @@ void MLISelectionExists(TMLIBase *o, int start, int count)
     setInteger(o, start, macroTargetEditor && selectionVisible(macroTargetEditor) ? 1 : 0);
 }
 
-// The last search of FindString, repeated by FindAgain.
+// A search of FindString or ReplaceString, kept to be repeated.
 struct MacroSearch {
-    std::string text;
+    std::string text, replacement;
     unsigned flags = 0;
     bool valid = false;
 };
-MacroSearch lastMacroSearch;
+MacroSearch lastMacroSearch, lastMacroReplace;
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Searches the target editor for `text` with macro search flags and selects the match;
-// the text found, or empty. The class-wide search settings are put back afterwards.
-std::string searchInTarget(const std::string &text, unsigned flags)
+// Puts the class-wide search settings of macro search flags in force while it lives.
+class MacroSearchSettings {
+public:
+    explicit MacroSearchSettings(unsigned flags) : savedFlags(editorFlags), savedStyle(regexStyle)
+    {
+        editorFlags &= ~(efCaseSensitive | efRegularExpressions);
+        if (flags & sfCaseSensitive)
+            editorFlags |= efCaseSensitive;
+        if (flags & sfRegularEx)
+            editorFlags |= efRegularExpressions;
+        regexStyle = uint16_t(std::min(flags >> sfRegexKindShift, 2u));
+    }
+    ~MacroSearchSettings()
+    {
+        editorFlags = savedFlags;
+        regexStyle = savedStyle;
+    }
+    MacroSearchSettings(const MacroSearchSettings &) = delete;
+    MacroSearchSettings &operator=(const MacroSearchSettings &) = delete;
+
+private:
+    uint32_t savedFlags;
+    uint16_t savedStyle;
+};
+
+// The next match of the compiled search in the editor from the cursor (or from the
+// start of the text or the selection); its offset, or -1.
+long nextMatch(TCEditor &editor, unsigned flags, uint32_t &matchLength)
+{
+    uint32_t from = uint32_t(editor.cursorPointer() - editor.buffer);
+    uint32_t end = editor.bufLen;
+    if (flags & sfOnlySelection) {
+        from = std::max(from, editor.blockStart);
+        end = editor.blockEnd;
+    }
+    if (flags & sfFromBeginning)
+        from = (flags & sfOnlySelection) ? editor.blockStart : 0;
+    long at = from <= end ? runSearch(editor.buffer, end, from, matchLength) : -1;
+    while (at >= 0 && (flags & sfWholeWordsOnly) &&
+           ((at > 0 && isWordChar(editor.buffer[at - 1])) ||
+            (uint32_t(at) + matchLength < end && isWordChar(editor.buffer[at + matchLength]))))
+        at = runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength);
+    return at;
+}
+
+void selectMatch(TCEditor &editor, uint32_t at, uint32_t length)
+{
+    editor.moveToOffset(at + length);
+    editor.blockStart = at;
+    editor.blockEnd = at + length;
+    editor.selHidden = false;
+    editor.trackCursor(false);
+    editor.update(4);
+}
+
+// Replaces the match at `at` by the replacement of the last match; the cursor ends
+// behind the new text.
+void replaceMatch(TCEditor &editor, uint32_t at, uint32_t length)
+{
+    bool mustFree = false;
+    uint32_t replacementLength = 0;
+    const char *replacement = buildReplacement(mustFree, replacementLength);
+    std::string text(replacement ? replacement : "", replacement ? replacementLength : 0);
+    if (mustFree)
+        std::free(const_cast<char *>(replacement));
+    bool purge = editor.DontPurgeSpaces;
+    editor.DontPurgeSpaces = true;
+    editor.deleteRange(editor.buffer + at, editor.buffer + at + length, true);
+    editor.DontPurgeSpaces = purge;
+    editor.moveToOffset(at);
+    editor.insertText(text.data(), 0, uint32_t(text.size()), true, false, true);
+    editor.trackCursor(false);
+    editor.update(4);
+}
+
+// Runs a macro search on the target editor: the match is selected, or with a
+// replacement replaced (every match with ReplaceAll). The text of the first match,
+// or empty; the class-wide search settings are put back afterwards.
+std::optional<std::string> runMacroSearch(const MacroSearch &search, bool replace)
 {
     TCEditor *editor = committedTarget();
-    if (editor == nullptr || text.empty())
-        return {};
-    uint32_t savedFlags = editorFlags;
-    uint16_t savedStyle = regexStyle;
-    editorFlags &= ~(efCaseSensitive | efRegularExpressions);
-    if (flags & sfCaseSensitive)
-        editorFlags |= efCaseSensitive;
-    if (flags & sfRegularEx)
-        editorFlags |= efRegularExpressions;
-    regexStyle = uint16_t(std::min(flags >> sfRegexKindShift, 2u));
-
-    std::string found;
-    if (compileSearch(text.c_str(), nullptr) == 0) {
-        uint32_t from = uint32_t(editor->cursorPointer() - editor->buffer);
-        uint32_t end = editor->bufLen;
-        if (flags & sfOnlySelection) {
-            from = std::max(from, editor->blockStart);
-            end = editor->blockEnd;
-        }
-        if (flags & sfFromBeginning)
-            from = (flags & sfOnlySelection) ? editor->blockStart : 0;
-        uint32_t matchLength = 0;
-        long at = from <= end ? runSearch(editor->buffer, end, from, matchLength) : -1;
-        while (at >= 0 && (flags & sfWholeWordsOnly) &&
-               ((at > 0 && isWordChar(editor->buffer[at - 1])) ||
-                (uint32_t(at) + matchLength < end && isWordChar(editor->buffer[at + matchLength]))))
-            at = runSearch(editor->buffer, end, uint32_t(at) + 1, matchLength);
-        if (at >= 0) {
-            found.assign(editor->buffer + at, matchLength);
-            editor->moveToOffset(uint32_t(at) + matchLength);
-            editor->blockStart = uint32_t(at);
-            editor->blockEnd = uint32_t(at) + matchLength;
-            editor->selHidden = false;
-            editor->update(4);
-        }
+    if (editor == nullptr || search.text.empty())
+        return std::nullopt;
+    MacroSearchSettings settings(search.flags);
+    if (compileSearch(search.text.c_str(), replace ? search.replacement.c_str() : nullptr) != 0)
+        return std::nullopt;
+    unsigned flags = search.flags;
+    uint32_t length = 0;
+    long at = nextMatch(*editor, flags, length);
+    if (at < 0)
+        return std::nullopt;
+    std::string found(editor->buffer + at, length);
+    if (!replace) {
+        selectMatch(*editor, uint32_t(at), length);
+        return found;
     }
-    editorFlags = savedFlags;
-    regexStyle = savedStyle;
+    do {
+        replaceMatch(*editor, uint32_t(at), length);
+        flags &= ~sfFromBeginning;
+        // An empty match is not found again at the same place.
+        if (length == 0 && editor->cursorPointer() < editor->buffer + editor->bufLen)
+            editor->moveToOffset(uint32_t(editor->cursorPointer() - editor->buffer) + 1);
+    } while ((flags & sfReplaceAll) && (at = nextMatch(*editor, flags, length)) >= 0);
     return found;
 }
 
@@ -422,18 +484,24 @@ void MLIFindString(TMLIBase *o, int start, int count)
     MLIArgument a[2];
     if (!o->readArguments(start, count, "s|i", a))
         return;
-    lastMacroSearch = {std::string(textOf(a, 0)), count == 2 ? unsigned(numberOf(a, 1)) : currentSearchFlags(),
+    lastMacroSearch = {std::string(textOf(a, 0)), {}, count == 2 ? unsigned(numberOf(a, 1)) : currentSearchFlags(),
                        true};
-    setString(o, start, searchInTarget(lastMacroSearch.text, lastMacroSearch.flags));
+    setString(o, start, runMacroSearch(lastMacroSearch, false).value_or(""));
+}
+
+// A repeated search goes on from the cursor, behind the last match.
+MacroSearch repeated(MacroSearch search)
+{
+    search.flags &= ~sfFromBeginning;
+    return search;
 }
 
 void MLIFindAgain(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 0, 0))
         return;
-    // A repeated search goes on from the cursor, behind the last match.
-    unsigned flags = lastMacroSearch.flags & ~sfFromBeginning;
-    setString(o, start, lastMacroSearch.valid ? searchInTarget(lastMacroSearch.text, flags) : "");
+    setString(o, start,
+              lastMacroSearch.valid ? runMacroSearch(repeated(lastMacroSearch), false).value_or("") : "");
 }
 
 void MLIReplaceString(TMLIBase *o, int start, int count)
@@ -441,15 +509,17 @@ void MLIReplaceString(TMLIBase *o, int start, int count)
     MLIArgument a[3];
     if (!o->readArguments(start, count, "ss|i", a))
         return;
-    // Replacing needs the editor's text changes, which this editor does not offer yet.
-    setInteger(o, start, 0);
+    lastMacroReplace = {std::string(textOf(a, 0)), std::string(textOf(a, 1)),
+                        count == 3 ? unsigned(numberOf(a, 2)) : currentSearchFlags(), true};
+    setInteger(o, start, runMacroSearch(lastMacroReplace, true) ? 1 : 0);
 }
 
 void MLIReplaceAgain(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 0, 0))
         return;
-    setInteger(o, start, 0);
+    bool found = lastMacroReplace.valid && runMacroSearch(repeated(lastMacroReplace), true);
+    setInteger(o, start, found ? 1 : 0);
 }
 
 void MLIInsertText(TMLIBase *o, int start, int count)
@@ -457,8 +527,34 @@ void MLIInsertText(TMLIBase *o, int start, int count)
     MLIArgument a[3];
     if (!o->readArguments(start, count, "s|ai", a))
         return;
-    // Inserting needs the editor's text changes, which this editor does not offer yet.
-    setInteger(o, start, 0);
+    TCEditor *editor = committedTarget();
+    if (editor == nullptr) {
+        setInteger(o, start, 0);
+        return;
+    }
+    bool select = count >= 2 && o->isTrue(a[1].get());
+    bool move = true;
+    if (count == 3) {
+        int how = numberOf(a, 2);
+        move = how == 0 ? false : how == 1 ? true : !TCEditor::keepCursorOnPaste;
+    }
+    // A CR alone is a line end: it gets its LF.
+    std::string text;
+    std::string_view given = textOf(a, 0);
+    for (size_t i = 0; i < given.size(); ++i) {
+        text += given[i];
+        if (given[i] == '\r' && (i + 1 == given.size() || given[i + 1] != '\n'))
+            text += '\n';
+    }
+    const uint32_t before = uint32_t(editor->cursorPointer() - editor->buffer);
+    bool inserted = editor->insertText(text.data(), 0, uint32_t(text.size()), true, select, true);
+    if (inserted) {
+        if (!move)
+            editor->moveToOffset(before);
+        editor->trackCursor(false);
+        editor->update(4);
+    }
+    setInteger(o, start, inserted ? 1 : 0);
 }
 
 void MLIGetCursorX(TMLIBase *o, int start, int count)

@@ -5,6 +5,7 @@
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/mli_editor.h"
+#include "tests/mainsrc/editor_test_support.h"
 #include "tests/mainsrc/slisp_test_support.h"
 #include "tests/mainsrc/view_test_app.h"
 
@@ -120,6 +121,48 @@ TEST_F(MacroEditorTest, WordSelectionAndFileName)
     EXPECT_EQ(eval("(WhichEditor edfWENameNoExt)"), "\"fixture\"");
     EXPECT_EQ(eval("(WhichEditor)"), "\"" + path + "\"");
     EXPECT_EQ(eval("(WhichEditor edfWEPath)"), "\"" + path.substr(0, path.rfind('/') + 1) + "\"");
+}
+
+TEST_F(MacroEditorTest, InsertTextAtTheCursor)
+{
+    struct InsertCase {
+        const char *form;
+        const char *expected;
+        TPoint cursor;
+        bool selected;
+    };
+    const InsertCase cases[] = {
+        {"(InsertText \"new \")", "one new two\r\n", {8, 0}, false},
+        {"(InsertText \"a\\rb\")", "one a\r\nbtwo\r\n", {1, 1}, false},
+        {"(InsertText \"xy\" 1)", "one xytwo\r\n", {6, 0}, true},
+        {"(InsertText \"xy\" 0 0)", "one xytwo\r\n", {4, 0}, false},
+    };
+    for (const InsertCase &c : cases) {
+        openTarget("one two\n");
+        place(4, 0);
+        EXPECT_EQ(eval(c.form), "1") << c.form;
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.form;
+        EXPECT_EQ(cursor(), c.cursor) << c.form;
+        EXPECT_EQ(eval("(SelectionExists)"), c.selected ? "1" : "0") << c.form;
+        TearDown();
+        app = nullptr;
+    }
+    EXPECT_EQ(eval("(InsertText \"x\")"), "0") << "no target";
+    EXPECT_EQ(eval("(InsertText 5)"), "error 0x2004");
+}
+
+TEST_F(MacroEditorTest, ReplaceStringAndAgain)
+{
+    openTarget("cat dog cat\ncat\n");
+    EXPECT_EQ(eval("(ReplaceString \"cat\" \"cow\")"), "1");
+    EXPECT_EQ(editor_test::text(*editor), "cow dog cat\r\ncat\r\n");
+    EXPECT_EQ(eval("(ReplaceAgain)"), "1");
+    EXPECT_EQ(editor_test::text(*editor), "cow dog cow\r\ncat\r\n");
+    EXPECT_EQ(eval("(ReplaceString \"c.t\" \"<x>\" (| edfRegularEx edfReplaceAll edfFromBeggining))"), "1");
+    EXPECT_EQ(editor_test::text(*editor), "cow dog cow\r\n<x>\r\n");
+    EXPECT_EQ(eval("(ReplaceString \"cat\" \"x\" edfFromBeggining)"), "0");
+    EXPECT_EQ(eval("(ReplaceString \"cow\" \"\" (| edfReplaceAll edfFromBeggining))"), "1");
+    EXPECT_EQ(editor_test::text(*editor), " dog \r\n<x>\r\n") << "the blanks stay";
 }
 
 TEST_F(MacroEditorTest, WordUnderCursorMaximum)
