@@ -144,6 +144,31 @@ TEST_F(CursorMotion, PipedCharactersStopAtTheEndOfTheText)
     EXPECT_EQ(TCEditor::pipedEditorChar(0), -1);
 }
 
+TEST_F(CursorMotion, ExpressionAtTheCursor)
+{
+    load("f(a, (b + c)) x\n");
+    struct Case {
+        int column;
+        uint32_t maxLength;
+        const char *expression; // null: none
+    } cases[] = {
+        {1, 80, "(a, (b + c))"},  // on "(": to its partner
+        {6, 80, "(b + c)"},       // inside: the innermost enclosing pair
+        {12, 80, "(a, (b + c))"}, // on the closing ")": from its opening one
+        {14, 80, nullptr},        // outside any parentheses
+        {6, 8, nullptr},          // seven characters need room for eight
+        {6, 9, "(b + c)"},
+    };
+    for (const Case &c : cases) {
+        at(c.column, 0);
+        std::unique_ptr<char[]> text(editor->expressionAtCursor(c.maxLength));
+        if (c.expression)
+            EXPECT_STREQ(text.get(), c.expression) << c.column;
+        else
+            EXPECT_EQ(text, nullptr) << c.column;
+    }
+}
+
 TEST_F(CursorMotion, CursorStackKeepsElevenPositions)
 {
     std::string text;
