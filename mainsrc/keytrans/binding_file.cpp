@@ -38,12 +38,6 @@ constexpr int maxSequenceLength = 256;
 std::optional<std::string> rememberedFileName;
 std::optional<std::string> pendingError;
 
-void selectKeypadMapping(bool translated)
-{
-    TDriverState::setKeyMapping(keypadTranslatedMapping, translated ? 1 : 0);
-    TDriverState::setKeyMapping(keypadNormalMapping, translated ? 0 : 1);
-}
-
 // Whether the node at `offset` and everything below it lie inside the block as
 // compacting lays them out: children after their parent's entries, texts terminated
 // inside the block, lists whole, keys ascending, and the stored totals right.
@@ -168,7 +162,7 @@ int LoadKeyBindFile(TKeyTranslate &translator, const char *fileName)
         return failLoading("Wrong file", fileName);
 
     if (version == currentVersion)
-        selectKeypadMapping(keypad != 0);
+        SelectKeypadMapping(keypad != 0);
     if (block)
         translator.takeBlock(reinterpret_cast<KeyBindNode *>(block.release()), size);
     return 0;
@@ -191,6 +185,14 @@ int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
     }
     written = written && writeValue(file, TDriverState::keyMapping(keypadTranslatedMapping));
     return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
+bool KeypadTranslated() { return TDriverState::keyMapping(keypadTranslatedMapping) != 0; }
+
+void SelectKeypadMapping(bool translated)
+{
+    TDriverState::setKeyMapping(keypadTranslatedMapping, translated ? 1 : 0);
+    TDriverState::setKeyMapping(keypadNormalMapping, translated ? 0 : 1);
 }
 
 void LoadKeyBindings(const char *fileName)

@@ -21,6 +21,11 @@ int SaveKeyBindings(const char *fileName);
 // 1 when it did. Nothing happens when the built-in table is in use.
 int ResetKeyBindings(bool ask);
 
+// The keypad setting saved with the bindings: whether keyboard mapping 23 (the keypad
+// translated) is in force rather than 24 (left alone).
+bool KeypadTranslated();
+void SelectKeypadMapping(bool translated);
+
 // Makes `message` (translated) about `fileName` the pending load error.
 void SetKeyBindError(const char *message, const char *fileName);
 // The pending load error, or null.

@@ -14,9 +14,13 @@ public:
     }
     ~TValueSeqCol() override { TNSCollection::shutDown(); }
 
-    ccIndex insertValue(uint16_t value) { return insert(reinterpret_cast<void *>(static_cast<uintptr_t>(value))); }
+    ccIndex insertValue(uint16_t value) { return insert(asItem(value)); }
+    void insertValueAt(ccIndex index, uint16_t value) { atInsert(index, asItem(value)); }
     uint16_t valueAt(ccIndex index) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(at(index))); }
     uint32_t getCount() override { return static_cast<uint32_t>(TNSCollection::getCount()); }
+
+private:
+    static void *asItem(uint16_t value) { return reinterpret_cast<void *>(static_cast<uintptr_t>(value)); }
 };
 
 // Key codes; an item's text is its key text ("CtK").
