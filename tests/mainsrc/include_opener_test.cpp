@@ -89,3 +89,24 @@ TEST_F(Opener, OpensTheLocatedFileOrSaysWhy)
 }
 
 } // namespace
+
+#include "mainsrc/editor_navigation_commands.h"
+#include "mainsrc/editor_view.h"
+#include "tests/mainsrc/editor_test_support.h"
+
+namespace {
+
+TEST_F(Opener, EditorCommandUsesTheCursorLineAndTheStatusLine)
+{
+    auto *editor = new TCEditor(TRect(0, 0, 40, 5), nullptr, nullptr, nullptr, nullptr, false);
+    editor_test::setText(*editor, "x\nsee b.h and missing.h\n");
+    editor->gotoPosition(6, 1, false);
+    EXPECT_TRUE(loadFileUnderCursor(*editor));
+    EXPECT_EQ(opened.back(), "dir/b.h");
+    editor->gotoPosition(15, 1, false);
+    EXPECT_FALSE(loadFileUnderCursor(*editor));
+    EXPECT_EQ(TCEditor::statusText, "Can't find \"missing.h\" file");
+    TObject::destroy(editor);
+}
+
+} // namespace
