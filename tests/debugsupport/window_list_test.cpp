@@ -96,6 +96,11 @@ TEST_F(WindowListTest, AWindowThatRefusesToCloseKeepsItsNumber)
     EXPECT_TRUE(recorded(w));
     EXPECT_EQ(owner, w);
     EXPECT_EQ(open("next")->number, 2);
+    // Closed once it agrees, so that nothing writes to owner after the test.
+    w->refuse = false;
+    w->select();
+    closeCurrent();
+    EXPECT_EQ(owner, nullptr);
 }
 
 TEST_F(WindowListTest, AWindowDestroyedWithoutACloseCommandLeavesNoRecord)
