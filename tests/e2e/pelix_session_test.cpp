@@ -235,4 +235,25 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
 }
 
+TEST(PelixStart, WithoutAProgramTheUsageIsShownAndTheStatusIs255)
+{
+    TmuxSession tmux(pelix::test::buildDir() + "/pelix");
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
+    EXPECT_EQ(tmux.exitStatus(), 255);
+    EXPECT_TRUE(tmux.waitForText("[options] exe-file [[arg1 [arg2 ...]]]")) << tmux.screenText();
+    EXPECT_TRUE(tmux.waitForText("options:")) << tmux.screenText();
+    EXPECT_TRUE(tmux.waitForText("-i INI_FILE : Use INI_FILE as config file")) << tmux.screenText();
+}
+
+TEST(PelixStart, AnEngineThatCannotStartIsReportedBeforeTheScreenIsTaken)
+{
+    TmuxSession::Options options;
+    options.environment["PELIX_GDB"] = "/nonexistent/gdb";
+    TmuxSession tmux(pelix::test::buildDir() + "/pelix " + pelix::test::fixturePath("e2e_squares"), options);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_TRUE(tmux.waitForText("/nonexistent/gdb")) << tmux.screenText();
+    EXPECT_EQ(tmux.screenText().find("F8 Step"), std::string::npos);
+}
+
 } // namespace
