@@ -84,3 +84,55 @@ TEST_F(MacroRuntimeTest, AMissingFileLeavesAnEmptyInterpreter)
 }
 
 } // namespace
+
+#include "mainsrc/editor_commands.h"
+#include "tests/mainsrc/editor_test_support.h"
+#include "tests/mainsrc/view_test_app.h"
+
+namespace {
+
+class MacroCommandsTest : public editor_view_test::EditorWindowTest {
+protected:
+    void TearDown() override
+    {
+        DeInitMacros();
+        EditorWindowTest::TearDown();
+    }
+
+    pelix::test::TempDir files;
+};
+
+TEST_F(MacroCommandsTest, EditorCommandsChooseRepeatAndRunMacrosOnTheEditor)
+{
+    InitMacros(files.write("m.slp", "(defmacro \"a\" (InsertText \"1\"))(defmacro \"b\" (InsertText \"2\"))").c_str());
+    open("text\n");
+    screen->pushKey(kbDown);
+    screen->pushKey(kbEnter);
+    ChooseMacroCommand(editor);
+    EXPECT_EQ(editor_test::text(*editor), "2text\r\n");
+    EXPECT_EQ(macroTargetEditor, nullptr);
+
+    ChooseMacroCommand(editor); // the list is closed with Esc
+    EXPECT_EQ(editor_test::text(*editor), "2text\r\n");
+
+    EXPECT_TRUE(editor->handleCommand(cmcRepeatMacro));
+    EXPECT_EQ(editor_test::text(*editor), "22text\r\n");
+    EXPECT_EQ(RunBoundMacro(editor, "a", false), macroRan);
+    EXPECT_EQ(RunBoundMacro(editor, "(InsertText \"x\")", false), macroRan);
+    EXPECT_EQ(editor_test::text(*editor), "221xtext\r\n");
+}
+
+TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
+{
+    CreateMacroInterpreter();
+    open("(InsertText \"<>\")\nend\n");
+    editor->runSelectionAsMacro();
+    EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "nothing selected";
+    editor->blockStart = 0;
+    editor->blockEnd = 17;
+    place(0, 1);
+    editor->runSelectionAsMacro();
+    EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\n<>end\r\n");
+}
+
+} // namespace

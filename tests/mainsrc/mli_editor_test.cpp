@@ -30,24 +30,18 @@ protected:
         macroTargetEditor = editor;
     }
 
-    std::string eval(const std::string &form)
+    std::string eval(const std::string &form) { return evalLispForm(lisp, form); }
+
+    void expectForms(std::initializer_list<FormCase> cases)
     {
-        TLispVar *result = lisp.run(form.c_str());
-        EXPECT_EQ(lisp.stack->getCount(), 0) << form;
-        if (result == nullptr) {
-            char code[32];
-            std::snprintf(code, sizeof code, "error 0x%04X", lisp.error);
-            return code;
-        }
-        std::string shown = describeLispValue(result);
-        deleteIfTemporary(result);
-        return shown;
+        for (const FormCase &c : cases)
+            EXPECT_EQ(eval(c.form), c.expected) << c.form;
     }
 };
 
 TEST_F(MacroEditorTest, ConstantsOfTheThreePrefixes)
 {
-    const FormCase cases[] = {
+    expectForms({
         {"(- cmcLineUp 656)", "0"},
         {"(+ edfInfCPU 0)", "3"},
         {"(+ edfMBOKButton 0)", "1024"},
@@ -56,15 +50,13 @@ TEST_F(MacroEditorTest, ConstantsOfTheThreePrefixes)
         {"(+ edfLineUp 0)", "error 0x2005"},
         {"(+ cmeBogus 0)", "error 0x2005"},
         {"(left CR 1)", "\"\r\""},
-    };
-    for (const FormCase &c : cases)
-        EXPECT_EQ(eval(c.form), c.expected) << c.form;
+    });
     EXPECT_EQ(cmcLineUp, 656);
 }
 
 TEST_F(MacroEditorTest, CommandsWithoutATargetGiveNothing)
 {
-    const FormCase cases[] = {
+    expectForms({
         {"(SendCommands cmcLineUp)", "0"},
         {"(GetSelection)", "\"\""},
         {"(WhichEditor)", "\"\""},
@@ -79,9 +71,7 @@ TEST_F(MacroEditorTest, CommandsWithoutATargetGiveNothing)
         {"(GetSystemInfo 9)", "\"\""},
         {"(GetSystemInfo)", "error 0x2003"},
         {"(SendCommands)", "error 0x2003"},
-    };
-    for (const FormCase &c : cases)
-        EXPECT_EQ(eval(c.form), c.expected) << c.form;
+    });
 }
 
 TEST_F(MacroEditorTest, CursorCommandsAndEditorCommands)
@@ -239,6 +229,20 @@ TEST_F(MacroEditorTest, StatusLineAndUpdate)
     EXPECT_EQ(eval("(GetCurWindowNumber)"), "1");
 }
 
+TEST_F(MacroEditorTest, DialogsAnswerWithWhatClosedThem)
+{
+    openTarget("text\n");
+    EXPECT_EQ(eval("(MessageBox \"closed with Esc\")"), "11");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(eval("(MessageBox \"ok?\" (| edfMBInformation edfMBOKButton))"), "10");
+    screen->pushKey(0, 'a');
+    screen->pushKey(0, 'b');
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(eval("(AskString \"Title\" \"~N~ame\")"), "\"ab\"");
+    screen->pushKey(0, 'c');
+    EXPECT_EQ(eval("(AskString \"Title\" \"~N~ame\")"), "\"\"") << "cancelled";
+}
+
 } // namespace
 
 #include "mainsrc/keytrans/default_key_table.h"
@@ -267,13 +271,7 @@ protected:
     std::ostringstream output;
     TMLIEditor lisp{new TMLIArraySimple(10, 10), new TLispVariableCol(5, 5), &output};
 
-    std::string eval(const char *form)
-    {
-        TLispVar *result = lisp.run(form);
-        std::string shown = result ? describeLispValue(result) : "error " + std::to_string(lisp.error);
-        deleteIfTemporary(result);
-        return shown;
-    }
+    std::string eval(const char *form) { return evalLispForm(lisp, form); }
 };
 
 TEST_F(KeyBindingsCommandTest, InstallsBindingsAndReplacesWhatIsInTheWay)
@@ -298,7 +296,7 @@ TEST_F(KeyBindingsCommandTest, InstallsBindingsAndReplacesWhatIsInTheWay)
 
 TEST_F(KeyBindingsCommandTest, AWrongArgumentPutsTheOldTableBack)
 {
-    EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(a)\") 5)"), "error " + std::to_string(0x2004));
+    EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(a)\") 5)"), "error 0x2004");
     EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
     EXPECT_NE(lookUp({"CtK", "CtZ"}).kind, bindMacro);
     EXPECT_EQ(eval("(KeyBindings (BindKey \"CtK CtZ\" \"(a)\"))"), "1") << "the transaction was closed";

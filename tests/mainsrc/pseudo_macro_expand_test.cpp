@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "dialogs/stringable.h"
+#include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/pseudo_macro_expand.h"
@@ -83,7 +84,8 @@ TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
 {
     openAt("  i(\n", 4, 0);
     editor->applyLocalOptions(loOverwrite | loUseTabs, false);
-    editor->expandCodeAtCursor();
+    EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
+    EXPECT_EQ(editor_test::text(*editor), "  if ()\r\n  {\r\n  }\r\n");
     // "@1" stands right after the second line break and its indentation.
     EXPECT_EQ(editor->bookmarks[7], uint32_t(std::string("  if ()\r\n  {\r\n  ").size()));
     EXPECT_EQ(editor->bookmarks[8], 0u);

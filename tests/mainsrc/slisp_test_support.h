@@ -18,23 +18,26 @@ inline std::string describeLispValue(TLispVar *value)
     return value->toStr();
 }
 
+// Runs a form and gives its result's text; the stack must be empty afterwards.
+inline std::string evalLispForm(TMLIBase &lisp, const std::string &text)
+{
+    TLispVar *result = lisp.run(text.c_str());
+    EXPECT_EQ(lisp.stack->getCount(), 0) << text;
+    if (result == nullptr) {
+        char code[32];
+        std::snprintf(code, sizeof code, "error 0x%04X", lisp.error);
+        return code;
+    }
+    std::string shown = describeLispValue(result);
+    deleteIfTemporary(result);
+    return shown;
+}
+
 struct SlispInterpreter {
     std::ostringstream output;
     TMLIBase lisp{new TMLIArraySimple(10, 10), new TLispVariableCol(5, 5), &output};
 
-    std::string eval(const std::string &text)
-    {
-        TLispVar *result = lisp.run(text.c_str());
-        EXPECT_EQ(lisp.stack->getCount(), 0) << text;
-        if (result == nullptr) {
-            char code[32];
-            std::snprintf(code, sizeof code, "error 0x%04X", lisp.error);
-            return code;
-        }
-        std::string shown = describeLispValue(result);
-        deleteIfTemporary(result);
-        return shown;
-    }
+    std::string eval(const std::string &text) { return evalLispForm(lisp, text); }
 
     std::string variable(const char *name) { return describeLispValue(lisp.getVariableValue(name)); }
 
