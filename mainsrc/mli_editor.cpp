@@ -18,7 +18,9 @@
 #include "mainsrc/keytrans/key_text.h"
 #include "mainsrc/search_engine.h"
 #include "mainsrc/syntax_definitions.h"
+#include "mainsrc/word_completion.h"
 #include "tvision/button.h"
+#include "tvision/desktop.h"
 #include "tvision/dialog.h"
 #include "tvision/input_line.h"
 #include "tvision/label.h"
@@ -241,8 +243,17 @@ void MLIComplChoose(TMLIBase *o, int start, int count)
     MLIArgument a[3];
     if (!o->readArguments(start, count, "ss|i", a))
         return;
-    // No completion list is shown in this host: nothing is chosen.
-    setString(o, start, "");
+    TCEditor *editor = macroTargetEditor;
+    if (editor == nullptr || TProgram::deskTop == nullptr) {
+        setString(o, start, "");
+        return;
+    }
+    std::string words(textOf(a, 0));
+    TPoint at = TProgram::deskTop->makeLocal(
+        editor->makeGlobal(TPoint{editor->cursorX - editor->delta.x, editor->cursorY - editor->delta.y}));
+    unsigned flags = count == 3 ? unsigned(numberOf(a, 2)) : 0;
+    std::unique_ptr<char[]> chosen(ChooseCompletion(words.data(), a[1].string()->text(), at.x, at.y, flags));
+    setString(o, start, chosen ? chosen.get() : "");
 }
 
 void MLIGetenv(TMLIBase *o, int start, int count)

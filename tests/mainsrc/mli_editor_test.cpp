@@ -241,6 +241,13 @@ TEST_F(MacroEditorTest, DialogsAnswerWithWhatClosedThem)
     EXPECT_EQ(eval("(AskString \"Title\" \"~N~ame\")"), "\"ab\"");
     screen->pushKey(0, 'c');
     EXPECT_EQ(eval("(AskString \"Title\" \"~N~ame\")"), "\"\"") << "cancelled";
+
+    screen->pushKey(kbDown);
+    screen->pushKey(0, '(');
+    EXPECT_EQ(eval("(ComplChoose \"alpha||beta||||gamma\" \"||\")"), "\"beta(\"");
+    screen->pushKey(0, '(');
+    EXPECT_EQ(eval("(ComplChoose \"alpha||beta\" \"||\" 1)"), "\"alpha\"");
+    EXPECT_EQ(eval("(ComplChoose \"alpha|beta\" \"|\")"), "\"\"") << "closed with Esc";
 }
 
 } // namespace
