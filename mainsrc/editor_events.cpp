@@ -8,6 +8,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/keytrans/key_translate.h"
+#include "mainsrc/macro_runtime.h"
 #include "tvision/scroll_bar.h"
 
 namespace {
@@ -60,7 +61,8 @@ void TCEditor::handleKey(TEvent &event)
         else if (binding.kind == bindCommandList)
             for (uint16_t command : binding.listCommands())
                 handleCommand(command);
-        // Macro texts need the macro language, which this editor does not carry.
+        else if (binding.kind == bindMacro)
+            RunBoundMacro(this, binding.macro, false);
         clearEvent(event);
         return;
     }

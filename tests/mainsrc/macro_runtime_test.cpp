@@ -136,3 +136,20 @@ TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
 }
 
 } // namespace
+
+#include "mainsrc/keytrans/default_key_table.h"
+#include "mainsrc/keytrans/key_translate.h"
+
+namespace {
+
+TEST_F(MacroCommandsTest, AKeyBoundToAMacroRunsIt)
+{
+    CreateMacroInterpreter();
+    ASSERT_NE(InterpretMacroCode("(KeyBindings (BindKey \"AlF12\" \"(InsertText \\\"k\\\")\"))", false), nullptr);
+    open("text\n");
+    key(kbF12 | kbAltRCode);
+    editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(editor_test::text(*editor), "ktext\r\n");
+}
+
+} // namespace
