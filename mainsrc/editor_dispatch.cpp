@@ -158,6 +158,9 @@ void TCEditor::runStateCommand(ushort command)
     case cmcPlayMacro:
         playMacro();
         break;
+    case cmcGenCodeForMacro:
+        generateMacroCode();
+        break;
     case cmcExpandCode:
         expandCodeAtCursor();
         break;

@@ -161,6 +161,8 @@ public:
     void runStateCommand(ushort command);
     void runBracketCommand(ushort command);
     void playMacro();
+    // Inserts the recorded macro at the cursor as macro-language text.
+    void generateMacroCode();
     // Asks the host for this editor's local options and applies the answer.
     void setLocalOptions();
     static TCommandSet editorCommandSet;

@@ -103,6 +103,34 @@ TEST_F(EditorWindowTest, RecordingKeepsCommandsAndDropsASelectOffOnPair)
     EXPECT_EQ(editor->lockCount, 0);
 }
 
+TEST_F(EditorWindowTest, RecordedMacroIsWrittenOutAsMacroCode)
+{
+    open("\n", TRect(0, 0, 60, 10));
+    editor->handleCommand(cmcRecordMacro);
+    for (ushort command : {cmcLineStart, cmcLineEnd, cmcCharLeft, cmcCharRight, cmcLineUp})
+        editor->handleCommand(command);
+    key(kbA, 'a');
+    key(kbTab);
+    key(kbDobleQuote, '"');
+    editor->handleCommand(cmcTextStart);
+    editor->handleCommand(cmcStopMacro);
+    editor->handleCommand(cmcTextEnd);
+    editor->handleCommand(cmcGenCodeForMacro);
+    editor->commitEditLine();
+    const std::string text(editor->buffer, editor->bufLen);
+    // A line break goes before the entries at positions 3, 7, 11, ... of the recording.
+    EXPECT_NE(text.find("(defmacro 'Recorded macro'\r\n"
+                        " (eval\r\n"
+                        "  (SendCommands cmcLineStart cmcLineEnd cmcCharLeft\r\n"
+                        "   cmcCharRight cmcLineUp)\r\n"
+                        "  (InsertText \"a\\t\\\"\")\r\n"
+                        "  (SendCommands cmcTextStart)\r\n"
+                        " )\r\n"
+                        ")\r\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(EditorWindowTest, GoToLineAsksQuestionTwelveAndCentres)
 {
     std::string text;
