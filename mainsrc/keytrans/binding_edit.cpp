@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/command_names.h"
@@ -85,6 +86,39 @@ KeyBindExpandedEntry newBinding(uint16_t key, void *data, int kind)
     for (ccIndex i = 0; i < n; ++i)
         entry.commandList[i + 1] = commands->valueAt(i);
     return entry;
+}
+
+struct PathStep {
+    KeyBindExpandedNode *node;
+    uint32_t index;
+};
+
+// The entries from the root down to binding number `which`: the prefixes passed,
+// then the binding's own entry. Bindings are numbered depth first in key order, and
+// a prefix skips the total of its subtree at once.
+std::vector<PathStep> pathToBinding(KeyBindExpandedNode *root, uint32_t which)
+{
+    std::vector<PathStep> path;
+    KeyBindExpandedNode *node = root;
+    uint32_t first = 0;  // the number of the first binding below `node`
+    uint32_t index = 0;
+    while (index < node->count) {
+        const KeyBindExpandedEntry &entry = node->entries()[index];
+        if (entry.kind == bindPrefix && which < first + entry.child->total) {
+            path.push_back({node, index});
+            node = entry.child;
+            index = 0;
+            continue;
+        }
+        if (entry.kind == bindPrefix) {
+            first += entry.child->total;
+        } else if (first++ == which) {
+            path.push_back({node, index});
+            return path;
+        }
+        ++index;
+    }
+    return {};
 }
 
 }  // namespace
@@ -344,38 +378,23 @@ int TKeyTranslate::addKeySequence(TKeySeqCol *sequence, void *data, int kind, in
     return sequenceAdded;
 }
 
-bool TKeyTranslate::deleteBinding(KeyBindExpandedNode *node, uint32_t first, uint32_t which)
-{
-    KeyBindExpandedEntry *entries = node->entries();
-    for (uint32_t i = 0; i < node->count; ++i) {
-        KeyBindExpandedEntry &entry = entries[i];
-        if (entry.kind == bindPrefix) {
-            if (which >= first + entry.child->total) {
-                first += entry.child->total;
-                continue;
-            }
-            deleteBinding(entry.child, first, which);
-            if (entry.child->count == 0) {
-                ReleaseExpandedEntry(entry);
-                removeEntry(node, i);
-            }
-        } else if (first++ == which) {
-            ReleaseExpandedEntry(entry);
-            removeEntry(node, i);
-        } else {
-            continue;
-        }
-        --node->total;
-        return true;
-    }
-    return false;
-}
-
 void TKeyTranslate::deleteBinding(unsigned which)
 {
     KEYTRANS_ASSERT(type==kbtExpanded);
     KEYTRANS_ASSERT(base->total>which);
-    deleteBinding(expandedBase, 0, which);
+    const std::vector<PathStep> path = pathToBinding(expandedBase, which);
+    // The binding goes, then each prefix it leaves without bindings; every node on
+    // the path holds one binding less.
+    bool removing = true;
+    for (size_t level = path.size(); level-- > 0;) {
+        KeyBindExpandedEntry &entry = path[level].node->entries()[path[level].index];
+        removing = removing && (entry.kind != bindPrefix || entry.child->count == 0);
+        if (removing) {
+            ReleaseExpandedEntry(entry);
+            removeEntry(path[level].node, path[level].index);
+        }
+        --path[level].node->total;
+    }
     count = static_cast<int32_t>(expandedBase->total);
     resetWalk();
 }
@@ -398,30 +417,12 @@ void TKeyTranslate::getBindingText(const KeyBindExpandedEntry &entry, std::strin
     }
 }
 
-bool TKeyTranslate::appendBindingText(KeyBindExpandedNode *node, uint32_t first, uint32_t which, std::string &text)
-{
-    KeyBindExpandedEntry *entries = node->entries();
-    for (uint32_t i = 0; i < node->count; ++i) {
-        const KeyBindExpandedEntry &entry = entries[i];
-        if (entry.kind == bindPrefix) {
-            if (which < first + entry.child->total) {
-                getBindingText(entry, text);
-                return appendBindingText(entry.child, first, which, text);
-            }
-            first += entry.child->total;
-        } else if (first++ == which) {
-            getBindingText(entry, text);
-            return true;
-        }
-    }
-    return false;
-}
-
 void TKeyTranslate::getText(char *dest, unsigned item, int maxLen)
 {
     KEYTRANS_ASSERT(type==kbtExpanded);
     std::string text;
     if (item < expandedBase->total)
-        appendBindingText(expandedBase, 0, item, text);
+        for (const PathStep &step : pathToBinding(expandedBase, item))
+            getBindingText(step.node->entries()[step.index], text);
     CopyStringableText(dest, text, maxLen);
 }

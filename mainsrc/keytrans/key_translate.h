@@ -103,8 +103,6 @@ private:
     // Inserts an entry for `key` in the current node at its sorted place; the node
     // moves, and whatever pointed at it is re-pointed.
     KeyBindExpandedEntry *insertEntry(uint16_t key);
-    bool deleteBinding(KeyBindExpandedNode *node, uint32_t first, uint32_t which);
-    bool appendBindingText(KeyBindExpandedNode *node, uint32_t first, uint32_t which, std::string &text);
     KeyBindExpandedNode *expandNode(KeyBindNode *node);
     void packNode(KeyBindExpandedNode *node);
     void resetWalk();

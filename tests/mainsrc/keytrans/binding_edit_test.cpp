@@ -9,6 +9,7 @@
 #include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_translate.h"
+#include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tvision/keys.h"
 
 namespace {
@@ -32,49 +33,26 @@ public:
     }
 };
 
-std::vector<std::string> bindingTexts(TKeyTranslate &translator)
-{
-    std::vector<std::string> texts;
-    char text[256];
-    for (unsigned n = 0; n < translator.getCount(); ++n) {
-        translator.getText(text, n, sizeof text - 1);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 // The number of the binding whose text starts with `start`, or -1.
 int bindingNumber(TKeyTranslate &translator, const std::string &start)
 {
-    const std::vector<std::string> texts = bindingTexts(translator);
+    const std::vector<std::string> texts = ListedTexts(translator);
     for (size_t n = 0; n < texts.size(); ++n)
         if (texts[n].rfind(start, 0) == 0)
             return static_cast<int>(n);
     return -1;
 }
 
-struct Sequence {
-    TKeySeqCol keys;
-    TComSeqCol commands;
-    Sequence(std::initializer_list<uint16_t> keyCodes, std::initializer_list<uint16_t> commandNumbers = {cmcCut})
-    {
-        for (uint16_t key : keyCodes)
-            keys.insertValue(key);
-        for (uint16_t command : commandNumbers)
-            commands.insertValue(command);
-    }
-};
-
 int addCommands(TKeyTranslate &translator, std::initializer_list<uint16_t> keys,
                 std::initializer_list<uint16_t> commands = {cmcCut}, int *firstBinding = nullptr)
 {
-    Sequence sequence(keys, commands);
+    TestSequence sequence(keys, commands);
     return translator.addKeySequence(&sequence.keys, &sequence.commands, bindCommand, firstBinding);
 }
 
 int addMacro(TKeyTranslate &translator, std::initializer_list<uint16_t> keys, const char *macro)
 {
-    Sequence sequence(keys);
+    TestSequence sequence(keys);
     return translator.addKeySequence(&sequence.keys, const_cast<char *>(macro), bindMacro);
 }
 
@@ -87,7 +65,7 @@ TEST(BindingEdit, ExpandingKeepsEveryBindingAndHandsBackTheOldTable)
     EXPECT_EQ(translator.storageType(), kbtExpanded);
     ASSERT_EQ(translator.getCount(), builtInBindings);
 
-    const std::vector<std::string> texts = bindingTexts(translator);
+    const std::vector<std::string> texts = ListedTexts(translator);
     EXPECT_EQ(texts[0], "Esc  ->  HideSelect");
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ShHome  ->  SelectOn LineStart SelectOff "), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CtK B  ->  StartSelect"), texts.end());
@@ -122,7 +100,7 @@ TEST(BindingEdit, AddingAnswersWhatLiesOnThePath)
         EXPECT_EQ(addCommands(translator, c.keys, {cmcCut}, &firstBinding), c.expected) << c.name;
         EXPECT_EQ(firstBinding, c.firstBinding) << c.name;
         EXPECT_EQ(translator.getCount(), builtInBindings) << c.name;
-        EXPECT_EQ(bindingTexts(translator), bindingTexts(probe)) << c.name;
+        EXPECT_EQ(ListedTexts(translator), ListedTexts(probe)) << c.name;
     }
     EXPECT_GE(firstUnderCtrlK, 1);
 }
@@ -195,7 +173,7 @@ TEST(BindingEdit, DeletingRemovesTheBindingAndPrefixesLeftEmpty)
     addCommands(translator, {ctrlK, kbB}, {cmcCopy});
     addCommands(translator, {ctrlK, kbC}, {cmcPaste});
     addCommands(translator, {ctrlQ, kbF1, kbF2}, {cmcUndo});
-    ASSERT_EQ(bindingTexts(translator),
+    ASSERT_EQ(ListedTexts(translator),
               (std::vector<std::string>{"A  ->  Cut", "CtK B  ->  Copy", "CtK C  ->  Paste", "CtQ F1 F2  ->  Undo"}));
 
     struct Step {
@@ -211,13 +189,13 @@ TEST(BindingEdit, DeletingRemovesTheBindingAndPrefixesLeftEmpty)
     };
     for (const Step &step : steps) {
         translator.deleteBinding(step.which);
-        EXPECT_EQ(bindingTexts(translator), step.left) << step.which;
+        EXPECT_EQ(ListedTexts(translator), step.left) << step.which;
         EXPECT_EQ(translator.getCount(), step.left.size());
         EXPECT_EQ(translator.expandedRoot()->total, step.left.size());
         EXPECT_EQ(translator.expandedRoot()->count, step.rootEntries);
     }
     EXPECT_EQ(addCommands(translator, {ctrlK, kbB}), TKeyTranslate::sequenceAdded);
-    EXPECT_EQ(bindingTexts(translator), std::vector<std::string>{"CtK B  ->  Cut"});
+    EXPECT_EQ(ListedTexts(translator), std::vector<std::string>{"CtK B  ->  Cut"});
 }
 
 TEST(BindingEdit, CompactingAndExpandingAgainGivesTheSameBindings)
@@ -227,7 +205,7 @@ TEST(BindingEdit, CompactingAndExpandingAgainGivesTheSameBindings)
     translator.expand(wasDynamic);
     addMacro(translator, {kbF12}, "(a macro of odd length)");
     addCommands(translator, {ctrlK, kbX}, {cmcCopy, cmcPaste, cmcUndo});
-    const std::vector<std::string> texts = bindingTexts(translator);
+    const std::vector<std::string> texts = ListedTexts(translator);
     const uint32_t measured = translator.storageSize();
 
     translator.compact();
@@ -237,7 +215,7 @@ TEST(BindingEdit, CompactingAndExpandingAgainGivesTheSameBindings)
     KeyBindNode *block = translator.rootNode();
     EXPECT_EQ(translator.expand(wasDynamic), block);
     EXPECT_TRUE(wasDynamic);
-    EXPECT_EQ(bindingTexts(translator), texts);
+    EXPECT_EQ(ListedTexts(translator), texts);
     std::free(block);
 }
 
@@ -252,7 +230,7 @@ TEST(BindingEdit, ChangingBackToTheOldTableDropsTheEdits)
 
     KeyBindNode *saved = translator.expand(wasDynamic);
     ASSERT_TRUE(wasDynamic);
-    const std::vector<std::string> before = bindingTexts(translator);
+    const std::vector<std::string> before = ListedTexts(translator);
     addCommands(translator, {kbF12});
     translator.deleteBinding(0);
     EXPECT_EQ(translator.changeTable(saved, kbtDynamic), static_cast<int>(builtInBindings + 1));
@@ -264,7 +242,7 @@ TEST(BindingEdit, ChangingBackToTheOldTableDropsTheEdits)
     EXPECT_EQ(translator.translate(kbX, binding), TKeyTranslate::keyBound);
 
     KeyBindNode *block = translator.expand(wasDynamic);
-    EXPECT_EQ(bindingTexts(translator), before);
+    EXPECT_EQ(ListedTexts(translator), before);
     EXPECT_EQ(translator.changeTable(defaultKeyTable.rootNode(), kbtStatic), static_cast<int>(builtInBindings));
     EXPECT_EQ(translator.storageType(), kbtStatic);
     std::free(block);
@@ -272,18 +250,9 @@ TEST(BindingEdit, ChangingBackToTheOldTableDropsTheEdits)
 
 TEST(BindingEdit, SequenceCollectionsListKeysAndCommands)
 {
-    Sequence sequence({ctrlK, kbB | kbShiftCode, kbF1}, {cmcLineUp, 599, cmcCut});
-    const auto texts = [](TStringable &list) {
-        std::vector<std::string> all;
-        char text[32];
-        for (unsigned n = 0; n < list.getCount(); ++n) {
-            list.getText(text, n, sizeof text - 1);
-            all.push_back(text);
-        }
-        return all;
-    };
-    EXPECT_EQ(texts(sequence.keys), (std::vector<std::string>{"CtK", "ShB", "F1"}));
-    EXPECT_EQ(texts(sequence.commands), (std::vector<std::string>{"cmcLineUp", "", "cmcCut"}));
+    TestSequence sequence({ctrlK, kbB | kbShiftCode, kbF1}, {cmcLineUp, 599, cmcCut});
+    EXPECT_EQ(ListedTexts(sequence.keys), (std::vector<std::string>{"CtK", "ShB", "F1"}));
+    EXPECT_EQ(ListedTexts(sequence.commands), (std::vector<std::string>{"cmcLineUp", "", "cmcCut"}));
     char text[4];
     sequence.commands.getText(text, 0, 3);
     EXPECT_STREQ(text, "cmc");

@@ -13,6 +13,7 @@
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/driver_state.h"
 #include "tvision/keys.h"
@@ -42,26 +43,10 @@ void put(Bytes &bytes, size_t at, T value)
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-std::vector<std::string> bindingTexts(TKeyTranslate &translator)
-{
-    std::vector<std::string> texts;
-    char text[256];
-    for (unsigned n = 0; n < translator.getCount(); ++n) {
-        translator.getText(text, n, sizeof text - 1);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 void add(TKeyTranslate &translator, std::initializer_list<uint16_t> keys, std::initializer_list<uint16_t> commands)
 {
-    TKeySeqCol sequence;
-    TComSeqCol list;
-    for (uint16_t key : keys)
-        sequence.insertValue(key);
-    for (uint16_t command : commands)
-        list.insertValue(command);
-    ASSERT_EQ(translator.addKeySequence(&sequence, &list, bindCommand), TKeyTranslate::sequenceAdded);
+    TestSequence sequence(keys, commands);
+    ASSERT_EQ(translator.addKeySequence(&sequence.keys, &sequence.commands, bindCommand), TKeyTranslate::sequenceAdded);
 }
 
 class BindingFileTest : public ::testing::Test {
@@ -118,8 +103,8 @@ TEST_F(BindingFileTest, SavedBindingsLoadBackEveryOne)
     bool wasDynamic;
     std::free(edited.expand(wasDynamic));
     std::free(loaded.expand(wasDynamic));
-    const std::vector<std::string> texts = bindingTexts(loaded);
-    EXPECT_EQ(texts, bindingTexts(edited));
+    const std::vector<std::string> texts = ListedTexts(loaded);
+    EXPECT_EQ(texts, ListedTexts(edited));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CtK X  ->  Copy Paste "), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "F12  ->  (odd)"), texts.end());
 }

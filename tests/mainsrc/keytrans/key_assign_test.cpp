@@ -10,6 +10,7 @@
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_assign.h"
 #include "mainsrc/keytrans/key_translate.h"
+#include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/driver_state.h"
 #include "tvision/string_collection.h"
@@ -47,19 +48,9 @@ protected:
         return answer == TKeyTranslate::keyBound && binding.kind == bindCommand ? binding.command : 0;
     }
 
-    static std::vector<std::string> bindingTexts()
-    {
-        std::vector<std::string> texts;
-        char text[256];
-        for (unsigned n = 0; n < editorKeyBindings.getCount(); ++n) {
-            editorKeyBindings.getText(text, n, sizeof text - 1);
-            texts.push_back(text);
-        }
-        return texts;
-    }
     static bool hasBinding(const std::string &text)
     {
-        const std::vector<std::string> texts = bindingTexts();
+        const std::vector<std::string> texts = ListedTexts(editorKeyBindings);
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 };
@@ -103,13 +94,9 @@ TEST_F(KeyAssignTest, StoringABindingAsksWhatToDoWithOneInTheWay)
     for (const Case &c : cases) {
         bool wasDynamic;
         editorKeyBindings.expand(wasDynamic);
-        TKeySeqCol sequence;
-        for (uint16_t key : c.keys)
-            sequence.insertValue(key);
-        TComSeqCol commands;
-        commands.insertValue(cmcCut);
+        TestSequence sequence(c.keys);
         push(c.answers);
-        EXPECT_EQ(StoreKeyBinding(&sequence, bindCommand, &commands), c.stored) << c.name;
+        EXPECT_EQ(StoreKeyBinding(&sequence.keys, bindCommand, &sequence.commands), c.stored) << c.name;
         EXPECT_EQ(screen->pendingEvents(), 0u) << c.name;
         EXPECT_TRUE(hasBinding(c.text)) << c.name;
         EXPECT_EQ(editorKeyBindings.getCount(), builtInBindings + (c.stored && c.answers.size() == 0)) << c.name;
