@@ -95,7 +95,9 @@ TWindow *ReopenWindow(int index)
     TStreamable *object = stream.readObjectPointer(&built);
     auto *window = dynamic_cast<TWindow *>(object);
     if (window == nullptr || stream.fail()) {
-        if (built)
+        if (built && window)
+            TObject::destroy(window);
+        else if (built)
             delete object;
         return nullptr;
     }
