@@ -4,7 +4,6 @@
 #include "debugger/file_dialogs.h"
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
-#include "debugger/pending_features.h"
 #include "debugger/screen_handover.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
@@ -278,8 +277,6 @@ bool RunDebuggerCommand(ushort command)
         } else if ((stackWindow = OpenStackWindow())) {
             InsertWindow(stackWindow, &stackWindow, 0, 0, 1, 0);
         }
-        break;
-        ShowPendingFeature();
         break;
     default:
         return false;
