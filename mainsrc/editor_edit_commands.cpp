@@ -21,6 +21,7 @@ void TCEditor::runEditingCommand(ushort command)
         saveSameTime();
         break;
     default:
+        runBlockCommand(command);
         break;
     }
 }

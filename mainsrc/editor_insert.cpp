@@ -259,14 +259,12 @@ int TCEditor::expandTabsInColumns(char *lineStart, uint32_t column, uint32_t wid
 void TCEditor::replaceTabByBlanks(uint32_t offset, uint32_t fromColumn, uint32_t toColumn)
 {
     const int32_t savedX = cursorX, savedY = cursorY;
-    const bool savedPurge = DontPurgeSpaces, savedUndo = undoEnabled;
+    const bool savedPurge = DontPurgeSpaces;
     DontPurgeSpaces = true;
-    undoEnabled = false;
-    deleteRange(buffer + offset, buffer + offset + 1, false);
+    deleteRange(buffer + offset, buffer + offset + 1, undoEnabled);
     cursorX = int32_t(fromColumn);
     fillToColumn(toColumn - fromColumn, fromColumn, false);
     DontPurgeSpaces = savedPurge;
-    undoEnabled = savedUndo;
     gotoPosition(savedX, savedY, false);
 }
 

@@ -216,7 +216,8 @@ public:
     // non-blank, or null when it ends before the column), else 0 (position: at column).
     int expandTabsInColumns(char *lineStart, uint32_t column, uint32_t width, char *&position);
     void setSelect(uint32_t newStart, uint32_t newEnd, bool cursorAtStart);
-    // Replaces the tab at offset, which spans fromColumn to toColumn, by blanks, without undo.
+    // Replaces the tab at offset, which spans fromColumn to toColumn, by blanks (recorded
+    // for undo when undoEnabled is set).
     void replaceTabByBlanks(uint32_t offset, uint32_t fromColumn, uint32_t toColumn);
     // Pastes leave the cursor in place unless the caller moves it.
     static bool keepCursorOnPaste;
@@ -234,6 +235,24 @@ public:
     bool replayForwards(const UndoRecord &record);
     void deleteBeforeCursor(uint32_t count);
     void deleteAtCursor(uint32_t count);
+    // ---- selection, blocks, bookmarks, rectangles (editor_blocks.cpp) --------------
+    // The byte offset of the cursor (inside the edit line too), cut to the text.
+    uint32_t cursorOffset() const;
+    void startSelectingAt(uint32_t offset);
+    void selectLine(bool record);
+    void alignBlockStart();
+    void setBookmark(int n);
+    void gotoBookmark(int n);
+    void copyBlock();
+    void moveBlock();
+    // Copies the shown rectangle into rectCopy: a 24-byte header (x1, y1, x2, y2),
+    // then its rows, tabs and missing columns as blanks.
+    void copyRectangle(bool record);
+    void deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool record);
+    void pasteRectangle(const char *copy, int32_t column, int32_t line, bool record);
+    // A new copy (new[]) of a rectangle copy; null for null.
+    static char *cloneRectangle(const char *copy);
+    void runBlockCommand(ushort command);
     // Runs the editing commands (text changes, undo, blocks, clipboard, saving).
     void runEditingCommand(ushort command);
 
