@@ -44,7 +44,7 @@ char *byteAtColumn(TCEditor &editor, uint32_t column)
 
 } // namespace
 
-uint32_t TCEditor::cursorOffset() const
+uint32_t TCEditor::cursorByteOffset() const
 {
     if (inEdit)
         return uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
@@ -90,7 +90,7 @@ void TCEditor::setBookmark(int n)
 {
     if (inEdit)
         editBookmarks[n] = int32_t(editCursor - editLine);
-    bookmarks[n] = cursorOffset();
+    bookmarks[n] = cursorByteOffset();
 }
 
 void TCEditor::gotoBookmark(int n)
@@ -127,7 +127,7 @@ void TCEditor::moveBlock()
     if (readOnly || !PersistentBlocks || blockStart >= blockEnd || selHidden)
         return;
     commitEditLine();
-    const uint32_t cursor = cursorOffset();
+    const uint32_t cursor = cursorByteOffset();
     if (cursor >= blockStart && cursor <= blockEnd)
         return;
     const std::string text(buffer + blockStart, blockEnd - blockStart);
@@ -289,13 +289,13 @@ void TCEditor::runBlockCommand(ushort command)
     case cmcStartSelect:
         addUndo(undoInsMode);
         commitEditLine();
-        blockStart = cursorOffset();
+        blockStart = cursorByteOffset();
         selHidden = false;
         update(4);
         break;
     case cmcEndSelect:
         commitEditLine();
-        blockEnd = cursorOffset();
+        blockEnd = cursorByteOffset();
         selHidden = false;
         update(4);
         addUndo(undoInsMode);
@@ -308,7 +308,7 @@ void TCEditor::runBlockCommand(ushort command)
         break;
     case cmcSelectOn:
         commitEditLine();
-        startSelectingAt(cursorOffset());
+        startSelectingAt(cursorByteOffset());
         break;
     case cmcSelectOff:
         selecting = false;

@@ -237,7 +237,7 @@ public:
     void deleteAtCursor(uint32_t count);
     // ---- selection, blocks, bookmarks, rectangles (editor_blocks.cpp) --------------
     // The byte offset of the cursor (inside the edit line too), cut to the text.
-    uint32_t cursorOffset() const;
+    uint32_t cursorByteOffset() const;
     void startSelectingAt(uint32_t offset);
     void selectLine(bool record);
     void alignBlockStart();
