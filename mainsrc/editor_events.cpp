@@ -61,8 +61,12 @@ void TCEditor::handleKey(TEvent &event)
         else if (binding.kind == bindCommandList)
             for (uint16_t command : binding.listCommands())
                 handleCommand(command);
-        else if (binding.kind == bindMacro)
+        else if (binding.kind == bindMacro) {
+            // The macro's changes are painted once, when it is done.
+            ++lockCount;
             RunBoundMacro(this, binding.macro, false);
+            unlock();
+        }
         clearEvent(event);
         return;
     }
