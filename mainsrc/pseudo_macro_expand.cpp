@@ -16,12 +16,14 @@ constexpr unsigned answerOK = 10;
 // definition name; read the first time they are needed and kept for the run.
 std::map<std::string, TPMCollection *> definitionMacros;
 
-// The collection of the current syntax definition, read on first use; null when the
-// definition names no file.
-TPMCollection *definitionCollection()
+// The collection of the editor's syntax definition, read on first use; null without a
+// definition or when it names no file.
+TPMCollection *definitionCollection(const TCEditor &editor)
 {
-    const SyntaxDefinition *definition = currentSyntaxDefinition;
-    if (definition == nullptr || definition->pseudoMacroFile.empty())
+    if (editor.syntaxIndex < 0 || editor.syntaxIndex >= syntaxDefinitionCount())
+        return nullptr;
+    const SyntaxDefinition *definition = &syntaxDefinitions[size_t(editor.syntaxIndex)];
+    if (definition->pseudoMacroFile.empty())
         return nullptr;
     TPMCollection *&collection = definitionMacros[definition->name];
     if (collection == nullptr) {
@@ -91,8 +93,7 @@ PseudoMacro *TCEditor::findPseudoMacro(const char *trigger)
 {
     if (PseudoMacro *macro = searchTrigger(pmacrosGlobal, trigger))
         return macro;
-    selectSyntaxDefinition(0);
-    return searchTrigger(definitionCollection(), trigger);
+    return searchTrigger(definitionCollection(*this), trigger);
 }
 
 void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
@@ -158,8 +159,7 @@ void TCEditor::choosePseudoMacro()
 {
     if (readOnly)
         return;
-    selectSyntaxDefinition(0);
-    TPMCollection *list = definitionCollection();
+    TPMCollection *list = definitionCollection(*this);
     if (list == nullptr)
         list = pmacrosGlobal;
     if (list == nullptr) {

@@ -147,3 +147,35 @@ TEST_F(PseudoMacroExpandTest, TheChooserExpandsThePickedMacroWithoutATrigger)
 }
 
 } // namespace
+
+#include "mainsrc/syntax_definitions.h"
+#include "tests/mainsrc/shl_test_languages.h"
+
+namespace {
+
+TEST_F(PseudoMacroExpandTest, TheSyntaxDefinitionsOwnFileServesTriggersTheGlobalOneLacks)
+{
+    std::string own = files.write("mini.pmc", "Trigger: \"at\"\nMode: 0\n\"shadowed\"\n"
+                                              "Trigger: \"zz\"\nMode: 0\n\"own\"\n");
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Mini\nFiles=mini\nPMacros=" + own + "\nEnd\n", "", languages.list),
+              shlLoaded);
+    openAt("at zz\n", 5, 0);
+    editor->syntaxIndex = 0;
+    editor->expandCodeAtCursor();
+    EXPECT_EQ(editor_test::text(*editor), "at own\r\n");
+    place(2, 0);
+    editor->expandCodeAtCursor();
+    EXPECT_EQ(editor_test::text(*editor), "a@bc own\r\n") << "the global macro comes first";
+
+    // The chooser offers the definition's macros only.
+    TEditorDialog previous = editorDialog;
+    editorDialog = chooseItem;
+    listedTexts.clear();
+    chosenIndex = 0;
+    editor->choosePseudoMacro();
+    editorDialog = previous;
+    EXPECT_EQ(listedTexts, (std::vector<std::string>{"shadowed", "own"}));
+}
+
+} // namespace
