@@ -62,7 +62,9 @@ public:
     // Binds `sequence` to `data`: a TComSeqCol of commands for bindCommand, a macro
     // text for bindMacro. Returns sequenceAdded; sequenceIsPrefix when the sequence
     // starts longer bindings (`firstBinding` then gets the number of the first of them);
-    // or the number of the binding that lies on its path (nothing is added).
+    // or the number of the binding that lies on its path (nothing is added). An empty
+    // sequence starts every binding. Throws std::bad_alloc, the tree unchanged, when
+    // memory runs out.
     int addKeySequence(TKeySeqCol *sequence, void *data, int kind, int *firstBinding = nullptr);
     // Removes binding number `which`, and the prefixes left without bindings.
     void deleteBinding(unsigned which);
