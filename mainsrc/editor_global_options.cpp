@@ -51,15 +51,18 @@ uint32_t fieldValue(const char *field, size_t size)
     return value > 0 ? uint32_t(value) : 0;
 }
 
-struct Sizes {
-    uint32_t tab, indent, wrap;
-};
-
-Sizes sizesOf(const GlobalOptionsRecord &record)
+// Sizes and column markers of the record, within their limits, into the defaults or
+// an editor.
+template <typename Options>
+void storeSizesAndMarkers(Options &target, const GlobalOptionsRecord &record)
 {
-    return {std::max<uint32_t>(fieldValue(record.tabSize, sizeof record.tabSize), 1),
-            std::max<uint32_t>(fieldValue(record.indentSize, sizeof record.indentSize), 1),
-            std::max<uint32_t>(fieldValue(record.wrapColumn, sizeof record.wrapColumn), 8)};
+    target.TabSize = std::max<uint32_t>(fieldValue(record.tabSize, sizeof record.tabSize), 1);
+    target.IndentSize = std::max<uint32_t>(fieldValue(record.indentSize, sizeof record.indentSize), 1);
+    target.WrapCol = std::max<uint32_t>(fieldValue(record.wrapColumn, sizeof record.wrapColumn), 8);
+    char markers[sizeof record.columnMarkers + 1] = {};
+    std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
+    delete[] target.ColMarkersArray;
+    target.ColMarkersArray = colMarkersFromText(markers);
 }
 
 // Whether tabs are used with the one combination that keeps them consistent.
@@ -99,14 +102,7 @@ void storeGlobalOptions(const GlobalOptionsRecord &record)
         editorFlags |= efScrollLockScrolls;
     else
         editorFlags &= ~efScrollLockScrolls;
-    const Sizes sizes = sizesOf(record);
-    defaults.TabSize = sizes.tab;
-    defaults.IndentSize = sizes.indent;
-    defaults.WrapCol = sizes.wrap;
-    char markers[sizeof record.columnMarkers + 1] = {};
-    std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
-    delete[] defaults.ColMarkersArray;
-    defaults.ColMarkersArray = colMarkersFromText(markers);
+    storeSizesAndMarkers(defaults, record);
 }
 
 void globalOptionsDialog()
@@ -125,14 +121,7 @@ void applyGlobalOptionsToEditor(TCEditor &editor, const GlobalOptionsRecord &rec
     const bool transparentBefore = editor.TransparentSel;
     for (const OptionField &field : optionFields)
         editor.*field.editor = (record.options & field.bit) != 0;
-    const Sizes sizes = sizesOf(record);
-    editor.TabSize = sizes.tab;
-    editor.IndentSize = sizes.indent;
-    editor.WrapCol = sizes.wrap;
-    char markers[sizeof record.columnMarkers + 1] = {};
-    std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
-    delete[] editor.ColMarkersArray;
-    editor.ColMarkersArray = colMarkersFromText(markers);
+    storeSizesAndMarkers(editor, record);
     if (editor.TransparentSel != transparentBefore)
         setEditorHighlighting(editor, int(editor.highlightKind), editor.syntaxIndex);
     editor.update(4);

@@ -57,6 +57,13 @@ TEST(IntLists, StreamRoundTripAndBadFormat)
     EXPECT_TRUE(bad.fail());
 }
 
+struct EditorDeleter {
+    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
+};
+using EditorPtr = std::unique_ptr<TCEditor, EditorDeleter>;
+
+EditorPtr newEditor(const char *file) { return EditorPtr(new TCEditor(TRect(0, 0, 30, 8), nullptr, nullptr, nullptr, file, false)); }
+
 // Keeps the class-wide options of the test apart from the others.
 class GlobalOptions : public ::testing::Test {
 protected:
@@ -129,17 +136,24 @@ TEST_F(GlobalOptions, DialogStoresOnlyWhenAnswered)
     EXPECT_EQ(EditorText::classDefaults.TabSize, 6u);
 }
 
-struct EditorDeleter {
-    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
-};
-using EditorPtr = std::unique_ptr<TCEditor, EditorDeleter>;
-
-EditorPtr newEditor(const char *file) { return EditorPtr(new TCEditor(TRect(0, 0, 30, 8), nullptr, nullptr, nullptr, file, false)); }
-
 class EditorStream : public GlobalOptions {
 protected:
     pelix::test::TempDir dir;
 };
+
+TEST_F(GlobalOptions, AppliedToOneEditor)
+{
+    EditorPtr editor = newEditor(nullptr);
+    editor->TransparentSel = true;
+    applyGlobalOptionsToEditor(*editor, record(goUseTabs | goScrollLockScrolls | goColumnMarkers, " 0", "3", "  7", "5,9"));
+    EXPECT_TRUE(editor->UseTabs && editor->ColumnMarkers);
+    EXPECT_FALSE(editor->TransparentSel || editor->AutoIndent);
+    EXPECT_EQ(editor->TabSize, 1u);
+    EXPECT_EQ(editor->IndentSize, 3u);
+    EXPECT_EQ(editor->WrapCol, 8u);
+    EXPECT_EQ(values(editor->ColMarkersArray), (std::vector<int>{5, 9, -1}));
+    EXPECT_FALSE(editorFlags & efScrollLockScrolls) << "a class-wide bit is not set through one editor";
+}
 
 TEST_F(EditorStream, RoundTrip)
 {
