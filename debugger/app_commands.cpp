@@ -172,6 +172,8 @@ void AskToInterrupt()
         cmYes)
         return;
     TObject::destroy(TProgram::application);
+    // The terminal goes back to its normal mode before the program ends.
+    TScreen::suspend();
     TScreen::setBackend(nullptr);
     std::exit(ExitStatusMinusOne);
 }

@@ -3,6 +3,7 @@
 // its exit and its crash, reset, and the configuration file across two starts.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -233,6 +234,35 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     tmux->sendKey("Enter");
     // The two arguments reach the program: it returns 9 + 3.
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
+}
+
+TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
+{
+    int status = -1;
+    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_squares") + "' '" + dir.path() + "/squares'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() +
+                                             "/pelix ./squares'",
+                                         options);
+    ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+    pid_t pid = std::stoi(readFile("pelix.pid"));
+
+    kill(pid, SIGINT);
+    ASSERT_TRUE(tmux->waitForText("Do you really want to interrupt")) << tmux->screenText();
+    tmux->sendKey("n");
+    ASSERT_TRUE(tmux->waitForTextGone("Do you really want to interrupt")) << tmux->screenText();
+    EXPECT_FALSE(tmux->hasExited());
+
+    kill(pid, SIGINT);
+    ASSERT_TRUE(tmux->waitForText("Do you really want to interrupt")) << tmux->screenText();
+    tmux->sendKey("y");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 255);
+    EXPECT_TRUE(tmux->waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux->screenText();
+    EXPECT_EQ(readFile("squares.pxd"), "");
 }
 
 TEST(PelixStart, WithoutAProgramTheUsageIsShownAndTheStatusIs255)
