@@ -5,6 +5,7 @@
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_global_options.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/macro_runtime.h"
 #include "mainsrc/syntax_definitions.h"
@@ -148,6 +149,12 @@ void TCEditor::runStateCommand(ushort command)
         break;
     case cmcSetLocalOptions:
         setLocalOptions();
+        break;
+    case cmcSetGlobalOptions:
+        globalOptionsDialog();
+        break;
+    case cmcToggleMoveOnPaste:
+        keepCursorOnPaste = !keepCursorOnPaste;
         break;
     case cmcRecordMacro:
         recordedMacro.start();

@@ -6,6 +6,7 @@
 #include "mainsrc/char_classes.h"
 #include "mainsrc/editor_colors.h"
 #include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_global_options.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/macro_runtime.h"
@@ -40,6 +41,9 @@ void TCEditor::handleEvent(TEvent &event)
                 checkScrollBar(event, vScrollBar, delta.y);
                 clearEvent(event);
             }
+        } else if (event.message.command == cmcSetGlobalOptions && event.message.infoPtr) {
+            // Every editor takes the new options: the broadcast goes on.
+            applyGlobalOptionsToEditor(*this, *static_cast<const GlobalOptionsRecord *>(event.message.infoPtr));
         }
         break;
     default:

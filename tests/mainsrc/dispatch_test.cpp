@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_global_options.h"
 #include "mainsrc/local_options_record.h"
 #include "tests/mainsrc/view_test_app.h"
 
@@ -129,6 +130,21 @@ TEST_F(EditorWindowTest, RecordedMacroIsWrittenOutAsMacroCode)
                         ")\r\n"),
               std::string::npos)
         << text;
+}
+
+TEST_F(EditorWindowTest, GlobalOptionsBroadcastReachesEveryEditor)
+{
+    open("text\n");
+    GlobalOptionsRecord record{};
+    fillGlobalOptions(record);
+    std::strcpy(record.tabSize, " 3");
+    TEvent event;
+    event.what = evBroadcast;
+    event.message.command = cmcSetGlobalOptions;
+    event.message.infoPtr = &record;
+    editor->handleEvent(event);
+    EXPECT_EQ(editor->TabSize, 3u);
+    EXPECT_EQ(event.what, evBroadcast);
 }
 
 TEST_F(EditorWindowTest, GoToLineAsksQuestionTwelveAndCentres)
