@@ -21,7 +21,8 @@ void TCEditor::runEditingCommand(ushort command)
         saveSameTime();
         break;
     default:
-        runBlockCommand(command);
+        if (!runClipboardCommand(command))
+            runBlockCommand(command);
         break;
     }
 }

@@ -11,7 +11,7 @@
 #include "mainsrc/editor_view.h"
 
 bool TCEditor::keepCursorOnPaste = false;
-TCEditor *TCEditor::clipboard = nullptr;
+TCEditor *TCEditor::clipboardEditor = nullptr;
 
 namespace {
 
@@ -187,7 +187,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
             start += lineLength;
         }
     }
-    if (this == clipboard || moveCursor || !keepCursorOnPaste) {
+    if (this == clipboardEditor || moveCursor || !keepCursorOnPaste) {
         cursorY = int32_t(line + newLineCount);
         curLineStart = const_cast<char *>(cursorLineStart);
         cursorX = int32_t(cursorColumn);
@@ -202,7 +202,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         drawStart = 0;
         drawLine = 0;
     }
-    if (this != clipboard) {
+    if (this != clipboardEditor) {
         modified = true;
         ++changeCount;
     }

@@ -192,7 +192,7 @@ bool TCEditor::saveAs(bool lfOnlyRequest, bool forceCrLf)
         std::snprintf(fileName, sizeof fileName, "%s", oldName.c_str());
         compression = oldCompression;
         readOnly = wasReadOnly;
-        if (this == clipboard)
+        if (this == clipboardEditor)
             fileName[0] = 0;
         return false;
     };
@@ -211,7 +211,7 @@ bool TCEditor::saveAs(bool lfOnlyRequest, bool forceCrLf)
         message(owner, evBroadcast, cmcUpdateTitle, nullptr);
     applyFileVariables(buffer, bufLen);
     update(4);
-    if (this == clipboard)
+    if (this == clipboardEditor)
         fileName[0] = 0;
     return true;
 }

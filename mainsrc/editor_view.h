@@ -222,7 +222,7 @@ public:
     // Pastes leave the cursor in place unless the caller moves it.
     static bool keepCursorOnPaste;
     // The editor that holds the clipboard text (null when there is none).
-    static TCEditor *clipboard;
+    static TCEditor *clipboardEditor;
 
     // ---- undo and redo (editor_undo_replay.cpp) ------------------------------------
     void undoOne();
@@ -253,7 +253,25 @@ public:
     // A new copy (new[]) of a rectangle copy; null for null.
     static char *cloneRectangle(const char *copy);
     void runBlockCommand(ushort command);
-    // Runs the editing commands (text changes, undo, blocks, clipboard, saving).
+
+    // ---- clipboards (editor_clipboard.cpp) ------------------------------------------
+    // Inserts the other editor's selection at the cursor, selected, the cursor staying.
+    bool insertFrom(TCEditor *source);
+    // The selected bytes up to the first line end, at most maximum - 1, NUL-ended.
+    uint32_t selectionText(char *destination, uint32_t maximum) const;
+    bool clipCopy();
+    bool clipCut();
+    bool clipPaste();
+    bool clipReplace();
+    void pasteCommand();
+    bool copyClipFile();
+    void pasteClipFile();
+    bool copyOSClipboard(bool keepSelecting);
+    void pasteOSClipboard(bool keepSelecting);
+    // Pasted text replaces a visible selection unless blocks persist.
+    void insertPasted(const std::string &text);
+    bool runClipboardCommand(ushort command);
+    // Runs the editing commands (text changes, undo, blocks, clipboards, saving).
     void runEditingCommand(ushort command);
 
     // ---- class set-up (editor_class_init.cpp) ------------------------------------
