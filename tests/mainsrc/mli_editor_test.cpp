@@ -5,6 +5,7 @@
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/mli_editor.h"
+#include "mainsrc/syntax_definitions.h"
 #include "tests/mainsrc/editor_test_support.h"
 #include "tests/mainsrc/slisp_test_support.h"
 #include "tests/mainsrc/view_test_app.h"
@@ -242,12 +243,17 @@ TEST_F(MacroEditorTest, DialogsAnswerWithWhatClosedThem)
     screen->pushKey(0, 'c');
     EXPECT_EQ(eval("(AskString \"Title\" \"~N~ame\")"), "\"\"") << "cancelled";
 
+    // Words are told apart by the plain character classes, whatever an earlier test
+    // left as the current syntax definition.
+    const SyntaxDefinition *definition = currentSyntaxDefinition;
+    currentSyntaxDefinition = nullptr;
     screen->pushKey(kbDown);
     screen->pushKey(0, '(');
     EXPECT_EQ(eval("(ComplChoose \"alpha||beta||||gamma\" \"||\")"), "\"beta(\"");
     screen->pushKey(0, '(');
     EXPECT_EQ(eval("(ComplChoose \"alpha||beta\" \"||\" 1)"), "\"alpha\"");
     EXPECT_EQ(eval("(ComplChoose \"alpha|beta\" \"|\")"), "\"\"") << "closed with Esc";
+    currentSyntaxDefinition = definition;
 }
 
 } // namespace
