@@ -267,7 +267,10 @@ TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
 
 TEST(PelixStart, WithoutAProgramTheUsageIsShownAndTheStatusIs255)
 {
-    TmuxSession tmux(pelix::test::buildDir() + "/pelix");
+    // Started by a short name, so that the usage line fits the screen wherever the build is.
+    TmuxSession::Options options;
+    options.workingDirectory = pelix::test::buildDir();
+    TmuxSession tmux("./pelix", options);
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
     EXPECT_EQ(tmux.exitStatus(), 255);
     EXPECT_TRUE(tmux.waitForText("[options] exe-file [[arg1 [arg2 ...]]]")) << tmux.screenText();
