@@ -9,8 +9,8 @@
 #include "dialogs/dialog_utils.h"
 #include "dialogs/easy_dialog.h"
 #include "dialogs/easy_dialog_controls.h"
-#include "dialogs/stringable_list.h"
 #include "dialogs/string_collections.h"
+#include "mainsrc/counted_list_edit.h"
 #include "mainsrc/editor_option_streams.h"
 #include "mainsrc/language_list_dialog.h"
 #include "mainsrc/section_file.h"
@@ -66,16 +66,13 @@ bool askFlag(SettingItem &item)
 bool askInteger(SettingItem &item)
 {
     constexpr int digits = 6;
-    TSViewCol layout("Associated value");
-    layout.insert(xCentered, yRow1, new TSHzLabel("Value:", new TSInputLine(digits + 1)));
-    InsertOKCancelRow(&layout, 1);
-    char text[digits + 1] = "";
-    if (layout.exec(text) == cmCancel)
+    std::string text;
+    if (!AskLine("Associated value", "Value:", digits + 1, 0, text))
         return false;
     char *end = nullptr;
-    long value = std::strtol(text, &end, 10);
+    long value = std::strtol(text.c_str(), &end, 10);
     // The file keeps 16-bit values above 0; anything else would be dropped on reading.
-    if (end == text || value < 1 || value > 0xFFFF) {
+    if (end == text.c_str() || value < 1 || value > 0xFFFF) {
         messageBox("The value must be a number from 1 to 65535", mfError | mfOKButton);
         return false;
     }
@@ -86,13 +83,10 @@ bool askInteger(SettingItem &item)
 bool askText(SettingItem &item)
 {
     constexpr int textSize = 256;
-    TSViewCol layout("Associated string");
-    layout.insert(xCentered, yRow1, new TSHzLabel("Value:", new TSInputLine(textSize, 40)));
-    InsertOKCancelRow(&layout, 1);
-    char text[textSize] = "";
-    if (layout.exec(text) == cmCancel)
+    std::string text;
+    if (!AskLine("Associated string", "Value:", textSize, 40, text))
         return false;
-    std::snprintf(item.text, sizeof item.text, "%s", text);
+    std::snprintf(item.text, sizeof item.text, "%s", text.c_str());
     return true;
 }
 
@@ -250,29 +244,13 @@ void SaveDefaultOptions(const char *languageName, TSetting &settings, std::FILE 
 bool SettingsDialog(int language)
 {
     TSetting settings(recordOf(language));
-    int changes = 0;
-    TDialogAID *dialog = BuildListEditDialog(0, 0, "Settings", 12, 36, aidOkWhenEmpty);
-    dialog->list->newList(&settings);
-    dialog->addAction = [&] {
-        int added = addSetting(settings);
-        changes += added;
-        return added;
+    CountedListEdit edit;
+    edit.add = [&] { return addSetting(settings) != 0; };
+    edit.remove = [&](int index) { settings.remove(index); };
+    edit.mayCancel = [](int) {
+        return messageBox("Do you want to discard the changes?", mfConfirmation | mfYesButton | mfNoButton) == cmYes;
     };
-    dialog->deleteAction = [&](int index) {
-        settings.remove(index);
-        ++changes;
-        return 1;
-    };
-    dialog->cancelAction = [&] {
-        return changes == 0 ||
-               messageBox("Do you want to discard the changes?", mfConfirmation | mfYesButton | mfNoButton) == cmYes;
-    };
-    TDialog *run = dialog;
-    ushort command = RunDialog(run, nullptr, false);
-    if (run)
-        TObject::destroy(run); // the list box leaves the settings alone
-    EnableListEditCommands();
-    if (command != cmOK || changes == 0)
+    if (!RunCountedListEdit("Settings", 12, 36, settings, edit))
         return false;
 
     recordOf(language) = settings.toRecord();
@@ -282,17 +260,17 @@ bool SettingsDialog(int language)
                            [&](std::FILE *file) { SaveDefaultOptions(name, settings, file); });
 }
 
+TDiaDO::TDiaDO() : TWindowInit(&TDialog::initFrame), TLanguageListDialog("Default global options", true) {}
+
 void DefaultOptionsDialog(const char *fileName, unsigned short helpContext)
 {
     if (syntaxLanguages == nullptr)
         return;
     optionsTarget = fileName;
-    TLanguageListDialog *dialog = BuildLanguageListDialog("Default global options", syntaxLanguages, true, helpContext);
-    dialog->editAction = [](int position) {
+    RunLanguageListDialog(new TDiaDO, helpContext, [](int position) {
         int language = position < 0 ? -1 : syntaxByListPosition(position);
         if (position < 0 || language >= 0)
             SettingsDialog(language);
-    };
-    RunLanguageListDialog(dialog);
+    });
     optionsTarget.clear();
 }

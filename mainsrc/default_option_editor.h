@@ -7,6 +7,7 @@
 
 #include "dialogs/stringable.h"
 #include "mainsrc/default_options.h"
+#include "mainsrc/language_list_dialog.h"
 
 // One option of a language's settings.
 struct SettingItem {
@@ -55,6 +56,12 @@ void SaveDefaultOptions(const char *languageName, TSetting &settings, std::FILE 
 // number), or of files of no language for -1; on OK with changes the record is
 // rebuilt and the file of DefaultOptionsDialog rewritten. True when it was.
 bool SettingsDialog(int language);
+
+// The languages with Edit, OK and No SHL.
+class TDiaDO : public TLanguageListDialog {
+public:
+    TDiaDO();
+};
 
 // "Default global options": the languages with Edit, OK and No SHL. Writes to
 // fileName. Nothing happens while no language list exists.

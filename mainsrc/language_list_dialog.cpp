@@ -4,12 +4,14 @@
 #include "dialogs/easy_dialog.h"
 #include "dialogs/easy_dialog_controls.h"
 #include "dialogs/sos_collections.h"
+#include "mainsrc/syntax_definitions.h"
 #include "tvision/button.h"
 #include "tvision/list_box.h"
 #include "tvision/translation.h"
 
-TLanguageListDialog::TLanguageListDialog(const TRect &bounds, const char *aTitle)
-    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
+TLanguageListDialog::TLanguageListDialog(const char *aTitle, bool withNoSHL)
+    : TWindowInit(&TDialog::initFrame), TDialog(TRect(1, 1, 1, 1), TTranslation::translate(aTitle)),
+      hasNoSHL(withNoSHL)
 {
 }
 
@@ -33,27 +35,26 @@ void TLanguageListDialog::handleEvent(TEvent &event)
     TDialog::handleEvent(event);
 }
 
-TLanguageListDialog *BuildLanguageListDialog(const char *title, TNoCaseSOSStringCollection *languages, bool noSHL,
-                                             ushort helpContext)
+void BuildLanguageListDialog(TLanguageListDialog *dialog, TNoCaseSOSStringCollection *languages,
+                             ushort helpContext)
 {
-    auto *dialog = new TLanguageListDialog(TRect(1, 1, 1, 1), TTranslation::translate(title));
-    dialog->hasNoSHL = noSHL;
     TSViewCol layout(dialog);
     auto *list = new TSSortedListBox(30, 12, tsVScroll);
     dialog->list = static_cast<TListBox *>(list->view);
     layout.insert(xCentered, yRow1, list);
     TSView *buttons = new TSHzGroup(new TSButton("~E~dit", cmLanguageEdit, bfDefault),
                                     new TSButton("O~K~", cmLanguageOk));
-    if (noSHL)
+    if (dialog->hasNoSHL)
         buttons = new TSHzGroup(buttons, new TSButton("~N~o SHL", cmLanguageNoSHL));
     layout.insert(xCentered, yBelow, buttons, nullptr, list);
     layout.buildCenteredDialog(helpContext);
     dialog->list->newList(languages);
-    return dialog;
 }
 
-void RunLanguageListDialog(TLanguageListDialog *dialog)
+void RunLanguageListDialog(TLanguageListDialog *dialog, ushort helpContext, std::function<void(int)> edit)
 {
+    BuildLanguageListDialog(dialog, syntaxLanguages, helpContext);
+    dialog->editAction = std::move(edit);
     TDialog *run = dialog;
     RunDialog(run, nullptr, false);
     if (run)

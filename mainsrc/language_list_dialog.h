@@ -17,7 +17,8 @@ enum : ushort {
 
 class TLanguageListDialog : public TDialog {
 public:
-    TLanguageListDialog(const TRect &bounds, const char *aTitle);
+    // An empty dialog; BuildLanguageListDialog fills it.
+    TLanguageListDialog(const char *aTitle, bool withNoSHL);
     void handleEvent(TEvent &event) override;
 
     // The language list position of the focused name, -1 when the list is empty.
@@ -26,12 +27,13 @@ public:
     // Called with the focused position for Edit, with -1 for No SHL.
     std::function<void(int)> editAction;
     TListBox *list = nullptr;
-    bool hasNoSHL = false;
+    const bool hasNoSHL;
 };
 
-// The dialog over the language list, not run: "~E~dit" (default), "O~K~" and, with
-// noSHL, "~N~o SHL".
-TLanguageListDialog *BuildLanguageListDialog(const char *title, TNoCaseSOSStringCollection *languages, bool noSHL,
-                                             ushort helpContext);
-// Runs it and destroys it.
-void RunLanguageListDialog(TLanguageListDialog *dialog);
+// Lays the dialog out over the language list, centred: "~E~dit" (default), "O~K~"
+// and, when it has one, "~N~o SHL".
+void BuildLanguageListDialog(TLanguageListDialog *dialog, TNoCaseSOSStringCollection *languages,
+                             ushort helpContext);
+// Builds the dialog over the syntax languages, runs it with the edit action and
+// destroys it.
+void RunLanguageListDialog(TLanguageListDialog *dialog, ushort helpContext, std::function<void(int)> edit);

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialogs/dialog_utils.h"
 #include "dialogs/easy_dialog.h"
 #include "dialogs/easy_dialog_controls.h"
-#include "dialogs/stringable_list.h"
+#include "mainsrc/counted_list_edit.h"
 #include "mainsrc/keyword_table.h"
 #include "mainsrc/language_list_dialog.h"
 #include "mainsrc/section_file.h"
 #include "mainsrc/syntax_definitions.h"
 #include "mainsrc/user_words.h"
 #include "platform/data_files.h"
-#include "tvision/program.h"
 
 namespace {
 
@@ -24,25 +22,15 @@ std::string wordsTarget;
 std::string askWord()
 {
     constexpr int wordSize = 80;
-    TSViewCol layout("New user word");
-    layout.insert(xCentered, yRow1, new TSHzLabel("Word:", new TSInputLine(wordSize, 20)));
-    InsertOKCancelRow(&layout, 1);
-    char word[wordSize] = "";
-    if (layout.exec(word) == cmCancel)
+    std::string word;
+    if (!AskLine("New user word", "Word:", wordSize, 20, word))
         return {};
     return word;
 }
 
-void startWithAdd()
-{
-    TEvent event;
-    event.what = evCommand;
-    event.message.command = cmListEditAdd;
-    event.message.infoPtr = nullptr;
-    TProgram::application->putEvent(event);
-}
-
 } // namespace
+
+TDiaUW::TDiaUW() : TWindowInit(&TDialog::initFrame), TLanguageListDialog("User words", false) {}
 
 TStrStringable::TStrStringable(std::vector<std::string> someWords) : words(std::move(someWords))
 {
@@ -77,27 +65,11 @@ bool EditUserWords(int index)
     if (!(definition.flagsA & shlUserWordsLoaded))
         LoadUserWords(definition, index);
     TStrStringable copy(definition.userWords.value_or(std::vector<std::string>{}));
-    int changes = 0;
-    TDialogAID *dialog = BuildListEditDialog(0, 0, "List of words", 12, 35, aidOkWhenEmpty);
-    dialog->list->newList(&copy);
-    dialog->addAction = [&] {
-        int added = copy.insert(askWord()) ? 1 : 0;
-        changes += added;
-        return added;
-    };
-    dialog->deleteAction = [&](int focused) {
-        copy.remove(focused);
-        ++changes;
-        return 1;
-    };
-    if (copy.words.empty())
-        startWithAdd();
-    TDialog *run = dialog;
-    ushort command = RunDialog(run, nullptr, false);
-    if (run)
-        TObject::destroy(run); // the list box leaves the copy alone
-    EnableListEditCommands();
-    if (command != cmOK || changes == 0)
+    CountedListEdit edit;
+    edit.add = [&] { return copy.insert(askWord()); };
+    edit.remove = [&](int focused) { copy.remove(focused); };
+    edit.startWithAdd = copy.words.empty();
+    if (!RunCountedListEdit("List of words", 12, 35, copy, edit))
         return false;
 
     definition.userWords = copy.words;
@@ -114,8 +86,6 @@ void UserWordsDialog(const char *fileName, unsigned short helpContext)
     if (syntaxLanguages == nullptr)
         return;
     wordsTarget = fileName;
-    TLanguageListDialog *dialog = BuildLanguageListDialog("User words", syntaxLanguages, false, helpContext);
-    dialog->editAction = [](int position) { EditUserWords(syntaxByListPosition(position)); };
-    RunLanguageListDialog(dialog);
+    RunLanguageListDialog(new TDiaUW, helpContext, [](int position) { EditUserWords(syntaxByListPosition(position)); });
     wordsTarget.clear();
 }

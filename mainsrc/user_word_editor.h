@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/stringable.h"
+#include "mainsrc/language_list_dialog.h"
 
 // The words of one language, sorted, each once.
 class TStrStringable : public TStringable {
@@ -25,6 +26,12 @@ public:
 // changes the definition takes the words and the file of UserWordsDialog is
 // rewritten. True when it was.
 bool EditUserWords(int definition);
+
+// The languages with Edit and OK.
+class TDiaUW : public TLanguageListDialog {
+public:
+    TDiaUW();
+};
 
 // "User words": the languages with Edit and OK. Writes to fileName. Nothing happens
 // while no language list exists.

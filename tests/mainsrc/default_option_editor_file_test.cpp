@@ -1,24 +1,13 @@
 // Rewriting one language section of a file of sections.
 #include "mainsrc/section_file.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/option_dialogs_support.h"
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    if (!in)
-        return "<missing>";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeNewSection(std::FILE *file) { std::fputs(".Cs\n+new\n", file); }
 

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "mainsrc/syntax_definitions.h"
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/option_dialogs_support.h"
 #include "tests/mainsrc/shl_test_languages.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/keys.h"
@@ -18,16 +17,6 @@
 namespace {
 
 using tvtest::AppTest;
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    if (!in)
-        return "<missing>";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> settingTexts(TSetting &settings)
 {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/mainsrc/option_dialogs_views.h"
+#include "tests/mainsrc/option_dialogs_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/history.h"
 #include "tvision/input_line.h"
@@ -14,16 +14,7 @@ namespace {
 
 using tvtest::AppTest;
 
-class FindDialogsTest : public AppTest {
-protected:
-    void TearDown() override
-    {
-        if (dialog)
-            TObject::destroy(dialog);
-        AppTest::TearDown();
-    }
-    TDialog *dialog = nullptr;
-};
+using FindDialogsTest = DialogTest;
 
 TEST_F(FindDialogsTest, FindLineIsHalfTheDesktopPlusTwoBesideItsHistory)
 {

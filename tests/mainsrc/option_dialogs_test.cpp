@@ -8,7 +8,7 @@
 #include "dialogs/stringable_list.h"
 #include "mainsrc/editor_global_options.h"
 #include "mainsrc/local_options_record.h"
-#include "tests/mainsrc/option_dialogs_views.h"
+#include "tests/mainsrc/option_dialogs_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/input_line.h"
 #include "tvision/keys.h"
@@ -19,16 +19,7 @@ namespace {
 
 using tvtest::AppTest;
 
-class OptionDialogsTest : public AppTest {
-protected:
-    void TearDown() override
-    {
-        if (dialog)
-            TObject::destroy(dialog);
-        AppTest::TearDown();
-    }
-    TDialog *dialog = nullptr;
-};
+using OptionDialogsTest = DialogTest;
 
 GlobalOptionsRecord sampleOptions()
 {

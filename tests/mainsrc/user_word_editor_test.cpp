@@ -2,13 +2,12 @@
 // in-memory screen with the files in a temporary directory.
 #include "mainsrc/user_word_editor.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "mainsrc/keyword_table.h"
 #include "mainsrc/syntax_definitions.h"
 #include "mainsrc/user_words.h"
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/option_dialogs_support.h"
 #include "tests/mainsrc/shl_test_languages.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/keys.h"
@@ -16,16 +15,6 @@
 namespace {
 
 using tvtest::AppTest;
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    if (!in)
-        return "<missing>";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(WordList, SortedOnceEachAndCutToTheBuffer)
 {
