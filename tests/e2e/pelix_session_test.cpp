@@ -33,20 +33,25 @@ protected:
     }
 
     // Copies the fixture into a fresh directory and starts PELIX on it there.
-    void start(const std::string &fixture, const std::string &program, const std::string &arguments = "")
+    void start(const std::string &fixture, const std::string &program)
+    {
+        copyFixture(fixture, program);
+        launch(program);
+    }
+
+    void copyFixture(const std::string &fixture, const std::string &program)
     {
         int status = -1;
         pelix::test::runCommand("cp '" + pelix::test::fixturePath(fixture) + "' '" + dir.path() + "/" + program + "'",
                                 &status);
         ASSERT_EQ(status, 0);
-        launch(program, arguments);
     }
 
-    void launch(const std::string &program, const std::string &arguments = "")
+    void launch(const std::string &program)
     {
         TmuxSession::Options options;
         options.workingDirectory = dir.path();
-        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./" + program + " " + arguments,
+        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./" + program,
                                              options);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
@@ -238,10 +243,7 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
 
 TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
 {
-    int status = -1;
-    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_squares") + "' '" + dir.path() + "/squares'",
-                            &status);
-    ASSERT_EQ(status, 0);
+    copyFixture("e2e_squares", "squares");
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
     tmux = std::make_unique<TmuxSession>("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() +
