@@ -6,6 +6,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_global_options.h"
+#include "mainsrc/editor_navigation_commands.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/macro_runtime.h"
 #include "mainsrc/syntax_definitions.h"
@@ -179,6 +180,16 @@ void TCEditor::runStateCommand(ushort command)
         break;
     case cmcRepeatMacro:
         RepeatMacroCommand(this);
+        break;
+    case cmcWhichFunctionIs:
+        showWhichFunction(*this);
+        break;
+    case cmcJumpToFunction:
+    case cmcJumpToPrototype:
+        jumpToFunction(*this, command == cmcJumpToPrototype);
+        break;
+    case cmcLoadFileUnderCur:
+        loadFileUnderCursor(*this);
         break;
     default:
         runEditingCommand(command);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_navigation_commands.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/function_list.h"
@@ -59,6 +60,26 @@ TEST_F(FunctionCommands, WhichFunctionHoldsTheCursorLine)
     EXPECT_EQ(TCEditor::statusText, "f(int a)");
     editor->gotoPosition(0, 6, false); // "int x;": after every body
     EXPECT_FALSE(showWhichFunction(*editor));
+}
+
+TEST_F(FunctionCommands, ReachedThroughTheEditorsCommands)
+{
+    editor->gotoPosition(0, 5, false);
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = cmcWhichFunctionIs;
+    event.message.infoPtr = nullptr;
+    editor->handleEvent(event);
+    EXPECT_EQ(event.what, evNothing);
+    EXPECT_EQ(TCEditor::statusText, "g(void)");
+
+    ::editorDialog = jumpDialog;
+    answerLine = 2;
+    event.what = evCommand;
+    event.message.command = cmcJumpToPrototype;
+    editor->handleEvent(event);
+    EXPECT_EQ(asked, edJumpToPrototype);
+    EXPECT_EQ(editor->cursorY, 1);
 }
 
 TEST_F(FunctionCommands, JumpGoesToTheLineTheHostChose)

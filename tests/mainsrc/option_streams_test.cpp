@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_global_options.h"
 #include "mainsrc/editor_option_streams.h"
@@ -153,6 +154,17 @@ TEST_F(GlobalOptions, AppliedToOneEditor)
     EXPECT_EQ(editor->WrapCol, 8u);
     EXPECT_EQ(values(editor->ColMarkersArray), (std::vector<int>{5, 9, -1}));
     EXPECT_FALSE(editorFlags & efScrollLockScrolls) << "a class-wide bit is not set through one editor";
+
+    GlobalOptionsRecord broadcast = record(goAutoIndent, "4", "2", "60", "");
+    TEvent event;
+    event.what = evBroadcast;
+    event.message.command = cmcSetGlobalOptions;
+    event.message.infoPtr = &broadcast;
+    editor->handleEvent(event);
+    EXPECT_EQ(event.what, evBroadcast) << "left for the other editors";
+    EXPECT_TRUE(editor->AutoIndent);
+    EXPECT_EQ(editor->TabSize, 4u);
+    EXPECT_EQ(editor->ColMarkersArray, nullptr);
 }
 
 TEST_F(EditorStream, RoundTrip)
