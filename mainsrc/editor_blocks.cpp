@@ -1,6 +1,5 @@
 // The stream selection, block copy and move, bookmarks and the rectangular selection.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -9,6 +8,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_view.h"
+#include "tvision/cp437.h"
 
 namespace {
 
@@ -388,8 +388,8 @@ void TCEditor::runBlockCommand(ushort command)
             const RectHeader header = headerOf(rectCopy);
             char *cells = rectCopy + rectHeaderSize;
             for (size_t i = 0, n = size_t(widthOf(header)) * rowsOf(header); i < n; ++i)
-                cells[i] = char(command == cmcSelRectToUpper ? std::toupper(uchar(cells[i]))
-                                                             : std::tolower(uchar(cells[i])));
+                cells[i] = char(command == cmcSelRectToUpper ? cp437ToUpper(uchar(cells[i]))
+                                                             : cp437ToLower(uchar(cells[i])));
             pasteRectangle(rectCopy, x, y, true);
         }
         break;

@@ -96,6 +96,12 @@ bool TCEditor::replayBackwards(const UndoRecord &record)
         deleteAtCursor(record.length);
         insertText(record.text2, 0, record.length, false, false, true);
         return true;
+    case caseUpper:
+    case caseLower:
+    case caseInvert:
+    case caseAlternate:
+        restoreCaseConversion(record, false);
+        return true;
     default:
         return false;
     }
@@ -142,6 +148,12 @@ bool TCEditor::replayForwards(const UndoRecord &record)
         gotoPosition(record.xBefore, record.yBefore, false);
         deleteAtCursor(record.length);
         insertText(record.text, 0, record.length, false, false, true);
+        return true;
+    case caseUpper:
+    case caseLower:
+    case caseInvert:
+    case caseAlternate:
+        restoreCaseConversion(record, true);
         return true;
     default:
         return false;

@@ -271,6 +271,19 @@ public:
     // Pasted text replaces a visible selection unless blocks persist.
     void insertPasted(const std::string &text);
     bool runClipboardCommand(ushort command);
+
+    // ---- text transformations (editor_transform.cpp) -------------------------------
+    // Kinds of case conversion; also the types of their undo records.
+    enum CaseKind { caseUpper = 17, caseLower = 18, caseInvert = 31, caseAlternate = 32 };
+    void convertCase(int kind, bool recordUndo);
+    // Undo puts the saved text back; redo converts again.
+    void restoreCaseConversion(const UndoRecord &record, bool forwards);
+    void compactBuffer(bool ask);
+    void expandAllTabs(bool ask);
+    void decodeQuotedPrintable();
+    // After a rewrite of the whole text to newLength bytes: rescan, and forget the history.
+    void finishRewrite(uint32_t newLength);
+    bool runTransformCommand(ushort command);
     // Runs the editing commands (text changes, undo, blocks, clipboards, saving).
     void runEditingCommand(ushort command);
 
