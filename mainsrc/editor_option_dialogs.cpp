@@ -11,6 +11,7 @@
 #include "mainsrc/editor_global_options.h"
 #include "mainsrc/local_options_record.h"
 #include "tvision/button.h"
+#include "tvision/cluster.h"
 #include "tvision/commands.h"
 #include "tvision/list_box.h"
 #include "tvision/msg_box.h"
@@ -101,9 +102,10 @@ int SyntaxHighlightingDialog()
     if (syntaxRecord == nullptr)
         return 0;
     TSViewCol layout("Syntax Highlighting");
-    TSView *kinds = BuildLabeledRadioButtons("", "Off ~1~", "C++ st~y~le", "Pa~s~cal style", "C~l~ipper style",
-                                             "User ~d~efined", nullptr);
-    kinds->setWidth(30);
+    TSItem *items = nullptr;
+    for (const char *kind : {"User ~d~efined", "C~l~ipper style", "Pa~s~cal style", "C++ st~y~le", "Off ~1~"})
+        items = newSItem(TTranslation::translate(kind), items);
+    TSView *kinds = new TSRadioButtons(items, 30);
     TSView *list = new TSSortedListBox(30, std::max(DesktopHeight() - 15, 2), tsVScroll);
     layout.insert(xCentered, yRow1, BuildVeGroupSep(1, kinds, list, nullptr));
     InsertOKCancelRow(&layout, 1);
