@@ -22,6 +22,7 @@ termios savedTerminal;
 // The program's last unfinished output line: the terminal may put the cursor back to
 // the start of that line when it is handed over again.
 std::string unfinishedLine;
+constexpr size_t unfinishedLineLimit = 1024;
 bool terminalSaved = false;
 
 TApplication *app() { return static_cast<TApplication *>(TProgram::application); }
@@ -34,11 +35,14 @@ bool keyWaiting()
 
 void writeOut(const std::string &text)
 {
-    size_t lineEnd = text.find_last_of('\n');
+    size_t lineEnd = text.find_last_of("\r\n");
     if (lineEnd == std::string::npos)
         unfinishedLine += text;
     else
         unfinishedLine = text.substr(lineEnd + 1);
+    // A line that never ends is not worth more than a screen row or so.
+    if (unfinishedLine.size() > unfinishedLineLimit)
+        unfinishedLine.erase(0, unfinishedLine.size() - unfinishedLineLimit);
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
