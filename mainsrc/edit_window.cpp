@@ -11,6 +11,7 @@
 namespace {
 
 // The two translated titles, kept until a window goes.
+const char *clipboardText = nullptr;
 const char *untitledText = nullptr;
 
 // Entries 1-5 frame and scroll bars, 6-23 the window colour's own editor classes,
@@ -50,7 +51,7 @@ TCEditWindow::TCEditWindow(const TRect &bounds, const char *fileName, int number
 
 TCEditWindow::~TCEditWindow()
 {
-    untitledText = nullptr;
+    clipboardText = untitledText = nullptr;
 }
 
 void TCEditWindow::sizeLimits(TPoint &min, TPoint &max)
@@ -79,10 +80,22 @@ TPalette &TCEditWindow::getPalette() const
     return palettes[(palette >= 0 && palette < 3) ? palette : 0];
 }
 
-void TCEditWindow::close() { TWindow::close(); }
+void TCEditWindow::close()
+{
+    // The clipboard stays: its window only goes out of sight.
+    if (editor && editor == TCEditor::clipboardEditor)
+        hide();
+    else
+        TWindow::close();
+}
 
 const char *TCEditWindow::getTitle(short)
 {
+    if (editor && editor == TCEditor::clipboardEditor) {
+        if (!clipboardText)
+            clipboardText = TTranslation::translate("Clipboard");
+        return clipboardText;
+    }
     if (editor && editor->fileName[0])
         return editor->fileName;
     if (!untitledText)

@@ -237,6 +237,7 @@ bool TCEditor::rectangleShown() const { return !rectHidden && rectX1 < rectX2 &&
 
 void TCEditor::updateCommands(bool rebuild)
 {
+    const bool isClipboard = this == clipboardEditor;
     if (rebuild) {
         editorCommandSet = curCommandSet;
         if (!(state & sfActive)) {
@@ -244,6 +245,11 @@ void TCEditor::updateCommands(bool rebuild)
             return;
         }
         editorCommandSet.enableRange(firstEditorCommand, lastEditorCommand);
+        if (isClipboard)
+            for (ushort c : {cmcCut, cmcCutClipWin, cmcCopy, cmcCopyClipFile, cmcCopyClipWin, cmcPaste,
+                             cmcPasteClipFile, cmcPasteClipWin, cmcClear, cmcUndo, cmcRedo, cmcSelRectPaste,
+                             cmcSelRectDel, cmcSelRectMove, cmcSelRectCut, cmcSelRectToUpper, cmcSelRectToLower})
+                editorCommandSet.disableCmd(c);
         if (!rectangleShown())
             for (ushort c : {cmcSelRectCopy, cmcSelRectDel, cmcSelRectMove, cmcSelRectCut, cmcSelRectHide,
                              cmcSelRectToUpper, cmcSelRectToLower})
@@ -260,20 +266,24 @@ void TCEditor::updateCommands(bool rebuild)
             editorCommandSet.disableCmd(cmcPasteEmacsMode);
         setCommands(editorCommandSet);
     }
+    if (isClipboard)
+        return;
     const bool selection = blockStart != blockEnd && !selHidden;
     enableIfActive(cmcUndo, undoCurrent != undoOldest);
     enableIfActive(cmcRedo, redoLimit != undoCurrent);
     for (ushort c : {cmcCut, cmcCopy, cmcCopyClipFile, cmcClear})
         enableIfActive(c, selection);
-    // No operating-system clipboard and no clipboard editor in this program.
-    for (ushort c : {cmcCutOSClip, cmcCopyOSClip, cmcPaste, cmcPasteOSClip})
+    // This platform has no operating-system clipboard.
+    for (ushort c : {cmcCutOSClip, cmcCopyOSClip, cmcPasteOSClip})
         enableIfActive(c, false);
+    enableIfActive(cmcPaste, clipboardEditor && clipboardEditor->blockStart != clipboardEditor->blockEnd);
 }
 
 void TCEditor::updateRectCommands()
 {
     const bool shown = rectangleShown();
-    for (ushort c : {cmcSelRectCopy, cmcSelRectHide, cmcSelRectDel, cmcSelRectMove, cmcSelRectCut,
-                     cmcSelRectToUpper, cmcSelRectToLower})
-        enableIfActive(c, shown);
+    enableIfActive(cmcSelRectCopy, shown);
+    enableIfActive(cmcSelRectHide, shown);
+    for (ushort c : {cmcSelRectDel, cmcSelRectMove, cmcSelRectCut, cmcSelRectToUpper, cmcSelRectToLower})
+        enableIfActive(c, shown && this != clipboardEditor);
 }

@@ -117,6 +117,20 @@ TEST_F(EditorWindowTest, InactiveWindowHidesScrollBarsAndIndicator)
     EXPECT_TRUE(editor->indicator->getState(sfVisible));
 }
 
+TEST_F(EditorWindowTest, ClipboardWindowIsOnlyHiddenWhenClosed)
+{
+    open(fixtureText());
+    TCEditor *before = TCEditor::clipboardEditor;
+    TCEditor::clipboardEditor = editor;
+    EXPECT_STREQ(window->getTitle(0), "Clipboard");
+    window->close();
+    EXPECT_FALSE(window->getState(sfVisible));
+    EXPECT_TRUE(isOnDesktop());
+    TCEditor::clipboardEditor = before;
+    window->close();
+    EXPECT_FALSE(isOnDesktop());
+}
+
 TEST_F(EditorWindowTest, WindowCannotShrinkBelowItsLimits)
 {
     open(fixtureText());

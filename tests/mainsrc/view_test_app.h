@@ -82,6 +82,10 @@ protected:
         TPoint where = editor->indicator->makeGlobal(TPoint{0, 0});
         return screen->rowText(where.y).substr(size_t(where.x), size_t(editor->indicator->size.x));
     }
+    bool isOnDesktop() const
+    {
+        return app->deskTop->firstThat([this](TView *p) { return p == window; }) != nullptr;
+    }
     uchar attrOf(int colorClass) { return uchar(editor->getColor(ushort(colorClass))); }
     uchar shownAttr(int x, int y) const
     {
