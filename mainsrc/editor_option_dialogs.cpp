@@ -209,13 +209,25 @@ std::string ShortenedPath(const char *path)
     return "~" + std::string(path + length - longestShownPath);
 }
 
-ushort MessageBoxWithPath(ushort options, const char *format, const char *path)
+ushort MessageBoxWithPath(ushort options, const char *formatText, const char *path)
 {
-    // The format is the caller's text with one "%s"; it is never handed to printf.
-    std::string text = TTranslation::translate(format);
-    size_t place = text.find("%s");
-    if (place != std::string::npos)
-        text.replace(place, 2, ShortenedPath(path));
+    // The format is expanded here rather than by printf: its first "%s" takes the
+    // path and "%%" stands for "%"; anything else is shown as it is.
+    const std::string format = TTranslation::translate(formatText);
+    std::string text;
+    bool pathPlaced = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            text += '%';
+            ++i;
+        } else if (!pathPlaced && format.compare(i, 2, "%s") == 0) {
+            text += ShortenedPath(path);
+            pathPlaced = true;
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
     return messageBox(text.c_str(), options);
 }
 

@@ -52,7 +52,7 @@ TDialog *BuildSolveCollisionDialog(bool withDifferences);
 constexpr int longestShownPath = 90;
 // The path as a message shows it.
 std::string ShortenedPath(const char *path);
-// A message box of the options whose text is the format with its "%s" replaced by
-// the (shortened) path; answers the box's command.
+// A message box of the options whose text is the format with its first "%s"
+// replaced by the (shortened) path and "%%" by "%"; answers the box's command.
 ushort MessageBoxWithPath(ushort options, const char *format, const char *path);
 void ShowDataSavedMessage(const char *path);

@@ -79,8 +79,12 @@ bool RewriteSectionFile(const char *source, const char *target, const char *lang
 
     struct stat old {};
     bool targetExists = stat(target, &old) == 0;
-    if (ok && targetExists)
-        chmod(temporary.c_str(), old.st_mode & 07777);
+    if (ok) {
+        // The new file gets the old one's permissions, or those of any new file.
+        mode_t mask = umask(0);
+        umask(mask);
+        chmod(temporary.c_str(), targetExists ? (old.st_mode & 07777) : (0666 & ~mask));
+    }
     if (ok && targetExists && sameFile(source, target)) {
         // The old file stays as the backup: linked under that name before the new one
         // replaces it, so that some complete file always has the target's name.

@@ -3,6 +3,7 @@
 
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/option_dialogs_support.h"
@@ -48,6 +49,13 @@ TEST(SectionFile, RewritingTheSourceItselfKeepsTheOldFileAsBackup)
     EXPECT_EQ(readFile(path), ".Cs\n+new\n.B\n+b\n");
     EXPECT_EQ(readFile(dir.path() + "/userword.bkp"), ".Cs\n+old\n.B\n+b\n");
     EXPECT_EQ(SectionFileBackupName("/x/deflopts.txt"), "/x/deflopts.bkp");
+
+    // The rewritten file keeps its permissions.
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(RewriteSectionFile(path.c_str(), path.c_str(), "B", true, writeNewSection));
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 TEST(SectionFile, AFailedWriteLeavesEveryFileAsItWas)

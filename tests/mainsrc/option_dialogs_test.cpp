@@ -181,9 +181,9 @@ TEST(ShortenedPath, LongPathsKeepTheirLastNinetyCharacters)
 TEST_F(OptionDialogsTest, PathMessagesNeverReadFormatDirectivesOfThePath)
 {
     // The message runs dry and is escaped by the test application.
-    EXPECT_EQ(MessageBoxWithPath(mfError | mfOKButton, "Cannot write %s", "/tmp/%s%n%d"), cmCancel);
+    EXPECT_EQ(MessageBoxWithPath(mfError | mfOKButton, "100%% of %s %d", "/tmp/%s%n%d"), cmCancel);
     ASSERT_FALSE(app->dryScreens.empty());
-    EXPECT_NE(app->dryScreens.back().find("Cannot write /tmp/%s%n%d"), std::string::npos);
+    EXPECT_NE(app->dryScreens.back().find("100% of /tmp/%s%n%d %d"), std::string::npos);
     ShowDataSavedMessage("/home/u/deflopts.txt");
     EXPECT_NE(app->dryScreens.back().find("Data saved to file:"), std::string::npos); // the box wraps the path
     EXPECT_NE(app->dryScreens.back().find("/home/u/deflopts.txt"), std::string::npos);
