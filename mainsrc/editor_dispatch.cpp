@@ -49,15 +49,16 @@ bool TCEditor::handleCommand(ushort command)
     switch (command) {
     case cmcReplace:
     case cmcFind:
-        // The search dialogs are the host's; without them only the bookkeeping remains.
         commitEditLine();
         lastPos = TPoint{cursorX, cursorY};
+        command == cmcFind ? findDialog() : replaceDialog();
         updateCommands(false);
         break;
     case cmcSearchAgain:
         commitEditLine();
         lastPos = TPoint{cursorX, cursorY};
         searchStart = uint32_t(cursorPointer() - buffer) + 1;
+        searchAgain();
         break;
     case cmcForceMatchPairHL:
         updateMatchPairHighlight();

@@ -284,6 +284,21 @@ public:
     // After a rewrite of the whole text to newLength bytes: rescan, and forget the history.
     void finishRewrite(uint32_t newLength);
     bool runTransformCommand(ushort command);
+
+    // ---- find and replace (editor_search_commands.cpp) -----------------------------
+    void findDialog();
+    void replaceDialog();
+    // Searches from searchStart, replacing while the operation replaces; false when
+    // its last search found nothing.
+    bool searchAgain();
+    // Finds the next accepted hit and shows it; false when there is none.
+    bool searchText(uint32_t flags);
+    // Searches the text once from its start with the given flags, leaving the user's
+    // search settings as they were.
+    bool searchFor(const char *pattern, uint32_t flags);
+    bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
+    void replaceHit(uint32_t hit, uint32_t length);
+    void takeWordAsSearchString();
     // Runs the editing commands (text changes, undo, blocks, clipboards, saving).
     void runEditingCommand(ushort command);
 

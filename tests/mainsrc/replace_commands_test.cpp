@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+
+#include "mainsrc/editor_commands.h"
+#include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_search_commands.h"
+#include "tests/mainsrc/edit_test_support.h"
+
+using namespace edit_test;
+
+namespace {
+
+// Answers the find and replace questions like a user filling the dialogs.
+struct ScriptedUser {
+    static inline std::string find, replaceWith;
+    static inline uint32_t options = 0;
+    static inline unsigned dialogAnswer = 10;
+    static inline std::deque<unsigned> promptAnswers;
+    static inline std::vector<int> asked;
+
+    static unsigned answer(int question, ...)
+    {
+        asked.push_back(question);
+        va_list args;
+        va_start(args, question);
+        unsigned result = 11;
+        if (question == edFind) {
+            auto *record = va_arg(args, FindRecord *);
+            std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
+            record->options = options;
+            record->origin = 1;
+            result = dialogAnswer;
+        } else if (question == edReplace) {
+            auto *record = va_arg(args, ReplaceRecord *);
+            std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
+            std::snprintf(record->newText, sizeof record->newText, "%s", replaceWith.c_str());
+            record->options = options;
+            record->origin = 1;
+            result = dialogAnswer;
+        } else if (question == edReplacePrompt && !promptAnswers.empty()) {
+            result = promptAnswers.front();
+            promptAnswers.pop_front();
+        }
+        va_end(args);
+        return result;
+    }
+};
+
+class ReplaceCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = editorDialog;
+        savedFlags = editorFlags;
+        editorDialog = ScriptedUser::answer;
+        ScriptedUser::asked.clear();
+        ScriptedUser::promptAnswers.clear();
+        ScriptedUser::dialogAnswer = 10;
+        searchScope = 0;
+    }
+    void TearDown() override
+    {
+        editorDialog = saved;
+        editorFlags = savedFlags;
+    }
+    void user(const char *find, const char *with, uint32_t options)
+    {
+        ScriptedUser::find = find;
+        ScriptedUser::replaceWith = with;
+        ScriptedUser::options = options;
+    }
+    TEditorDialog saved;
+    uint32_t savedFlags;
+};
+
+TEST_F(ReplaceCommands, ReplaceAllIsOneUndoStep)
+{
+    EditorPtr editor = makeEditor("foo x foo\nfoo   \nend");
+    user("foo", "longer", 0);
+    ScriptedUser::dialogAnswer = 12; // the replace-all button
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "longer x longer\nlonger   \nend");
+    // Replacing all ends on a failed search without asking question 8.
+    EXPECT_EQ(ScriptedUser::asked, std::vector<int>{edReplace});
+    editor->handleCommand(cmcUndo);
+    EXPECT_EQ(plain(*editor), "foo x foo\nfoo   \nend");
+}
+
+TEST_F(ReplaceCommands, TheBlanksBeforeAHitAtALineEndStay)
+{
+    EditorPtr editor = makeEditor("a x\nb");
+    user("x", "y", 0);
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "a y\nb");
+}
+
+TEST_F(ReplaceCommands, PromptAnswers)
+{
+    EditorPtr editor = makeEditor("t t t t");
+    user("t", "R", sfPromptOnReplace);
+    ScriptedUser::dialogAnswer = 12;
+    ScriptedUser::promptAnswers = {12, 13, 12, 11}; // yes, skip, yes, stop
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "R t R t");
+    EXPECT_TRUE(editorFlags & sfPromptOnReplace); // restored after the operation
+}
+
+TEST_F(ReplaceCommands, FindHonoursWholeWordsAndReportsAFailure)
+{
+    EditorPtr editor = makeEditor("food foo");
+    user("foo", "", sfWholeWords);
+    editor->handleCommand(cmcFind);
+    EXPECT_EQ(editor->lineMarkStart, 5u);
+    EXPECT_EQ(editor->lineMarkEnd, 8u);
+    EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{5, 0}));
+    user("nothing", "", 0);
+    editor->handleCommand(cmcFind);
+    EXPECT_EQ(ScriptedUser::asked.back(), edSearchFailed);
+}
+
+TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
+{
+    EditorPtr editor = makeEditor("ab\ncd");
+    user("^", "> ", efRegularExpressions);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor).substr(0, 4), "> ab");
+}
+
+} // namespace
