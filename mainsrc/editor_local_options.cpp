@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "mainsrc/default_options.h"
 #include "mainsrc/editor_host_hooks.h"
+#include "mainsrc/editor_option_streams.h"
 #include "mainsrc/editor_syntax.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/local_options_record.h"
@@ -15,30 +14,6 @@ namespace {
 
 constexpr int edLocalOptions = 13;
 constexpr int hostTabsWithoutFill = 6;
-
-void markersToText(const int *markers, char *text, size_t size)
-{
-    std::string joined;
-    for (const int *m = markers; m && *m != -1; ++m) {
-        std::string number = std::to_string(*m);
-        if (joined.size() + number.size() + (joined.empty() ? 0 : 1) >= size)
-            break;
-        if (!joined.empty())
-            joined += ' ';
-        joined += number;
-    }
-    std::snprintf(text, size, "%s", joined.c_str());
-}
-
-int *markerList(const std::vector<int> &columns)
-{
-    if (columns.empty())
-        return nullptr;
-    int *list = new int[columns.size() + 1];
-    std::copy(columns.begin(), columns.end(), list);
-    list[columns.size()] = -1;
-    return list;
-}
 
 } // namespace
 
@@ -52,7 +27,7 @@ void TCEditor::setLocalOptions()
     std::snprintf(record.tabSize, sizeof record.tabSize, "%2u", TabSize % 100);
     std::snprintf(record.indentSize, sizeof record.indentSize, "%2u", IndentSize % 100);
     std::snprintf(record.wrapColumn, sizeof record.wrapColumn, "%3u", WrapCol % 1000);
-    markersToText(ColMarkersArray, record.columnMarkers, sizeof record.columnMarkers);
+    colMarkersToString(ColMarkersArray, record.columnMarkers, sizeof record.columnMarkers);
     if (editorDialog(edLocalOptions, &record) == 0)
         return;
 
@@ -63,7 +38,7 @@ void TCEditor::setLocalOptions()
     IndentSize = uint32_t(std::max(1, std::atoi(record.indentSize)));
     WrapCol = uint32_t(std::max(8, std::atoi(record.wrapColumn)));
     delete[] ColMarkersArray;
-    ColMarkersArray = markerList(parseColMarkers(record.columnMarkers));
+    ColMarkersArray = colMarkersFromText(record.columnMarkers);
     update(4);
     const bool fillingSafe = AutoIndent && !IntelIndent && OptimalFill && NoInsideTabs && !TabIndents &&
                              !UseIndentSize && !BackspaceUnindents;
