@@ -1,11 +1,12 @@
 #pragma once
 // The debugger's application on the in-memory screen. Modal boxes that run dry of
 // input are noted (their screen text) and closed with Esc; commands can be noted
-// instead of run.
+// instead of run, and keys nobody handled are noted.
 #include "debugger/debug_app.h"
 #include "debugger/session_state.h"
 #include "debugger/views/source_window.h"
 #include "tests/harness/fixtures.h"
+#include "tests/tvision/test_app.h"
 #include "tvision/desktop.h"
 #include "tvision/memory_screen.h"
 #include "tvision/screen.h"
@@ -17,7 +18,7 @@
 
 namespace shelltest {
 
-class ShellApp : public TDebugApp {
+class ShellApp : public tvtest::PumpedApp<TDebugApp> {
 public:
     ShellApp() : TProgInit(&TDebugApp::initStatusLine, &TDebugApp::initMenuBar, &TApplication::initDeskTop) {}
 
@@ -34,37 +35,6 @@ public:
             unhandledKeys.push_back(event.keyDown.keyCode);
     }
 
-    void getEvent(TEvent &event) override
-    {
-        TDebugApp::getEvent(event);
-        if (event.what != evNothing || topLevel)
-            return;
-        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
-        dryScreens.push_back(screen->screenText());
-        if (dryScreens.size() > 200) {
-            ADD_FAILURE() << "a modal loop does not end";
-            std::abort();
-        }
-        screen->pushKey(answer);
-    }
-
-    void pump()
-    {
-        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
-        for (int i = 0; i < 10000; ++i) {
-            bool more = screen->pendingEvents() > 0 || pending.what != evNothing;
-            TEvent event;
-            topLevel = true;
-            getEvent(event);
-            topLevel = false;
-            if (event.what != evNothing)
-                handleEvent(event);
-            else if (!more)
-                return;
-        }
-        ADD_FAILURE() << "events never run out";
-    }
-
     // True when a modal box that ran dry showed text.
     bool asked(const std::string &text) const
     {
@@ -75,11 +45,8 @@ public:
     }
 
     bool noteCommands = false;
-    ushort answer = kbEsc; // the key that closes a modal box that ran dry
     std::vector<ushort> commands;
     std::vector<ushort> unhandledKeys;
-    std::vector<std::string> dryScreens;
-    bool topLevel = false;
 };
 
 class ShellTest : public ::testing::Test {

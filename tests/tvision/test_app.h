@@ -49,7 +49,71 @@ public:
     int drawCount = 0;
 };
 
-class TestApp : public TApplication {
+// An application of class Base driven by the test: pump() handles what the test fed
+// the memory screen. When input runs dry inside a modal loop (a menu, a drag, a box),
+// the screen is kept in dryScreens and the loop is ended with a mouse release and Esc.
+template <class Base>
+class PumpedApp : public Base {
+public:
+    // The most derived class gives the program's factories.
+    PumpedApp() : TProgInit(nullptr, nullptr, nullptr) {}
+
+    void getEvent(TEvent &event) override
+    {
+        Base::getEvent(event);
+        if (event.what != evNothing || topLevel)
+            return;
+        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
+        dryScreens.push_back(screen->screenText());
+        dryAttrs.push_back(attributes(*screen));
+        if (dryScreens.size() > 200) {
+            ADD_FAILURE() << "a modal loop does not end";
+            std::abort();
+        }
+        screen->pushMouse(evMouseUp, lastMouse, 0);
+        screen->pushKey(kbEsc);
+    }
+
+    // Handles every waiting event at the top level, then lets idle run.
+    void pump()
+    {
+        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
+        for (int i = 0; i < 10000; ++i) {
+            bool more = screen->pendingEvents() > 0 || TProgram::pending.what != evNothing;
+            TEvent event;
+            topLevel = true;
+            getEvent(event);
+            topLevel = false;
+            if (event.what != evNothing) {
+                if (event.what & evMouse)
+                    lastMouse = event.mouse.where;
+                this->handleEvent(event);
+            } else if (!more) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "events never run out";
+    }
+
+    // The attributes of a screen laid out as screenText lays out its characters.
+    static std::string attributes(const TMemoryScreen &screen)
+    {
+        std::string all;
+        for (int y = 0; y < screen.size().y; ++y) {
+            for (int x = 0; x < screen.size().x; ++x)
+                all += char(screen.attrAt(x, y));
+            all += '\n';
+        }
+        return all;
+    }
+
+    std::vector<std::string> dryScreens;
+    std::vector<std::string> dryAttrs;
+    bool topLevel = false;
+    TPoint lastMouse;
+};
+
+class TestApp : public PumpedApp<TApplication> {
 public:
     TestApp() : TProgInit(&TestApp::initStatusLine, &TestApp::initMenuBar, &TApplication::initDeskTop) {}
 
@@ -90,63 +154,8 @@ public:
         }
     }
 
-    // When input runs dry inside a modal loop (a menu, a drag), the screen is kept in
-    // dryScreens and the loop is ended with a mouse release and Esc.
-    void getEvent(TEvent &event) override
-    {
-        TApplication::getEvent(event);
-        if (event.what != evNothing || topLevel)
-            return;
-        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
-        dryScreens.push_back(screen->screenText());
-        dryAttrs.push_back(attributes(*screen));
-        if (dryScreens.size() > 200) {
-            ADD_FAILURE() << "a modal loop does not end";
-            std::abort();
-        }
-        screen->pushMouse(evMouseUp, lastMouse, 0);
-        screen->pushKey(kbEsc);
-    }
-
-    // Handles every waiting event at the top level, then lets idle run.
-    void pump()
-    {
-        auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
-        for (int i = 0; i < 10000; ++i) {
-            bool more = screen->pendingEvents() > 0 || pending.what != evNothing;
-            TEvent event;
-            topLevel = true;
-            getEvent(event);
-            topLevel = false;
-            if (event.what != evNothing) {
-                if (event.what & evMouse)
-                    lastMouse = event.mouse.where;
-                handleEvent(event);
-            } else if (!more) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "events never run out";
-    }
-
-    // The attributes of a screen laid out as screenText lays out its characters.
-    static std::string attributes(const TMemoryScreen &screen)
-    {
-        std::string all;
-        for (int y = 0; y < screen.size().y; ++y) {
-            for (int x = 0; x < screen.size().x; ++x)
-                all += char(screen.attrAt(x, y));
-            all += '\n';
-        }
-        return all;
-    }
-
     static constexpr ushort kbNoKeyForTest = 0;
     std::vector<ushort> commands;
-    std::vector<std::string> dryScreens;
-    std::vector<std::string> dryAttrs;
-    bool topLevel = false;
-    TPoint lastMouse;
 };
 
 // A fresh 80x25 memory screen with the test application and two windows:
