@@ -2,7 +2,9 @@
 
 #include "debugger/source_files.h"
 #include "debugsupport/temp_files.h"
+#include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_host_hooks.h"
+#include "mainsrc/editor_view.h"
 #include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/desktop.h"
@@ -57,4 +59,6 @@ void InstallEditorServices()
     editorHostServices.locateSourceFile = &locateSource;
     editorHostServices.runExternalCommand = &RunExternalCommand;
     editorHostServices.translate = &translate;
+    // Input lines pull further characters from the word last taken from a source window.
+    pipedWordChar = &TCEditor::pipedEditorChar;
 }

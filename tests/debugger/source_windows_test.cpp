@@ -1,4 +1,6 @@
 #include "debugger/debugger_commands.h"
+#include "debugger/editor_services.h"
+#include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/source_files.h"
 #include "debugsupport/window_list.h"
@@ -184,6 +186,25 @@ TEST_F(SourceWindows, CursorPositionAndWordComeFromTheCurrentSourceWindow)
     EXPECT_STREQ(word, "1");
     delete[] word;
     EXPECT_EQ(editor()->cursorX, 12) << "the cursor is put back";
+}
+
+TEST_F(SourceWindows, AnInputLinePullsTheRestOfTheWordTakenFromTheSourceWindow)
+{
+    InstallEditorServices();
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 8, 0, 0), 1);
+    app->pump();
+    // Line 8 is "    return f();": take the word "return" as the evaluate dialog does.
+    for (int i = 0; i < 4; ++i)
+        key(kbRight);
+    char *word = editor()->wordUnderCursor(256, 0);
+    ASSERT_NE(word, nullptr);
+    EXPECT_STREQ(word, "return");
+    delete[] word;
+    std::string pulled;
+    for (uint32_t n = 6; n < 10; ++n)
+        pulled += char(pipedWordChar(n));
+    EXPECT_EQ(pulled, " f()");
 }
 
 } // namespace
