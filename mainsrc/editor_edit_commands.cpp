@@ -21,7 +21,7 @@ void TCEditor::runEditingCommand(ushort command)
         saveSameTime();
         break;
     default:
-        if (!runClipboardCommand(command) && !runTransformCommand(command))
+        if (!runClipboardCommand(command) && !runTransformCommand(command) && !runIndentCommand(command))
             runBlockCommand(command);
         break;
     }

@@ -56,6 +56,8 @@ enum UndoType : int32_t {
     undoOpenDelete = 6,     // data: the start of the range about to be deleted
     undoOpenInsert = 7,
     undoBufferDeleted = 27, // completes undoOpenDelete in the buffer: data is the end
+    undoBlockIndent = 13,   // the indentation text of the selected lines
+    undoBlockUnindent = 16, // the block before, behind a 4-byte width
 };
 
 // What an insertion record keeps: the text, and the blanks removed before it.

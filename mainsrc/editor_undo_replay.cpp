@@ -102,6 +102,10 @@ bool TCEditor::replayBackwards(const UndoRecord &record)
     case caseAlternate:
         restoreCaseConversion(record, false);
         return true;
+    case undoBlockIndent:
+    case undoBlockUnindent:
+        replayBlockIndent(record, false);
+        return true;
     default:
         return false;
     }
@@ -154,6 +158,10 @@ bool TCEditor::replayForwards(const UndoRecord &record)
     case caseInvert:
     case caseAlternate:
         restoreCaseConversion(record, true);
+        return true;
+    case undoBlockIndent:
+    case undoBlockUnindent:
+        replayBlockIndent(record, true);
         return true;
     default:
         return false;

@@ -299,6 +299,36 @@ public:
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
     void replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
+
+    // ---- indentation and new lines (editor_indent.cpp) -----------------------------
+    void newLineSmartIndent();
+    void backspaceUnindent(bool recordUndo);
+    // Puts text (null: blanks of a computed width) at the start of every selected line.
+    void indentBlock(const char *text, bool recordUndo);
+    // Removes up to width leading blanks and tabs (0: a computed width; exact: any
+    // characters, as undo replays it) from every selected line.
+    void unindentBlock(uint32_t width, bool recordUndo, bool exact);
+    void arbitraryIndent();
+    void commentIndent();
+    void commentUnindent();
+    void replayBlockIndent(const UndoRecord &record, bool forwards);
+    bool runIndentCommand(ushort command);
+    // The indentation of a line counted no further than limitColumn; onlyBlanks tells
+    // whether the line holds nothing else.
+    uint32_t indentationOf(uint32_t line, uint32_t limitColumn, bool &onlyBlanks) const;
+    uint32_t autoIndentTarget(uint32_t fromLine) const;
+    // The C/C++ indentation of the line after `reference`; unindent asks for a backspace.
+    uint32_t smartIndentTarget(uint32_t reference, bool &unindent) const;
+    uint32_t computedIndentWidth(uint32_t first) const;
+    uint32_t computedUnindentWidth(uint32_t first) const;
+    // Aligns the selection start to its line; the selected lines, false without a selection.
+    bool selectedLines(uint32_t &first, uint32_t &count);
+    // Replaces `count` whole lines from `first` by text; shiftAt[i] is how far offsets
+    // inside line i move.
+    void rewriteLines(uint32_t first, uint32_t count, const std::string &text, const std::vector<uint32_t> &newLengths,
+                      const std::vector<int64_t> &shiftAt);
+    std::string commentPrefix() const;
+    bool onlyBlanksBeforeCursor() const;
     // Runs the editing commands (text changes, undo, blocks, clipboards, saving).
     void runEditingCommand(ushort command);
 
