@@ -26,13 +26,13 @@ constexpr unsigned answerOK = 10, answerCancel = 11, answerYes = 12, answerNo = 
 
 void copyText(char (&to)[80], const char *from) { std::snprintf(to, sizeof to, "%s", from); }
 
-RegexRecord currentRegexRecord() { return RegexRecord{regexStyle, replaceDollarTags, regexAlways}; }
+RegExOptionsRecord currentRegexRecord() { return RegExOptionsRecord{regexStyle, replaceDollarTags, regexAlways}; }
 
-void storeRegexRecord(const RegexRecord &record)
+void storeRegexRecord(const RegExOptionsRecord &record)
 {
     regexStyle = uint16_t(record.style);
-    replaceDollarTags = uint16_t(record.dollarTags);
-    regexAlways = uint16_t(record.always);
+    replaceDollarTags = uint16_t(record.replaceMode);
+    regexAlways = uint16_t(record.optimize);
 }
 
 } // namespace
@@ -49,19 +49,19 @@ void TCEditor::takeWordAsSearchString()
 void TCEditor::findDialog()
 {
     takeWordAsSearchString();
-    FindRecord find{};
+    FindDialogRecord find{};
     copyText(find.text, searchString);
     find.options = editorFlags;
     find.scope = searchScope;
     find.origin = searchOrigin;
-    RegexRecord regex = currentRegexRecord();
-    if (editorDialog(edFind, &find, &regex) == answerCancel)
+    find.regEx = currentRegexRecord();
+    if (editorDialog(edFind, &find, &find.regEx) == answerCancel)
         return;
     copyText(searchString, find.text);
     editorFlags = find.options & ~uint32_t(sfReplacing);
     searchScope = uint16_t(find.scope);
     searchOrigin = uint16_t(find.origin);
-    storeRegexRecord(regex);
+    storeRegexRecord(find.regEx);
     commitEditLine();
     searchStart = searchOrigin == 1 ? 0 : cursorByteOffset();
     if (compileSearch(searchString, nullptr) == 0)
@@ -73,14 +73,14 @@ void TCEditor::replaceDialog()
     if (readOnly)
         return;
     takeWordAsSearchString();
-    ReplaceRecord replace{};
+    ReplaceDialogRecord replace{};
     copyText(replace.text, searchString);
     copyText(replace.newText, replaceString);
     replace.options = editorFlags;
     replace.scope = searchScope;
     replace.origin = searchOrigin;
-    RegexRecord regex = currentRegexRecord();
-    const unsigned answer = editorDialog(edReplace, &replace, &regex);
+    replace.regEx = currentRegexRecord();
+    const unsigned answer = editorDialog(edReplace, &replace, &replace.regEx);
     if (answer == answerCancel)
         return;
     copyText(searchString, replace.text);
@@ -90,7 +90,7 @@ void TCEditor::replaceDialog()
         editorFlags |= sfReplaceAll;
     searchScope = uint16_t(replace.scope);
     searchOrigin = uint16_t(replace.origin);
-    storeRegexRecord(regex);
+    storeRegexRecord(replace.regEx);
     commitEditLine();
     searchStart = searchOrigin == 1 ? 0 : cursorByteOffset();
     if (compileSearch(searchString, replaceString) == 0)

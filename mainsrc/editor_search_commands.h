@@ -3,6 +3,8 @@
 // replace questions exchange with the host.
 #include <cstdint>
 
+#include "mainsrc/find_dialogs.h"
+
 extern char searchString[80];
 extern char replaceString[80];
 extern uint16_t searchScope;  // 0 global, 1 selected text
@@ -20,19 +22,6 @@ enum SearchFlag : uint32_t {
     sfQuietFailure = 0x2000000,
 };
 
-// Question 7: the find record and the regex record.
-struct FindRecord {
-    char text[80];
-    uint32_t options, scope, origin;
-};
-// Question 9: the replace record and the regex record.
-struct ReplaceRecord {
-    char text[80];
-    char newText[80];
-    uint32_t options, scope, origin;
-};
-struct RegexRecord {
-    uint32_t style, dollarTags, always;
-};
-
+// Question 7 passes a FindDialogRecord and its regEx member, question 9 a
+// ReplaceDialogRecord and its regEx member (find_dialogs.h).
 enum SearchQuestion { edFind = 7, edSearchFailed = 8, edReplace = 9, edReplacePrompt = 10 };

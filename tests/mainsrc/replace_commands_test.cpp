@@ -28,13 +28,13 @@ struct ScriptedUser {
         va_start(args, question);
         unsigned result = 11;
         if (question == edFind) {
-            auto *record = va_arg(args, FindRecord *);
+            auto *record = va_arg(args, FindDialogRecord *);
             std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
             record->options = options;
             record->origin = 1;
             result = dialogAnswer;
         } else if (question == edReplace) {
-            auto *record = va_arg(args, ReplaceRecord *);
+            auto *record = va_arg(args, ReplaceDialogRecord *);
             std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
             std::snprintf(record->newText, sizeof record->newText, "%s", replaceWith.c_str());
             record->options = options;
