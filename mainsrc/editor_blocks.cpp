@@ -1,7 +1,9 @@
 // The stream selection, block copy and move, bookmarks and the rectangular selection.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <new>
 #include <string>
 
@@ -12,7 +14,13 @@
 
 namespace {
 
-constexpr int qRectangleTooHigh = 27;
+constexpr int qRectangleTooHigh = 27, qWriteBlock = 20, qReadBlock = 21, qOverwriteFile = 24,
+              qOverwriteOther = 23, qWriteError = 2;
+constexpr unsigned answerCancel = 11, answerYes = 12;
+
+// The names last asked for by the block read and write commands.
+char readBlockName[512] = "*";
+char writeBlockName[512] = "*";
 constexpr uint32_t rectHeaderSize = 24;
 
 struct RectHeader {
@@ -149,6 +157,41 @@ void TCEditor::moveBlock()
     blockEnd = movedStart + length;
     moveToOffset(keepCursorOnPaste ? movedStart : movedStart + length);
     update(4);
+}
+
+void TCEditor::readBlock()
+{
+    if (readOnly || editorDialog(qReadBlock, readBlockName) == answerCancel)
+        return;
+    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
+    if (source->isValid) {
+        if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+            clipCut();
+        commitEditLine();
+        const int32_t x = cursorX, y = cursorY;
+        if (insertText(source->buffer, 0, source->bufLen, undoEnabled, true, false))
+            gotoPosition(x, y, false);
+    }
+    TObject::destroy(source);
+}
+
+bool TCEditor::writeBlock()
+{
+    if (blockStart >= blockEnd || selHidden || editorDialog(qWriteBlock, writeBlockName) == answerCancel)
+        return false;
+    commitEditLine();
+    struct stat status;
+    if (::stat(writeBlockName, &status) == 0 &&
+        editorDialog(S_ISREG(status.st_mode) ? qOverwriteFile : qOverwriteOther, writeBlockName) != answerYes)
+        return false;
+    FILE *file = std::fopen(writeBlockName, "wb");
+    const size_t length = blockEnd - blockStart;
+    bool written = file && std::fwrite(buffer + blockStart, 1, length, file) == length;
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    if (!written)
+        editorDialog(qWriteError, writeBlockName);
+    return written;
 }
 
 // ---- rectangles ------------------------------------------------------------------------
@@ -328,6 +371,12 @@ void TCEditor::runBlockCommand(ushort command)
         break;
     case cmcMoveBlock:
         moveBlock();
+        break;
+    case cmcReadBlock:
+        readBlock();
+        break;
+    case cmcWriteBlock:
+        writeBlock();
         break;
     case cmcSelRectStart:
     case cmcSelRectEnd:

@@ -245,6 +245,10 @@ public:
     void gotoBookmark(int n);
     void copyBlock();
     void moveBlock();
+    // Inserts a file asked for, selected, at the cursor.
+    void readBlock();
+    // Writes the selection to a file asked for; false when nothing was written.
+    bool writeBlock();
     // Copies the shown rectangle into rectCopy: a 24-byte header (x1, y1, x2, y2),
     // then its rows, tabs and missing columns as blanks.
     void copyRectangle(bool record);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "mainsrc/editor_commands.h"
+#include "tests/harness/fixtures.h"
 #include "tests/mainsrc/edit_test_support.h"
 
 using namespace edit_test;
@@ -132,6 +136,42 @@ TEST(Rectangles, PasteBelowTheLastLineAsksAndDoesNothing)
     run(*editor, cmcSelRectPaste);
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{27});
     EXPECT_EQ(plain(*editor), "ab\ncd\nef");
+}
+
+// Names the file asked for by the block read and write questions.
+struct BlockFileUser {
+    static inline std::string name;
+    static inline std::vector<int> asked;
+    static unsigned answer(int question, ...)
+    {
+        asked.push_back(question);
+        va_list args;
+        va_start(args, question);
+        if (question == 20 || question == 21)
+            std::snprintf(va_arg(args, char *), 512, "%s", name.c_str());
+        va_end(args);
+        return question == 24 ? 13 : 10; // never overwrite
+    }
+};
+
+TEST(Blocks, WriteAndReadBlockFiles)
+{
+    pelix::test::TempDir dir;
+    const TEditorDialog saved = editorDialog;
+    editorDialog = BlockFileUser::answer;
+    BlockFileUser::name = dir.path() + "/block.txt";
+    EditorPtr editor = makeEditor("keep\nthis part\nend");
+    editor->blockStart = at(*editor, 1, 0);
+    editor->blockEnd = at(*editor, 2, 0);
+    EXPECT_TRUE(editor->writeBlock());
+    editor->gotoPosition(0, 0, false);
+    run(*editor, cmcReadBlock);
+    EXPECT_EQ(plain(*editor), "this part\nkeep\nthis part\nend");
+    EXPECT_EQ(editor->cursorX, 0);
+    // An existing file is overwritten only when the user agrees.
+    EXPECT_FALSE(editor->writeBlock());
+    EXPECT_EQ(BlockFileUser::asked.back(), 24);
+    editorDialog = saved;
 }
 
 } // namespace
