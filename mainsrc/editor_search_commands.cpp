@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "mainsrc/char_classes.h"
 #include "mainsrc/editor_dialog.h"
+#include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_flags.h"
+#include "mainsrc/editor_navigation_commands.h"
 #include "mainsrc/editor_search_commands.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/search_engine.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr uint32_t commentStateBits = 0x943;
 constexpr uint32_t plainPatternBit = 0x200;
+constexpr int edWriteError = 2;
 constexpr unsigned answerOK = 10, answerCancel = 11, answerYes = 12, answerNo = 13;
 
 void copyText(char (&to)[80], const char *from) { std::snprintf(to, sizeof to, "%s", from); }
@@ -144,6 +148,8 @@ bool TCEditor::searchText(uint32_t flags)
     trackCursor(centre);
     moveToOffset(lineMarkStart);
     trackCursor(centre || cursorY < delta.y || cursorY >= delta.y + size.y);
+    if (flags & sfShowFunction)
+        showWhichFunction(*this);
     update(0x14);
     unlock();
     return true;
@@ -234,4 +240,24 @@ bool TCEditor::searchFor(const char *pattern, uint32_t flags)
     searchOrigin = savedOrigin;
     compileSearch(searchString, nullptr);
     return found;
+}
+
+std::string TCEditor::writeTempCopy()
+{
+    commitEditLine();
+    std::string name = ChooseTemporaryDirectory() + "/diXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    FILE *file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    bool written = file && (bufLen == 0 || std::fwrite(buffer, 1, bufLen, file) == bufLen);
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    else if (fd >= 0)
+        ::close(fd);
+    if (!written) {
+        if (fd >= 0)
+            ::unlink(name.c_str());
+        editorDialog(edWriteError, name.c_str());
+        return {};
+    }
+    return name;
 }

@@ -303,6 +303,8 @@ public:
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
     void replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
+    // Writes the whole text to a new temporary file; its name, or empty on failure.
+    std::string writeTempCopy();
 
     // ---- indentation and new lines (editor_indent.cpp) -----------------------------
     void newLineSmartIndent();

@@ -130,4 +130,18 @@ TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
     EXPECT_EQ(plain(*editor).substr(0, 4), "> ab");
 }
 
+TEST_F(ReplaceCommands, ATemporaryCopyHoldsTheWholeText)
+{
+    EditorPtr editor = makeEditor("one\ntwo");
+    const std::string name = editor->writeTempCopy();
+    ASSERT_FALSE(name.empty());
+    FILE *file = std::fopen(name.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, file), 8u);
+    std::fclose(file);
+    std::remove(name.c_str());
+    EXPECT_STREQ(text, "one\r\ntwo");
+}
+
 } // namespace
