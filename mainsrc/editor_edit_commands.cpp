@@ -20,6 +20,16 @@ void TCEditor::runEditingCommand(ushort command)
     case cmcSaveSameTime:
         saveSameTime();
         break;
+    case cmcSaveAsConvertEOL:
+        // An LF-only text goes out with CR LF, any other LF-only.
+        saveAs(!lfOnly, lfOnly);
+        break;
+    case cmcSaveAsNoConvertEOL:
+        saveAs(lfOnly, false);
+        break;
+    case cmcProfileEditor:
+        profileEditor();
+        break;
     default:
         if (!runClipboardCommand(command) && !runTransformCommand(command) && !runIndentCommand(command))
             runBlockCommand(command);

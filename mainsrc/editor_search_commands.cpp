@@ -1,6 +1,7 @@
 // The find and replace commands: asking, the search driver with its whole-word and
 // comment filters, and the search-again and replace loop.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_navigation_commands.h"
+#include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_search_commands.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/search_engine.h"
@@ -260,4 +262,28 @@ std::string TCEditor::writeTempCopy()
         return {};
     }
     return name;
+}
+
+void TCEditor::profileEditor()
+{
+    if (lastLine + 1 < 1000) {
+        editorNotices().messageBox(EditorNotices::error, "Use a file with 1000 lines or more for that");
+        return;
+    }
+    const int32_t firstShown = delta.y;
+    const auto started = std::chrono::steady_clock::now();
+    for (uint32_t line = 0; line <= lastLine; ++line) {
+        update(4);
+        delta.y = int32_t(line);
+        drawView();
+    }
+    const double seconds =
+        std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1e-9);
+    const double lines = double(lastLine + 1);
+    char text[200];
+    std::snprintf(text, sizeof text, "Time: %f seconds\nSpeed: %f lines/second\n%f chars/sec", seconds,
+                  size.y * lines / seconds, double(size.x) * size.y * lines / seconds);
+    editorNotices().messageBox(EditorNotices::information, text);
+    delta.y = firstShown;
+    update(4);
 }

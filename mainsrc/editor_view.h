@@ -305,6 +305,8 @@ public:
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.
     std::string writeTempCopy();
+    // Redraws the view once for every line of the text and shows the speed.
+    void profileEditor();
 
     // ---- indentation and new lines (editor_indent.cpp) -----------------------------
     void newLineSmartIndent();

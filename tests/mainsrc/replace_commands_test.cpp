@@ -130,6 +130,24 @@ TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
     EXPECT_EQ(plain(*editor).substr(0, 4), "> ab");
 }
 
+TEST(ProfileEditor, NeedsAThousandLinesAndRestoresTheView)
+{
+    editor_test::Recorder recorder;
+    EditorPtr small = makeEditor("a\nb");
+    small->handleCommand(cmcProfileEditor);
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "line\n";
+    EditorPtr editor = makeEditor(text);
+    editor->gotoPosition(0, 5, false);
+    editor->delta.y = 3;
+    editor->handleCommand(cmcProfileEditor);
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[0], "Use a file with 1000 lines or more for that");
+    EXPECT_EQ(recorder.boxes[1].rfind("Time: ", 0), 0u);
+    EXPECT_EQ(editor->delta.y, 3);
+}
+
 TEST_F(ReplaceCommands, ATemporaryCopyHoldsTheWholeText)
 {
     EditorPtr editor = makeEditor("one\ntwo");
