@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mainsrc/editor_commands.h"
+#include "mainsrc/syntax_definitions.h"
 #include "tests/mainsrc/edit_test_support.h"
 
 using namespace edit_test;
@@ -113,6 +114,32 @@ TEST(BlockIndent, ComputedWidthsFollowTheLineAbove)
     editor->gotoPosition(0, 1, false);
     run(*editor, cmcUnIndentBlk);
     EXPECT_EQ(plain(*editor), "int   value;\nx\ny");
+}
+
+TEST(CommentIndent, AddsAndRemovesTheLineCommentPrefix)
+{
+    SyntaxDefinition cpp;
+    std::memcpy(cpp.eolComment1.text, "//", 2);
+    cpp.eolComment1.length = 2;
+    const SyntaxDefinition *saved = currentSyntaxDefinition;
+    currentSyntaxDefinition = &cpp;
+    EditorPtr editor = makeEditor("a\nb\nc\nd");
+    editor->blockStart = at(*editor, 1, 0);
+    editor->blockEnd = at(*editor, 2, 1);
+    editor->gotoPosition(0, 1, false);
+    run(*editor, cmcCommentIndent);
+    EXPECT_EQ(plain(*editor), "a\n// b\n// c\nd");
+    editor->blockStart = at(*editor, 1, 0);
+    editor->blockEnd = at(*editor, 2, 4);
+    editor->selHidden = false;
+    run(*editor, cmcCommentUnIndent);
+    EXPECT_EQ(plain(*editor), "a\nb\nc\nd");
+    // Without a selection the cursor line is taken.
+    editor->blockStart = editor->blockEnd = 0;
+    editor->gotoPosition(0, 3, false);
+    run(*editor, cmcCommentIndent);
+    EXPECT_EQ(plain(*editor), "a\nb\nc\n// d");
+    currentSyntaxDefinition = saved;
 }
 
 } // namespace
