@@ -48,7 +48,7 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     }
     if (Overwrite && *editCursor) {
         if (recordUndo)
-            addUndo(19, editCursor);
+            addUndo(undoOverwritten, &ch, uchar(*editCursor)); // typed, and the one it replaces
         if (*editCursor == '\t')
             editCursorColumn();
         *editCursor++ = char(ch);

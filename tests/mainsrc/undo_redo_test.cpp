@@ -75,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
                       e.deleteInEditLine(e.editCursor - 1, e.editCursor, e.cursorX - 1);
                       e.commitEditLine();
                   }},
+        RoundTrip{"TypingOverExistingCharacters", "abcdef\nx", [](TCEditor &e) {
+                      e.gotoPosition(1, 0, true);
+                      e.toggleInsMode(false);
+                      e.startEditLine();
+                      for (char c : std::string("XYZ"))
+                          e.insertCharacter(uchar(c), true);
+                      e.commitEditLine();
+                      e.toggleInsMode(false);
+                  }},
         RoundTrip{"SelectionDeleted", "abcdef", [](TCEditor &e) {
                       e.blockStart = 1;
                       e.blockEnd = 4;
