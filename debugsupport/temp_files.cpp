@@ -1,6 +1,7 @@
 #include "debugsupport/temp_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,4 +104,15 @@ const char *RedirectStdout()
 void RestoreStdout()
 {
     restore(outputRedirection);
+}
+
+std::string MakeTemporaryBeside(const std::string &target, mode_t mode)
+{
+    std::string pattern = target + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::fchmod(fd, mode & 07777);
+    ::close(fd);
+    return pattern;
 }

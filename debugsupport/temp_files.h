@@ -2,6 +2,8 @@
 // Unique temporary files under $TMPDIR (the current directory when it is not set),
 // and the redirection of the error and output handles into such files.
 #include <cstddef>
+#include <string>
+#include <sys/types.h>
 
 // Creates a new empty file (mode 0600) named from $TMPDIR, the prefix and six unique
 // characters, and returns its name as a new heap string; null when it cannot be
@@ -18,3 +20,8 @@ void RestoreStderr();
 // The same for handle 1.
 const char *RedirectStdout();
 void RestoreStdout();
+
+// Creates a new empty file with the given permission bits beside `target` (its name
+// plus six unique characters), for writing a replacement that takes the target's
+// name by rename only once it is complete. Empty when no file could be made.
+std::string MakeTemporaryBeside(const std::string &target, mode_t mode);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "debugsupport/temp_files.h"
 #include "mainsrc/compressed_file.h"
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
@@ -40,18 +41,6 @@ enum : int {
     qSaveCompressed = 33,
 };
 constexpr unsigned answerYes = 12, answerNo = 13, answerCancel = 11;
-
-// A temporary file in the directory of `name`; empty when none can be made.
-std::string makeTemporaryBeside(const std::string &name, mode_t mode)
-{
-    std::string pattern = name + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::fchmod(fd, mode & 07777);
-    ::close(fd);
-    return pattern;
-}
 
 // Writes the text, as one block or line by line with LF-only line ends.
 bool writeText(CompressedWriter &out, const EditorText &editor, bool lfOnly)
@@ -112,7 +101,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
         ::umask(mask);
         return mask;
     }());
-    const std::string temporary = makeTemporaryBeside(name, mode);
+    const std::string temporary = MakeTemporaryBeside(name, mode);
     CompressedWriter out;
     if (temporary.empty() || !out.open(temporary.c_str(), int(compression))) {
         if (!temporary.empty())

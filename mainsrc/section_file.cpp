@@ -1,5 +1,7 @@
 #include "mainsrc/section_file.h"
 
+#include "debugsupport/temp_files.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -59,13 +61,11 @@ bool RewriteSectionFile(const char *source, const char *target, const char *lang
                         const std::function<void(std::FILE *)> &writeSection)
 {
     // The new file is written beside the target and takes its name only when complete.
-    std::string temporary = std::string(target) + ".XXXXXX";
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
+    std::string temporary = MakeTemporaryBeside(target, 0600);
+    if (temporary.empty())
         return false;
-    std::FILE *out = fdopen(descriptor, "w");
+    std::FILE *out = std::fopen(temporary.c_str(), "w");
     if (out == nullptr) {
-        close(descriptor);
         unlink(temporary.c_str());
         return false;
     }

@@ -1,5 +1,10 @@
 #include "mainsrc/keytrans/binding_file.h"
 
+#include "debugsupport/temp_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -168,23 +173,45 @@ int LoadKeyBindFile(TKeyTranslate &translator, const char *fileName)
     return 0;
 }
 
-int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
+namespace {
+
+bool writeBindings(TKeyTranslate &translator, FILE *file)
 {
-    const KeyBindStorage type = translator.storageType();
-    KEYTRANS_ASSERT(type!=kbtExpanded);
-    FILE *file = std::fopen(fileName, "wb");
-    if (!file)
-        return 1;
     bool written = std::fwrite(keyBindFileSignature, sizeof keyBindFileSignature, 1, file) == 1 &&
                    writeValue(file, currentVersion) && writeValue(file, TDriverState::altKeyMode);
-    if (type == kbtStatic) {
+    if (translator.storageType() == kbtStatic) {
         written = written && writeValue(file, uint32_t(0));
     } else {
         const uint32_t size = translator.storageSize();
         written = written && writeValue(file, size) && std::fwrite(translator.rootNode(), 1, size, file) == size;
     }
     written = written && writeValue(file, TDriverState::keyMapping(keypadTranslatedMapping));
-    return std::fclose(file) == 0 && written ? 0 : 1;
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
+{
+    const KeyBindStorage type = translator.storageType();
+    KEYTRANS_ASSERT(type!=kbtExpanded);
+    struct stat old {};
+    const bool existed = ::stat(fileName, &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) {
+        // A device or pipe is written in place: it cannot be replaced.
+        FILE *file = std::fopen(fileName, "wb");
+        return file && writeBindings(translator, file) ? 0 : 1;
+    }
+    // A file is written beside the target and renamed over it only when complete, so
+    // a failed save keeps the previous one.
+    const std::string temporary = MakeTemporaryBeside(fileName, existed ? old.st_mode : mode_t(0644));
+    if (temporary.empty())
+        return 1;
+    FILE *file = std::fopen(temporary.c_str(), "wb");
+    const bool saved = file && writeBindings(translator, file) && ::rename(temporary.c_str(), fileName) == 0;
+    if (!saved)
+        ::unlink(temporary.c_str());
+    return saved ? 0 : 1;
 }
 
 bool KeypadTranslated() { return TDriverState::keyMapping(keypadTranslatedMapping) != 0; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -107,6 +109,31 @@ TEST_F(BindingFileTest, SavedBindingsLoadBackEveryOne)
     EXPECT_EQ(texts, ListedTexts(edited));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CtK X  ->  Copy Paste "), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "F12  ->  (odd)"), texts.end());
+}
+
+TEST_F(BindingFileTest, AFailedSaveKeepsThePreviousFile)
+{
+    const std::string target = path("keys.bin");
+    { std::ofstream(target) << "previous bindings"; }
+    TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
+
+    // Let no file grow past a few bytes, so that writing the header fails.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const int result = SaveKeyBindFile(builtIn, target.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, 1);
+    const Bytes kept = readFile(target);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous bindings");
+    // No half-written file is left beside it.
+    int status = 0;
+    EXPECT_EQ(pelix::test::runCommand("ls " + path("") + " | grep -c keys.bin.", &status), "0\n");
 }
 
 TEST_F(BindingFileTest, TheBuiltInTableIsSavedAsNoBlockAndLoadingThatKeepsTheTable)
