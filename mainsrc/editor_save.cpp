@@ -78,6 +78,12 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
 
     struct stat oldStatus {};
     const bool exists = IsRegularFileStat(name.c_str(), oldStatus);
+    if (!exists && ::stat(name.c_str(), &oldStatus) == 0) {
+        // A directory, device or pipe of that name: the text cannot go there, and
+        // renaming over it would destroy it.
+        editorDialog(qCannotCreate, name.c_str());
+        return false;
+    }
     std::string backupName;
     if ((editorFlags & efMakeBackups) && exists) {
         backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(name) : ReplaceExtension(name, backupExtension);

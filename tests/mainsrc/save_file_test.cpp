@@ -139,6 +139,19 @@ TEST_F(SaveFile, AFileThatCannotBeCreatedIsReportedAndLeavesNoTemporaryFile)
     EXPECT_TRUE(editor->modified);
 }
 
+TEST_F(SaveFile, ANameThatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    const std::string path = dir.path() + "/pipe";
+    EditorPtr editor = open(path);
+    append(*editor, "text");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(editor->saveFile(false, false, false));
+    EXPECT_EQ(recorder.questionNumbers().back(), 3);
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(SaveFile, SaveAsWithTheDefaultAnswerSavesNothingAndKeepsTheName)
 {
     const std::string path = dir.write("a.txt", "a\r\n");
