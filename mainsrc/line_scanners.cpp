@@ -29,6 +29,26 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// The characters the C scanner acts on once past the leading blanks; runs of
+// any others are skipped without looking at them one by one.
+struct CSpecialCharacters {
+    bool table[256] = {};
+    constexpr CSpecialCharacters()
+    {
+        for (unsigned char c : {'\'', '"', '\\', '*', '#', '/'})
+            table[c] = true;
+    }
+    bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
+constexpr CSpecialCharacters isCSpecial;
+
+const char *skipOrdinaryC(const char *p, const char *stop)
+{
+    while (p < stop && !isCSpecial(*p))
+        ++p;
+    return p;
+}
+
 // The extent of one line: [begin, stop) holds its characters (a CR before the LF
 // included), consumed counts the LF too.
 struct LineExtent {
@@ -86,6 +106,11 @@ std::uint32_t scanLineC(const char *line, const char *end, std::uint32_t &state,
 
     bool lineStart = true;
     for (const char *p = extent.begin; p < extent.stop; ++p) {
+        if (!lineStart) {
+            p = skipOrdinaryC(p, extent.stop);
+            if (p == extent.stop)
+                break;
+        }
         char c = *p;
         bool atLineStart = lineStart;
         if (!isBlank(c))
