@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // State bits shared by the scanners (others are per language):
 //   0x1 end-of-line comment in the line        0x2 comment from the first non-blank on
 //   0x4 preprocessor line                      0x8 the preprocessor line continues
@@ -44,6 +48,21 @@ constexpr CSpecialCharacters isCSpecial;
 
 const char *skipOrdinaryC(const char *p, const char *stop)
 {
+#ifdef __SSE2__
+    // Sixteen characters at a time while a whole block fits in the line.
+    const __m128i quote = _mm_set1_epi8('\''), doubleQuote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
+                  star = _mm_set1_epi8('*'), hash = _mm_set1_epi8('#'), slash = _mm_set1_epi8('/');
+    while (stop - p >= 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, doubleQuote)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpeq_epi8(block, star))),
+            _mm_or_si128(_mm_cmpeq_epi8(block, hash), _mm_cmpeq_epi8(block, slash)));
+        if (int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
     while (p < stop && !isCSpecial(*p))
         ++p;
     return p;
