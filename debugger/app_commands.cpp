@@ -14,7 +14,7 @@
 #include "debugger/views/disassembler_window.h"
 #include "debugger/views/evaluate_dialog.h"
 #include "debugger/views/function_list_dialog.h"
-#include "debugger/views/inspector.h"
+#include "debugger/views/value_window.h"
 #include "debugger/views/preferences_dialog.h"
 #include "debugger/views/watches.h"
 #include "debugsupport/list_editors.h"

@@ -476,25 +476,28 @@ std::string TCEditor::commentPrefix() const
     return std::string(definition->eolComment1.text, size_t(definition->eolComment1.length));
 }
 
-void TCEditor::commentIndent()
+std::string TCEditor::selectCommentedLines()
 {
     selectSyntaxDefinition(0);
-    const std::string prefix = commentPrefix();
+    std::string prefix = commentPrefix();
+    if (!prefix.empty() && (blockStart >= blockEnd || selHidden))
+        selectLine(false);
+    return prefix;
+}
+
+void TCEditor::commentIndent()
+{
+    const std::string prefix = selectCommentedLines();
     if (prefix.empty())
         return;
-    if (blockStart >= blockEnd || selHidden)
-        selectLine(false);
     indentBlock((prefix + " ").c_str(), undoEnabled);
 }
 
 void TCEditor::commentUnindent()
 {
-    selectSyntaxDefinition(0);
-    const std::string prefix = commentPrefix();
+    const std::string prefix = selectCommentedLines();
     if (prefix.empty())
         return;
-    if (blockStart >= blockEnd || selHidden)
-        selectLine(false);
     commitEditLine();
     addUndo(undoMotion);
     const std::string marker = prefix + " ";

@@ -336,6 +336,9 @@ public:
     void rewriteLines(uint32_t first, uint32_t count, const std::string &text, const std::vector<uint32_t> &newLengths,
                       const std::vector<int64_t> &shiftAt);
     std::string commentPrefix() const;
+    // Selects the current line when nothing is selected and returns the line-comment
+    // prefix of the syntax in effect (empty: the language has none, nothing selected).
+    std::string selectCommentedLines();
     bool onlyBlanksBeforeCursor() const;
     // Runs the editing commands (text changes, undo, blocks, clipboards, saving).
     void runEditingCommand(ushort command);

@@ -1,4 +1,4 @@
-#include "debugger/views/inspector.h"
+#include "debugger/views/value_window.h"
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/source_files.h"

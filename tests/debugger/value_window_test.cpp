@@ -1,4 +1,4 @@
-#include "debugger/views/inspector.h"
+#include "debugger/views/value_window.h"
 
 #include "tests/debugger/views_test_app.h"
 
