@@ -223,8 +223,9 @@ void drainStrayRecords()
 
 void restoreProgramEnvironment()
 {
-    // gdb runs with untranslated messages; the program gets the user's own settings.
-    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG"}) {
+    // gdb runs with untranslated messages and its own shell; the program gets the
+    // user's own settings.
+    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG", "SHELL"}) {
         const char *value = std::getenv(name);
         QueryConsole(value ? std::string("set environment ") + name + "=" + value
                            : std::string("unset environment ") + name);

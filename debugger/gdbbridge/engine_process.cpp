@@ -21,15 +21,17 @@ std::string EnginePath()
 }
 
 // gdb's own messages stay untranslated: LC_MESSAGES=C, no LANGUAGE, and an LC_ALL
-// (which would override LC_MESSAGES) becomes LANG. The program gets the user's values
-// back through "set environment".
+// (which would override LC_MESSAGES) becomes LANG. gdb starts the program with
+// SHELL, which is /bin/sh, the shell its argument quoting is written for. The program
+// gets the user's values back through "set environment".
 static std::vector<std::string> engineEnvironment()
 {
     std::vector<std::string> env;
     const char *all = std::getenv("LC_ALL");
     for (char **entry = environ; *entry; ++entry) {
         std::string_view var(*entry);
-        if (var.starts_with("LC_MESSAGES=") || var.starts_with("LANGUAGE=") || var.starts_with("LC_ALL="))
+        if (var.starts_with("LC_MESSAGES=") || var.starts_with("LANGUAGE=") || var.starts_with("LC_ALL=")
+            || var.starts_with("SHELL="))
             continue;
         if (all && *all && var.starts_with("LANG="))
             continue;
@@ -38,6 +40,7 @@ static std::vector<std::string> engineEnvironment()
     if (all && *all)
         env.push_back(std::string("LANG=") + all);
     env.emplace_back("LC_MESSAGES=C");
+    env.emplace_back("SHELL=/bin/sh");
     return env;
 }
 
