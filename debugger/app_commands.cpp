@@ -127,8 +127,10 @@ void OpenFileCommand()
 void LoadOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
+    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen)) {
         LoadSessionConfig(chosen);
+        ForgetMissingSource();   // the file may bring source directories
+    }
 }
 
 void SaveOptionsCommand()
@@ -246,7 +248,8 @@ bool RunDebuggerCommand(ushort command)
         EditParameters(programArgs, T("Program arguments"), 2);
         break;
     case cmSourceDirectories:
-        EditPathList(sourceDirs, T("Pathlist for source files"), 1);
+        if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
+            ForgetMissingSource();
         break;
     case cmEvaluate:
         WithSourceWord(&ShowEvaluateDialog);
