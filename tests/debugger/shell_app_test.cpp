@@ -6,6 +6,7 @@
 #include "mainsrc/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "tests/debugger/shell_test_app.h"
+#include "tests/harness/fixtures.h"
 #include "tvision/dialog.h"
 #include "tvision/keys.h"
 
@@ -118,8 +119,12 @@ TEST_F(ShellTest, AboutBoxShowsTheVersionCentred)
     app->deskTop->insert(about);
     app->pump();
     EXPECT_NE(rowWith(" About PELIX "), -1);
+    // The engine as the gdb in use reports itself: "GNU gdb (Debian 13.1-3) 13.1".
+    std::string version = pelix::test::runCommand("gdb --version");
+    version = version.substr(0, version.find('\n'));
+    ASSERT_TRUE(version.starts_with("GNU gdb ")) << version;
     const std::string lines[] = {"PELIX Version 1.5", "(Dec  2 2004)", "PELIX is a source level debugger",
-                                 "with Turbo Vision interface", "(based on GDB 6.1.1)"};
+                                 "with Turbo Vision interface", "(based on GDB " + version.substr(8) + ")"};
     // The static text spans 50 columns from column 5 of the dialog.
     int left = about->origin.x + 5;
     for (const std::string &line : lines) {
