@@ -123,7 +123,7 @@ bool SourceIsAvailable(const char *name)
     return found || findSourceWindow(foundName, baseName);
 }
 
-int OpenSourceOfStop(const std::vector<std::string> &names, int line)
+int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
 {
     for (const std::string &name : names)
         if (SourceIsAvailable(name.c_str()))
