@@ -209,6 +209,20 @@ TEST_F(ProgramRun, AStartThatFailsSaysWhy)
     }
 }
 
+TEST_F(ProgramRun, AProgramWithoutDebuggingInformationSaysSoAtEveryTry)
+{
+    const std::string box = "This program has no usable debugging information.";
+    copyProgram("e2e_argv_nodebug", "argv_to_file");
+    launch("argv_to_file", {}, box);
+    for (const char *key : {"Enter", "F8", "Enter", "Ctrl+F9", "Enter"}) {
+        tmux->sendKey(key);
+        if (std::string(key) == "Enter")
+            EXPECT_TRUE(tmux->waitForTextGone(box)) << tmux->screenText();
+        else
+            EXPECT_TRUE(tmux->waitForText(box)) << key << "\n" << tmux->screenText();
+    }
+}
+
 TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
 {
     copyProgram("e2e_crash", "crash");
@@ -217,13 +231,20 @@ TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
     ASSERT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
     tmux->sendKey("Enter");
     ASSERT_TRUE(waitForBackground("*where = value;", ansiCyan)) << tmux->screenText();
+    // Debug > Disassembler window: the registers of the stopped program.
+    tmux->sendKeys({"Alt+D", "d"});
+    ASSERT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("rip    0000000000401")) << tmux->screenText();
     tmux->sendKey("Ctrl+F9");
     EXPECT_TRUE(tmux->waitForText("Program has terminated with signal:")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("SIGSEGV,")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("Segmentation fault")) << tmux->screenText();
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForTextGone("Program has terminated")) << tmux->screenText();
-    // No execution line any more; the next run starts afresh.
+    // No registers and no execution line any more; the next run starts afresh.
+    EXPECT_TRUE(tmux->waitForText("rip    0000000000000000")) << tmux->screenText();
+    tmux->sendKey("Alt+F3");
+    ASSERT_TRUE(tmux->waitForTextGone("Disassembler window")) << tmux->screenText();
     EXPECT_TRUE(waitForBackground("*where = value;", ansiBlue)) << tmux->screenText();
     tmux->sendKey("F8");
     EXPECT_TRUE(waitForBackground("int *nowhere = NULL;", ansiCyan)) << tmux->screenText();
