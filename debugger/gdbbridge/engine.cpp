@@ -38,6 +38,7 @@ std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
+unsigned long stopCount = 0;
 
 void deliverRecord(const MiRecord &record)
 {
@@ -84,6 +85,7 @@ void dispatch(const MiRecord &record)
     case MiRecord::Type::Exec:
         if (record.klass == "stopped") {
             runInProgress = false;
+            ++stopCount;
             if (waiting) {
                 // Heard once the command is complete (a function of the program that a
                 // command calls may stop it too).
@@ -245,6 +247,7 @@ void SetEngineListener(const EngineListener &newListener) { listener = newListen
 bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
+unsigned long StopCount() { return stopCount; }
 
 void StopEngine()
 {
