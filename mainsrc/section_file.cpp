@@ -1,3 +1,4 @@
+#include "platform/regular_file.h"
 #include "mainsrc/section_file.h"
 
 #include "debugsupport/temp_files.h"
@@ -71,7 +72,7 @@ bool RewriteSectionFile(const char *source, const char *target, const char *lang
     }
     writeSection(out);
     bool ok = !std::ferror(out);
-    if (std::FILE *in = std::fopen(source, "r")) {
+    if (std::FILE *in = OpenRegularStream(source)) {
         ok = ok && copyOtherSections(in, out, language, ignoreCase);
         std::fclose(in);
     }
