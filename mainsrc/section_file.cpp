@@ -1,4 +1,3 @@
-#include "platform/regular_file.h"
 #include "mainsrc/section_file.h"
 
 #include "debugsupport/temp_files.h"
@@ -11,6 +10,7 @@
 
 #include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_option_dialogs.h"
+#include "platform/regular_file.h"
 #include "tvision/msg_box.h"
 
 namespace {
