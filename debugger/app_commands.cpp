@@ -127,17 +127,22 @@ void OpenFileCommand()
 void LoadOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen)) {
-        LoadSessionConfig(chosen);
-        ForgetMissingSource();   // the file may bring source directories
-    }
+    if (!RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
+        return;
+    bool notRegular = false;
+    if (!LoadSessionConfig(chosen, &notRegular) && notRegular)
+        messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
+    ForgetMissingSource();   // the file may bring source directories
 }
 
 void SaveOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
-        SaveSessionConfig(chosen);
+    if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
+        return;
+    std::string problem;
+    if (!SaveSessionConfig(chosen, &problem))
+        messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
 void MainFunctionCommand()

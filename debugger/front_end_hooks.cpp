@@ -134,6 +134,12 @@ void RefreshDebugViews()
     ShowAddressInDisassembler(GetStopAddress());
 }
 
+void InstallViewHooks()
+{
+    debuggerHooks.stopPosition = &ShowStopPosition;
+    refreshViewsHook = &RefreshDebugViews;
+}
+
 void InstallFrontEndHooks()
 {
     debuggerHooks.mainFunctionName = &GetMainFunctionName;
@@ -149,7 +155,6 @@ void InstallFrontEndHooks()
     debuggerHooks.programName = &GetProgramName;
     debuggerHooks.mayRun = &MayRunProgram;
     debuggerHooks.resumeScreen = &ResumeApplication;
-    debuggerHooks.stopPosition = &ShowStopPosition;
-    refreshViewsHook = &RefreshDebugViews;
+    InstallViewHooks();
     InstallScreenHandOver();
 }

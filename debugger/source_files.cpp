@@ -86,8 +86,10 @@ const char *FindSourceFile(const char *name, char **baseName, int *found)
     lastFoundSource = name;
     if (fileExists(lastFoundSource))
         return lastFoundSource.c_str();
+    // The directories are kept in and read back from the configuration file, which must
+    // never run a command.
     for (ccIndex i = 0; sourceDirs && i < sourceDirs->getCount(); ++i) {
-        std::string candidate = heapText(ExpandText(sourceDirs->text(i))) + "/" + *baseName;
+        std::string candidate = heapText(ExpandTextWithoutShell(sourceDirs->text(i))) + "/" + *baseName;
         if (fileExists(candidate)) {
             lastFoundSource = candidate;
             return lastFoundSource.c_str();

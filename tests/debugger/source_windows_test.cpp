@@ -150,6 +150,19 @@ TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
     delete[] base;
 }
 
+TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
+{
+    const std::string made = dir.path() + "/made";
+    sourceDirs->add(("$(shell touch " + made + ")").c_str());
+    char *base = nullptr;
+    int found = -1;
+    FindSourceFile("/elsewhere/prog.c", &base, &found);
+    delete[] base;
+    EXPECT_EQ(found, 0);
+    EXPECT_NE(access(made.c_str(), F_OK), 0) << "the command ran";
+    EXPECT_STREQ(sourceDirs->text(0), ("$(shell touch " + made + ")").c_str()) << "the item is kept as given";
+}
+
 TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 {
     EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 1), 1) << "quiet: no question";
