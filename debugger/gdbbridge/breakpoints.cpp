@@ -17,7 +17,24 @@ LastBreakpoint lastBreakpoint = {false, -1, 0, 0, 0, nullptr};
 
 namespace {
 
-std::vector<BreakpointRecord> breakpointTable;
+void freeStrings(BreakpointRecord &entry)
+{
+    std::free(entry.fileName);
+    std::free(entry.condition);
+    std::free(entry.functionName);
+    entry.fileName = entry.condition = entry.functionName = nullptr;
+}
+
+// The entries own their strings, also when the program ends.
+struct BreakpointTable : std::vector<BreakpointRecord> {
+    ~BreakpointTable()
+    {
+        for (BreakpointRecord &entry : *this)
+            freeStrings(entry);
+    }
+};
+
+BreakpointTable breakpointTable;
 std::string lastBreakpointFile;
 // Breakpoints gdb refused whose refusal the user has seen: every run sets the table
 // again, and a breakpoint kept in the configuration file is refused at each of them.
@@ -41,14 +58,6 @@ void reportRefusal(BreakpointRecord &entry)
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
-
-void freeStrings(BreakpointRecord &entry)
-{
-    std::free(entry.fileName);
-    std::free(entry.condition);
-    std::free(entry.functionName);
-    entry.fileName = entry.condition = entry.functionName = nullptr;
-}
 
 bool validIndex(int index) { return index >= 0 && index < int(breakpointTable.size()); }
 bool heldByEngine(const BreakpointRecord &entry) { return entry.number > 0; }
