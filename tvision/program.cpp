@@ -14,7 +14,7 @@ TMenuBar *TProgram::menuBar = nullptr;
 TDeskTop *TProgram::deskTop = nullptr;
 int TProgram::appPalette = apColor;
 TEvent TProgram::pending;
-int TProgram::eventTimeoutMs = 50;
+int TProgram::eventTimeoutMs = -1;
 
 namespace {
 
