@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -172,6 +173,16 @@ void giveTerminalToProgram()
 
 } // namespace
 
+int HandOverDelayMs()
+{
+    static const int delay = [] {
+        const char *given = std::getenv("PELIX_HANDOVER_DELAY_MS");
+        int value = given ? std::atoi(given) : 0;
+        return value > 0 ? value : 150;
+    }();
+    return delay;
+}
+
 void InstallScreenHandOver()
 {
     SetProgramRunsHook(&RelayProgramTerminal,
@@ -212,7 +223,7 @@ int RelayProgramTerminal()
     if (!marked)
         return -1;
     if (!handedOver) {
-        auto due = markedAt + std::chrono::milliseconds(handOverDelayMs) - Clock::now();
+        auto due = markedAt + std::chrono::milliseconds(HandOverDelayMs()) - Clock::now();
         if (due > Clock::duration::zero() && !keyWaiting())
             return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
         giveTerminalToProgram();

@@ -7,8 +7,9 @@
 // user screen and the next hand-over. The pseudo-terminal always has the real terminal's
 // size.
 
-// How long a run may last before the terminal is handed over.
-inline constexpr int handOverDelayMs = 150;
+// How long a run may last before the terminal is handed over: 150 ms, or the
+// milliseconds in $PELIX_HANDOVER_DELAY_MS (tests on a busy machine).
+int HandOverDelayMs();
 // Two Ctrl+C this close together interrupt a program that reads Ctrl+C as a byte.
 inline constexpr int doubleCtrlCMs = 1000;
 
