@@ -2,7 +2,21 @@
 
 #include "debugger/debugger_commands.h"
 #include "platform/interrupt_request.h"
+#include "tvision/commands.h"
 #include "tvision/program.h"
+
+namespace {
+
+void give(ushort command)
+{
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = command;
+    event.message.infoPtr = nullptr;
+    TProgram::application->putEvent(event);
+}
+
+} // namespace
 
 bool AnswerTerminationRequest()
 {
@@ -11,14 +25,10 @@ bool AnswerTerminationRequest()
         return false;
     TView *top = TView::TheTopView;
     if (top && top != TProgram::application) {
-        top->endModal(cmCancel);
+        give(cmCancel);
     } else if (!quitGiven) {
         quitGiven = true;
-        TEvent quit;
-        quit.what = evCommand;
-        quit.message.command = cmQuitDebugger;
-        quit.message.infoPtr = nullptr;
-        TProgram::application->putEvent(quit);
+        give(cmQuitDebugger);
     }
     return true;
 }

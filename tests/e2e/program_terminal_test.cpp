@@ -117,13 +117,13 @@ TEST_P(ProgramTerminal, TheProgramGetsTheTerminalsSizeAndEveryResizeAndTheInterf
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
     // The interface comes back at the new size: its status line on the last row.
-    EXPECT_NE(tmux->screenLines().back().find("Alt+X"), std::string::npos) << tmux->screenText();
+    EXPECT_NE(tmux->screenLines().back().find("F8 Step"), std::string::npos) << tmux->screenText();
 
     // A resize with a box open: the interface follows and the box stays centred.
     auto before = placeOf("Program exit code");
     tmux->resize(third.columns, third.rows);
     ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
-    EXPECT_NE(tmux->screenLines().back().find("Alt+X"), std::string::npos) << tmux->screenText();
+    EXPECT_NE(tmux->screenLines().back().find("F8 Step"), std::string::npos) << tmux->screenText();
     auto after = placeOf("Program exit code");
     EXPECT_EQ(after.second, before.second + (third.columns - second.columns) / 2) << tmux->screenText();
     EXPECT_NEAR(after.first, before.first + (third.rows - second.rows) / 2, 1) << tmux->screenText();
