@@ -35,7 +35,7 @@ std::string gdbBreakpointTable()
     return text;
 }
 
-void RunWatchdog()
+int RunWatchdog()
 {
     static unsigned long command = ~0ul;
     static std::chrono::steady_clock::time_point started;
@@ -48,6 +48,7 @@ void RunWatchdog()
         kill(GetInferiorPid(), SIGKILL);
         started = now;
     }
+    return 1000;
 }
 
 namespace {
@@ -112,7 +113,7 @@ void BridgeTest::SetUp()
     while (GetBreakpointCount() > 0)
         DeleteBreakpoint(0);
     verboseGdb = 0;
-    SetProgramRunsHook(RunWatchdog, -1);
+    SetProgramRunsHook(RunWatchdog, {});
     screenSwap = 1;
     uiSuspended = 0;
     ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
@@ -121,7 +122,7 @@ void BridgeTest::SetUp()
 void BridgeTest::TearDown()
 {
     pelix::gdb::StopEngine();
-    SetProgramRunsHook(nullptr, -1);
+    SetProgramRunsHook(nullptr, {});
     debuggerHooks = DefaultDebuggerHooks();
     refreshViewsHook = nullptr;
     recording = nullptr;
