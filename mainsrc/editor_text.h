@@ -233,6 +233,12 @@ public:
     // ---- places other parts of the editor fill in ----------------------------------
     // Accumulates update flags (1 indicator and status, 4 whole view).
     virtual void update(uint8_t flags) { pendingUpdate |= flags; }
+    // Releases one level of update locking; the last level runs the pending updates.
+    virtual void unlock()
+    {
+        if (lockCount > 0)
+            --lockCount;
+    }
     // The syntax choice made for a freshly loaded text (mode lines, file variables,
     // name patterns). The loader makes this single call.
     virtual void applyFileVariables(const char *text, uint32_t length) {}

@@ -82,7 +82,7 @@ public:
 
     // ---- drawing and update (editor_draw.cpp) --------------------------------------
     void update(uint8_t flags) override;
-    void unlock();
+    void unlock() override;
     void doUpdate();
     void draw() override;
     void drawLines(int first, int count, uint32_t lineOffset);
@@ -306,6 +306,28 @@ public:
     std::string writeTempCopy();
     // Redraws the view once for every line of the text and shows the speed.
     void profileEditor();
+
+    // ---- deleting commands and the like (editor_delete_commands.cpp) ----------------
+    // The end of the cursor line before its line end.
+    char *cursorLineEnd() const;
+    // With a visible selection that does not persist: cut it (or delete it); else
+    // the character under the cursor, or at the line end the next line joins.
+    void deleteCharacter(bool cutSelection);
+    void deleteWordRight();
+    void deleteWordLeft();
+    // cmcDelStart, cmcDelEnd or cmcDelLine.
+    void deleteLinePart(ushort command);
+    void toggleCharacterCase();
+    // Indents the cursor line one step inside its enclosing brace, or (unindent) to
+    // the brace's own indentation.
+    void smartIndentLine(bool unindent);
+    // Reads one key and inserts its name.
+    void insertKeyName();
+    // Runs the parenthesised expression at the cursor as macro code.
+    void runExpressionAtCursor();
+    // Writes or replaces the mode line of the syntax in effect.
+    void pasteEmacsMode();
+    bool runDeleteCommand(ushort command);
 
     // ---- indentation and new lines (editor_indent.cpp) -----------------------------
     void newLineSmartIndent();

@@ -229,7 +229,8 @@ bool runSequence(uint32_t seed, int steps)
     Sequence sequence(seed);
     EditorPtr editor = makeEditor(sequence.startText());
     sequence.chooseOptions(*editor);
-    TCEditor::clipboardEditor = nullptr;
+    EditorPtr clipboard = makeEditor("");
+    TCEditor::clipboardEditor = clipboard.get();
     const std::string start = editor_test::text(*editor);
     for (int i = 0; i < steps && !::testing::Test::HasFailure(); ++i) {
         sequence.step(*editor);
@@ -246,6 +247,7 @@ bool runSequence(uint32_t seed, int steps)
     }
     redoAll(*editor);
     EXPECT_EQ(editor_test::text(*editor), edited);
+    TCEditor::clipboardEditor = nullptr;
     if (::testing::Test::HasFailure()) {
         ADD_FAILURE() << "seed " << seed << "\nstart: '" << start << "'\n" << sequence.trace();
         return false;
