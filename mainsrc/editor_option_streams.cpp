@@ -156,7 +156,7 @@ bool readEditor(ipstream &is, TCEditor &editor)
     if (editor.indicator)
         editor.indicator->editor = &editor;
 
-    const uint32_t size = is.readLong();
+    is.readLong(); // the buffer size the editor had
     editor.undoEnabled = is.readLong() != 0;
     if (is.fail())
         return false;
@@ -164,7 +164,9 @@ bool readEditor(ipstream &is, TCEditor &editor)
     editor.selecting = false;
     editor.Overwrite = false;
     editor.doneBuffer();
-    editor.bufSize = std::max(size, EditorText::initialBufSize);
+    // The stream holds no text: the buffer starts small and loading the file sizes it,
+    // so a damaged size cannot ask for gigabytes.
+    editor.bufSize = EditorText::initialBufSize;
     editor.initBuffer();
     editor.isValid = editor.buffer != nullptr;
     if (!editor.isValid) {

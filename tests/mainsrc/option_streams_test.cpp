@@ -213,14 +213,14 @@ TEST_F(EditorStream, RoundTrip)
 
 // A record as version 0x400 wrote it: 16-bit options and tab size, no indent size,
 // markers, wrap column, syntax name or read-only flag.
-std::string version400Record(const std::string &file)
+std::string version400Record(const std::string &file, uint32_t bufferSize = 8192)
 {
     std::stringbuf buffer;
     opstream os(&buffer);
     os.writeLong(0x400);
     for (int i = 0; i < 3; ++i)
         os.writeObjectPointer(nullptr);
-    os.writeLong(8192);
+    os.writeLong(bufferSize);
     os.writeLong(1);
     os.writeString(file.c_str());
     os.writeLong(0);
@@ -256,6 +256,19 @@ TEST_F(EditorStream, OldRecordsGetTheirDefaults)
                                                    loBackspaceUnindents));
     EXPECT_FALSE(editor->readOnly);
     EXPECT_EQ(editor->cursorX, 1);
+}
+
+TEST_F(EditorStream, TheStoredBufferSizeIsNotTrusted)
+{
+    std::string path = dir.write("big.txt", std::string(10000, 'x') + "\n");
+    for (const std::string &file : {std::string(), path}) {
+        std::stringbuf buffer(version400Record(file, 0xFFFFFFF0));
+        ipstream is(&buffer);
+        EditorPtr editor = newEditor(nullptr);
+        ASSERT_TRUE(readEditor(is, *editor));
+        EXPECT_LT(editor->bufSize, 1u << 20);
+        EXPECT_EQ(editor->bufLen, file.empty() ? 0u : 10002u);
+    }
 }
 
 TEST_F(EditorStream, DamagedRecordsFail)
