@@ -180,7 +180,9 @@ bool readEditor(ipstream &is, TCEditor &editor)
         return false;
 
     const uint32_t selStart = is.readLong(), selEnd = is.readLong();
-    const int32_t cursorX = readInt(is), cursorY = readInt(is);
+    // A column beyond any line is damage; it would overflow the view's arithmetic.
+    const int32_t cursorX = std::clamp<int32_t>(readInt(is), 0, int32_t(EditorText::maxLineLength));
+    const int32_t cursorY = std::max<int32_t>(readInt(is), 0);
     const bool selHidden = is.readByte() != 0;
     const uint8_t kind = is.readByte();
     uint32_t options;
@@ -240,7 +242,7 @@ bool readEditor(ipstream &is, TCEditor &editor)
         editor.blockEnd = selEnd;
         editor.selHidden = selHidden;
     }
-    editor.gotoPosition(cursorX, std::min<int32_t>(std::max(cursorY, 0), int32_t(editor.lastLine)), false);
+    editor.gotoPosition(cursorX, std::min<int32_t>(cursorY, int32_t(editor.lastLine)), false);
     editor.trackCursor(false);
     editor.update(4);
     return true;

@@ -271,6 +271,31 @@ TEST_F(EditorStream, TheStoredBufferSizeIsNotTrusted)
     }
 }
 
+TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
+{
+    std::string path = dir.write("c.txt", "one\ntwo\n");
+    EditorPtr original = newEditor(path.c_str());
+    std::stringbuf whole;
+    opstream os(&whole);
+    writeEditor(os, *original);
+    std::string record = whole.str();
+    // The cursor follows the version, three null pointers, two numbers, the name and
+    // the selection.
+    const size_t cursorAt = 4 + 3 + 4 + 4 + 1 + path.size() + 8;
+    for (uint32_t bad : {0x80000000u, 0x7FFFFFFFu}) {
+        for (size_t i = 0; i < 8; ++i)
+            record[cursorAt + i] = char(bad >> (8 * (i % 4)));
+        std::stringbuf buffer(record);
+        ipstream is(&buffer);
+        EditorPtr editor = newEditor(nullptr);
+        ASSERT_TRUE(readEditor(is, *editor));
+        EXPECT_LE(editor->cursorX, int(EditorText::maxLineLength));
+        EXPECT_GE(editor->cursorX, 0);
+        EXPECT_GE(editor->cursorY, 0);
+        EXPECT_LE(editor->cursorY, 2);
+    }
+}
+
 TEST_F(EditorStream, DamagedRecordsFail)
 {
     std::string path = dir.write("d.txt", "x\n");
