@@ -258,6 +258,16 @@ TEST_F(EditorStream, OldRecordsGetTheirDefaults)
     EXPECT_EQ(editor->cursorX, 1);
 }
 
+// The record of a new editor on a file.
+std::string recordOf(const std::string &path)
+{
+    EditorPtr original = newEditor(path.c_str());
+    std::stringbuf whole;
+    opstream os(&whole);
+    writeEditor(os, *original);
+    return whole.str();
+}
+
 TEST_F(EditorStream, TheStoredBufferSizeIsNotTrusted)
 {
     std::string path = dir.write("big.txt", std::string(10000, 'x') + "\n");
@@ -274,11 +284,7 @@ TEST_F(EditorStream, TheStoredBufferSizeIsNotTrusted)
 TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
 {
     std::string path = dir.write("c.txt", "one\ntwo\n");
-    EditorPtr original = newEditor(path.c_str());
-    std::stringbuf whole;
-    opstream os(&whole);
-    writeEditor(os, *original);
-    std::string record = whole.str();
+    std::string record = recordOf(path);
     // The cursor follows the version, three null pointers, two numbers, the name and
     // the selection.
     const size_t cursorAt = 4 + 3 + 4 + 4 + 1 + path.size() + 8;
@@ -298,12 +304,7 @@ TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
 
 TEST_F(EditorStream, DamagedRecordsFail)
 {
-    std::string path = dir.write("d.txt", "x\n");
-    EditorPtr original = newEditor(path.c_str());
-    std::stringbuf whole;
-    opstream os(&whole);
-    writeEditor(os, *original);
-    const std::string record = whole.str();
+    const std::string record = recordOf(dir.write("d.txt", "x\n"));
     for (size_t cut : {size_t(0), size_t(3), size_t(9), size_t(20), record.size() / 2, record.size() - 1}) {
         std::stringbuf buffer(record.substr(0, cut));
         ipstream is(&buffer);
