@@ -127,15 +127,22 @@ void OpenFileCommand()
 void LoadOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
-        LoadSessionConfig(chosen);
+    if (!RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
+        return;
+    bool notRegular = false;
+    if (!LoadSessionConfig(chosen, &notRegular) && notRegular)
+        messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
+    ForgetMissingSource();   // the file may bring source directories
 }
 
 void SaveOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
-        SaveSessionConfig(chosen);
+    if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
+        return;
+    std::string problem;
+    if (!SaveSessionConfig(chosen, &problem))
+        messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
 void MainFunctionCommand()
@@ -246,7 +253,8 @@ bool RunDebuggerCommand(ushort command)
         EditParameters(programArgs, T("Program arguments"), 2);
         break;
     case cmSourceDirectories:
-        EditPathList(sourceDirs, T("Pathlist for source files"), 1);
+        if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
+            ForgetMissingSource();
         break;
     case cmEvaluate:
         WithSourceWord(&ShowEvaluateDialog);

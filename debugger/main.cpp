@@ -12,6 +12,7 @@
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_text.h"
 #include "platform/interrupt_request.h"
+#include "platform/message_translation.h"
 #include "tvision/screen.h"
 #include "tvision/terminal_screen.h"
 
@@ -83,9 +84,14 @@ int main(int argc, char **argv)
 
     application->run();
 
-    SaveSessionConfig(configFileName);
+    std::string saveProblem;
+    const bool saved = SaveSessionConfig(configFileName, &saveProblem);
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
+    terminal.reset();
+    if (!saved)
+        std::fprintf(stderr, TranslateText("pelix: the session could not be saved to %s: %s\n"),
+                     configFileName.c_str(), saveProblem.c_str());
     ReleaseSessionState();
     return 0;
 }

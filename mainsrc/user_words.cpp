@@ -3,6 +3,7 @@
 #include "mainsrc/default_options.h"
 #include "mainsrc/syntax_definitions.h"
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -26,7 +27,7 @@ void addWord(std::vector<std::string> &words, const char *word)
 void LoadUserWords(SyntaxDefinition &definition, int index)
 {
     definition.flagsA |= shlUserWordsLoaded;
-    std::FILE *file = std::fopen(FindDataFile(userWordsFileName), "r");
+    std::FILE *file = OpenRegularStream(FindDataFile(userWordsFileName));
     if (file == nullptr)
         return;
     const char *language = syntaxNameByIndex(index);

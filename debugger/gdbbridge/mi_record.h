@@ -50,9 +50,14 @@ struct MiRecord {
     bool isStream() const { return type == Type::Console || type == Type::Target || type == Type::Log; }
 };
 
+// How deep tuples and lists may nest in a record; gdb's own records stay far below.
+constexpr int maxMiNesting = 256;
+
 // Parses one line of gdb's MI output (without its line end). Lines that are not MI
-// (gdb may write plain text in rare cases) come back as nullopt.
-std::optional<MiRecord> ParseMiRecord(std::string_view line);
+// (gdb may write plain text in rare cases) come back as nullopt. A line that is a record
+// this reader refuses (a token too large for any command sent, nesting deeper than
+// maxMiNesting) also comes back as nullopt, with the reason in `*fault` when given.
+std::optional<MiRecord> ParseMiRecord(std::string_view line, std::string *fault = nullptr);
 
 // Decodes a C string starting at text[pos] (which must be '"'); pos ends after the
 // closing quote. Every C escape is understood, octal and hexadecimal ones included.

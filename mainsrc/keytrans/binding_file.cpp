@@ -1,6 +1,7 @@
 #include "mainsrc/keytrans/binding_file.h"
 
 #include "debugsupport/temp_files.h"
+#include "platform/regular_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,7 +166,7 @@ int failLoading(const char *message, const char *fileName)
 
 int LoadKeyBindFile(TKeyTranslate &translator, const char *fileName)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(fileName, "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE *)> file(OpenRegularStream(fileName), std::fclose);
     if (!file)
         return 0;
 
@@ -234,11 +235,8 @@ int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
     KEYTRANS_ASSERT(type!=kbtExpanded);
     struct stat old {};
     const bool existed = ::stat(fileName, &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) {
-        // A device or pipe is written in place: it cannot be replaced.
-        FILE *file = std::fopen(fileName, "wb");
-        return file && writeBindings(translator, file) ? 0 : 1;
-    }
+    if (existed && !S_ISREG(old.st_mode))
+        return 1; // a directory, device or pipe is neither replaced nor waited on
     // A file is written beside the target and renamed over it only when complete, so
     // a failed save keeps the previous one.
     const std::string temporary = MakeTemporaryBeside(fileName, existed ? old.st_mode : mode_t(0644));

@@ -14,6 +14,7 @@
 #include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_translate.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
@@ -414,6 +415,17 @@ TEST_F(KeyBindingsTest, ALoadErrorIsShownOnce)
     EXPECT_EQ(PendingKeyBindError(), nullptr);
     ShowKeyBindError();
     EXPECT_EQ(shown(), "");
+}
+
+TEST_F(BindingFileTest, AFifoIsNeitherReadNorWritten)
+{
+    pelix::test::Fifo fifo(path("keys.bin"));
+    TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+    int loaded = -1, saved = -1;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { loaded = LoadKeyBindFile(translator, fifo.path().c_str()); }));
+    EXPECT_TRUE(fifo.returnsPromptly([&] { saved = SaveKeyBindFile(translator, fifo.path().c_str()); }));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(saved, 1);
 }
 
 }  // namespace
