@@ -5,6 +5,9 @@
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/keytrans/key_assign.h"
+#include "mainsrc/macro_runtime.h"
+#include "mainsrc/mli_editor.h"
 #include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/desktop.h"
@@ -28,6 +31,9 @@ int locateSource(const char *name, char *&found)
 }
 
 std::string translate(const char *text) { return TranslateText(text); }
+
+// The key-assignment dialog offers the macros the interpreter has defined.
+TCollection *definedMacros() { return GetMacroCollection(); }
 
 } // namespace
 
@@ -61,4 +67,5 @@ void InstallEditorServices()
     editorHostServices.translate = &translate;
     // Input lines pull further characters from the word last taken from a source window.
     pipedWordChar = &TCEditor::pipedEditorChar;
+    keyAssignMacroNames = &definedMacros;
 }
