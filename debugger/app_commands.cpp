@@ -132,6 +132,7 @@ void LoadOptionsCommand()
     bool notRegular = false;
     if (!LoadSessionConfig(chosen, &notRegular) && notRegular)
         messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
+    ForgetMissingSource();   // the file may bring source directories
 }
 
 void SaveOptionsCommand()
@@ -252,7 +253,8 @@ bool RunDebuggerCommand(ushort command)
         EditParameters(programArgs, T("Program arguments"), 2);
         break;
     case cmSourceDirectories:
-        EditPathList(sourceDirs, T("Pathlist for source files"), 1);
+        if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
+            ForgetMissingSource();
         break;
     case cmEvaluate:
         WithSourceWord(&ShowEvaluateDialog);

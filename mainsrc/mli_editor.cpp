@@ -13,6 +13,7 @@
 #include "mainsrc/editor_variables.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/keytrans/binding_sequences.h"
+#include "mainsrc/keytrans/binding_transaction.h"
 #include "mainsrc/keytrans/command_names.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/keytrans/key_text.h"
@@ -654,50 +655,35 @@ void addBinding(TLispKeyBind &binding)
     }
 }
 
-// A change of the global key bindings: the table before it, to put back when the
-// change fails or to free when it succeeds.
-struct KeyBindTransaction {
-    bool open = false;
-    KeyBindNode *oldTable = nullptr;
-    bool wasDynamic = false;
-};
-KeyBindTransaction keyBindTransaction;
+// The change KeyBindings makes to the global key bindings; open while it runs.
+KeyBindingsChange keyBindingsChange(editorKeyBindings);
 
 void MLIKeyBindings(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 1))
         return;
-    KeyBindTransaction &t = keyBindTransaction;
-    if (t.open || (t.oldTable = editorKeyBindings.expand(t.wasDynamic)) == nullptr) {
+    KeyBindingsChange &change = keyBindingsChange;
+    if (!change.begin()) {
         setInteger(o, start, 0);
         return;
     }
-    t.open = true;
-    auto rollBack = [&t] {
-        editorKeyBindings.changeTable(t.oldTable, t.wasDynamic ? kbtDynamic : kbtStatic);
-        t = {};
-    };
     for (int i = 0; i < count; ++i) {
         MLIArgument binding = o->argument(start, i);
         if (binding && !binding->is(lispKeyBind))
             o->setError(mliWrongParameterType);
         if (!binding || !binding->is(lispKeyBind)) {
-            rollBack();
+            change.rollBack();
             return;
         }
         try {
             addBinding(*static_cast<TLispKeyBind *>(binding.get()));
         } catch (const std::bad_alloc &) {
-            rollBack();
+            change.rollBack();
             setInteger(o, start, 0);
             return;
         }
     }
-    if (t.wasDynamic)
-        std::free(t.oldTable);
-    editorKeyBindings.compact();
-    t = {};
-    setInteger(o, start, 1);
+    setInteger(o, start, change.commit() ? 1 : 0);
 }
 
 // Reads key texts separated by commas and blanks; false at an unknown key name.

@@ -282,3 +282,5 @@ char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourc
     disassemblyLines.push_back(nullptr);
     return disassemblyLines.data();
 }
+
+unsigned long GetStopCount() { return pelix::gdb::StopCount(); }

@@ -19,8 +19,8 @@ class Disassembler : public ViewsTest {
 protected:
     void open()
     {
-        window = new TDisassemblerWindow(TRect(1, 1, 79, 20), "Disassembler window");
-        app->deskTop->insert(window);
+        OpenDisassemblerWindow();
+        window = static_cast<TDisassemblerWindow *>(disassemblerWindow);
         app->pump();
     }
     TDisassemblyViewer *viewer() { return window->disassembly; }
@@ -126,14 +126,15 @@ TEST_F(Disassembler, RegistersThatChangedAreColoured)
     int r15 = registerRow("r15");
     ASSERT_GT(rip, 0) << screenText();
     ASSERT_GT(r15, 0) << screenText();
+    // The stop position and the refresh that follow a step both re-read the registers;
+    // the marks are those of the step, and a later refresh keeps them.
     NextInstruction();
-    window->showAddress(GetStopAddress());
     app->pump();
     EXPECT_EQ(screen->attrAt(registerColumn(), rip), changedRegisterAttr) << screenText();
     EXPECT_EQ(screen->attrAt(registerColumn(), r15), unchangedRegisterAttr);
-    window->showAddress(GetStopAddress());
+    refreshViewsHook();
     app->pump();
-    EXPECT_EQ(screen->attrAt(registerColumn(), rip), unchangedRegisterAttr);
+    EXPECT_EQ(screen->attrAt(registerColumn(), rip), changedRegisterAttr);
 
     // Values show with two digits per byte.
     char expected[32];

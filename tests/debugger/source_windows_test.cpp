@@ -1,5 +1,6 @@
 #include "debugger/debugger_commands.h"
 #include "debugger/editor_services.h"
+#include "debugger/front_end_hooks.h"
 #include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/source_files.h"
@@ -178,6 +179,26 @@ TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 
     EXPECT_EQ(OpenSourceFile("/nowhere/other.c", 1, 0, 0), 0);
     EXPECT_TRUE(app->asked("Could not find the source file")) << "another name asks";
+}
+
+TEST_F(SourceWindows, AStopInAMissingSourceAsksOnceAndNeverAgainForThatFile)
+{
+    // gdb names the file three ways; none of them exists.
+    auto stop = [] { ShowStopPosition("../libio/ioputs.c", 35, "/build/glibc/libio", "/build/glibc/libio/ioputs.c"); };
+    stop();
+    int questions = 0;
+    for (const std::string &screen : app->dryScreens)
+        questions += screen.find("Could not find the source file") != std::string::npos;
+    EXPECT_EQ(questions, 1);
+    for (int again = 0; again < 3; ++again) {
+        app->dryScreens.clear();
+        stop();
+        EXPECT_TRUE(app->dryScreens.empty()) << again;
+    }
+    // New source directories may hold it: asked again.
+    ForgetMissingSource();
+    stop();
+    EXPECT_TRUE(app->asked("Could not find the source file"));
 }
 
 TEST_F(SourceWindows, CursorPositionAndWordComeFromTheCurrentSourceWindow)

@@ -59,7 +59,8 @@ void showMessage(int code, ...)
     std::string event = "showMessage " + std::to_string(code);
     va_list args;
     va_start(args, code);
-    if (code == msgSignalReceived || code == msgEngineEnded)
+    if (code == msgSignalReceived || code == msgEngineEnded || code == msgProgramNotStarted
+        || code == msgProgramTerminated)
         event += std::string(" ") + va_arg(args, const char *);
     else if (code == msgBreakpointInvalid)
         event += " line " + std::to_string(va_arg(args, BreakpointRecord *)->line);
