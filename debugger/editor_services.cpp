@@ -1,6 +1,7 @@
 #include "debugger/editor_services.h"
 
 #include "debugger/source_files.h"
+#include "debugsupport/heap_string.h"
 #include "debugsupport/temp_files.h"
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_dialog.h"
@@ -26,11 +27,10 @@ int locateSource(const char *name, char *&found)
     char *baseName = nullptr;
     int located = 0;
     const char *path = FindSourceFile(name, &baseName, &located);
-    delete[] baseName;
+    FreeString(&baseName);
     if (!located)
         return 0;
-    found = new char[std::strlen(path) + 1];
-    std::strcpy(found, path);
+    found = NewString(path);
     return 1;
 }
 

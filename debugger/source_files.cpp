@@ -6,6 +6,7 @@
 #include "debugger/views/source_window.h"
 #include "debugsupport/expander.h"
 #include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
@@ -29,10 +30,11 @@ bool fileExists(const std::string &name)
     return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Takes over a heap string.
 std::string heapText(char *text)
 {
     std::string copy = text ? text : "";
-    delete[] text;
+    FreeString(&text);
     return copy;
 }
 
