@@ -3,6 +3,7 @@
 #include "debugsupport/file_replacement.h"
 #include "platform/regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <climits>
@@ -105,14 +106,20 @@ private:
 
     void readIdeLine(std::string_view line)
     {
+        // An argument is the text after "ARG: " as it stands, blanks at its start
+        // included, so that every argument saved here reads back the same.
+        if (line.starts_with("ARG")) {
+            std::string_view argument = line.substr(std::min(line.size(), std::size_t(4)));
+            if (argument.starts_with(' '))
+                argument.remove_prefix(1);
+            if (argsTaken_)
+                settings_.programArgs.emplace_back(argument);
+            return;
+        }
         applyFirstKey(line, {
             {"SCREENMODE", [&](std::string_view value) {
                  if (int mode = 0; readNumber(value, mode))
                      settings_.screenMode = mode & 0xFFFF;
-             }},
-            {"ARG", [&](std::string_view value) {
-                 if (argsTaken_)
-                     settings_.programArgs.emplace_back(value);
              }},
             {"SOURCEDIR", [&](std::string_view value) { settings_.sourceDirs.emplace_back(value); }},
             {"TABSIZE", [&](std::string_view value) {

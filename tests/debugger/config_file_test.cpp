@@ -157,6 +157,14 @@ TEST(ConfigFile, ArgLinesCountOnlyWhenNoArgumentsWereGiven)
     EXPECT_NE(written(settings).find("ARG: cmd\n"), std::string::npos);
 }
 
+TEST(ConfigFile, ArgumentsReadBackAsTheyWereWritten)
+{
+    ConfigSettings settings;
+    settings.programArgs = {"", "  leading", "trailing  ", "it's \"x\"", "ARG: x"};
+    EXPECT_EQ(read(written(settings)).programArgs, settings.programArgs);
+    EXPECT_EQ(read("[IDE]\nARG:x\nARG\n").programArgs, (Strings{"x", ""}));
+}
+
 TEST(ConfigFile, ProgramAndMainReplaceTheCommandLine)
 {
     ConfigSettings fromCommandLine;

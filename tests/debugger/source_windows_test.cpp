@@ -4,6 +4,7 @@
 #include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/source_files.h"
+#include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
 #include "mainsrc/editor_colors.h"
 #include "mainsrc/editor_dialog.h"
@@ -139,16 +140,16 @@ TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
     EXPECT_EQ(std::string(FindSourceFile("/elsewhere/prog.c", &base, &found)), second + "/prog.c");
     EXPECT_EQ(found, 1);
     EXPECT_STREQ(base, "prog.c");
-    delete[] base;
+    FreeString(&base);
 
     // The name as given wins when that file exists.
     std::string given = dir.write("given/prog.c", "given");
     EXPECT_EQ(std::string(FindSourceFile(given.c_str(), &base, &found)), given);
-    delete[] base;
+    FreeString(&base);
 
     EXPECT_EQ(std::string(FindSourceFile("/elsewhere/none.c", &base, &found)), "/elsewhere/none.c");
     EXPECT_EQ(found, 0);
-    delete[] base;
+    FreeString(&base);
 }
 
 TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
@@ -158,7 +159,7 @@ TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
     char *base = nullptr;
     int found = -1;
     FindSourceFile("/elsewhere/prog.c", &base, &found);
-    delete[] base;
+    FreeString(&base);
     EXPECT_EQ(found, 0);
     EXPECT_NE(access(made.c_str(), F_OK), 0) << "the command ran";
     EXPECT_STREQ(sourceDirs->text(0), ("$(shell touch " + made + ")").c_str()) << "the item is kept as given";
