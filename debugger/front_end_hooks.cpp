@@ -106,7 +106,7 @@ void ShowStopPosition(const char *fileName, int line, const char *directory, con
         names.push_back(JoinSourcePath(directory, fileName));
     if (fileName && *fileName)
         names.emplace_back(fileName);
-    if (!OpenSourceOfStop(names, line)) {
+    if (!OpenFirstAvailableSource(names, line)) {
         OpenDisassemblerWindow();
         selectDisassembler = true;
     }

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,12 +39,11 @@ void ShowMainFunction()
         }
         return;
     }
-    int line = int(lineOrAddress);
-    bool shown = false;
+    std::vector<std::string> names;
     if (directory && *directory)
-        shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
-    if (!shown)
-        OpenSourceFile(fileName, line, 0, 0);
+        names.push_back(JoinSourcePath(directory, fileName));
+    names.emplace_back(fileName);
+    OpenFirstAvailableSource(names, int(lineOrAddress));
     TrackSourceCursor();
 }
 

@@ -6,6 +6,7 @@
 #include "debugger/views/source_window.h"
 #include "debugsupport/expander.h"
 #include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
@@ -29,10 +30,11 @@ bool fileExists(const std::string &name)
     return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Takes over a heap string.
 std::string heapText(char *text)
 {
     std::string copy = text ? text : "";
-    delete[] text;
+    FreeString(&text);
     return copy;
 }
 
@@ -125,7 +127,7 @@ bool SourceIsAvailable(const char *name)
     return found || findSourceWindow(foundName, baseName);
 }
 
-int OpenSourceOfStop(const std::vector<std::string> &names, int line)
+int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
 {
     for (const std::string &name : names)
         if (SourceIsAvailable(name.c_str()))

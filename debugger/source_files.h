@@ -31,10 +31,11 @@ std::string JoinSourcePath(const char *directory, const char *fileName);
 // Whether a source of that name is found on disk or along the source path, or already
 // shown in a window.
 bool SourceIsAvailable(const char *name);
-// Shows the source of a stop with the execution mark, from the first of several names
-// for it that is available. When none is, the user is asked about the first name at
-// most once: a declined file is not asked for again. 1 when shown.
-int OpenSourceOfStop(const std::vector<std::string> &names, int line);
+// Shows a source at the execution position (a stop, or main's line at start) from the
+// first of several names for the same file that is available. When none is, the user
+// is asked about the first name at most once: a declined file is not asked for again.
+// 1 when shown.
+int OpenFirstAvailableSource(const std::vector<std::string> &names, int line);
 
 // Forgets the names the user declined to look for (the source directories changed).
 void ForgetMissingSource();

@@ -68,4 +68,12 @@ TEST(EngineOutput, SplitsAtEveryNewline)
     EXPECT_EQ(SplitEngineOutput(""), Strings{});
 }
 
+TEST(EngineOutput, TabsReachTheNextMultipleOfEight)
+{
+    // gdb's source line listing: the line number, a tab, the text.
+    EXPECT_EQ(SplitEngineOutput("6\t    FILE *out;\n"), Strings{"6           FILE *out;"});
+    EXPECT_EQ(SplitEngineOutput("\tx\n1234567\ty\n12345678\tz\t\n"),
+              (Strings{"        x", "1234567 y", "12345678        z       "}));
+}
+
 } // namespace

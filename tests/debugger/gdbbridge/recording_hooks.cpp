@@ -110,13 +110,15 @@ void BridgeTest::SetUp()
         note("refresh");
     };
     pelix::gdb::StopEngine();
-    while (GetBreakpointCount() > 0)
-        DeleteBreakpoint(0);
     verboseGdb = 0;
     SetProgramRunsHook(RunWatchdog, {});
     screenSwap = 1;
     uiSuspended = 0;
     ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
+    // The new gdb holds none of an earlier test's breakpoints, so emptying the table
+    // sends nothing whose answer the test would see.
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
 }
 
 void BridgeTest::TearDown()
