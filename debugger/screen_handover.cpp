@@ -214,10 +214,10 @@ bool ScreenHandedOver() { return handedOver; }
 int RelayProgramTerminal()
 {
     passResizeOn();
+    DrainSignalWake();  // the requests stay; the event loop answers them after the run
     if (TerminationRequested() && !interruptSent) {
         // PELIX is to end: the program stops, then the Quit command's way ends it all.
         interruptSent = true;
-        DrainSignalWake();
         interruptProgram();
     }
     if (!marked)

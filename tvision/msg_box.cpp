@@ -36,16 +36,20 @@ TRect centred(int width, int height)
     return r;
 }
 
-// A box laid out centred stays centred when the screen changes size.
-void keepCentred(TDialog *dialog, const TRect &r)
+// Runs the box on the application where it was placed. A box placed centred stays
+// centred when the screen changes size.
+ushort runModal(TDialog *dialog, const TRect &placed)
 {
-    if (r == centred(r.b.x - r.a.x, r.b.y - r.a.y))
+    TProgram *application = TProgram::application;
+    if (!application) {
+        TObject::destroy(dialog);
+        return cmCancel;
+    }
+    application->insert(dialog);  // before the flag: insertion would centre it again
+    if (placed == centred(placed.b.x - placed.a.x, placed.b.y - placed.a.y))
         dialog->options |= ofCentered;
-}
-
-ushort runModal(TDialog *dialog)
-{
-    ushort result = TProgram::application ? TProgram::application->execView(dialog) : ushort(cmCancel);
+    ushort result = application->execView(dialog);
+    application->remove(dialog);
     TObject::destroy(dialog);
     return result;
 }
@@ -59,7 +63,6 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
     static constexpr ushort commands[] = {cmYes, cmNo, cmOK, cmCancel};
 
     auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
-    keepCentred(dialog, r);
     dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, dialog->size.y - 3), msg));
 
     TView *buttons[4];
@@ -79,7 +82,7 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
         x += buttons[i]->size.x + 2;
     }
     dialog->selectNext(false);
-    return runModal(dialog);
+    return runModal(dialog, r);
 }
 
 ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)
@@ -110,7 +113,6 @@ ushort inputBox(const char *title, const char *aLabel, char *s, int limit)
 ushort inputBoxRect(const TRect &bounds, const char *title, const char *aLabel, char *s, int limit)
 {
     auto *dialog = new TDialog(bounds, title);
-    keepCentred(dialog, bounds);
     int labelLength = int(std::strlen(aLabel));
     auto *line = new TInputLine(TRect(4 + labelLength, 2, dialog->size.x - 3, 3), limit);
     dialog->insert(line);

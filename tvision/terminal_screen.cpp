@@ -357,9 +357,6 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             drainWakePipe();
             return false;
         }
-        for (size_t i = 2; i < fds.size(); ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-                return false;
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             ssize_t got = read(inputFd_, buffer, sizeof buffer);
             if (got > 0) {
@@ -370,6 +367,9 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             }
             continue;
         }
+        for (size_t i = 2; i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                return false;
         if (inputClosed_ && ready == 0 && !input_.hasPending())
             return false;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,8 +25,16 @@ using namespace std::chrono_literals;
 // The process ids of the processes whose working directory is `path`, one a line.
 std::string processesWorkingIn(const std::string &path)
 {
-    return pelix::test::runCommand("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = '" + path +
-                                   "' ] && echo ${p#/proc/}; done; true");
+    std::string found;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::filesystem::read_symlink(entry.path() / "cwd", error) == path)
+            found += name + "\n";
+    }
+    return found;
 }
 
 struct TerminalSize {
@@ -156,9 +165,12 @@ TEST_P(ProgramTerminal, AnArgumentTooLongToStartWithNeitherFreezesPelixNorLeaves
     dir.write("stepprint.pxd", "[IDE]\nARG: " + std::string(130 * 1024, 'a') + "\n");
     start("e2e_stepprint", "stepprint");
     tmux->sendKey("Ctrl+F9");
-    // gdb's start-up child reports its failure on the program's terminal: PELIX reads it.
+    ASSERT_TRUE(tmux->waitForText("exited with code 127", 60s)) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("exited with code 127")) << tmux->screenText();
+    // gdb's start-up child reported its failure on the program's terminal: PELIX read it.
     tmux->sendKey("Alt+F5");
-    EXPECT_TRUE(tmux->waitForText("Argument list too long", 60s)) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Argument list too long")) << tmux->screenText();
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
     tmux->sendKey("Alt+X");

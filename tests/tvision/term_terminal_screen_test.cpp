@@ -268,6 +268,43 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_FALSE(mode.c_lflag & ICANON);
 }
 
+TEST_F(TerminalScreenTest, AResizeWhileSuspendedIsTakenAfterResumeAndWakesWaiters)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    screen.suspend();
+    TTerminalScreen::drainResizeWake();
+    pty.setSize(33, 9);
+    raise(SIGWINCH);
+    pollfd wake = {TTerminalScreen::resizeWakeFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&wake, 1, 0), 1);  // whoever has the terminal meanwhile hears of it
+    TTerminalScreen::drainResizeWake();
+    EXPECT_FALSE(screen.takeResize());
+    screen.resume();
+    EXPECT_EQ(screen.size(), (TPoint{33, 9}));
+    EXPECT_TRUE(screen.takeResize());
+    EXPECT_FALSE(screen.takeResize());
+}
+
+TEST_F(TerminalScreenTest, AWatchedDescriptorEndsAWaitWithoutAnEvent)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    screen.watchDescriptor(fds[0]);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    TEvent event;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(screen.waitEvent(event, 20000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    pty.type("k");
+    ASSERT_TRUE(screen.waitEvent(event, 5000));  // input still comes first
+    EXPECT_EQ(event.keyDown.charCode, 'k');
+    screen.unwatchDescriptor(fds[0]);
+    EXPECT_FALSE(screen.waitEvent(event, 50));  // the pipe, still readable, is not looked at
+    close(fds[0]);
+    close(fds[1]);
+}
+
 TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
 {
     TTerminalScreen screen(pty.out(), pty.in(), "vt100");
