@@ -7,6 +7,7 @@
 #include "debugger/gdbbridge/memory_services.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
+#include "platform/regular_file.h"
 #include "tvision/msg_box.h"
 
 #include <cerrno>
@@ -116,6 +117,17 @@ bool askBlockFileName(std::string &name, bool writing)
                          TranslateText("~N~ame"), FileDialogButton::open, name);
 }
 
+// Opens the file the user named; a directory, device or FIFO is refused with a message
+// instead of being waited on.
+FILE *openBlockFile(const std::string &name, bool writing)
+{
+    bool notRegular = false;
+    FILE *file = writing ? CreateRegularStream(name.c_str(), &notRegular) : OpenRegularStream(name.c_str(), &notRegular);
+    if (!file && notRegular)
+        messageBox(mfError | mfOKButton, TranslateText("%s is not a regular file."), name.c_str());
+    return file;
+}
+
 } // namespace
 
 void TMemoryView::blockOperation(ushort key)
@@ -157,7 +169,7 @@ void TMemoryView::blockOperation(ushort key)
         std::string name;
         if (!askBlockFileName(name, false))
             break;
-        FILE *file = std::fopen(name.c_str(), "rb");
+        FILE *file = openBlockFile(name, false);
         if (!file)
             break;
         if (askParameters({"Read Block", "~T~o, length", 2}, start, values, cancelled) &&
@@ -175,7 +187,7 @@ void TMemoryView::blockOperation(ushort key)
         std::string name;
         if (!askBlockFileName(name, true))
             break;
-        FILE *file = std::fopen(name.c_str(), "wb");
+        FILE *file = openBlockFile(name, true);
         if (!file)
             break;
         if (askParameters({"Write Block", "~F~rom, length", 2}, start, values, cancelled) &&

@@ -1,6 +1,7 @@
 #include "debugger/views/data_window.h"
 
 #include "tests/debugger/views_test_app.h"
+#include "tests/harness/fifo.h"
 #include "tvision/scroll_bar.h"
 
 #include <csignal>
@@ -311,6 +312,23 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     screen->pushKey(kbEsc);
     app->pump();
     EXPECT_EQ(pelix::test::runCommand("wc -c < " + file), "0\n");
+}
+
+TEST_F(DataWindows, AFifoIsRefusedForBlocks)
+{
+    openOnBuffer();
+    pelix::test::TempDir directory;
+    pelix::test::Fifo fifo(directory.path() + "/pipe");
+    for (ushort command : {ushort(kbR | kbCtrlCode), ushort(kbW | kbCtrlCode)}) {
+        app->dryScreens.clear();
+        screen->pushKey(command);
+        screen->pushText(fifo.path());
+        screen->pushKey(kbEnter);
+        EXPECT_TRUE(fifo.returnsPromptly([&] { app->pump(); })) << command;
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, "a regular file.")) << command;
+        screen->pushKey(kbEnter);
+        app->pump();
+    }
 }
 
 TEST_F(DataWindows, GoingToPointersAndExpressions)
