@@ -33,6 +33,10 @@ namespace {
 
 constexpr const char *mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char *mouseOff = "\x1b[?1006l\x1b[?1002l";
+// xterm's extended key reports (modifyOtherKeys level 2), so that Ctrl+I, Ctrl+M and
+// Ctrl+H are told from Tab, Enter and Backspace; and the reset to the default.
+constexpr const char *extendedKeysOn = "\x1b[>4;2m";
+constexpr const char *extendedKeysOff = "\x1b[>4m";
 
 // SIGWINCH sets the flag and wakes waitEvent through the pipe.
 volatile sig_atomic_t windowChanged = 0;
@@ -145,8 +149,10 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     windowChanged = 0;
     lastInputTime_ = clockMs();
 
-    if (mouse_)
+    if (mouse_) {   // an xterm-like terminal
         sendRaw(mouseOn);
+        sendRaw(extendedKeysOn);
+    }
 }
 
 TTerminalScreen::~TTerminalScreen()
@@ -438,8 +444,10 @@ bool TTerminalScreen::setScreenSize(TPoint newSize)
 void TTerminalScreen::leaveProgramMode()
 {
     selectScreen();
-    if (mouse_)
+    if (mouse_) {
+        sendRaw(extendedKeysOff);
         sendRaw(mouseOff);
+    }
     if (cursorShapeCapability_ && shownCursorShape_ > 0) {
         if (const char *reset = stringCapability("Se"))
             sendRaw(reset);
@@ -471,6 +479,8 @@ void TTerminalScreen::resume()
         clearok(curscr, TRUE);  // repaint what was shown
     pendingUpdate_ = true;
     flush();
-    if (mouse_)
+    if (mouse_) {
         sendRaw(mouseOn);
+        sendRaw(extendedKeysOn);
+    }
 }

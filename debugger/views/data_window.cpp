@@ -52,6 +52,27 @@ void showEngineOutput(bool evenEmpty)
         messageBox(text, mfError | mfOKButton);
 }
 
+// Where the terminal cannot tell Ctrl+H, Ctrl+I and Ctrl+M from Backspace, Tab and Enter,
+// Alt+H, Alt+I and Alt+M do their work.
+ushort withoutTerminalAmbiguity(ushort key)
+{
+    ushort index = key & kbKeyIndexMask;
+    bool alt = (key & kbModifierMask) == kbAltRCode || (key & kbModifierMask) == kbAltLCode;
+    if (alt && (index == kbH || index == kbI || index == kbM))
+        return kbCtrlCode | index;
+    return key;
+}
+
+// Keys that type a byte into memory: never Tab, Enter, Backspace or Esc (whatever their
+// modifiers), nor keys with Alt.
+bool typesData(ushort key)
+{
+    ushort index = key & kbKeyIndexMask;
+    if (index == kbTab || index == kbEnter || index == kbBackSpace || index == kbEsc)
+        return false;
+    return (key & (kbAltRCode | kbAltLCode)) == 0;
+}
+
 std::string addressExpression(uint64_t address)
 {
     char text[40];
@@ -461,7 +482,7 @@ void TMemoryView::handleEvent(TEvent &event)
         return;
     uint64_t target = address;
     uint64_t page = uint64_t(size.y) * uint64_t(bytesPerLine);
-    ushort key = event.keyDown.keyCode;
+    ushort key = withoutTerminalAmbiguity(event.keyDown.keyCode);
     char ch = char(event.keyDown.charCode);
     switch (key) {
     case kbUp:
@@ -569,7 +590,7 @@ void TMemoryView::handleEvent(TEvent &event)
             bytes.clear();
             flags.clear();
             reformat();
-        } else {
+        } else if (typesData(key)) {
             editAtCursor(ch);
         }
         break;

@@ -132,6 +132,8 @@ bool TDisassemblyViewer::prependFromFunctionStart(int count)
         if (reached != walked.end() && reached->address != oldFirst)
             return false;   // the first address is not where an instruction of the function starts
         walked.erase(reached, walked.end());
+        while (!walked.empty() && walked.back().symbolLine)
+            walked.pop_back();   // the label of the first address is listed already
         // The last `count` instructions, with the label line of the first of them.
         auto from = walked.end();
         for (int instructions = 0; from != walked.begin() && instructions < count;)

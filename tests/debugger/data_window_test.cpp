@@ -175,6 +175,41 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "could not be written")) << screenText();
 }
 
+TEST_F(DataWindows, TabEnterAndBackspaceAreNeverTypedAsCharacters)
+{
+    openOnBuffer();
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    ASSERT_EQ(view()->mode, dmCharacters);
+    key(kbTab, '\t');
+    key(kbBackSpace, 8);
+    key(kbAltRCode | kbQ);
+    EXPECT_EQ(view()->indicator->flags[1], ' ');   // nothing edited
+    key(kbX, 'x');   // a character is typed
+    EXPECT_EQ(view()->indicator->flags[1], '*');
+}
+
+TEST_F(DataWindows, AltHIAndMDoWhatCtrlHIAndMDo)
+{
+    openOnBuffer();
+    app->dryScreens.clear();
+    screen->pushKey(kbAltRCode | kbI);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Fill Block")) << screenText();
+    app->dryScreens.clear();
+    screen->pushKey(kbEsc);
+    screen->pushKey(kbAltRCode | kbM);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Move Block")) << screenText();
+    screen->pushKey(kbEsc);
+    app->pump();
+    view()->update(view()->address + 16, false);
+    key(kbAltRCode | kbH);
+    EXPECT_EQ(view()->address, bufferAddress());
+}
+
 TEST_F(DataWindows, TheStackWindowShowsOneQuadWordASlot)
 {
     runTo("twice");

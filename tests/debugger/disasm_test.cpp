@@ -115,20 +115,20 @@ TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromIts
     ASSERT_FALSE(expected.empty());
 
     viewer()->focusItemNum(0);
-    for (size_t i = 0; i < expected.size() + 1; ++i)
+    for (size_t i = 0; i < expected.size() + 4; ++i)
         key(kbUp);
     std::vector<uint64_t> shown;
-    bool labelSeen = false;
+    int labels = 0;
     for (const DisassemblyLine &line : viewer()->listedLines()) {
         if (line.symbolLine) {
-            labelSeen = labelSeen || line.text.starts_with("twice");
+            labels += line.text.starts_with("twice") ? 1 : 0;
             continue;
         }
         if (line.address >= start && line.address < stop)
             shown.push_back(line.address);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_TRUE(labelSeen);
+    EXPECT_EQ(labels, 1);   // scrolling on past the function's start adds no second label
     int stopLine = lineOf(stop);
     ASSERT_GT(stopLine, 0);
     EXPECT_EQ(viewer()->listedLines()[size_t(stopLine - 1)].address, expected.back());

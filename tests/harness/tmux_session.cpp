@@ -160,6 +160,8 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
                   "set -g remain-on-exit on\n"
                   "set -s escape-time 0\n"
                   "setw -g xterm-keys on\n";
+        if (options.extendedKeys)
+            config << "set -s extended-keys on\n";
     }
     std::vector<std::string> args = {"-f", configPath_, "new-session", "-d", "-x", std::to_string(columns_),
                                      "-y", std::to_string(rows_)};

@@ -25,6 +25,9 @@ public:
         int rows = 25;
         std::string workingDirectory;            // empty: the current one
         std::map<std::string, std::string> environment;
+        // tmux's extended-keys option: the program may ask for xterm's extended key
+        // reports. (send-keys still turns C-i into Tab: send such keys with typeText.)
+        bool extendedKeys = false;
     };
 
     explicit TmuxSession(const std::string &shellCommand);

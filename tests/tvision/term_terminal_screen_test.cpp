@@ -158,6 +158,7 @@ TEST_F(TerminalScreenTest, DrawsColoursAndCodePageGlyphs)
     screen.flush();
     std::string out = pty.takeOutput("☺");
     EXPECT_TRUE(contains(out, "\x1b[?1002h\x1b[?1006h"));  // mouse tracking
+    EXPECT_TRUE(contains(out, "\x1b[>4;2m"));  // extended key reports
     EXPECT_TRUE(contains(out, "\x1b[97m\x1b[44mHi")) << out;  // bright white on blue
     EXPECT_TRUE(contains(out, "\x1b[93m\x1b[41m╔═│☺")) << out;  // yellow on red
     EXPECT_EQ(screen.shownCell(5, 3), (TScreenCell{0xC9, 0x4E}));
@@ -254,13 +255,14 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     screen.suspend();
     out = pty.takeOutput("\x1b[?1049l");
     EXPECT_TRUE(contains(out, "\x1b[?1006l\x1b[?1002l")) << out;
+    EXPECT_TRUE(contains(out, "\x1b[>4m")) << out;  // extended key reports reset
     EXPECT_TRUE(contains(out, "\x1b[?1049l")) << out;  // the normal screen is back
     termios mode = {};
     ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
     EXPECT_TRUE(mode.c_lflag & ICANON);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     screen.resume();
-    out = pty.takeOutput("\x1b[?1002h");
+    out = pty.takeOutput("\x1b[>4;2m");
     EXPECT_TRUE(contains(out, "\x1b[?1049h")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1002h")) << out;
     EXPECT_TRUE(contains(out, "kept")) << out;  // repainted
@@ -316,6 +318,7 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     std::string out = pty.takeOutput("R");
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
+    EXPECT_FALSE(contains(out, "\x1b[>4;2m"));
 }
 
 TEST_F(TerminalScreenTest, ClosedInputEndsWaitsWithoutEvents)
