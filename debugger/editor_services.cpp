@@ -61,4 +61,5 @@ void InstallEditorServices()
     editorHostServices.translate = &translate;
     // Input lines pull further characters from the word last taken from a source window.
     pipedWordChar = &TCEditor::pipedEditorChar;
+    InstallEditorNotices();
 }
