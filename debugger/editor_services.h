@@ -2,7 +2,8 @@
 // What the debugger offers the embedded editor: finding source files, running an outside
 // command and translating its messages.
 
-// Fills editorHostServices and installs the editor's notices (InstallEditorNotices).
+// Fills editorHostServices and the editor's other hooks, and installs the editor's
+// notices (InstallEditorNotices).
 void InstallEditorServices();
 // Shows the editor's notices on the application's screen: message boxes, the
 // "Parsing file" progress window, the bell and the busy indicator.

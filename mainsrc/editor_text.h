@@ -341,9 +341,11 @@ protected:
 
 private:
     bool normaliseLineEnds(uint32_t &length, bool &sawNul);
+    // setBufferLength for a text whose line ends are CR LF already.
+    void adoptCrLfText(uint32_t length, bool sawNul);
     bool scanLines(uint32_t length, uint32_t &longest);
     void resetAfterNewText(uint32_t longest);
-    bool readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead);
+    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, bool &lfOnly);
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "debugger/editor_services.h"
+#include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_view.h"
 #include "tests/harness/fixtures.h"
@@ -18,11 +19,13 @@ protected:
     {
         AppTest::SetUp();
         previous = setEditorNotices(nullptr);
+        previousDialog = editorDialog;
         InstallEditorServices();
     }
     void TearDown() override
     {
         setEditorNotices(previous);
+        editorDialog = previousDialog;
         AppTest::TearDown();
     }
     bool anyDryScreenShows(const std::string &text) const
@@ -33,6 +36,7 @@ protected:
         return false;
     }
     EditorNotices *previous = nullptr;
+    TEditorDialog previousDialog = nullptr;
     pelix::test::TempDir dir;
 };
 
