@@ -7,6 +7,7 @@
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/include_opener.h"
 #include "mainsrc/keytrans/key_assign.h"
 #include "mainsrc/macro_runtime.h"
 #include "mainsrc/mli_editor.h"
@@ -35,6 +36,9 @@ int locateSource(const char *name, char *&found)
 }
 
 std::string translate(const char *text) { return TranslateText(text); }
+
+// The file named at the cursor of an editor opens in a source window.
+bool openSourceWindow(const char *fileName) { return OpenSourceFile(fileName, 1, 0, 0) != 0; }
 
 // The key-assignment dialog offers the macros the interpreter has defined.
 TCollection *definedMacros() { return GetMacroCollection(); }
@@ -105,5 +109,7 @@ void InstallEditorServices()
     editorDialog = &answerEditorQuestion;
     // Input lines pull further characters from the word last taken from a source window.
     pipedWordChar = &TCEditor::pipedEditorChar;
+    HostOpenFileWindow = &openSourceWindow;
+    InstallEditorNotices();
     keyAssignMacroNames = &definedMacros;
 }

@@ -130,3 +130,9 @@ bool TScreen::setScreenMode(ushort mode)
     resize();
     return true;
 }
+
+void TScreen::ringBell()
+{
+    if (backend_)
+        backend_->ringBell();
+}

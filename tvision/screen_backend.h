@@ -51,6 +51,8 @@ public:
     virtual void resume() = 0;
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
+    // Sounds the terminal's bell.
+    virtual void ringBell() {}
 
     // Milliseconds on a steady clock; the event queue times double clicks and mouse
     // repeats with it (the in-memory screen has a clock of its own that tests advance).

@@ -294,6 +294,14 @@ void TTerminalScreen::setCursor(TPoint where, bool visible, bool insertShape)
     cursorInsert_ = insertShape;
 }
 
+void TTerminalScreen::ringBell()
+{
+    if (suspended_)
+        return;
+    selectScreen();
+    beep();
+}
+
 void TTerminalScreen::flush()
 {
     if (suspended_ || !pendingUpdate_)

@@ -36,6 +36,7 @@ public:
     void resume() override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
+    void ringBell() override;
 
     // How long a lone ESC waits for the rest of a sequence before it counts as Esc.
     static int escapeDelay;
