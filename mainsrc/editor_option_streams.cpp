@@ -149,8 +149,14 @@ bool readEditor(ipstream &is, TCEditor &editor)
     for (int i = 0; i < 3; ++i) {
         bool built = false;
         TStreamable *reference = is.readObjectPointer(&built);
-        if (built)
-            delete reference; // no view of this library comes from a stream
+        // No view of this library comes from a stream: whatever was built goes, a
+        // collection with its items.
+        if (!built)
+            continue;
+        if (auto *object = dynamic_cast<TObject *>(reference))
+            TObject::destroy(object);
+        else
+            delete reference;
     }
     // Below 0x421 the indicator was a plain view; either way none is streamed here.
     if (editor.indicator)

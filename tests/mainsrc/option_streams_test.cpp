@@ -14,6 +14,8 @@
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/editor_test_support.h"
 #include "tvision/pstream.h"
+#include "tvision/string_collection.h"
+#include "tvision/util.h"
 
 namespace {
 
@@ -300,6 +302,22 @@ TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
         EXPECT_GE(editor->cursorY, 0);
         EXPECT_LE(editor->cursorY, 2);
     }
+}
+
+TEST_F(EditorStream, AStreamedObjectInPlaceOfAViewIsFreedWhole)
+{
+    auto *words = new TStringCollection(2, 2);
+    words->insert(newStr("x"));
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    os.writeLong(editorStreamVersion);
+    os.writeObjectPointer(words);
+    TObject::destroy(words);
+    const std::string rest = recordOf(dir.write("s.txt", "x\n")).substr(4 + 1);
+    os.writeBytes(rest.data(), rest.size());
+    ipstream is(&buffer);
+    EditorPtr editor = newEditor(nullptr);
+    EXPECT_TRUE(readEditor(is, *editor));
 }
 
 TEST_F(EditorStream, DamagedRecordsFail)
