@@ -170,14 +170,20 @@ bool EditorText::expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length)
     }
     EditorBufferOutput output(*this);
     size_t produced = 0;
+    const uint64_t limit = ExpansionLimit(got);
     ExpandStatus expanded =
-        expandCompressed(CompressionKind(compression), packed.data(), got, output, maxTextLength, produced);
+        expandCompressed(CompressionKind(compression), packed.data(), got, output, limit, produced);
     switch (expanded) {
     case ExpandStatus::ok:
         length = uint32_t(produced);
         return setBufSize(length);
-    case ExpandStatus::noMemory:
     case ExpandStatus::tooLarge:
+        if (!output.askedOutOfMemory && produced >= limit) {
+            editorDialog(edExpansionTooLarge, fileName, (unsigned long)limit);
+            return false;
+        }
+        [[fallthrough]];
+    case ExpandStatus::noMemory:
         if (!output.askedOutOfMemory)
             editorDialog(edOutOfMemory, (unsigned long)produced);
         return false;

@@ -3,11 +3,13 @@
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <poll.h>
+#include <vector>
 
 namespace pelix::gdb {
 
@@ -15,8 +17,6 @@ namespace {
 
 // How long the prompt after a complete command may take.
 constexpr int promptLimitMs = 2000;
-// How often the program-runs hook is called while the program runs.
-constexpr int relayIntervalMs = 20;
 
 struct Waiting {
     unsigned long token = 0;
@@ -37,6 +37,7 @@ std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
+unsigned long stopCount = 0;
 // Why gdb can no longer be trusted (it wrote what no command asked for); empty while
 // all is well.
 std::string engineFault;
@@ -91,6 +92,7 @@ void dispatch(const MiRecord &record)
     case MiRecord::Type::Exec:
         if (record.klass == "stopped") {
             runInProgress = false;
+            ++stopCount;
             if (waiting) {
                 // Heard once the command is complete (a function of the program that a
                 // command calls may stop it too).
@@ -133,21 +135,33 @@ bool takeLine(std::string &line)
 
 enum class ReadResult { Line, TimedOut, Ended };
 
-// Reads until a line is there or the time is up. While the program runs, its terminal
-// is drained and the relay hook is called.
+// Reads until a line is there or the time is up. The program's terminal is drained all
+// the while (a program that writes must never block on it, nor must gdb's start-up
+// child); while the program runs, the relay hook is called whenever something happened
+// and when it asked to be called again.
 ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
 {
     auto start = std::chrono::steady_clock::now();
-    bool watchWakeFd = true;
+    auto spentMs = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count());
+    };
     for (;;) {
         if (takeLine(line))
             return ReadResult::Line;
-        int slice = timeoutMs;
-        if (programRuns)
-            slice = timeoutMs < 0 ? relayIntervalMs : std::min(timeoutMs, relayIntervalMs);
+        int slice = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - spentMs());
+        std::vector<int> watched = {ProgramTerminalFd()};
+        if (programRuns) {
+            int hookDue = CallProgramRunsHook();
+            if (hookDue >= 0 && (slice < 0 || hookDue < slice))
+                slice = hookDue;
+            // Keys the hook leaves unread must not keep waking this loop.
+            for (int fd : ProgramRunsWakeFds())
+                if (!readable(fd))
+                    watched.push_back(fd);
+        }
         EngineProcess::Input input;
-        bool alive = process.wait(slice, {programRuns ? ProgramTerminalFd() : -1,
-                                          programRuns && watchWakeFd ? ProgramRunsWakeFd() : -1}, input);
+        bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
             activeCapture->errors += input.errors;
         size_t begin = 0;
@@ -156,23 +170,13 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             pendingLines.emplace_back(input.lines, begin, end - begin);
             begin = end + 1;
         }
-        if (programRuns) {
-            DrainProgramOutput();
-            CallProgramRunsHook();
-            // Keys the hook leaves unread must not keep waking this loop: then the
-            // hook is called at the regular interval only.
-            watchWakeFd = !(input.extraReady & 2) || !readable(ProgramRunsWakeFd());
-        }
+        DrainProgramOutput();
         if (!alive)
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
         if (!pendingLines.empty())
             continue;
-        if (timeoutMs >= 0) {
-            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
-            if (spent >= timeoutMs)
-                return ReadResult::TimedOut;
-        }
+        if (timeoutMs >= 0 && spentMs() >= timeoutMs)
+            return ReadResult::TimedOut;
     }
 }
 
@@ -268,8 +272,9 @@ bool awaitFirstPrompt()
 
 void restoreProgramEnvironment()
 {
-    // gdb runs with untranslated messages; the program gets the user's own settings.
-    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG"}) {
+    // gdb runs with untranslated messages and its own shell; the program gets the
+    // user's own settings.
+    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG", "SHELL"}) {
         const char *value = std::getenv(name);
         QueryConsole(value ? std::string("set environment ") + name + "=" + value
                            : std::string("unset environment ") + name);
@@ -290,6 +295,7 @@ void SetEngineLimits(const EngineLimits &newLimits) { limits = newLimits; }
 bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
+unsigned long StopCount() { return stopCount; }
 
 void StopEngine() { resetEngineState(); }
 

@@ -71,5 +71,8 @@ CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = 
 
 // True while a run command waits for the program to stop.
 bool RunInProgress();
+// How many times the program stopped so far: views that compare what they show with the
+// last stop (changed registers, the selected frame) look at it.
+unsigned long StopCount();
 
 } // namespace pelix::gdb

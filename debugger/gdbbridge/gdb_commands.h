@@ -1,6 +1,8 @@
 #pragma once
 // Running engine command lines on behalf of everything else, with their output captured.
 
+#include <string>
+
 // What the last command (or the command in progress) printed: its standard output and
 // its errors, NUL-terminated heap copies with their lengths. Both stay valid until the
 // next read or the next command.
@@ -22,6 +24,10 @@ const char *GdbEngineError();
 void ExecuteGdbCommand(const char *command, int refresh);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
+
+// The first line of the running gdb's "show version" ("GNU gdb (Debian 13.1-3) 13.1"),
+// asked once per gdb; empty when gdb cannot be asked.
+std::string EngineVersionLine();
 
 // True when the last finished ExecuteGdbCommand ended with an engine error.
 bool LastGdbCommandFailed();

@@ -17,12 +17,18 @@ struct MiValue {
     std::string text;                                      // Kind::String
     std::vector<std::pair<std::string, MiValue>> items;    // Tuple and List (names empty in value lists)
 
+    // Defined below the class: clang cannot make it inside, where the pair's
+    // MiValue is still incomplete.
+    MiValue();
+
     bool isString() const { return kind == Kind::String; }
     // The first item called `name` of a tuple or list, or null.
     const MiValue *find(std::string_view name) const;
     // Text of the string item `name`, or `fallback` when there is none.
     std::string get(std::string_view name, std::string_view fallback = {}) const;
 };
+
+inline MiValue::MiValue() = default;
 
 struct MiRecord {
     enum class Type {
