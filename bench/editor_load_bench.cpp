@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "mainsrc/editor_text.h"
+#include "bench/loaded_text.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -110,20 +110,6 @@ size_t currentMemory()
             return size_t(std::stoull(line.substr(6))) * 1024;
     return 0;
 }
-
-struct LoadedText : EditorText {
-    explicit LoadedText(const std::string &file)
-    {
-        initBuffer();
-        isValid = buffer != nullptr;
-        scanLine = scanLineC;
-        std::strncpy(fileName, file.c_str(), sizeof fileName - 1);
-    }
-    size_t memoryUsed() const
-    {
-        return bufSize + size_t(lineTable.capacity) * (sizeof(uint16_t) + sizeof(uint32_t)) + editLineSize + 4;
-    }
-};
 
 void BM_LoadLargeLfOnlySource(benchmark::State &state)
 {

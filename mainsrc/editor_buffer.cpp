@@ -108,10 +108,11 @@ bool EditorText::setBufSize(uint32_t needed)
 }
 
 // Makes every line end CR LF: the buffer is grown once and the text spread out in place.
-bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul)
+bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds)
 {
     LineEndCounts counts = countLineEnds(buffer, length);
     sawNul = counts.nul;
+    lineEnds = counts.lineEnds;
     if (counts.insertions() == 0)
         return true;
     uint64_t newLength = uint64_t(length) + counts.insertions();
@@ -125,8 +126,11 @@ bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul)
     return true;
 }
 
-bool EditorText::scanLines(uint32_t length, uint32_t &longest)
+bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest)
 {
+    // One more line after the last line end; the table is not grown step by step.
+    if (lineTable.capacity < lineEnds + 1 && lineEnds < UINT32_MAX)
+        lineTable.resizeTable(uint32_t(lineEnds + 1));
     EditorNotices &notices = editorNotices();
     const bool showProgress = length > progressThreshold;
     const uint32_t progressStep = length / 110;
@@ -180,13 +184,14 @@ void EditorText::makeEmptyText()
 void EditorText::setBufferLength(uint32_t length)
 {
     bool sawNul = false;
-    bool normalised = !buffer || normaliseLineEnds(length, sawNul);
-    adoptCrLfText(normalised ? length : 0, sawNul);
+    uint64_t lineEnds = 0;
+    bool normalised = !buffer || normaliseLineEnds(length, sawNul, lineEnds);
+    adoptCrLfText(normalised ? length : 0, sawNul, lineEnds);
     if (!normalised)
         isValid = false;
 }
 
-void EditorText::adoptCrLfText(uint32_t length, bool sawNul)
+void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds)
 {
     bufLen = length;
     blockStart = blockEnd = 0;
@@ -209,7 +214,7 @@ void EditorText::adoptCrLfText(uint32_t length, bool sawNul)
     uint32_t longest = 0;
     if (length == 0) {
         lineTable.setLine(0, 0, 0);
-    } else if (!scanLines(length, longest)) {
+    } else if (!scanLines(length, lineEnds, longest)) {
         isValid = false;
         makeEmptyText();
         return;

@@ -62,7 +62,8 @@ bool looksLfOnly(const char *text, uint32_t length)
 // Reads the file in pieces that stay in the processor's cache and writes each into the
 // buffer with its line ends made CR LF, so that a large text is written once and never
 // moved. A CR that ends a piece waits for the next one, which may start with its LF.
-bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, bool &lfOnly)
+bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds,
+                                bool &lfOnly)
 {
     constexpr size_t pieceSize = 256 * 1024;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[pieceSize]);
@@ -72,6 +73,7 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
     }
     length = 0;
     sawNul = false;
+    lineEnds = 0;
     lfOnly = true;
     uint64_t consumed = 0;
     size_t carried = 0;
@@ -94,6 +96,7 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
         n -= carried;
         LineEndCounts counts = countLineEnds(piece.get(), n);
         sawNul |= counts.nul;
+        lineEnds += counts.lineEnds;
         uint64_t needed = uint64_t(length) + n + counts.insertions() + 2 * carried;
         if (needed > maxTextLength) {
             editorDialog(edOutOfMemory, (unsigned long)needed);
@@ -114,6 +117,7 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
             if (carried) {   // a CR at the very end
                 std::memcpy(buffer + length, "\r\n", 2);
                 length += 2;
+                ++lineEnds;
             }
             break;
         }
@@ -267,7 +271,8 @@ bool EditorText::loadFile(bool applyVariables)
         if (!setBufSize(uint32_t(size)))
             return loadFailed(); // question 0 was asked
         bool sawNul = false;
-        if (!readFileAsCrLf(fd.get(), size, length, sawNul, lfOnly))
+        uint64_t lineEnds = 0;
+        if (!readFileAsCrLf(fd.get(), size, length, sawNul, lineEnds, lfOnly))
             return loadFailed();
         if (length == 0 && size != 0) {
             editorDialog(edReadError, fileName);
@@ -277,7 +282,7 @@ bool EditorText::loadFile(bool applyVariables)
         if (applyVariables)
             applyFileVariables(buffer, length);
         isValid = true;
-        adoptCrLfText(length, sawNul);
+        adoptCrLfText(length, sawNul, lineEnds);
         return isValid;
     }
     if (!expandFileIntoBuffer(fd.get(), size, length))

@@ -340,12 +340,13 @@ protected:
     void makeEmptyText();
 
 private:
-    bool normaliseLineEnds(uint32_t &length, bool &sawNul);
-    // setBufferLength for a text whose line ends are CR LF already.
-    void adoptCrLfText(uint32_t length, bool sawNul);
-    bool scanLines(uint32_t length, uint32_t &longest);
+    bool normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds);
+    // setBufferLength for a text whose line ends are CR LF already; lineEnds sizes the
+    // line table at once.
+    void adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds);
+    bool scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest);
     void resetAfterNewText(uint32_t longest);
-    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, bool &lfOnly);
+    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds, bool &lfOnly);
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;

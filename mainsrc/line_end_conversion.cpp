@@ -36,7 +36,7 @@ LineEndCounts countLineEnds(const char *text, size_t length)
             nul = true;
         crBefore = c == '\r';
     }
-    return {lf - pairs, cr - pairs, nul};
+    return {lf - pairs, cr - pairs, lf + cr - pairs, nul};
 }
 
 // Works from the end: the bytes before `pos` are still the original text, and each one

@@ -9,6 +9,7 @@
 struct LineEndCounts {
     uint64_t bareLf = 0;   // LFs without a CR before them
     uint64_t bareCr = 0;   // CRs without an LF after them
+    uint64_t lineEnds = 0; // CR LF pairs, bare LFs and bare CRs
     bool nul = false;      // the text holds a NUL byte
     uint64_t insertions() const { return bareLf + bareCr; }
 };
