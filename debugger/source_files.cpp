@@ -136,7 +136,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         if (foundName.empty())
             return 0;
     }
-    if (!window) {
+    bool newWindow = !window;
+    if (newWindow) {
         TRect bounds = deskTop->getExtent();
         bounds.b.y -= 7;
         window = new TSourceWindow(bounds, foundName.c_str(), 0);
@@ -155,7 +156,10 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     int row = editor->cursorY - editor->delta.y;
     if (row == 0 || row == editor->size.y - 1)
         editor->trackCursor(true);
-    editor->update(4);
+    // Moving to the line drew it (with the execution mark) and scrolling redrew the view;
+    // a window showing the program's stop needs nothing more.
+    if (newWindow || !markExecution)
+        editor->update(4);
     window->select();
     if (quiet && previous)
         previous->select();
@@ -166,9 +170,10 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
 void ClearExecutionMark()
 {
     TSourceEditor *editor = executionEditor;
+    int line = executionLine;
     executionLine = -1;
     if (editor)
-        editor->update(4);
+        editor->redrawLine(line);
 }
 
 void TrackSourceCursor()

@@ -72,6 +72,14 @@ void TSourceEditor::handleEvent(TEvent &event)
     TCEditor::handleEvent(event);
 }
 
+void TSourceEditor::redrawLine(int line)
+{
+    syncDrawStart();
+    if (line < delta.y || line >= delta.y + size.y || uint32_t(line) >= lineTable.count || !exposed())
+        return;
+    drawLines(line, 1, lineStartOffset(uint32_t(line)));
+}
+
 void TSourceEditor::colourSourceLine(ushort *cells, uint32_t lineOffset, int count, ushort colors,
                                      uint32_t lineLength, uint32_t state, uint32_t line, int *markers)
 {

@@ -22,6 +22,10 @@ public:
 
     static bool isNavigationKey(ushort keyCode);
 
+    // Draws one line (zero-based) again if it is in view: a change of its colour needs no
+    // more than that.
+    void redrawLine(int line);
+
     LineFormatter savedFormatter = nullptr;
     char *baseName = nullptr; // the file's name with its extension, without its directory
 };
