@@ -148,8 +148,13 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     if (markExecution) {
         executionEditor = editor;
         executionLine = line - 1;
+        editor->dropLineMark();
     }
-    deskTop->lock();
+    // Holding the desktop's drawing back costs a redraw of it all; a window that is in
+    // front already draws only what changes in it.
+    bool holdDrawing = deskTop->current != window;
+    if (holdDrawing)
+        deskTop->lock();
     editor->gotoPosition(0, line - 1, false);
     editor->gotoLine(line, true);
     editor->trackCursor(false);
@@ -163,7 +168,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     window->select();
     if (quiet && previous)
         previous->select();
-    deskTop->unlock();
+    if (holdDrawing)
+        deskTop->unlock();
     return 1;
 }
 

@@ -335,7 +335,8 @@ void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int cou
         const TScreenCell &cell = cells[col - x];
         if (shown != cell) {
             shown = cell;
-            putCell(col, y, cell);
+            if (!painterUsable_)
+                putCell(col, y, cell);
             firstChanged = std::min(firstChanged, col);
             endChanged = col + 1;
         }
@@ -390,6 +391,12 @@ void TTerminalScreen::flush()
 // the painter then knows what the screen shows.
 void TTerminalScreen::repaintThroughCurses(int cursorShape)
 {
+    if (painterUsable_) {
+        // Between full repaints the cells went to the painter only.
+        for (int y = 0; y < size_.y; ++y)
+            for (int x = 0; x < size_.x; ++x)
+                putCell(x, y, shown_[size_t(y) * size_.x + x]);
+    }
     if (cursorShape != 0)
         wmove(stdscr, cursor_.y, cursor_.x);
     leaveok(stdscr, cursorShape == 0 ? TRUE : FALSE);
