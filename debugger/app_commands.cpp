@@ -127,15 +127,22 @@ void OpenFileCommand()
 void LoadOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
-        LoadSessionConfig(chosen);
+    if (!RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
+        return;
+    bool notRegular = false;
+    if (!LoadSessionConfig(chosen, &notRegular) && notRegular)
+        messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
+    ForgetMissingSource();   // the file may bring source directories
 }
 
 void SaveOptionsCommand()
 {
     std::string chosen;
-    if (RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
-        SaveSessionConfig(chosen);
+    if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
+        return;
+    std::string problem;
+    if (!SaveSessionConfig(chosen, &problem))
+        messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
 void MainFunctionCommand()
@@ -147,13 +154,24 @@ void MainFunctionCommand()
         SetMainFunction(name);
 }
 
+// The engine as the running gdb names itself: "GNU gdb (Debian 13.1-3) 13.1" gives
+// "(Debian 13.1-3) 13.1".
+std::string EngineVersionText()
+{
+    std::string line = EngineVersionLine();
+    for (const char *name : {"GNU gdb ", "gdb "})
+        if (line.starts_with(name))
+            return line.substr(std::strlen(name));
+    return line;
+}
+
 TDialog *MakeAboutBox()
 {
     auto *dialog = new TDialog(TRect(0, 0, 60, 17), T("About PELIX"));
     dialog->options |= ofCentered;
     std::string text = std::string("\003") + PelixVersionText + "\n\003(Dec  2 2004)\n\n\003" +
                        T("PELIX is a source level debugger") + "\n\003" + T("with Turbo Vision interface") +
-                       "\n\003(" + T("based on GDB ") + "6.1.1)\n\n";
+                       "\n\003(" + T("based on GDB ") + EngineVersionText() + ")\n\n";
     dialog->insert(new TStaticText(TRect(5, 2, 55, 11), text.c_str()));
     dialog->insert(new TButton(TRect(25, 13, 35, 15), T("~O~K"), cmOK, bfDefault));
     return dialog;
@@ -246,7 +264,8 @@ bool RunDebuggerCommand(ushort command)
         EditParameters(programArgs, T("Program arguments"), 2);
         break;
     case cmSourceDirectories:
-        EditPathList(sourceDirs, T("Pathlist for source files"), 1);
+        if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
+            ForgetMissingSource();
         break;
     case cmEvaluate:
         WithSourceWord(&ShowEvaluateDialog);

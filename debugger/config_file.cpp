@@ -1,9 +1,15 @@
 #include "debugger/config_file.h"
 
+#include "debugsupport/file_replacement.h"
+#include "platform/regular_file.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <unistd.h>
+#include <sstream>
 #include <functional>
 #include <string_view>
 
@@ -109,7 +115,10 @@ private:
                      settings_.programArgs.emplace_back(value);
              }},
             {"SOURCEDIR", [&](std::string_view value) { settings_.sourceDirs.emplace_back(value); }},
-            {"TABSIZE", [&](std::string_view value) { readNumber(value, settings_.tabSize); }},
+            {"TABSIZE", [&](std::string_view value) {
+                 if (int size = 0; readNumber(value, size) && size >= minTabSize && size <= maxTabSize)
+                     settings_.tabSize = size;
+             }},
             {"USE_DUAL", [&](std::string_view value) { readNumber(value, settings_.useDualDisplay); }},
             {"VERBOSEGDB", [&](std::string_view value) { readNumber(value, settings_.verboseGdb); }},
             {"MAIN", [&](std::string_view value) { settings_.mainFunction = value; }},
@@ -170,16 +179,28 @@ void writeBreakpoint(std::ostream &file, const SavedBreakpoint &breakpoint)
 
 } // namespace
 
-void ReadConfig(std::istream &file, ConfigSettings &settings)
+void ReadConfigText(std::string_view text, ConfigSettings &settings)
 {
     ConfigReader reader(settings);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        reader.readLine(line);
+    // A line ends at CR LF, LF or a lone CR, whichever system wrote the file.
+    while (!text.empty()) {
+        std::size_t end = text.find_first_of("\r\n");
+        reader.readLine(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
     }
     reader.endSection();
+}
+
+void ReadConfig(std::istream &file, ConfigSettings &settings)
+{
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    ReadConfigText(contents.str(), settings);
 }
 
 void WriteConfig(std::ostream &file, const ConfigSettings &settings)
@@ -203,21 +224,45 @@ void WriteConfig(std::ostream &file, const ConfigSettings &settings)
         file << "ARG: " << arg << '\n';
 }
 
-bool LoadConfigFile(const std::string &name, ConfigSettings &settings)
+bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular)
 {
-    std::ifstream file(name, std::ios::binary);
-    if (!file)
+    std::string contents;
+    if (!ReadRegularFile(name.c_str(), contents, notRegular))
         return false;
-    ReadConfig(file, settings);
+    ReadConfigText(contents, settings);
     return true;
 }
 
-bool SaveConfigFile(const std::string &name, const ConfigSettings &settings)
+bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem)
 {
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
-    if (!file)
+    auto fail = [problem](const char *reason) {
+        if (problem)
+            *problem = reason;
         return false;
-    WriteConfig(file, settings);
-    file.flush();
-    return static_cast<bool>(file);
+    };
+    FileReplacement replacement(name);
+    if (!replacement.targetIsRegularOrMissing())
+        return fail("it is not a regular file");
+    // A file the user may not write is not replaced behind his back.
+    if (replacement.exists() && ::access(replacement.target().c_str(), W_OK) != 0)
+        return fail(std::strerror(errno));
+    if (!replacement.begin())
+        return fail(std::strerror(errno));
+    std::ostringstream text;
+    WriteConfig(text, settings);
+    const std::string contents = text.str();
+    std::FILE *file = std::fopen(replacement.temporary().c_str(), "wb");
+    if (!file)
+        return fail(std::strerror(errno));
+    bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    int writeError = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written)
+        return fail(std::strerror(writeError));
+    if (!replacement.commit())
+        return fail(std::strerror(errno));
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The per-program configuration file ("prog.pxd"): sections "[BREAKPOINTS]",
@@ -44,6 +45,17 @@ struct ConfigSettings {
 void ReadConfig(std::istream &file, ConfigSettings &settings);
 void WriteConfig(std::ostream &file, const ConfigSettings &settings);
 
-// False when the file cannot be opened; nothing is reported and nothing changes.
-bool LoadConfigFile(const std::string &name, ConfigSettings &settings);
-bool SaveConfigFile(const std::string &name, const ConfigSettings &settings);
+// The tab sizes a file may set, as the Preferences dialog allows them.
+constexpr int minTabSize = 1, maxTabSize = 100;
+
+// Reads a file's text; lines may end in CR LF, LF or CR alone.
+void ReadConfigText(std::string_view text, ConfigSettings &settings);
+
+// False when the file cannot be opened, or is no regular file (`notRegular` then tells
+// which): nothing is read and nothing changes.
+bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular = nullptr);
+// Writes the file beside the old one and renames it over it, so that the old file stays
+// whole until the new one is complete (a symbolic link is written through). False, with
+// the reason in `problem`, when it could not be written; a directory, device or FIFO of
+// that name is left alone.
+bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem = nullptr);

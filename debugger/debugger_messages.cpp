@@ -37,6 +37,9 @@ std::string fillSlots(const char *format, const std::vector<std::string> &values
 
 std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text)
 {
+    if ((breakpoint.flags & bfFunction) && !(breakpoint.fileName && *breakpoint.fileName))
+        return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at function '%s')"),
+                                 {text, textOf(breakpoint.functionName)}));
     if (breakpoint.flags & bfFunction)
         return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at function '%s' in file %s)"),
                                  {text, textOf(breakpoint.functionName), textOf(breakpoint.fileName)}));
@@ -63,6 +66,10 @@ std::string ComposeDebuggerMessage(int code, va_list arguments)
         return TranslateText("This program has no usable debugging information. Try to compile it with the -g switch.");
     case msgSignalReceived:
         return limited(TranslateText("Program has received signal: ") + textOf(va_arg(arguments, const char *)));
+    case msgProgramNotStarted:
+        return limited(TranslateText("Program could not be started: ") + textOf(va_arg(arguments, const char *)));
+    case msgProgramTerminated:
+        return limited(TranslateText("Program has terminated with signal: ") + textOf(va_arg(arguments, const char *)));
     case msgEngineEnded:
         return limited(textOf(va_arg(arguments, const char *)));
     default:

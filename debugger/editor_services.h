@@ -2,7 +2,7 @@
 // What the debugger offers the embedded editor: finding source files, running an outside
 // command and translating its messages.
 
-// Fills editorHostServices.
+// Fills editorHostServices and the editor's other hooks.
 void InstallEditorServices();
 
 // Runs a command line with system(); its standard output and errors can go to temporary

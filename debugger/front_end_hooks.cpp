@@ -99,14 +99,14 @@ void ShowStopPosition(const char *fileName, int line, const char *directory, con
 {
     bool selectDisassembler = disassemblerWindow && TProgram::deskTop->current == disassemblerWindow;
     ClearExecutionMark();
-    bool shown = false;
+    std::vector<std::string> names;
     if (fullName && *fullName)
-        shown = OpenSourceFile(fullName, line, 1, 0);
-    if (!shown && directory && *directory && fileName && *fileName)
-        shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
-    if (!shown && fileName && *fileName)
-        shown = OpenSourceFile(fileName, line, 1, 0);
-    if (!shown) {
+        names.emplace_back(fullName);
+    if (directory && *directory && fileName && *fileName)
+        names.push_back(JoinSourcePath(directory, fileName));
+    if (fileName && *fileName)
+        names.emplace_back(fileName);
+    if (!OpenFirstAvailableSource(names, line)) {
         OpenDisassemblerWindow();
         selectDisassembler = true;
     }
@@ -134,6 +134,12 @@ void RefreshDebugViews()
     ShowAddressInDisassembler(GetStopAddress());
 }
 
+void InstallViewHooks()
+{
+    debuggerHooks.stopPosition = &ShowStopPosition;
+    refreshViewsHook = &RefreshDebugViews;
+}
+
 void InstallFrontEndHooks()
 {
     debuggerHooks.mainFunctionName = &GetMainFunctionName;
@@ -149,7 +155,6 @@ void InstallFrontEndHooks()
     debuggerHooks.programName = &GetProgramName;
     debuggerHooks.mayRun = &MayRunProgram;
     debuggerHooks.resumeScreen = &ResumeApplication;
-    debuggerHooks.stopPosition = &ShowStopPosition;
-    refreshViewsHook = &RefreshDebugViews;
+    InstallViewHooks();
     InstallScreenHandOver();
 }

@@ -5,6 +5,9 @@
 
 // Fills every slot of debuggerHooks and refreshViewsHook.
 void InstallFrontEndHooks();
+// Only the two that keep the views up to date: the stop position and the refresh after
+// every debugger command (part of InstallFrontEndHooks).
+void InstallViewHooks();
 
 const char *GetMainFunctionName();
 const char *GetProgramName();

@@ -12,6 +12,7 @@
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/editor_text.h"
 #include "platform/interrupt_request.h"
+#include "platform/message_translation.h"
 #include "tvision/screen.h"
 #include "tvision/terminal_screen.h"
 
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,12 +39,11 @@ void ShowMainFunction()
         }
         return;
     }
-    int line = int(lineOrAddress);
-    bool shown = false;
+    std::vector<std::string> names;
     if (directory && *directory)
-        shown = OpenSourceFile(JoinSourcePath(directory, fileName).c_str(), line, 1, 0);
-    if (!shown)
-        OpenSourceFile(fileName, line, 0, 0);
+        names.push_back(JoinSourcePath(directory, fileName));
+    names.emplace_back(fileName);
+    OpenFirstAvailableSource(names, int(lineOrAddress));
     TrackSourceCursor();
 }
 
@@ -73,6 +75,8 @@ int main(int argc, char **argv)
     TScreen::setBackend(terminal.get());
     auto *application = new TDebugApp;
     InstallInterruptHandler();
+    InstallTerminationHandler();
+    terminal->watchDescriptor(SignalWakeFd());
 
     configFileName = options.configFileName;
     ApplySessionSettings(LoadStartupSettings(options));
@@ -83,9 +87,14 @@ int main(int argc, char **argv)
 
     application->run();
 
-    SaveSessionConfig(configFileName);
+    std::string saveProblem;
+    const bool saved = SaveSessionConfig(configFileName, &saveProblem);
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
+    terminal.reset();
+    if (!saved)
+        std::fprintf(stderr, TranslateText("pelix: the session could not be saved to %s: %s\n"),
+                     configFileName.c_str(), saveProblem.c_str());
     ReleaseSessionState();
     return 0;
 }

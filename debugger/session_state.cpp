@@ -79,7 +79,7 @@ ConfigSettings CurrentSessionSettings()
     return settings;
 }
 
-void LoadSessionConfig(const std::string &name)
+bool LoadSessionConfig(const std::string &name, bool *notRegular)
 {
     // Lists start empty so that what the file adds can be told apart.
     ConfigSettings settings = CurrentSessionSettings();
@@ -87,8 +87,10 @@ void LoadSessionConfig(const std::string &name)
     settings.watches.clear();
     settings.sourceDirs.clear();
     settings.screenMode.reset();
-    if (LoadConfigFile(name, settings))
-        ApplySessionSettings(settings);
+    if (!LoadConfigFile(name, settings, notRegular))
+        return false;
+    ApplySessionSettings(settings);
+    return true;
 }
 
 void ApplySessionSettings(const ConfigSettings &settings)
@@ -114,4 +116,7 @@ void ApplySessionSettings(const ConfigSettings &settings)
     }
 }
 
-void SaveSessionConfig(const std::string &name) { SaveConfigFile(name, CurrentSessionSettings()); }
+bool SaveSessionConfig(const std::string &name, std::string *problem)
+{
+    return SaveConfigFile(name, CurrentSessionSettings(), problem);
+}

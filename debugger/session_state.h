@@ -25,12 +25,14 @@ void SetMainFunction(const std::string &name);
 
 // Reads a configuration file over the current state: breakpoints, watches and source
 // directories are added, the program, main function and numbers replaced, and the
-// arguments taken only while there are none. A file that cannot be read changes nothing.
-void LoadSessionConfig(const std::string &name);
+// arguments taken only while there are none. A file that cannot be read changes nothing
+// and gives false; `notRegular` then tells a directory, device or FIFO from a missing file.
+bool LoadSessionConfig(const std::string &name, bool *notRegular = nullptr);
 // Takes settings read from a configuration file: their breakpoints, watches and source
 // directories are added, everything else replaces the current state.
 void ApplySessionSettings(const ConfigSettings &settings);
-// Writes the current state; a file that cannot be written is not reported.
-void SaveSessionConfig(const std::string &name);
+// Writes the current state; false, with the reason in `problem`, when it could not be
+// written (the caller says so).
+bool SaveSessionConfig(const std::string &name, std::string *problem = nullptr);
 // The current state as the configuration file keeps it.
 ConfigSettings CurrentSessionSettings();

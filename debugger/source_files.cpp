@@ -6,20 +6,23 @@
 #include "debugger/views/source_window.h"
 #include "debugsupport/expander.h"
 #include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
 
 std::string lastFoundSource;
-std::string lastMissingSource;
-bool haveMissingSource = false;
+// Names of missing sources the user declined to look for; not asked again until the
+// source directories change.
+std::set<std::string> declinedSources;
 
 bool fileExists(const std::string &name)
 {
@@ -27,10 +30,11 @@ bool fileExists(const std::string &name)
     return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Takes over a heap string.
 std::string heapText(char *text)
 {
     std::string copy = text ? text : "";
-    delete[] text;
+    FreeString(&text);
     return copy;
 }
 
@@ -59,19 +63,19 @@ std::string askForMissingSource(const char *name, const std::string &baseName)
     std::string chosen;
     if (!RunFileDialog((baseName + "*").c_str(), TranslateText("Open a file"), TranslateText("~N~ame"),
                        FileDialogButton::open, chosen)) {
-        lastMissingSource = name;
-        haveMissingSource = true;
+        declinedSources.insert(name);
         return {};
     }
-    ForgetMissingSource();
     char *directory = nullptr;
     GetDirectory(chosen.c_str(), &directory, nullptr, nullptr);
     std::string dir = heapText(directory);
     if (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     if (messageBox(mfConfirmation | mfYesNoCancel, TranslateText("Add '%s' to the search path for source files"),
-                   dir.c_str()) == cmYes)
+                   dir.c_str()) == cmYes) {
         sourceDirs->add(dir.c_str());
+        ForgetMissingSource();
+    }
     return chosen;
 }
 
@@ -84,8 +88,10 @@ const char *FindSourceFile(const char *name, char **baseName, int *found)
     lastFoundSource = name;
     if (fileExists(lastFoundSource))
         return lastFoundSource.c_str();
+    // The directories are kept in and read back from the configuration file, which must
+    // never run a command.
     for (ccIndex i = 0; sourceDirs && i < sourceDirs->getCount(); ++i) {
-        std::string candidate = heapText(ExpandText(sourceDirs->text(i))) + "/" + *baseName;
+        std::string candidate = heapText(ExpandTextWithoutShell(sourceDirs->text(i))) + "/" + *baseName;
         if (fileExists(candidate)) {
             lastFoundSource = candidate;
             return lastFoundSource.c_str();
@@ -110,10 +116,30 @@ std::string JoinSourcePath(const char *directory, const char *fileName)
     return std::string(directory) + "/" + fileName;
 }
 
-void ForgetMissingSource()
+void ForgetMissingSource() { declinedSources.clear(); }
+
+bool SourceIsAvailable(const char *name)
 {
-    lastMissingSource.clear();
-    haveMissingSource = false;
+    char *base = nullptr;
+    int found = 0;
+    std::string foundName = FindSourceFile(name, &base, &found);
+    std::string baseName = heapText(base);
+    return found || findSourceWindow(foundName, baseName);
+}
+
+int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
+{
+    for (const std::string &name : names)
+        if (SourceIsAvailable(name.c_str()))
+            return OpenSourceFile(name.c_str(), line, 1, 0);
+    for (const std::string &name : names)
+        if (declinedSources.count(name))
+            return 0;
+    if (names.empty() || OpenSourceFile(names.front().c_str(), line, 1, 0))
+        return names.empty() ? 0 : 1;
+    // Declined: the other names of the same file are not asked for either.
+    declinedSources.insert(names.begin(), names.end());
+    return 0;
 }
 
 int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
@@ -129,9 +155,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     if (!found && !window) {
         if (quiet)
             return 1;
-        if (haveMissingSource && lastMissingSource == name)
+        if (declinedSources.count(name))
             return 0;
-        ForgetMissingSource();
         foundName = askForMissingSource(name, baseName);
         if (foundName.empty())
             return 0;

@@ -3,6 +3,7 @@
 // way the debugger opens or raises a source window, the execution mark, and the cursor
 // of the current source window.
 #include <string>
+#include <vector>
 
 // The name as given when that file exists, else the first source directory (expanded)
 // holding a file of its base name, else the name with found 0. baseName receives a new
@@ -12,8 +13,8 @@ const char *FindSourceFile(const char *name, char **baseName, int *found);
 int LocateSourceFile(const char *name, char **baseName);
 
 // Opens or raises the source window of a file at a line counted from 1, optionally
-// marking it as the execution line. A missing file is asked for once per name (quietly
-// skipped with quiet 1). 1 when shown, else 0.
+// marking it as the execution line. A missing file is asked for unless the user declined
+// that name before (quietly skipped with quiet 1). 1 when shown, else 0.
 int OpenSourceFile(const char *name, int line, int markExecution, int quiet);
 void ClearExecutionMark();
 // Centres the cursor line of the current source window.
@@ -27,5 +28,14 @@ const char *GetSourceCursorPosition(int *line, int *column, const char **fileNam
 // The directory and the file name joined; a file name that is already absolute stays.
 std::string JoinSourcePath(const char *directory, const char *fileName);
 
-// Forgets the name the user declined to look for.
+// Whether a source of that name is found on disk or along the source path, or already
+// shown in a window.
+bool SourceIsAvailable(const char *name);
+// Shows a source at the execution position (a stop, or main's line at start) from the
+// first of several names for the same file that is available. When none is, the user
+// is asked about the first name at most once: a declined file is not asked for again.
+// 1 when shown.
+int OpenFirstAvailableSource(const std::vector<std::string> &names, int line);
+
+// Forgets the names the user declined to look for (the source directories changed).
 void ForgetMissingSource();

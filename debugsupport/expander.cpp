@@ -30,6 +30,7 @@ VariablePool globalVariables;
 
 ExpandHook currentHook = nullptr;
 int currentHookFirst = 0;
+bool shellAllowed = true;
 
 // Names of the variables whose values are being expanded, innermost last. A name met
 // again refers to itself (directly or through others) and expands to nothing; the
@@ -273,6 +274,8 @@ Value builtinForeach(std::string_view arguments)
 
 Value builtinShell(std::string_view arguments)
 {
+    if (!shellAllowed)
+        return "$(shell " + std::string(arguments) + ")";
     std::string command = expandString(arguments);
     const char *errorFile = RedirectStderr();
     std::string output;
@@ -423,6 +426,15 @@ char *ExpandText(const char *text, ExpandHook hook, int hookFirst)
     currentHook = previousHook;
     currentHookFirst = previousHookFirst;
     return NewString(result.c_str());
+}
+
+char *ExpandTextWithoutShell(const char *text)
+{
+    const bool previous = shellAllowed;
+    shellAllowed = false;
+    char *expanded = ExpandText(text);
+    shellAllowed = previous;
+    return expanded;
 }
 
 char *expand_tokens(char *text)

@@ -13,6 +13,9 @@ using ExpandHook = char *(*)(const char *token, ExpandFunction expand);
 // The expansion of text as a new heap string. The hook, when given, is asked before
 // the builtins and variables (hookFirst 1) or only when they gave nothing (0).
 char *ExpandText(const char *text, ExpandHook hook = nullptr, int hookFirst = 0);
+// The same for text read from a configuration file, which must not run commands: a
+// "$(shell ...)" token stays as it stands; the other builtins work.
+char *ExpandTextWithoutShell(const char *text);
 // The expansion of text as a new heap string, never null.
 char *expand_tokens(char *text);
 // The expanded value of one variable token, a new heap string; null when the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,7 +109,14 @@ void RestoreStdout()
 
 std::string MakeTemporaryBeside(const std::string &target, mode_t mode)
 {
-    std::string pattern = target + ".XXXXXX";
+    // The unique part must fit in a file name: a name near the length limit is cut.
+    std::string::size_type slash = target.rfind('/');
+    std::string::size_type baseStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string base = target.substr(baseStart);
+    const std::string::size_type room = NAME_MAX - std::strlen(".XXXXXX");
+    if (base.size() > room)
+        base.resize(room);
+    std::string pattern = target.substr(0, baseStart) + base + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};

@@ -2,6 +2,7 @@
 
 #include "mainsrc/syntax_definitions.h"
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -139,7 +140,7 @@ void LoadDefaultOptions(SyntaxDefinition *definitions, int count, const char *pa
         record.tabSize = 0;
         record.wrapColumn = 0;
     }
-    std::FILE *file = std::fopen(path, "r");
+    std::FILE *file = OpenRegularStream(path);
     if (file == nullptr)
         return;
     DefaultOptions *current = nullptr;

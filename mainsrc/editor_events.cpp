@@ -2,6 +2,7 @@
 // typed characters; clicks and drags move the cursor and select, with automatic
 // scrolling; double clicks select words; the wheel pages; scroll bars move the view.
 #include <algorithm>
+#include <vector>
 
 #include "mainsrc/char_classes.h"
 #include "mainsrc/editor_colors.h"
@@ -62,9 +63,12 @@ void TCEditor::handleKey(TEvent &event)
     if (answer == TKeyTranslate::keyBound) {
         if (binding.kind == bindCommand)
             handleCommand(ushort(binding.command));
-        else if (binding.kind == bindCommandList)
-            for (uint16_t command : binding.listCommands())
+        else if (binding.kind == bindCommandList) {
+            // A command may change the key bindings, and with them the list.
+            const std::vector<uint16_t> commands(binding.listCommands().begin(), binding.listCommands().end());
+            for (uint16_t command : commands)
                 handleCommand(command);
+        }
         else if (binding.kind == bindMacro) {
             // The macro's changes are painted once, when it is done.
             ++lockCount;
@@ -78,6 +82,9 @@ void TCEditor::handleKey(TEvent &event)
     if (readOnly || ch == 0 || ch == '\n' || ch == '\r')
         return;
     ++lockCount;
+    // A selection that does not persist gives way to what is typed.
+    if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+        clipCut();
     if (!inEdit)
         startEditLine();
     if (inEdit) {

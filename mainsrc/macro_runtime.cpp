@@ -63,13 +63,21 @@ std::unique_ptr<char[]> readWholeFile(const char *fileName)
     return copy;
 }
 
+// Runs a copy of `code`: the macro may redefine itself or change the key bindings,
+// which frees the text it came from while it still runs.
+int runCopyOf(const char *code, bool verbose)
+{
+    const std::string copy(code);
+    return InterpretMacroCode(copy.c_str(), verbose) ? macroRan : macroRunFailed;
+}
+
 // Runs the macro at `index` of the collection when it exists.
 int runMacroAt(int index, bool verbose)
 {
     TMacrosColl *macros = runtime.interpreter->macros;
     if (index < 0 || index >= macros->getCount())
         return macroNotFound;
-    return InterpretMacroCode(macros->at(index)->code, verbose) ? macroRan : macroRunFailed;
+    return runCopyOf(macros->at(index)->code, verbose);
 }
 
 void reportIfFailed(int result)
@@ -262,9 +270,11 @@ int RunBoundMacro(TCEditor *editor, const char *text, bool verbose)
 {
     if (text == nullptr || *text == 0)
         return macroNotFound;
-    if (*text == '(')
-        return RunMacroText(editor, text, verbose);
-    return withTarget(editor, [&] { return RunMacroByName(text, verbose); });
+    // The text lives in the key bindings, which the macro may replace.
+    const std::string bound(text);
+    if (bound[0] == '(')
+        return RunMacroText(editor, bound.c_str(), verbose);
+    return withTarget(editor, [&] { return RunMacroByName(bound.c_str(), verbose); });
 }
 
 void TCEditor::runSelectionAsMacro()

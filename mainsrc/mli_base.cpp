@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +61,17 @@ const char *skipComment(const char *p, const char *end)
     while (!atEnd(p, end) && *p != '\n')
         ++p;
     return p;
+}
+
+// Numbers are 32 bits: a decimal number must lie in the int range; a hexadecimal or
+// octal one may also give the bits of a negative number (0x80000000 is INT_MIN).
+bool fitsInteger(long long number, std::string_view digits)
+{
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    const bool decimal = digits.size() < 2 || digits.front() != '0';
+    const long long highest = decimal ? INT32_MAX : UINT32_MAX;
+    return number >= INT32_MIN && number <= highest;
 }
 
 struct ErrorMessage {
@@ -356,9 +369,14 @@ int TMLIBase::pushNumber(const char *&p, const char *end)
         ++q;
     const std::string digits(p, q);
     char *stop;
-    long long number = std::strtoll(digits.c_str(), &stop, 0);
+    errno = 0;
+    const long long number = std::strtoll(digits.c_str(), &stop, 0);
     if (*stop != 0) {
         cursor = p + (stop - digits.c_str());
+        return mliWrongNumber;
+    }
+    if (errno == ERANGE || !fitsInteger(number, digits)) {
+        cursor = p;
         return mliWrongNumber;
     }
     p = q;

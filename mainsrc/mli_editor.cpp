@@ -13,6 +13,7 @@
 #include "mainsrc/editor_variables.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/keytrans/binding_sequences.h"
+#include "mainsrc/keytrans/binding_transaction.h"
 #include "mainsrc/keytrans/command_names.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/keytrans/key_text.h"
@@ -59,10 +60,16 @@ constexpr int hostCommandBase = 0x2500;
 constexpr unsigned sfCaseSensitive = 0x1;
 constexpr unsigned sfWholeWordsOnly = 0x2;
 constexpr unsigned sfRegularEx = 0x4;
+constexpr unsigned sfInsideComments = 0x8;
+constexpr unsigned sfOutsideComments = 0x10;
 constexpr unsigned sfReplaceAll = 0x80;
 constexpr unsigned sfOnlySelection = 0x4000000;
 constexpr unsigned sfFromBeginning = 0x8000000;
+constexpr unsigned sfNoOptimizeRegex = 0x10000000;
+constexpr unsigned sfTagsText = 0x20000000;
 constexpr unsigned sfRegexKindShift = 30;
+// What the editor's own hit filter looks at: whole words and the comment filter.
+constexpr unsigned sfHitFilters = sfWholeWordsOnly | sfInsideComments | sfOutsideComments;
 
 TMLIEditor *editorInterpreter(TMLIBase *o) { return static_cast<TMLIEditor *>(o); }
 
@@ -371,12 +378,11 @@ struct MacroSearch {
 };
 MacroSearch lastMacroSearch, lastMacroReplace;
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 // Puts the class-wide search settings of macro search flags in force while it lives.
 class MacroSearchSettings {
 public:
-    explicit MacroSearchSettings(unsigned flags) : savedFlags(editorFlags), savedStyle(regexStyle)
+    explicit MacroSearchSettings(unsigned flags)
+        : savedFlags(editorFlags), savedStyle(regexStyle), savedTags(replaceDollarTags), savedAlways(regexAlways)
     {
         editorFlags &= ~(efCaseSensitive | efRegularExpressions);
         if (flags & sfCaseSensitive)
@@ -384,18 +390,22 @@ public:
         if (flags & sfRegularEx)
             editorFlags |= efRegularExpressions;
         regexStyle = uint16_t(std::min(flags >> sfRegexKindShift, 2u));
+        replaceDollarTags = (flags & sfTagsText) ? 1 : 0;
+        regexAlways = (flags & sfNoOptimizeRegex) ? 1 : 0;
     }
     ~MacroSearchSettings()
     {
         editorFlags = savedFlags;
         regexStyle = savedStyle;
+        replaceDollarTags = savedTags;
+        regexAlways = savedAlways;
     }
     MacroSearchSettings(const MacroSearchSettings &) = delete;
     MacroSearchSettings &operator=(const MacroSearchSettings &) = delete;
 
 private:
     uint32_t savedFlags;
-    uint16_t savedStyle;
+    uint16_t savedStyle, savedTags, savedAlways;
 };
 
 // The next match of the compiled search in the editor from the cursor (or from the
@@ -411,10 +421,8 @@ long nextMatch(TCEditor &editor, unsigned flags, uint32_t &matchLength)
     if (flags & sfFromBeginning)
         from = (flags & sfOnlySelection) ? editor.blockStart : 0;
     long at = from <= end ? runSearch(editor.buffer, end, from, matchLength) : -1;
-    while (at >= 0 && (flags & sfWholeWordsOnly) &&
-           ((at > 0 && isWordChar(editor.buffer[at - 1])) ||
-            (uint32_t(at) + matchLength < end && isWordChar(editor.buffer[at + matchLength]))))
-        at = runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength);
+    while (at >= 0 && !editor.acceptsHit(flags & sfHitFilters, uint32_t(at), matchLength))
+        at = uint32_t(at) < end ? runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength) : -1;
     return at;
 }
 
@@ -487,6 +495,10 @@ unsigned currentSearchFlags()
         flags |= sfCaseSensitive;
     if (editorFlags & efRegularExpressions)
         flags |= sfRegularEx;
+    if (replaceDollarTags)
+        flags |= sfTagsText;
+    if (regexAlways)
+        flags |= sfNoOptimizeRegex;
     return flags | (unsigned(regexStyle) << sfRegexKindShift);
 }
 
@@ -654,50 +666,35 @@ void addBinding(TLispKeyBind &binding)
     }
 }
 
-// A change of the global key bindings: the table before it, to put back when the
-// change fails or to free when it succeeds.
-struct KeyBindTransaction {
-    bool open = false;
-    KeyBindNode *oldTable = nullptr;
-    bool wasDynamic = false;
-};
-KeyBindTransaction keyBindTransaction;
+// The change KeyBindings makes to the global key bindings; open while it runs.
+KeyBindingsChange keyBindingsChange(editorKeyBindings);
 
 void MLIKeyBindings(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 1))
         return;
-    KeyBindTransaction &t = keyBindTransaction;
-    if (t.open || (t.oldTable = editorKeyBindings.expand(t.wasDynamic)) == nullptr) {
+    KeyBindingsChange &change = keyBindingsChange;
+    if (!change.begin()) {
         setInteger(o, start, 0);
         return;
     }
-    t.open = true;
-    auto rollBack = [&t] {
-        editorKeyBindings.changeTable(t.oldTable, t.wasDynamic ? kbtDynamic : kbtStatic);
-        t = {};
-    };
     for (int i = 0; i < count; ++i) {
         MLIArgument binding = o->argument(start, i);
         if (binding && !binding->is(lispKeyBind))
             o->setError(mliWrongParameterType);
         if (!binding || !binding->is(lispKeyBind)) {
-            rollBack();
+            change.rollBack();
             return;
         }
         try {
             addBinding(*static_cast<TLispKeyBind *>(binding.get()));
         } catch (const std::bad_alloc &) {
-            rollBack();
+            change.rollBack();
             setInteger(o, start, 0);
             return;
         }
     }
-    if (t.wasDynamic)
-        std::free(t.oldTable);
-    editorKeyBindings.compact();
-    t = {};
-    setInteger(o, start, 1);
+    setInteger(o, start, change.commit() ? 1 : 0);
 }
 
 // Reads key texts separated by commas and blanks; false at an unknown key name.

@@ -11,6 +11,7 @@
 
 #include "mainsrc/editor_notices.h"
 #include "platform/message_translation.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ int parsePseudoMacros(const char *fileName, TPMCollection *collection)
 {
     if (!collection)
         return 0;
-    FILE *file = std::fopen(fileName, "rb");
+    FILE *file = OpenRegularStream(fileName);
     if (!file)
         return 0;
     PmcLineReader reader(file);

@@ -10,6 +10,7 @@
 
 #include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_option_dialogs.h"
+#include "platform/regular_file.h"
 #include "tvision/msg_box.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool RewriteSectionFile(const char *source, const char *target, const char *lang
     }
     writeSection(out);
     bool ok = !std::ferror(out);
-    if (std::FILE *in = std::fopen(source, "r")) {
+    if (std::FILE *in = OpenRegularStream(source)) {
         ok = ok && copyOtherSections(in, out, language, ignoreCase);
         std::fclose(in);
     }

@@ -1,5 +1,6 @@
 #include "mainsrc/syntax_definitions.h"
 
+#include "platform/regular_file.h"
 #include "tvision/cp437.h"
 
 #include <strings.h>
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
@@ -300,11 +300,7 @@ struct DefinitionReader {
 
 bool readWholeFile(const std::string &path, std::string &text)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    return ReadRegularFile(path.c_str(), text);
 }
 
 void allocateMatchVector()

@@ -3,6 +3,7 @@
 #include "mainsrc/default_options.h"
 #include "mainsrc/syntax_definitions.h"
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -11,8 +12,8 @@ const char *userWordsFileName = "userword.txt";
 
 namespace {
 
-// Lines are read with this limit, terminating NUL included.
-constexpr int userWordLineLimit = 80;
+// Lines are read with this limit: a "+", the word and the terminating NUL.
+constexpr int userWordLineLimit = 1 + userWordMaxLength + 1;
 
 void addWord(std::vector<std::string> &words, const char *word)
 {
@@ -26,7 +27,7 @@ void addWord(std::vector<std::string> &words, const char *word)
 void LoadUserWords(SyntaxDefinition &definition, int index)
 {
     definition.flagsA |= shlUserWordsLoaded;
-    std::FILE *file = std::fopen(FindDataFile(userWordsFileName), "r");
+    std::FILE *file = OpenRegularStream(FindDataFile(userWordsFileName));
     if (file == nullptr)
         return;
     const char *language = syntaxNameByIndex(index);

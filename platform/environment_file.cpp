@@ -1,7 +1,9 @@
 #include "platform/environment_file.h"
 
+#include "platform/regular_file.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <strings.h>
 
 namespace {
@@ -48,9 +50,10 @@ void LoadEnvironmentSection(const std::string &section)
     const char *fileName = std::getenv("DJGPP");
     if (!fileName || !*fileName)
         return;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    std::string contents;
+    if (!ReadRegularFile(fileName, contents))
         return;
+    std::istringstream file(contents);
     for (const auto &[name, value] : ReadEnvironmentSection(file, section))
         setenv(name.c_str(), value.c_str(), 1);
 }

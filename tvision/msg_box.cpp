@@ -36,6 +36,13 @@ TRect centred(int width, int height)
     return r;
 }
 
+// A box laid out centred stays centred when the screen changes size.
+void keepCentred(TDialog *dialog, const TRect &r)
+{
+    if (r == centred(r.b.x - r.a.x, r.b.y - r.a.y))
+        dialog->options |= ofCentered;
+}
+
 ushort runModal(TDialog *dialog)
 {
     ushort result = TProgram::application ? TProgram::application->execView(dialog) : ushort(cmCancel);
@@ -52,6 +59,7 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
     static constexpr ushort commands[] = {cmYes, cmNo, cmOK, cmCancel};
 
     auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
+    keepCentred(dialog, r);
     dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, dialog->size.y - 3), msg));
 
     TView *buttons[4];
@@ -102,6 +110,7 @@ ushort inputBox(const char *title, const char *aLabel, char *s, int limit)
 ushort inputBoxRect(const TRect &bounds, const char *title, const char *aLabel, char *s, int limit)
 {
     auto *dialog = new TDialog(bounds, title);
+    keepCentred(dialog, bounds);
     int labelLength = int(std::strlen(aLabel));
     auto *line = new TInputLine(TRect(4 + labelLength, 2, dialog->size.x - 3, 3), limit);
     dialog->insert(line);

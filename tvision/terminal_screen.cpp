@@ -444,14 +444,19 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             wait = wait < 0 ? escapeDue - now : std::min(wait, escapeDue - now);
         if (inputClosed_ && (wait < 0 || wait > 100))
             wait = 100;  // nothing more can come from the terminal: neither spin nor block
-        pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
-        int ready = poll(fds, 2, int(wait));
+        std::vector<pollfd> fds = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
+        for (int fd : watched_)
+            fds.push_back({fd, POLLIN, 0});
+        int ready = poll(fds.data(), nfds_t(fds.size()), int(wait));
         if (ready < 0)
             return false;  // a signal: let the caller look at takeResize()
         if (fds[0].revents & POLLIN) {
             drainWakePipe();
             return false;
         }
+        for (size_t i = 2; i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                return false;
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             ssize_t got = read(inputFd_, buffer, sizeof buffer);
             if (got > 0) {
@@ -490,13 +495,32 @@ bool TTerminalScreen::adoptTerminalSize()
 
 bool TTerminalScreen::takeResize()
 {
-    if (!windowChanged)
-        return false;
-    windowChanged = 0;
     if (suspended_)
         return false;  // resume() looks at the size again
-    return adoptTerminalSize();
+    bool changed = resizedWhileSuspended_;
+    resizedWhileSuspended_ = false;
+    if (windowChanged) {
+        windowChanged = 0;
+        changed = adoptTerminalSize() || changed;
+    }
+    return changed;
 }
+
+void TTerminalScreen::watchDescriptor(int fd)
+{
+    if (fd >= 0 && std::find(watched_.begin(), watched_.end(), fd) == watched_.end())
+        watched_.push_back(fd);
+}
+
+void TTerminalScreen::unwatchDescriptor(int fd) { std::erase(watched_, fd); }
+
+int TTerminalScreen::resizeWakeFd()
+{
+    openWakePipe();
+    return wakePipe[0];
+}
+
+void TTerminalScreen::drainResizeWake() { drainWakePipe(); }
 
 bool TTerminalScreen::setScreenSize(TPoint newSize)
 {
@@ -538,7 +562,9 @@ void TTerminalScreen::resume()
     selectScreen();
     suspended_ = false;
     windowChanged = 0;
-    if (!adoptTerminalSize())
+    if (adoptTerminalSize())
+        resizedWhileSuspended_ = true;  // the next takeResize() tells the application
+    else
         clearok(curscr, TRUE);  // repaint what was shown
     pendingUpdate_ = true;
     flush();

@@ -31,6 +31,8 @@ public:
     void flush() override;
     bool waitEvent(TEvent &event, int timeoutMs) override;
     bool takeResize() override;
+    void watchDescriptor(int fd) override;
+    void unwatchDescriptor(int fd) override;
     void suspend() override;
     void resume() override;
     // Only the terminal's own size can be had.
@@ -38,6 +40,10 @@ public:
 
     // How long a lone ESC waits for the rest of a sequence before it counts as Esc.
     static int escapeDelay;
+    // Becomes readable when the terminal changed size (SIGWINCH), also while the terminal
+    // is given back; whoever waits on it reads it empty with drainResizeWake().
+    static int resizeWakeFd();
+    static void drainResizeWake();
 
 private:
     struct Curses;  // what the ncurses side keeps; curses.h stays out of this header
@@ -82,5 +88,7 @@ private:
     long long lastInputTime_ = 0;
     bool inputClosed_ = false;
     bool suspended_ = false;
+    bool resizedWhileSuspended_ = false;
+    std::vector<int> watched_;
     struct sigaction previousWinch_ = {};
 };

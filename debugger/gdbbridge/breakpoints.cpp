@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,26 @@ namespace {
 
 std::vector<BreakpointRecord> breakpointTable;
 std::string lastBreakpointFile;
+// Breakpoints gdb refused whose refusal the user has seen: every run sets the table
+// again, and a breakpoint kept in the configuration file is refused at each of them.
+std::set<std::string> refusalsShown;
+
+// What a refusal is remembered by: the place the breakpoint names.
+std::string refusalKey(const BreakpointRecord &entry)
+{
+    std::string key = entry.flags & bfFunction ? "function " : "line " + std::to_string(entry.line) + " ";
+    key += entry.fileName ? entry.fileName : "";
+    key += '\n';
+    if (entry.flags & bfFunction)
+        key += entry.functionName ? entry.functionName : "";
+    return key;
+}
+
+void reportRefusal(BreakpointRecord &entry)
+{
+    if (refusalsShown.insert(refusalKey(entry)).second)
+        debuggerHooks.showMessage(msgBreakpointInvalid, &entry);
+}
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
 
@@ -131,6 +152,7 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     recomputeFlags(entry);
+    refusalsShown.erase(refusalKey(entry));   // an edited breakpoint is a new attempt
     sendIfHeld(entry, "delete");
     entry.number = -1;
     if (sessionCount > 0)
@@ -143,6 +165,7 @@ void DeleteBreakpoint(int index)
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     sendIfHeld(entry, "delete");
+    refusalsShown.erase(refusalKey(entry));
     freeStrings(entry);
     breakpointTable.erase(breakpointTable.begin() + index);
     breakpointTable.shrink_to_fit();
@@ -204,7 +227,7 @@ int SetGdbBreakpoint(int index)
     BreakpointRecord &current = breakpointTable[size_t(index)];
     if (!placed || lastBreakpoint.moved) {
         current.number = -1;
-        debuggerHooks.showMessage(msgBreakpointInvalid, &current);
+        reportRefusal(current);
         if (placed)
             send("delete " + std::to_string(lastBreakpoint.number));
         return 0;

@@ -19,15 +19,18 @@ char *copyOrNull(const MiValue &tuple, const char *name)
     return value && value->isString() ? strdup(value->text.c_str()) : nullptr;
 }
 
+void clearRecord(FrameRecord *record)
+{
+    std::free(record->file);
+    std::free(record->function);
+    std::free(record->arguments);
+    *record = FrameRecord {};
+}
+
 void clearRecords()
 {
-    for (int i = 0; i < frameCount; ++i) {
-        FrameRecord *record = frameRecords[i];
-        std::free(record->file);
-        std::free(record->function);
-        std::free(record->arguments);
-        *record = FrameRecord {};
-    }
+    for (int i = 0; i < frameCount; ++i)
+        clearRecord(frameRecords[i]);
     frameCount = 0;
 }
 
@@ -58,19 +61,21 @@ std::string argumentText(const MiValue *arguments)
     return text + ")";
 }
 
-} // namespace
-
-void GetCallStack()
+// Appends the frames from `low` to `high` (both included) as far as the stack reaches;
+// true when gdb answered.
+bool captureFrames(int low, int high)
 {
-    clearRecords();
-    auto frames = pelix::gdb::Query("-stack-list-frames");
-    if (frames.error)
-        return;
-    auto arguments = pelix::gdb::Query("-stack-list-arguments --all-values");
-    const MiValue *stack = frames.results.find("stack");
-    const MiValue *argumentStack = arguments.results.find("stack-args");
+    std::string range = " " + std::to_string(low) + " " + std::to_string(high);
+    auto frames = pelix::gdb::Query("-stack-list-frames" + range);
+    const MiValue *stack = frames.error ? nullptr : frames.results.find("stack");
     if (!stack)
-        return;
+        return false;
+    if (stack->items.empty())
+        return true;
+    int last = low + int(stack->items.size()) - 1;
+    auto arguments = pelix::gdb::Query("-stack-list-arguments --all-values " + std::to_string(low) + " " +
+                                       std::to_string(last));
+    const MiValue *argumentStack = arguments.results.find("stack-args");
     for (size_t i = 0; i < stack->items.size(); ++i) {
         const MiValue &frame = stack->items[i].second;
         FrameRecord *record = nextRecord();
@@ -83,4 +88,37 @@ void GetCallStack()
         record->line = frame.find("line") ? std::atoi(frame.get("line").c_str()) : -1;
         record->pc = std::strtoull(frame.get("addr", "0").c_str(), nullptr, 0);
     }
+    return true;
+}
+
+// Captures `count` more frames; one more is asked for to learn whether the stack goes on.
+void captureMore(int count)
+{
+    if (count <= 0)
+        return;
+    int low = frameCount;
+    moreFrames = false;
+    if (!captureFrames(low, low + count))
+        return;
+    if (frameCount > low + count) {
+        moreFrames = true;
+        clearRecord(frameRecords[--frameCount]);
+    }
+}
+
+} // namespace
+
+bool moreFrames = false;
+
+void GetCallStack(int count)
+{
+    clearRecords();
+    moreFrames = false;
+    captureMore(count);
+}
+
+void ExtendCallStack(int count)
+{
+    if (moreFrames)
+        captureMore(count);
 }

@@ -15,5 +15,12 @@ extern FrameRecord **frameRecords;   // records are reused by later captures
 extern int frameCount;
 extern int frameCapacity;
 
-// Captures the stack of the selected thread (no frames when the program is not running).
-void GetCallStack();
+// True when the stack goes on beyond the frames captured.
+extern bool moreFrames;
+
+// Captures the innermost `count` frames of the selected thread (none when the program is
+// not running). Only those frames are unwound: a deep stack costs no more than a
+// shallow one.
+void GetCallStack(int count = 1 << 30);
+// Captures up to `count` frames more, when there are more.
+void ExtendCallStack(int count);

@@ -19,6 +19,18 @@ std::string EscapeQuotes(std::string_view text)
 
 std::string DoubleQuoted(std::string_view text) { return "\"" + EscapeQuotes(text) + "\""; }
 
+std::string ShellQuoted(std::string_view text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 std::string HexAddress(uint64_t address)
 {
     char text[32];

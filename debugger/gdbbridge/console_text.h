@@ -11,6 +11,9 @@ namespace pelix::gdb {
 std::string EscapeQuotes(std::string_view text);
 // `text` in double quotes, escaped (names with blanks stay one argument).
 std::string DoubleQuoted(std::string_view text);
+// `text` as one word for the POSIX shell that starts the program: in single quotes, a
+// single quote inside written as '\''. Nothing in it is expanded, split or run.
+std::string ShellQuoted(std::string_view text);
 // "0x401126"
 std::string HexAddress(uint64_t address);
 // The rest of the line after `prefix` in `text`, or "".

@@ -36,4 +36,6 @@ enum DebuggerMessage {
     msgNoDebugInfo = 5,
     msgSignalReceived = 8,       // const char *: signal name ", " meaning
     msgEngineEnded = 9,          // const char *: what happened to gdb; it is restarted on next use
+    msgProgramNotStarted = 10,   // const char *: gdb's reason
+    msgProgramTerminated = 11,   // const char *: signal name ", " meaning
 };

@@ -3,22 +3,20 @@
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <poll.h>
+#include <vector>
 
 namespace pelix::gdb {
 
 namespace {
 
-// How long gdb may stay silent on a command that does not run the program before it
-// counts as hung, and how long the prompt after a complete command may take.
-constexpr int silentLimitMs = 120000;
+// How long the prompt after a complete command may take.
 constexpr int promptLimitMs = 2000;
-// How often the program-runs hook is called while the program runs.
-constexpr int relayIntervalMs = 20;
 // How much command text one batch writes before its answers are read (well below what a
 // pipe holds, so that writing never waits for gdb).
 constexpr size_t batchLimit = 16384;
@@ -36,11 +34,16 @@ struct Waiting {
 
 EngineProcess process;
 EngineListener listener;
+EngineLimits limits;
 unsigned long lastToken = 0;
 std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
+unsigned long stopCount = 0;
+// Why gdb can no longer be trusted (it wrote what no command asked for); empty while
+// all is well.
+std::string engineFault;
 
 void deliverRecord(const MiRecord &record)
 {
@@ -66,8 +69,13 @@ void dispatch(const MiRecord &record)
             activeCapture->errors += record.text;
         return;
     case MiRecord::Type::Result:
-        if (!waiting || record.token != waiting->token)
-            return;   // the answer to a command given up on
+        if (!waiting || record.token != waiting->token) {
+            // Every command is waited for, so this answers none of them: the real
+            // answer may never come.
+            if (engineFault.empty())
+                engineFault = "gdb answered a command it was not given";
+            return;
+        }
         if (record.klass == "running") {
             waiting->running = true;
             waiting->outcome->ran = true;
@@ -87,6 +95,7 @@ void dispatch(const MiRecord &record)
     case MiRecord::Type::Exec:
         if (record.klass == "stopped") {
             runInProgress = false;
+            ++stopCount;
             if (waiting) {
                 // Heard once the command is complete (a function of the program that a
                 // command calls may stop it too).
@@ -129,21 +138,33 @@ bool takeLine(std::string &line)
 
 enum class ReadResult { Line, TimedOut, Ended };
 
-// Reads until a line is there or the time is up. While the program runs, its terminal
-// is drained and the relay hook is called.
+// Reads until a line is there or the time is up. The program's terminal is drained all
+// the while (a program that writes must never block on it, nor must gdb's start-up
+// child); while the program runs, the relay hook is called whenever something happened
+// and when it asked to be called again.
 ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
 {
     auto start = std::chrono::steady_clock::now();
-    bool watchWakeFd = true;
+    auto spentMs = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count());
+    };
     for (;;) {
         if (takeLine(line))
             return ReadResult::Line;
-        int slice = timeoutMs;
-        if (programRuns)
-            slice = timeoutMs < 0 ? relayIntervalMs : std::min(timeoutMs, relayIntervalMs);
+        int slice = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - spentMs());
+        std::vector<int> watched = {ProgramTerminalFd()};
+        if (programRuns) {
+            int hookDue = CallProgramRunsHook();
+            if (hookDue >= 0 && (slice < 0 || hookDue < slice))
+                slice = hookDue;
+            // Keys the hook leaves unread must not keep waking this loop.
+            for (int fd : ProgramRunsWakeFds())
+                if (!readable(fd))
+                    watched.push_back(fd);
+        }
         EngineProcess::Input input;
-        bool alive = process.wait(slice, {programRuns ? ProgramTerminalFd() : -1,
-                                          programRuns && watchWakeFd ? ProgramRunsWakeFd() : -1}, input);
+        bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
             activeCapture->errors += input.errors;
         size_t begin = 0;
@@ -152,31 +173,37 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             pendingLines.emplace_back(input.lines, begin, end - begin);
             begin = end + 1;
         }
-        if (programRuns) {
-            DrainProgramOutput();
-            CallProgramRunsHook();
-            // Keys the hook leaves unread must not keep waking this loop: then the
-            // hook is called at the regular interval only.
-            watchWakeFd = !(input.extraReady & 2) || !readable(ProgramRunsWakeFd());
-        }
+        DrainProgramOutput();
         if (!alive)
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
         if (!pendingLines.empty())
             continue;
-        if (timeoutMs >= 0) {
-            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
-            if (spent >= timeoutMs)
-                return ReadResult::TimedOut;
-        }
+        if (timeoutMs >= 0 && spentMs() >= timeoutMs)
+            return ReadResult::TimedOut;
     }
 }
 
-void engineEnded(const std::string &why)
+// Parses a line gdb wrote. A record that cannot be read safely is an engine fault.
+std::optional<MiRecord> parseLine(const std::string &line)
+{
+    std::string fault;
+    auto record = ParseMiRecord(line, &fault);
+    if (!fault.empty() && engineFault.empty())
+        engineFault = fault;
+    return record;
+}
+
+void resetEngineState()
 {
     process.stop();
     pendingLines.clear();
     runInProgress = false;
+    engineFault.clear();
+}
+
+void engineEnded(const std::string &why)
+{
+    resetEngineState();
     if (listener.ended)
         listener.ended(why);
 }
@@ -187,7 +214,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
 {
     bool promptSeen = false;
     while (!(w.complete() && promptSeen)) {
-        int limit = w.complete() ? promptLimitMs : w.running ? -1 : silentLimitMs;
+        int limit = w.complete() ? promptLimitMs : w.running ? -1 : limits.silentMs;
         std::string line;
         ReadResult got = readLine(line, limit, w.running && !w.stopped);
         if (got == ReadResult::Ended) {
@@ -200,34 +227,57 @@ bool awaitCompletion(Waiting &w, std::string &why)
             why = "gdb does not answer any more";
             return false;
         }
-        auto record = ParseMiRecord(line);
-        if (!record) {
-            if (activeCapture)
-                activeCapture->output += line + "\n";
-            continue;
-        }
-        if (record->type == MiRecord::Type::Prompt) {
+        auto record = parseLine(line);
+        if (record && record->type == MiRecord::Type::Prompt)
             promptSeen = w.complete();
-            continue;
+        else if (record)
+            dispatch(*record);
+        else if (activeCapture && engineFault.empty())
+            activeCapture->output += line + "\n";
+        if (!engineFault.empty()) {
+            why = engineFault;
+            return false;
         }
-        dispatch(*record);
     }
     return true;
 }
 
-// Reads (without waiting) what gdb wrote after the last command was complete.
-void drainStrayRecords()
+// Reads (without waiting) what gdb wrote after the last command was complete. False
+// (with gdb ended) when that was an engine fault.
+bool drainStrayRecords(std::string &why)
 {
     std::string line;
-    while (readLine(line, 0, false) == ReadResult::Line)
-        if (auto record = ParseMiRecord(line))
+    while (engineFault.empty() && readLine(line, 0, false) == ReadResult::Line)
+        if (auto record = parseLine(line))
             dispatch(*record);
+    if (engineFault.empty())
+        return true;
+    why = engineFault;
+    engineEnded(why);
+    return false;
+}
+
+// Waits for gdb's first prompt, for at most the start-up limit however much else it writes.
+bool awaitFirstPrompt()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.startMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        std::string line;
+        if (left <= 0 || readLine(line, int(left), false) != ReadResult::Line)
+            return false;
+        auto record = ParseMiRecord(line);
+        if (record && record->type == MiRecord::Type::Prompt)
+            return true;
+    }
 }
 
 void restoreProgramEnvironment()
 {
-    // gdb runs with untranslated messages; the program gets the user's own settings.
-    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG"}) {
+    // gdb runs with untranslated messages and its own shell; the program gets the
+    // user's own settings.
+    for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG", "SHELL"}) {
         const char *value = std::getenv(name);
         QueryConsole(value ? std::string("set environment ") + name + "=" + value
                            : std::string("unset environment ") + name);
@@ -243,17 +293,14 @@ const char *const startupCommands[] = {
 } // namespace
 
 void SetEngineListener(const EngineListener &newListener) { listener = newListener; }
+void SetEngineLimits(const EngineLimits &newLimits) { limits = newLimits; }
 
 bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
+unsigned long StopCount() { return stopCount; }
 
-void StopEngine()
-{
-    process.stop();
-    pendingLines.clear();
-    runInProgress = false;
-}
+void StopEngine() { resetEngineState(); }
 
 bool EnsureEngineStarted(std::string &error)
 {
@@ -266,17 +313,10 @@ bool EnsureEngineStarted(std::string &error)
     if (!process.start(EnginePath(), error))
         return false;
     // gdb announces itself with a prompt once it reads commands.
-    for (;;) {
-        std::string line;
-        ReadResult got = readLine(line, silentLimitMs, false);
-        if (got != ReadResult::Line) {
-            StopEngine();
-            error = "cannot start gdb (" + EnginePath() + "): it does not answer";
-            return false;
-        }
-        auto record = ParseMiRecord(line);
-        if (record && record->type == MiRecord::Type::Prompt)
-            break;
+    if (!awaitFirstPrompt()) {
+        StopEngine();
+        error = "cannot start gdb (" + EnginePath() + "): it does not answer";
+        return false;
     }
     if (listener.started)
         listener.started();
@@ -297,7 +337,9 @@ std::string whyNotReady()
     std::string error;
     if (!EnsureEngineStarted(error))
         return error;
-    drainStrayRecords();
+    std::string why;
+    if (!drainStrayRecords(why))
+        return why;
     if (!process.started())
         return "gdb has ended unexpectedly";
     return {};
@@ -328,6 +370,8 @@ bool collectAnswer(unsigned long token, Capture &capture, CommandOutcome &outcom
     waiting = nullptr;
     activeCapture = outerCapture;
     if (!ok) {
+        if (why.empty())
+            why = "gdb has ended unexpectedly";
         refuse(outcome, capture, why);
         engineEnded(why);
         return false;

@@ -43,6 +43,15 @@ struct EngineListener {
 };
 void SetEngineListener(const EngineListener &listener);
 
+// How long gdb may take to show its first prompt, however much else it writes, and how
+// long it may stay silent on a command that does not run the program before it counts
+// as hung.
+struct EngineLimits {
+    int startMs = 60000;
+    int silentMs = 120000;
+};
+void SetEngineLimits(const EngineLimits &limits);
+
 // Starts gdb if it is not running (with the start-up settings and the program's
 // terminal). False with a one-line reason when gdb cannot be started.
 bool EnsureEngineStarted(std::string &error);
@@ -71,5 +80,8 @@ CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = 
 
 // True while a run command waits for the program to stop.
 bool RunInProgress();
+// How many times the program stopped so far: views that compare what they show with the
+// last stop (changed registers, the selected frame) look at it.
+unsigned long StopCount();
 
 } // namespace pelix::gdb

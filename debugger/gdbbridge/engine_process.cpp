@@ -21,15 +21,17 @@ std::string EnginePath()
 }
 
 // gdb's own messages stay untranslated: LC_MESSAGES=C, no LANGUAGE, and an LC_ALL
-// (which would override LC_MESSAGES) becomes LANG. The program gets the user's values
-// back through "set environment".
+// (which would override LC_MESSAGES) becomes LANG. gdb starts the program with
+// SHELL, which is /bin/sh, the shell its argument quoting is written for. The program
+// gets the user's values back through "set environment".
 static std::vector<std::string> engineEnvironment()
 {
     std::vector<std::string> env;
     const char *all = std::getenv("LC_ALL");
     for (char **entry = environ; *entry; ++entry) {
         std::string_view var(*entry);
-        if (var.starts_with("LC_MESSAGES=") || var.starts_with("LANGUAGE=") || var.starts_with("LC_ALL="))
+        if (var.starts_with("LC_MESSAGES=") || var.starts_with("LANGUAGE=") || var.starts_with("LC_ALL=")
+            || var.starts_with("SHELL="))
             continue;
         if (all && *all && var.starts_with("LANG="))
             continue;
@@ -38,6 +40,7 @@ static std::vector<std::string> engineEnvironment()
     if (all && *all)
         env.push_back(std::string("LANG=") + all);
     env.emplace_back("LC_MESSAGES=C");
+    env.emplace_back("SHELL=/bin/sh");
     return env;
 }
 
@@ -145,47 +148,42 @@ bool EngineProcess::writeLine(const std::string &line)
     return true;
 }
 
-bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Input &input)
+bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input &input)
 {
     if (fromGdb_ < 0)
         return false;
-    pollfd fds[8] = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
-    unsigned extraBit[8] = {};
-    int count = 2;
-    unsigned bit = 1;
-    for (int fd : extraFds) {
-        if (fd >= 0 && count < 8) {
-            extraBit[count] = bit;
-            fds[count++] = {fd, POLLIN, 0};
-        }
-        bit <<= 1;
-    }
-    int ready = poll(fds, nfds_t(count), timeoutMs);
+    std::vector<pollfd> fds = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
+    for (int fd : extraFds)
+        if (fd >= 0)
+            fds.push_back({fd, POLLIN, 0});
+    int ready = poll(fds.data(), nfds_t(fds.size()), timeoutMs);
     if (ready < 0)
         return errno == EINTR;
     if (ready == 0) {
         input.timedOut = true;
         return true;
     }
-    char chunk[16384];
+    char chunk[65536];
     if (fds[1].revents & (POLLIN | POLLHUP)) {
         ssize_t n = read(gdbErrors_, chunk, sizeof chunk);
         if (n > 0)
             input.errors.append(chunk, size_t(n));
     }
-    for (int i = 2; i < count; ++i)
-        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-            input.extraReady |= extraBit[i];
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ssize_t n = read(fromGdb_, chunk, sizeof chunk);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
             return false;
         if (n > 0) {
-            partial_.append(chunk, size_t(n));
-            size_t end = partial_.rfind('\n');
-            if (end != std::string::npos) {
-                input.lines.append(partial_, 0, end + 1);
-                partial_.erase(0, end + 1);
+            // Only the bytes just read can end a line: a long record read in many
+            // pieces is not searched again from its start each time.
+            const char *lastEnd = static_cast<const char *>(memrchr(chunk, '\n', size_t(n)));
+            if (!lastEnd) {
+                partial_.append(chunk, size_t(n));
+            } else {
+                size_t lineBytes = size_t(lastEnd - chunk) + 1;
+                input.lines += partial_;
+                input.lines.append(chunk, lineBytes);
+                partial_.assign(lastEnd + 1, size_t(chunk + n - (lastEnd + 1)));
             }
         }
     }

@@ -89,6 +89,20 @@ void RunGdbCommand(const char *command)
         capture.failed = true;
 }
 
+std::string EngineVersionLine()
+{
+    static pid_t askedEngine = -1;
+    static std::string versionLine;
+    if (pelix::gdb::EngineStarted() && pelix::gdb::EnginePid() == askedEngine)
+        return versionLine;
+    std::string text;
+    if (pelix::gdb::QueryConsole("show version", &text).error)
+        return {};
+    askedEngine = pelix::gdb::EnginePid();
+    versionLine = text.substr(0, text.find('\n'));
+    return versionLine;
+}
+
 bool LastGdbCommandFailed() { return lastCapture.failed; }
 
 unsigned long GdbCommandCount() { return commandsRun; }

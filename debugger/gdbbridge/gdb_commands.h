@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <string>
+
 // What the last command (or the command in progress) printed: its standard output and
 // its errors, NUL-terminated heap copies with their lengths. Both stay valid until the
 // next read or the next command.
@@ -29,6 +31,10 @@ void ExecuteGdbCommand(const char *command, int refresh);
 std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
+
+// The first line of the running gdb's "show version" ("GNU gdb (Debian 13.1-3) 13.1"),
+// asked once per gdb; empty when gdb cannot be asked.
+std::string EngineVersionLine();
 
 // True when the last finished ExecuteGdbCommand ended with an engine error.
 bool LastGdbCommandFailed();

@@ -1,6 +1,7 @@
 #include "debugger/gdbbridge/mi_record.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 namespace pelix::gdb {
@@ -96,7 +97,8 @@ std::string QuoteCString(std::string_view text)
 
 namespace {
 
-// Recursive-descent parser over one record line.
+// Recursive-descent parser over one record line; the nesting is bounded, so the
+// recursion is too.
 class Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
@@ -133,6 +135,8 @@ public:
         return atEnd();
     }
 
+    bool tooDeep() const { return tooDeep_; }
+
 private:
     bool result(std::pair<std::string, MiValue> &item)
     {
@@ -144,19 +148,28 @@ private:
     // starting at its opening bracket.
     bool sequence(MiValue &out, MiValue::Kind kind, char close)
     {
+        if (depth_ == maxMiNesting) {
+            tooDeep_ = true;
+            return false;
+        }
         ++pos_;
         out.kind = kind;
         if (accept(close))
             return true;
+        ++depth_;
+        bool complete = true;
         do {
             std::pair<std::string, MiValue> item;
             bool bareValue = kind == MiValue::Kind::List && pos_ < text_.size()
                              && (text_[pos_] == '"' || text_[pos_] == '{' || text_[pos_] == '[');
-            if (!(bareValue ? value(item.second) : result(item)))
-                return false;
+            if (!(bareValue ? value(item.second) : result(item))) {
+                complete = false;
+                break;
+            }
             out.items.push_back(std::move(item));
         } while (accept(','));
-        return accept(close);
+        --depth_;
+        return complete && accept(close);
     }
 
     bool value(MiValue &out)
@@ -181,12 +194,19 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    int depth_ = 0;
+    bool tooDeep_ = false;
 };
 
 } // namespace
 
-std::optional<MiRecord> ParseMiRecord(std::string_view line)
+std::optional<MiRecord> ParseMiRecord(std::string_view line, std::string *fault)
 {
+    auto refuse = [&](const char *why) -> std::optional<MiRecord> {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
         line.remove_suffix(1);
     MiRecord record;
@@ -197,10 +217,14 @@ std::optional<MiRecord> ParseMiRecord(std::string_view line)
     size_t i = 0;
     while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
         ++i;
-    if (i > 0)
-        record.token = std::stoul(std::string(line.substr(0, i)));
     if (i >= line.size())
         return std::nullopt;
+    if (i > 0) {
+        unsigned long token = 0;
+        if (std::from_chars(line.data(), line.data() + i, token).ec != std::errc())
+            return refuse("gdb answered with a token no command has");
+        record.token = token;
+    }
     char marker = line[i];
     Parser parser(line.substr(i + 1));
     switch (marker) {
@@ -221,7 +245,7 @@ std::optional<MiRecord> ParseMiRecord(std::string_view line)
     }
     record.klass = parser.word();
     if (record.klass.empty() || !parser.results(record.results))
-        return std::nullopt;
+        return parser.tooDeep() ? refuse("gdb wrote a record nested too deeply") : std::nullopt;
     return record;
 }
 

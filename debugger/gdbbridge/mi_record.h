@@ -17,12 +17,18 @@ struct MiValue {
     std::string text;                                      // Kind::String
     std::vector<std::pair<std::string, MiValue>> items;    // Tuple and List (names empty in value lists)
 
+    // Defined below the class: clang cannot make it inside, where the pair's
+    // MiValue is still incomplete.
+    MiValue();
+
     bool isString() const { return kind == Kind::String; }
     // The first item called `name` of a tuple or list, or null.
     const MiValue *find(std::string_view name) const;
     // Text of the string item `name`, or `fallback` when there is none.
     std::string get(std::string_view name, std::string_view fallback = {}) const;
 };
+
+inline MiValue::MiValue() = default;
 
 struct MiRecord {
     enum class Type {
@@ -44,9 +50,14 @@ struct MiRecord {
     bool isStream() const { return type == Type::Console || type == Type::Target || type == Type::Log; }
 };
 
+// How deep tuples and lists may nest in a record; gdb's own records stay far below.
+constexpr int maxMiNesting = 256;
+
 // Parses one line of gdb's MI output (without its line end). Lines that are not MI
-// (gdb may write plain text in rare cases) come back as nullopt.
-std::optional<MiRecord> ParseMiRecord(std::string_view line);
+// (gdb may write plain text in rare cases) come back as nullopt. A line that is a record
+// this reader refuses (a token too large for any command sent, nesting deeper than
+// maxMiNesting) also comes back as nullopt, with the reason in `*fault` when given.
+std::optional<MiRecord> ParseMiRecord(std::string_view line, std::string *fault = nullptr);
 
 // Decodes a C string starting at text[pos] (which must be '"'); pos ends after the
 // closing quote. Every C escape is understood, octal and hexadecimal ones included.

@@ -69,9 +69,14 @@ const std::string &directoryOf(const std::string &fullName)
     return sourceDirectories[fullName] = pelix::gdb::TextAfter(text, "Compilation directory is ");
 }
 
+std::string signalText(const MiValue &results)
+{
+    return results.get("signal-name") + ", " + results.get("signal-meaning");
+}
+
 void showSignal(const MiValue &results)
 {
-    std::string text = results.get("signal-name") + ", " + results.get("signal-meaning");
+    std::string text = signalText(results);
     bool wasSuspended = uiSuspended;
     if (wasSuspended)
         debuggerHooks.resumeScreen();
@@ -105,6 +110,17 @@ void programExited(int exitCode)
     NotifyProgramExited(exitCode);
 }
 
+// A signal ended the program: it is gone as after a kill, and no stop position is shown.
+void programTerminated(const MiValue &results)
+{
+    ResumeUserInterface();
+    DeleteAllGdbBreakpoints();
+    ClearRunningState();
+    ClearInferiorPid();
+    debuggerHooks.showMessage(msgProgramTerminated, signalText(results).c_str());
+    NotifyProgramKilled();
+}
+
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
@@ -116,11 +132,7 @@ void onStopped(const MiRecord &record)
     } else if (reason == "exited") {
         programExited(int(std::strtol(results.get("exit-code", "0").c_str(), nullptr, 8)));
     } else if (reason == "exited-signalled") {
-        // The program is gone: report the signal, show no stop position.
-        showSignal(results);
-        ResumeUserInterface();
-        ClearRunningState();
-        ClearInferiorPid();
+        programTerminated(results);
     } else {
         if (reason == "signal-received")
             showSignal(results);
@@ -191,36 +203,50 @@ int failSession(int message)
     return 0;
 }
 
+// gdb's reason for the last command's failure: the last line of its errors.
+std::string lastErrorLine()
+{
+    std::string errors = gdbErrorText ? gdbErrorText : "";
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
+        errors.pop_back();
+    size_t lineStart = errors.rfind('\n');
+    return lineStart == std::string::npos ? errors : errors.substr(lineStart + 1);
+}
+
+// A run or the session start that gdb refused: the screen is taken back and gdb's
+// reason shown. False when the last command did not fail.
+bool reportStartFailure()
+{
+    if (!LastGdbCommandFailed())
+        return false;
+    std::string reason = lastErrorLine();
+    ResumeUserInterface();
+    debuggerHooks.showMessage(msgProgramNotStarted, reason.c_str());
+    return true;
+}
+
 // "file" with the name quoted for gdb's argument parser.
 std::string fileCommand(const std::string &name) { return "file " + pelix::gdb::DoubleQuoted(name); }
 
-// An argument with a blank is enclosed in double quotes; '"' and '\' are escaped so that
-// no argument can end early or run into the next.
-std::string quoteArgument(const char *argument)
-{
-    return std::strpbrk(argument, " \t") ? pelix::gdb::DoubleQuoted(argument) : pelix::gdb::EscapeQuotes(argument);
-}
-
-void sendProgramArguments()
+// gdb starts the program through the shell: each argument goes in single quotes, so it
+// reaches the program's argv exactly as given. False when gdb refused the list.
+bool sendProgramArguments()
 {
     int count = 0;
     char **arguments = debuggerHooks.programArguments(&count);
-    if (!arguments || count == 0) {
-        send("set args", 0);
-        return;
-    }
     int capacity = 512;
     char *buffer = static_cast<char *>(std::malloc(size_t(capacity)));
     if (!buffer)
         std::abort();
     buffer[0] = '\0';
     AppendToCommandBuffer(&buffer, "set args", &capacity);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; arguments && i < count; ++i) {
         AppendToCommandBuffer(&buffer, " ", &capacity);
-        AppendToCommandBuffer(&buffer, quoteArgument(arguments[i]).c_str(), &capacity);
+        AppendToCommandBuffer(&buffer, pelix::gdb::ShellQuoted(arguments[i]).c_str(), &capacity);
     }
     send(buffer, 0);
     std::free(buffer);
+    return !LastGdbCommandFailed();
 }
 
 std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
@@ -236,7 +262,8 @@ void startProgram(const char *firstCommand)
     if (firstCommand)
         send(firstCommand, 0);
     send("run", 1);
-    ResumeUserInterface();
+    if (!reportStartFailure())
+        ResumeUserInterface();
 }
 
 void stepOrNext(const char *command)
@@ -303,7 +330,11 @@ int StartDebugSession()
     char **directories = debuggerHooks.sourceDirectories(&directoryCount);
     for (int i = 0; directories && i < directoryCount; ++i)
         send(std::string("directory ") + directories[i], 0);
-    sendProgramArguments();
+    if (!sendProgramArguments()) {
+        reportStartFailure();
+        sessionCount = 0;
+        return 0;
+    }
     SetAllBreakpoints();
     return 1;
 }
@@ -405,8 +436,10 @@ void RunToCursor(const char *fileName, int line)
     }
     int temporary = lastBreakpoint.number;
     send(command, 1);
+    bool refused = std::strcmp(command, "run") == 0 && reportStartFailure();
     send("delete " + std::to_string(temporary), 0);
-    ResumeUserInterface();
+    if (!refused)
+        ResumeUserInterface();
 }
 
 void KillProgram()

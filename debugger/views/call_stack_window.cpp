@@ -8,6 +8,7 @@
 #include "tvision/desktop.h"
 #include "tvision/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,8 @@ namespace {
 // them show no source.
 int selecting = 0;
 int focusing = 0;
+// Raised while a refresh sets the range: the focus moves it makes select no frame.
+int refreshing = 0;
 
 FrameRecord *frameAt(int item) { return item >= 0 && item < frameCount ? frameRecords[item] : nullptr; }
 
@@ -41,11 +44,33 @@ TCallStackViewer::TCallStackViewer(const TRect &bounds, int aNumCols, TScrollBar
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
+// Only the frames the window shows are captured; scrolling down captures more. A stop
+// makes gdb select the innermost frame, and the highlight goes there with it; a refresh
+// without a stop keeps the frame the user chose. No refresh selects a frame.
 void TCallStackViewer::update()
 {
-    GetCallStack();
+    unsigned long stop = GetStopCount();
+    if (stop != shownStop) {
+        shownStop = stop;
+        focused = 0;
+        topItem = 0;
+    }
+    ++refreshing;
+    GetCallStack(std::max(topItem + size.y, focused + 1));
     setRange(frameCount);
+    --refreshing;
     drawView();
+}
+
+void TCallStackViewer::focusItemNum(int item)
+{
+    if (item >= range && moreFrames) {
+        ++refreshing;
+        ExtendCallStack(item - range + size.y);
+        setRange(frameCount);
+        --refreshing;
+    }
+    TBaseListViewer::focusItemNum(item);
 }
 
 void TCallStackViewer::getText(char *dest, int item, int maxLen)
@@ -83,6 +108,10 @@ void TCallStackViewer::focusItem(int item)
     const FrameRecord *frame = frameAt(item);
     if (!frame)
         return;
+    if (refreshing) {
+        TListViewer::focusItem(item);
+        return;
+    }
     SelectFrame(item);
     ++focusing;
     TBaseListViewer::focusItem(item);

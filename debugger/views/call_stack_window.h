@@ -9,10 +9,14 @@ public:
     TCallStackViewer(const TRect &bounds, int aNumCols, TScrollBar *aVScrollBar);
 
     void focusItem(int item) override;
+    void focusItemNum(int item) override;
     void getText(char *dest, int item, int maxLen) override;
     void selectItem(int item) override;
     // Captures the call stack again and shows it.
     void update();
+
+private:
+    unsigned long shownStop = 0;   // the stop whose stack is shown
 };
 
 class TCallStackWindow : public TDialog {

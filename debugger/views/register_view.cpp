@@ -33,25 +33,32 @@ TRegisterView::TRegisterView(const TRect &bounds, int firstRegister) : TView(bou
     }
 }
 
-void TRegisterView::updateRegister(int index)
+void TRegisterView::updateRegister(int index, bool compare)
 {
     RegisterEntry &entry = entries[size_t(index)];
     int n = first + index;
     if (IsFloatRegister(n)) {
         long double value = ReadFloatRegister(n);
-        entry.changed = value != entry.floatValue;
+        if (compare)
+            entry.changed = value != entry.floatValue;
         entry.floatValue = value;
     } else {
         uint64_t value = ReadRegister(n);
-        entry.changed = value != entry.value;
+        if (compare)
+            entry.changed = value != entry.value;
         entry.value = value;
     }
 }
 
+// A stop is followed by more than one re-read (the stop position, then the refresh of
+// every view): only the first after a stop decides what changed.
 void TRegisterView::updateAll()
 {
+    unsigned long stop = GetStopCount();
+    bool compare = stop != comparedStop;
+    comparedStop = stop;
     for (int i = 0; i < count; ++i)
-        updateRegister(i);
+        updateRegister(i, compare);
     drawView();
 }
 

@@ -28,7 +28,10 @@ public:
     virtual void changeFloatRegister(int index);
     virtual void changeIntRegister(int index);
 
-    void updateRegister(int index);
+    // Reads the register again; with compare, marks it changed when its value differs.
+    void updateRegister(int index, bool compare = true);
+    // Reads every register; the first re-read after a stop marks what changed since the
+    // one before, later ones keep the marks.
     void updateAll();
     void changeRegister(int index);
     // The row text of entry index, width columns wide.
@@ -41,6 +44,7 @@ public:
 
 private:
     int first;
+    unsigned long comparedStop = ~0ul;
     void makeCurrent(int index);
 };
 

@@ -235,14 +235,19 @@ void TKeyTranslate::packNode(KeyBindExpandedNode *node)
     }
 }
 
-void TKeyTranslate::compact()
+char *TKeyTranslate::allocateBlock(uint32_t size)
+{
+    // Zeroed, so the padding after texts and lists is the same in every saved file.
+    return static_cast<char *>(std::calloc(size, 1));
+}
+
+bool TKeyTranslate::compact()
 {
     KEYTRANS_ASSERT(type==kbtExpanded);
     const uint32_t size = measure(expandedBase);
-    // Zeroed, so the padding after texts and lists is the same in every saved file.
-    block = static_cast<char *>(std::calloc(size, 1));
+    block = allocateBlock(size);
     if (!block)
-        return;
+        return false;
     blockUsed = 0;
     packNode(expandedBase);
     ReleaseExpandedNode(expandedBase);
@@ -251,6 +256,7 @@ void TKeyTranslate::compact()
     blockSize = size;
     block = nullptr;
     resetWalk();
+    return true;
 }
 
 int TKeyTranslate::changeTable(KeyBindNode *table, KeyBindStorage storage)

@@ -1,6 +1,7 @@
 #include "mainsrc/keytrans/binding_file.h"
 
 #include "debugsupport/temp_files.h"
+#include "platform/regular_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "mainsrc/keytrans/default_key_table.h"
@@ -43,58 +45,94 @@ constexpr int maxSequenceLength = 256;
 std::optional<std::string> rememberedFileName;
 std::optional<std::string> pendingError;
 
-// Whether the node at `offset` and everything below it lie inside the block as
-// compacting lays them out: children after their parent's entries, texts terminated
-// inside the block, lists whole, keys ascending, and the stored totals right.
-bool validNode(const char *block, uint32_t size, uint32_t offset, int level, uint32_t &bindings)
-{
-    if (level > maxSequenceLength || offset % alignof(KeyBindNode) != 0 || offset > size ||
-        size - offset < sizeof(KeyBindNode))
-        return false;
-    const auto *node = reinterpret_cast<const KeyBindNode *>(block + offset);
-    if (node->count > (size - offset - sizeof(KeyBindNode)) / sizeof(KeyBindEntry))
-        return false;
-    const uint32_t entriesEnd = offset + sizeof(KeyBindNode) + node->count * sizeof(KeyBindEntry);
-    const auto *entries = reinterpret_cast<const KeyBindEntry *>(node + 1);
-    bindings = 0;
-    for (uint32_t i = 0; i < node->count; ++i) {
-        const KeyBindEntry &entry = entries[i];
-        if (i > 0 && entry.key <= entries[i - 1].key)
+// Checks a binding block by walking it in the order compacting lays it out: each
+// node, then for each of its entries in turn the child node, text or list it
+// locates, every one starting where the one before ended. So each node is reached
+// once (the walk is linear in the block), nothing lies outside the block, texts end
+// inside it, keys ascend and the stored totals are right.
+class BlockCheck {
+public:
+    BlockCheck(const char *aBlock, uint32_t aSize) : block(aBlock), size(aSize) {}
+
+    bool valid()
+    {
+        uint32_t bindings = 0;
+        return node(0, 0, bindings);
+    }
+
+private:
+    static uint32_t rounded(uint32_t bytes) { return (bytes + 3) & ~uint32_t(3); }
+
+    // Whether `bytes` more fit in the block after `next`; moves `next` past them.
+    bool take(uint32_t bytes)
+    {
+        if (bytes > size - next)
             return false;
-        switch (entry.kind) {
-        case bindCommand: break;
-        case bindPrefix: {
-            uint32_t below = 0;
-            if (entry.data < entriesEnd || !validNode(block, size, entry.data, level + 1, below))
+        next += bytes;
+        return true;
+    }
+
+    bool node(uint32_t offset, int level, uint32_t &bindings)
+    {
+        if (level > maxSequenceLength || offset != next || !take(sizeof(KeyBindNode)))
+            return false;
+        KeyBindNode header;
+        std::memcpy(&header, block + offset, sizeof header);
+        if (header.count > (size - next) / sizeof(KeyBindEntry))
+            return false;
+        const char *entries = block + next;
+        next += header.count * uint32_t(sizeof(KeyBindEntry));
+        bindings = 0;
+        uint16_t previousKey = 0;
+        for (uint32_t i = 0; i < header.count; ++i) {
+            KeyBindEntry entry;
+            std::memcpy(&entry, entries + i * sizeof entry, sizeof entry);
+            if (i > 0 && entry.key <= previousKey)
                 return false;
-            bindings += below;
-            continue;
+            previousKey = entry.key;
+            if (entry.kind == bindPrefix) {
+                uint32_t below = 0;
+                if (!node(entry.data, level + 1, below))
+                    return false;
+                bindings += below;
+                continue;
+            }
+            if (!bound(entry))
+                return false;
+            ++bindings;
         }
-        case bindMacro:
-            if (entry.data >= size || !std::memchr(block + entry.data, 0, size - entry.data))
+        return header.total == bindings;
+    }
+
+    // The command, text or list of an entry that is not a prefix.
+    bool bound(const KeyBindEntry &entry)
+    {
+        switch (entry.kind) {
+        case bindCommand: return true;
+        case bindMacro: {
+            if (entry.data != next)
                 return false;
-            break;
+            const void *end = std::memchr(block + next, 0, size - next);
+            return end != nullptr &&
+                   take(rounded(uint32_t(static_cast<const char *>(end) - (block + next)) + 1));
+        }
         case bindCommandList: {
-            if (entry.data % alignof(uint16_t) != 0 || entry.data > size || size - entry.data < sizeof(uint16_t))
+            if (entry.data != next || size - next < sizeof(uint16_t))
                 return false;
             uint16_t n;
-            std::memcpy(&n, block + entry.data, sizeof n);
-            if ((n + 1u) * sizeof(uint16_t) > size - entry.data)
-                return false;
-            break;
+            std::memcpy(&n, block + next, sizeof n);
+            return take(rounded((n + 1u) * uint32_t(sizeof(uint16_t))));
         }
         default: return false;
         }
-        ++bindings;
     }
-    return node->total == bindings;
-}
 
-bool validBlock(const char *block, uint32_t size)
-{
-    uint32_t bindings = 0;
-    return validNode(block, size, 0, 0, bindings);
-}
+    const char *block;
+    uint32_t size;
+    uint32_t next = 0;  // where the next node, text or list must start
+};
+
+bool validBlock(const char *block, uint32_t size) { return BlockCheck(block, size).valid(); }
 
 template <typename T>
 bool readValue(FILE *file, T &value)
@@ -128,7 +166,7 @@ int failLoading(const char *message, const char *fileName)
 
 int LoadKeyBindFile(TKeyTranslate &translator, const char *fileName)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(fileName, "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE *)> file(OpenRegularStream(fileName), std::fclose);
     if (!file)
         return 0;
 
@@ -197,11 +235,8 @@ int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
     KEYTRANS_ASSERT(type!=kbtExpanded);
     struct stat old {};
     const bool existed = ::stat(fileName, &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) {
-        // A device or pipe is written in place: it cannot be replaced.
-        FILE *file = std::fopen(fileName, "wb");
-        return file && writeBindings(translator, file) ? 0 : 1;
-    }
+    if (existed && !S_ISREG(old.st_mode))
+        return 1; // a directory, device or pipe is neither replaced nor waited on
     // A file is written beside the target and renamed over it only when complete, so
     // a failed save keeps the previous one.
     const std::string temporary = MakeTemporaryBeside(fileName, existed ? old.st_mode : mode_t(0644));

@@ -11,6 +11,7 @@
 #include "dialogs/stringable_list.h"
 #include "mainsrc/keytrans/binding_file.h"
 #include "mainsrc/keytrans/binding_sequences.h"
+#include "mainsrc/keytrans/binding_transaction.h"
 #include "mainsrc/keytrans/command_names.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "tvision/button.h"
@@ -274,9 +275,8 @@ bool KeySequenceDialog()
 
 bool KeyAssignmentDialog()
 {
-    bool wasDynamic = false;
-    KeyBindNode *oldTable = editorKeyBindings.expand(wasDynamic);
-    if (!oldTable)
+    KeyBindingsChange change(editorKeyBindings);
+    if (!change.begin())
         return false;
     session.open = true;
     session.changed = session.accepted = false;
@@ -309,17 +309,11 @@ bool KeyAssignmentDialog()
     session.releaseDialogs();
     session.open = false;
 
-    if (session.accepted) {
-        editorKeyBindings.compact();
-        // Out of memory the edited tree stays expanded, where it cannot translate keys.
-        if (editorKeyBindings.storageType() == kbtExpanded)
-            session.accepted = false;
-        else if (wasDynamic)
-            std::free(oldTable);
+    if (!session.accepted) {
+        change.rollBack();
+        return false;
     }
-    if (!session.accepted)
-        editorKeyBindings.changeTable(oldTable, wasDynamic ? kbtDynamic : kbtStatic);
-    return session.accepted;
+    return change.commit();
 }
 
 bool ScanViewerDialog()
@@ -327,7 +321,7 @@ bool ScanViewerDialog()
     auto *dialog = new TDialog(TRect(0, 0, 30, 7), text("Scan Viewer"));
     dialog->options |= ofCentered;
     dialog->helpCtx = hcScanViewer;
-    dialog->insert(new TInputScanKey(TPoint(5, 2)));
+    dialog->insert(new TInputScanKey(TPoint{5, 2}));
     dialog->insert(new TButton(TRect(10, 4, 20, 6), text("~O~k"), cmOK, bfNormal));
     dialog->selectNext(false);
     TDialog *run = dialog;

@@ -50,9 +50,9 @@ public:
     // changeTable or to free it when `wasDynamic`); null when memory ran out, and
     // then nothing changed.
     KeyBindNode *expand(bool &wasDynamic);
-    // Packs the expanded tree into one block and switches to kbtDynamic. When memory
-    // runs out the expanded tree stays.
-    void compact();
+    // Packs the expanded tree into one block and switches to kbtDynamic; false when
+    // memory runs out, and then the expanded tree stays.
+    bool compact();
     // Releases the current storage and takes `table` in the state `storage`; returns
     // the number of bindings.
     int changeTable(KeyBindNode *table, KeyBindStorage storage);
@@ -77,6 +77,8 @@ public:
     int sequenceDepth() const { return depth; }
 
 protected:
+    // The zeroed block the tree is packed into; null when memory ran out.
+    virtual char *allocateBlock(uint32_t size);
     // Frees what the current storage state owns.
     void releaseStorage();
     // The target of a prefix, macro or list entry of a static or dynamic table.

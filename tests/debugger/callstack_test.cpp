@@ -71,6 +71,61 @@ TEST_F(CallStack, MovingTheHighlightSelectsTheFrameAndShowsItsSourceQuietly)
     EXPECT_STREQ(EvaluateExpression("value"), "3");
 }
 
+TEST_F(CallStack, AStopSelectsTheInnermostFrameAndNoRefreshSelectsAnother)
+{
+    fixture = "e2e_window_frames";
+    runTo("leaf");   // main, outer, middle, leaf
+    OpenCallStackWindow();
+    app->pump();
+    ASSERT_EQ(viewer()->range, 4) << screenText();
+    key(kbDown);
+    key(kbDown);
+    key(kbDown);
+    ASSERT_EQ(viewer()->focused, 3);
+    EXPECT_NE(EvaluateExpression("total"), nullptr);   // main's frame is selected
+
+    // The next stop in leaf has three frames: leaf is selected and highlighted.
+    BreakpointRecord stop = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, const_cast<char *>("leaf"), 0, 0};
+    AddBreakpoint(&stop);
+    app->sourceRequests.clear();
+    RunOrContinue();
+    app->pump();
+    EXPECT_EQ(viewer()->range, 3) << screenText();
+    EXPECT_EQ(viewer()->focused, 0);
+    EXPECT_STREQ(EvaluateExpression("x"), "11");
+    EXPECT_TRUE(app->sourceRequests.empty()) << app->sourceRequests.front();
+
+    // A refresh without a stop keeps the frame the user chose.
+    callStackWindow->select();
+    key(kbDown);
+    refreshViewsHook();
+    app->pump();
+    EXPECT_EQ(viewer()->focused, 1);
+    EXPECT_NE(EvaluateExpression("o"), nullptr);   // outer's local
+}
+
+TEST_F(CallStack, ADeepStackIsCapturedAsFarAsTheWindowShowsAndMoreOnScrolling)
+{
+    fixture = "e2e_window_frames";
+    runTo("leaf");
+    OpenCallStackWindow();
+    app->pump();
+    TRect bounds = callStackWindow->getBounds();
+    bounds.a.y = bounds.b.y - 4;   // two rows of frames
+    callStackWindow->changeBounds(bounds);
+    refreshViewsHook();
+    app->pump();
+    EXPECT_EQ(viewer()->range, 2);
+    EXPECT_TRUE(moreFrames);
+    key(kbDown);
+    key(kbDown);
+    EXPECT_EQ(viewer()->focused, 2);
+    EXPECT_GE(viewer()->range, 3);
+    key(kbDown);
+    EXPECT_EQ(viewer()->focused, 3);
+    EXPECT_NE(rowWith("main(argc=1"), -1) << screenText();
+}
+
 TEST_F(CallStack, ChoosingAFrameShowsItsFileAndLine)
 {
     runTo("twice");

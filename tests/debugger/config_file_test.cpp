@@ -1,10 +1,14 @@
 #include "debugger/config_file.h"
 
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +206,138 @@ TEST(ConfigFile, CrLfLinesLongLinesAndALastLineWithoutLineFeed)
     EXPECT_EQ(settings.tabSize, 4);
     EXPECT_EQ(settings.mainFunction, "begin");
     EXPECT_EQ(settings.programFileName, "./p");
+}
+
+} // namespace
+
+namespace {
+
+std::string withLineEnds(std::string text, const std::string &lineEnd)
+{
+    std::string converted;
+    for (char c : text)
+        converted += c == '\n' ? lineEnd : std::string(1, c);
+    return converted;
+}
+
+TEST(ConfigFile, AnyLineEndStyleReadsTheSame)
+{
+    for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+        ConfigSettings settings = read(withLineEnds(SampleFile, lineEnd));
+        EXPECT_EQ(settings, sampleSettings()) << testing::PrintToString(lineEnd);
+    }
+    // An empty watch between CR-only lines stays one empty line.
+    EXPECT_EQ(read("[WATCHES]\ra\r\rb").watches, (Strings{"a", "", "b"}));
+}
+
+TEST(ConfigFile, TabSizeOutsideWhatPreferencesAllowIsIgnored)
+{
+    for (const char *value : {"100000000", "0", "-4", "101"})
+        EXPECT_EQ(read(std::string("[IDE]\nTABSIZE: ") + value + "\n").tabSize, 8) << value;
+    EXPECT_EQ(read("[IDE]\nTABSIZE: 100\n").tabSize, 100);
+    EXPECT_EQ(read("[IDE]\nTABSIZE: 1\n").tabSize, 1);
+}
+
+TEST(ConfigFile, AFifoOrDirectoryIsNeitherReadNorReplaced)
+{
+    pelix::test::TempDir dir;
+    pelix::test::Fifo fifo(dir.path() + "/prog.pxd");
+    for (const std::string &name : {fifo.path(), dir.path()}) {
+        ConfigSettings settings;
+        bool loaded = true, notRegular = false, saved = true;
+        std::string problem;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { loaded = LoadConfigFile(name, settings, &notRegular); })) << name;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { saved = SaveConfigFile(name, sampleSettings(), &problem); })) << name;
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(notRegular);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(problem.empty());
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(fifo.path().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
+{
+    pelix::test::TempDir dir;
+    std::string real = dir.write("real/prog.pxd", "old");
+    chmod(real.c_str(), 0640);
+    std::string link = dir.path() + "/prog.pxd";
+    ASSERT_EQ(symlink("real/prog.pxd", link.c_str()), 0);
+    ASSERT_TRUE(SaveConfigFile(link, sampleSettings()));
+    struct stat status;
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ConfigSettings loaded;
+    ASSERT_TRUE(LoadConfigFile(real, loaded));
+    EXPECT_EQ(loaded, sampleSettings());
+    ASSERT_EQ(stat(real.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
+}
+
+TEST(ConfigFile, AFileThatCannotBeWrittenIsKeptAndTheReasonGiven)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    pelix::test::TempDir dir;
+    std::string readOnly = dir.write("ro.pxd", "kept");
+    chmod(readOnly.c_str(), 0444);
+    std::string lockedDir = dir.path() + "/locked";
+    mkdir(lockedDir.c_str(), 0555);
+    for (const std::string &name : {readOnly, lockedDir + "/prog.pxd"}) {
+        std::string problem;
+        EXPECT_FALSE(SaveConfigFile(name, sampleSettings(), &problem)) << name;
+        EXPECT_NE(problem.find("ermission"), std::string::npos) << problem;
+    }
+    std::string contents;
+    std::ifstream(readOnly) >> contents;
+    EXPECT_EQ(contents, "kept");
+}
+
+// Two sessions quitting together write the same file: a reader, and the file left at
+// the end, always hold one of the two complete texts.
+TEST(ConfigFile, SavesRacingForOneFileNeverTearIt)
+{
+    pelix::test::TempDir dir;
+    const std::string name = dir.path() + "/prog.pxd";
+    ConfigSettings small = sampleSettings(), large = sampleSettings();
+    small.watches = {"a"};
+    large.watches.assign(2000, std::string(40, 'w'));
+    const std::string texts[] = {written(small), written(large)};
+    ASSERT_TRUE(SaveConfigFile(name, small));
+
+    pid_t writers[2];
+    for (int n = 0; n < 2; ++n) {
+        writers[n] = fork();
+        ASSERT_GE(writers[n], 0);
+        if (writers[n] == 0) {
+            bool ok = true;
+            for (int round = 0; round < 300; ++round)
+                ok = SaveConfigFile(name, n == 0 ? small : large) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    auto isWhole = [&](const std::string &text) { return text == texts[0] || text == texts[1]; };
+    int torn = 0;
+    for (int reads = 0; reads < 300; ++reads) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        torn += !isWhole(text.str());
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(torn, 0);
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(isWhole(text.str()));
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path()), "prog.pxd\n");
 }
 
 } // namespace

@@ -29,7 +29,10 @@ TEST(DebuggerMessages, EachCodeHasItsText)
     EXPECT_EQ(compose(msgSignalReceived, "SIGSEGV, Segmentation fault"),
               "Program has received signal: SIGSEGV, Segmentation fault");
     EXPECT_EQ(compose(msgEngineEnded, "gdb ended"), "gdb ended");
-    for (int silent : {0, 6, 7, 10, -1})
+    EXPECT_EQ(compose(msgProgramNotStarted, "During startup program exited with code 126."),
+              "Program could not be started: During startup program exited with code 126.");
+    EXPECT_EQ(compose(msgProgramTerminated, "SIGABRT, Aborted."), "Program has terminated with signal: SIGABRT, Aborted.");
+    for (int silent : {0, 6, 7, 12, -1})
         EXPECT_EQ(compose(silent), "") << silent;
 }
 
@@ -40,9 +43,11 @@ TEST(DebuggerMessages, InvalidBreakpointNamesTheBreakpoint)
     char file[] = "prog.c", function[] = "compute";
     BreakpointRecord onLine = {bfEnabled | bfFileLine, -1, 0, file, nullptr, nullptr, 0, 17};
     BreakpointRecord onFunction = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, function, 0, 0};
+    BreakpointRecord onFunctionInFile = {bfEnabled | bfFunction, -1, 0, file, nullptr, function, 0, 0};
     EXPECT_EQ(compose(msgBreakpointInvalid, &onLine), text + "\n\n(Breakpoint at line 17 in file prog.c)");
-    EXPECT_EQ(compose(msgBreakpointInvalid, &onFunction),
-              text + "\n\n(Breakpoint at function 'compute' in file )");
+    EXPECT_EQ(compose(msgBreakpointInvalid, &onFunction), text + "\n\n(Breakpoint at function 'compute')");
+    EXPECT_EQ(compose(msgBreakpointInvalid, &onFunctionInFile),
+              text + "\n\n(Breakpoint at function 'compute' in file prog.c)");
     EXPECT_EQ(compose(msgBreakpointInvalid, static_cast<BreakpointRecord *>(nullptr)), "");
 }
 
@@ -61,6 +66,14 @@ TEST(EngineOutput, SplitsAtEveryNewline)
     EXPECT_EQ(SplitEngineOutput("a\n\nb"), (Strings{"a", "", "b"}));
     EXPECT_EQ(SplitEngineOutput("\n"), Strings{""});
     EXPECT_EQ(SplitEngineOutput(""), Strings{});
+}
+
+TEST(EngineOutput, TabsReachTheNextMultipleOfEight)
+{
+    // gdb's source line listing: the line number, a tab, the text.
+    EXPECT_EQ(SplitEngineOutput("6\t    FILE *out;\n"), Strings{"6           FILE *out;"});
+    EXPECT_EQ(SplitEngineOutput("\tx\n1234567\ty\n12345678\tz\t\n"),
+              (Strings{"        x", "1234567 y", "12345678        z       "}));
 }
 
 } // namespace

@@ -19,8 +19,8 @@ class Disassembler : public ViewsTest {
 protected:
     void open()
     {
-        window = new TDisassemblerWindow(TRect(1, 1, 79, 20), "Disassembler window");
-        app->deskTop->insert(window);
+        OpenDisassemblerWindow();
+        window = static_cast<TDisassemblerWindow *>(disassemblerWindow);
         app->pump();
     }
     TDisassemblyViewer *viewer() { return window->disassembly; }
@@ -92,6 +92,48 @@ TEST_F(Disassembler, ScrollingPastEitherEndDisassemblesMore)
     EXPECT_EQ(viewer()->focused, range);
 }
 
+TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromItsStart)
+{
+    runTo("twice");
+    open();
+    uint64_t stop = GetStopAddress();
+    ASSERT_EQ(viewer()->firstAddress, stop);
+    char *value = EvaluateExpression("(long)&twice");
+    ASSERT_NE(value, nullptr);
+    uint64_t start = std::strtoull(value, nullptr, 10);
+    ASSERT_LT(start, stop);
+
+    std::vector<uint64_t> expected;   // the instructions of twice before the stop
+    int count = 32;
+    uint64_t next = 0;
+    char **text = DisassembleLines(start, &count, 0, 0, &next);
+    for (int i = 0; i < count; ++i) {
+        uint64_t at = std::strtoull(text[i], nullptr, 16);
+        if (at < stop)
+            expected.push_back(at);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    viewer()->focusItemNum(0);
+    for (size_t i = 0; i < expected.size() + 1; ++i)
+        key(kbUp);
+    std::vector<uint64_t> shown;
+    bool labelSeen = false;
+    for (const DisassemblyLine &line : viewer()->listedLines()) {
+        if (line.symbolLine) {
+            labelSeen = labelSeen || line.text.starts_with("twice");
+            continue;
+        }
+        if (line.address >= start && line.address < stop)
+            shown.push_back(line.address);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(labelSeen);
+    int stopLine = lineOf(stop);
+    ASSERT_GT(stopLine, 0);
+    EXPECT_EQ(viewer()->listedLines()[size_t(stopLine - 1)].address, expected.back());
+}
+
 TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
 {
     runTo("twice");
@@ -126,14 +168,15 @@ TEST_F(Disassembler, RegistersThatChangedAreColoured)
     int r15 = registerRow("r15");
     ASSERT_GT(rip, 0) << screenText();
     ASSERT_GT(r15, 0) << screenText();
+    // The stop position and the refresh that follow a step both re-read the registers;
+    // the marks are those of the step, and a later refresh keeps them.
     NextInstruction();
-    window->showAddress(GetStopAddress());
     app->pump();
     EXPECT_EQ(screen->attrAt(registerColumn(), rip), changedRegisterAttr) << screenText();
     EXPECT_EQ(screen->attrAt(registerColumn(), r15), unchangedRegisterAttr);
-    window->showAddress(GetStopAddress());
+    refreshViewsHook();
     app->pump();
-    EXPECT_EQ(screen->attrAt(registerColumn(), rip), unchangedRegisterAttr);
+    EXPECT_EQ(screen->attrAt(registerColumn(), rip), changedRegisterAttr);
 
     // Values show with two digits per byte.
     char expected[32];

@@ -6,10 +6,13 @@
 #include "mainsrc/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "tests/debugger/shell_test_app.h"
+#include "tests/harness/fifo.h"
+#include "tests/harness/fixtures.h"
 #include "tvision/dialog.h"
 #include "tvision/keys.h"
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace shelltest {
 namespace {
@@ -118,8 +121,12 @@ TEST_F(ShellTest, AboutBoxShowsTheVersionCentred)
     app->deskTop->insert(about);
     app->pump();
     EXPECT_NE(rowWith(" About PELIX "), -1);
+    // The engine as the gdb in use reports itself: "GNU gdb (Debian 13.1-3) 13.1".
+    std::string version = pelix::test::runCommand("gdb --version");
+    version = version.substr(0, version.find('\n'));
+    ASSERT_TRUE(version.starts_with("GNU gdb ")) << version;
     const std::string lines[] = {"PELIX Version 1.5", "(Dec  2 2004)", "PELIX is a source level debugger",
-                                 "with Turbo Vision interface", "(based on GDB 6.1.1)"};
+                                 "with Turbo Vision interface", "(based on GDB " + version.substr(8) + ")"};
     // The static text spans 50 columns from column 5 of the dialog.
     int left = about->origin.x + 5;
     for (const std::string &line : lines) {
@@ -140,6 +147,27 @@ TEST_F(ShellTest, TheExitBoxShowsTheCodeInDecimalAndHexadecimal)
     EXPECT_EQ(ExitCodeText(255), "Program exit code: 255 (0x00ff)");
     ShowExitCode(255);
     EXPECT_TRUE(app->asked("Program exit code: 255 (0x00ff)"));
+}
+
+// Load and Save options refuse a FIFO by a message instead of waiting on it.
+TEST_F(ShellTest, OptionsFilesThatAreNoRegularFilesAreRefusedWithAMessage)
+{
+    pelix::test::TempDir dir;
+    pelix::test::Fifo fifo(dir.path() + "/prog.pxd");
+    const std::pair<ushort, const char *> cases[] = {
+        {cmLoadOptions, "a regular file."},
+        {cmSaveOptions, "not a regular file."},
+    };
+    for (auto [command, said] : cases) {
+        app->dryScreens.clear();
+        screen->pushText(fifo.path());
+        screen->pushKey(kbEnter);
+        EXPECT_TRUE(fifo.returnsPromptly([&, command = command] { RunDebuggerCommand(command); })) << command;
+        EXPECT_TRUE(app->asked(said)) << command << "\n" << (app->dryScreens.empty() ? "" : app->dryScreens.back());
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(fifo.path().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(ShellTest, QuitEndsTheEventLoopOnce)

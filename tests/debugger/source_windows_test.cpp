@@ -1,10 +1,12 @@
 #include "debugger/debugger_commands.h"
 #include "debugger/editor_services.h"
+#include "debugger/front_end_hooks.h"
 #include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/source_files.h"
 #include "debugsupport/window_list.h"
 #include "mainsrc/editor_colors.h"
+#include "mainsrc/editor_dialog.h"
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
 
@@ -149,6 +151,19 @@ TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
     delete[] base;
 }
 
+TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
+{
+    const std::string made = dir.path() + "/made";
+    sourceDirs->add(("$(shell touch " + made + ")").c_str());
+    char *base = nullptr;
+    int found = -1;
+    FindSourceFile("/elsewhere/prog.c", &base, &found);
+    delete[] base;
+    EXPECT_EQ(found, 0);
+    EXPECT_NE(access(made.c_str(), F_OK), 0) << "the command ran";
+    EXPECT_STREQ(sourceDirs->text(0), ("$(shell touch " + made + ")").c_str()) << "the item is kept as given";
+}
+
 TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 {
     EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 1), 1) << "quiet: no question";
@@ -164,6 +179,26 @@ TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 
     EXPECT_EQ(OpenSourceFile("/nowhere/other.c", 1, 0, 0), 0);
     EXPECT_TRUE(app->asked("Could not find the source file")) << "another name asks";
+}
+
+TEST_F(SourceWindows, AStopInAMissingSourceAsksOnceAndNeverAgainForThatFile)
+{
+    // gdb names the file three ways; none of them exists.
+    auto stop = [] { ShowStopPosition("../libio/ioputs.c", 35, "/build/glibc/libio", "/build/glibc/libio/ioputs.c"); };
+    stop();
+    int questions = 0;
+    for (const std::string &screen : app->dryScreens)
+        questions += screen.find("Could not find the source file") != std::string::npos;
+    EXPECT_EQ(questions, 1);
+    for (int again = 0; again < 3; ++again) {
+        app->dryScreens.clear();
+        stop();
+        EXPECT_TRUE(app->dryScreens.empty()) << again;
+    }
+    // New source directories may hold it: asked again.
+    ForgetMissingSource();
+    stop();
+    EXPECT_TRUE(app->asked("Could not find the source file"));
 }
 
 TEST_F(SourceWindows, CursorPositionAndWordComeFromTheCurrentSourceWindow)
@@ -205,6 +240,33 @@ TEST_F(SourceWindows, AnInputLinePullsTheRestOfTheWordTakenFromTheSourceWindow)
     for (uint32_t n = 6; n < 10; ++n)
         pulled += char(pipedWordChar(n));
     EXPECT_EQ(pulled, " f()");
+}
+
+// A file that cannot be shown is said in a box, not left as an empty window.
+TEST_F(SourceWindows, AFileThatCannotBeLoadedIsSaid)
+{
+    const TEditorDialog previous = editorDialog;
+    InstallEditorServices();
+    struct Case {
+        std::string name;
+        std::string makeIt; // shell command run in the directory
+        std::string said;
+    };
+    const Case cases[] = {
+        {"damaged.c", "printf 'int x;\\n' | gzip | head -c 20 > damaged.c", "Could not read the file"},
+        {"bomb.c", "head -c 40000000 /dev/zero | gzip > bomb.c", "16777216 bytes, far more than"},
+        {"long.c", "head -c 70000 /dev/zero | tr '\\0' x > long.c", "65535 bytes and cannot be shown"},
+    };
+    for (const Case &c : cases) {
+        int status = -1;
+        pelix::test::runCommand("cd '" + dir.path() + "' && " + c.makeIt, &status);
+        ASSERT_EQ(status, 0) << c.makeIt;
+        app->dryScreens.clear();
+        OpenSourceFile((dir.path() + "/" + c.name).c_str(), 1, 0, 0);
+        app->pump();
+        EXPECT_TRUE(app->asked(c.said)) << c.name;
+    }
+    editorDialog = previous;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "dialogs/sos_collections.h"
 #include "mainsrc/builtin_keywords.h"
 #include "mainsrc/syntax_definitions.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST_F(SyntaxSetup, AValidFileIsUsedAsItStands)
     dir.write("syntaxhl.shl", "Name=Shell\nFiles=sh\nEnd\n");
     SetupSyntaxHighlighting();
     EXPECT_EQ(languageNames(), (std::vector<std::string>{"Shell"}));
+}
+
+TEST_F(SyntaxSetup, ADirectoryNamedLikeTheFileGivesTheBuiltInLanguages)
+{
+    std::filesystem::create_directory(dir.path() + "/syntaxhl.shl");
+    SetupSyntaxHighlighting();
+    EXPECT_EQ(languageNames(), (std::vector<std::string>{"C/C++", "Pascal"}));
+}
+
+// A FIFO where the syntax or default-options file belongs is no file: the set-up
+// neither waits for a writer nor fails.
+TEST_F(SyntaxSetup, AFifoWhereADataFileBelongsIsPassedOver)
+{
+    for (const char *name : {"syntaxhl.shl", "deflopts.txt"}) {
+        if (std::string(name) == "deflopts.txt")
+            dir.write("syntaxhl.shl", "Name=Shell\nFiles=sh\nEnd\n");
+        pelix::test::Fifo fifo(dir.path() + "/" + name);
+        EXPECT_TRUE(fifo.returnsPromptly([] { SetupSyntaxHighlighting(); })) << name;
+        EXPECT_FALSE(languageNames().empty()) << name;
+    }
 }
 
 } // namespace

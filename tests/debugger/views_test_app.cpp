@@ -1,5 +1,7 @@
 #include "tests/debugger/views_test_app.h"
 
+#include "debugger/front_end_hooks.h"
+
 namespace viewtest {
 
 namespace {
@@ -53,6 +55,7 @@ void ViewsTest::SetUp()
     currentProgram = &programPath;
     debuggerHooks = DefaultDebuggerHooks();
     debuggerHooks.programName = [] { return currentProgram->empty() ? nullptr : currentProgram->c_str(); };
+    InstallViewHooks();
     pelix::gdb::StopEngine();
     while (GetBreakpointCount() > 0)
         DeleteBreakpoint(0);
@@ -65,6 +68,7 @@ void ViewsTest::TearDown()
     while (GetBreakpointCount() > 0)
         DeleteBreakpoint(0);
     debuggerHooks = DefaultDebuggerHooks();
+    refreshViewsHook = nullptr;
     currentProgram = nullptr;
     TObject::destroy(app);
     app = nullptr;
@@ -74,7 +78,7 @@ void ViewsTest::TearDown()
 
 void ViewsTest::runTo(const char *function)
 {
-    programPath = pelix::test::fixturePath("views_program");
+    programPath = pelix::test::fixturePath(fixture);
     BreakpointRecord stop = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, const_cast<char *>(function), 0, 0};
     AddBreakpoint(&stop);
     RunOrContinue();

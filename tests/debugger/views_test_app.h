@@ -35,7 +35,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the fixture and runs it to the start of function.
+    // Loads the fixture (views_program unless `fixture` names another) and runs it to
+    // the start of function.
     void runTo(const char *function);
     // Runs the program on to line of the fixture.
     void continueTo(int line);
@@ -50,6 +51,7 @@ protected:
     std::unique_ptr<TMemoryScreen> screen;
     ViewsApp *app = nullptr;
     std::string programPath;
+    std::string fixture = "views_program";
 };
 
 } // namespace viewtest

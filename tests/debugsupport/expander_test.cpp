@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,22 @@ TEST_F(Expander, ShellRunsTheCommandQuietly)
         {"$(shell true)", ""},
         {"[$(shell echo $$HOME_NOT_SET_XP)]", "[]"},
     });
+}
+
+TEST_F(Expander, TextFromAConfigurationFileRunsNoCommand)
+{
+    pelix::test::TempDir dir;
+    const std::string made = dir.path() + "/made";
+    for (const std::string &text : {"$(shell touch " + made + ")", "$(foreach x,a,$(shell touch " + made + "))"}) {
+        char *expanded = ExpandTextWithoutShell(text.c_str());
+        EXPECT_STREQ(expanded, ("$(shell touch " + made + ")").c_str()) << text;
+        FreeString(&expanded);
+    }
+    EXPECT_NE(access(made.c_str(), F_OK), 0) << "the command ran";
+    char *other = ExpandTextWithoutShell("$(subst .c,.o,$(notdir src/a.c))");
+    EXPECT_STREQ(other, "a.o");
+    FreeString(&other);
+    EXPECT_EQ(expand("$(shell echo ran)"), "ran") << "elsewhere the builtin still works";
 }
 
 TEST_F(Expander, WildcardListsMatchingFiles)

@@ -48,23 +48,62 @@ TEST(ParamList, Parse)
     }
 }
 
-TEST(ParamList, JoinQuotesWordsWithBlanks)
+std::string joined(const Words &words)
 {
-    TParamList list("a 'b c' \"d'e\"");
+    TParamList list;
+    for (const std::string &word : words)
+        list.add(word.c_str());
     char *line = nullptr;
-    EXPECT_STREQ(list.join(&line), "a \"b c\" d'e");
+    std::string text = list.join(&line);
     FreeString(&line);
+    return text;
+}
 
-    // A word holding a double quote and a blank is written without escaping.
-    TParamList awkward;
-    awkward.add("say \"hi\"");
-    awkward.join(&line);
-    EXPECT_STREQ(line, "\"say \"hi\"\"");
-    FreeString(&line);
+Words parsedBack(const std::string &line)
+{
+    TParamList list;
+    EXPECT_TRUE(list.parse(line.c_str())) << line;
+    return itemsOf(list);
+}
 
-    TParamList empty;
-    EXPECT_STREQ(empty.join(&line), "");
-    FreeString(&line);
+TEST(ParamList, JoinQuotesOnlyWhatNeedsIt)
+{
+    EXPECT_EQ(joined({"a", "b c", "d'e"}), "a \"b c\" \"d'e\"");
+    EXPECT_EQ(joined({"say \"hi there\""}), "'say \"hi there\"'");
+    EXPECT_EQ(joined({"", "-x", "$HOME", "a*.c"}), "\"\" -x $HOME a*.c");
+    EXPECT_EQ(joined({}), "");
+}
+
+TEST(ParamList, JoinParsesBackToTheSameWords)
+{
+    const Words cases[] = {
+        {"", "say \"hi there\"", "last"},
+        {"it's", "x;y", "$(touch f)", "`id`", "a*.c", "-n", "  lead", "trail  "},
+        {"both ' and \"", "'\"'", "\"'", "' '"},
+        {"back\\", "back\\ slash", "\\\\", "a\\ b\\", "\\", "\\ "},
+        {"\\\"", "\\'", "x\\\"y z", "\\'\"\\ ", "\"\\", "'\\"},
+        {"", ""},
+    };
+    for (const Words &words : cases)
+        EXPECT_EQ(parsedBack(joined(words)), words) << joined(words);
+}
+
+TEST(ParamList, JoinParsesBackForRandomWords)
+{
+    // Words drawn from the characters parse() treats specially.
+    const char alphabet[] = {' ', '\'', '"', '\\', 'a', '$'};
+    unsigned state = 12345;
+    auto next = [&state](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Words words(next(4));
+        for (std::string &word : words)
+            for (unsigned n = next(7); n > 0; --n)
+                word += alphabet[next(sizeof alphabet)];
+        ASSERT_EQ(parsedBack(joined(words)), words) << joined(words);
+    }
 }
 
 TEST(DirList, Parse)

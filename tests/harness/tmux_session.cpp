@@ -231,6 +231,21 @@ void TmuxSession::sendKeys(const std::vector<std::string> &keyNames)
         tmux({"send-keys", "-t", "0", tmuxKeyName(name)});
 }
 
+void TmuxSession::resize(int columns, int rows)
+{
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    columns_ = columns;
+    rows_ = rows;
+}
+
+void TmuxSession::recordOutput(const std::string &path)
+{
+    if (path.empty())
+        tmux({"pipe-pane", "-t", "0"});
+    else
+        tmux({"pipe-pane", "-o", "-t", "0", "cat >> '" + path + "'"});
+}
+
 void TmuxSession::typeText(const std::string &text)
 {
     tmux({"send-keys", "-t", "0", "-l", text});

@@ -51,6 +51,12 @@ public:
                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
+    // Gives the terminal another size (the program gets SIGWINCH).
+    void resize(int columns, int rows);
+    // Appends everything the program writes to the terminal from now on to the file at
+    // `path`; an empty path stops that.
+    void recordOutput(const std::string &path);
+
     bool hasExited();
     int exitStatus();      // valid once hasExited()
     int columns() const { return columns_; }

@@ -75,6 +75,15 @@ TEST_F(MacroRuntimeTest, InterpretGivesThePositionBehindTheForm)
     EXPECT_EQ(MacroErrorReport()[1], "Type of error: parser");
 }
 
+TEST_F(MacroRuntimeTest, AMacroThatRedefinesItselfRunsToItsEnd)
+{
+    load("(defmacro \"m\" (eval (defmacro \"m\" (setv \"x\" 2)) (setv \"x\" (+ 40 1))))");
+    EXPECT_EQ(RunMacroByName("m", false), macroRan);
+    EXPECT_STREQ(GetMacroCollection()->at(0)->code, "(setv \"x\" 2)");
+    EXPECT_EQ(RunMacroByName("m", false), macroRan);
+}
+
+
 TEST_F(MacroRuntimeTest, AMissingFileLeavesAnEmptyInterpreter)
 {
     InitMacros((dir.path() + "/none.slp").c_str());
@@ -150,6 +159,38 @@ TEST_F(MacroCommandsTest, AKeyBoundToAMacroRunsIt)
     key(kbF12 | kbAltRCode);
     editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
     EXPECT_EQ(editor_test::text(*editor), "ktext\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// The bound text lives in the table that the macro replaces while it runs.
+TEST_F(MacroCommandsTest, ABoundMacroThatChangesTheKeyBindingsRunsToItsEnd)
+{
+    CreateMacroInterpreter();
+    ASSERT_NE(InterpretMacroCode("(KeyBindings (BindKey \"AlF12\" \"(eval (KeyBindings (BindKey \\\"AlF11\\\" 600))"
+                                 " (InsertText \\\"k\\\"))\"))",
+                                 false),
+              nullptr);
+    ASSERT_EQ(editorKeyBindings.storageType(), kbtDynamic);
+    open("text\n");
+    key(kbF12 | kbAltRCode);
+    EXPECT_EQ(editor_test::text(*editor), "ktext\r\n");
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtDynamic);
+    editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
+}
+
+TEST_F(MacroCommandsTest, ACommandListThatChangesTheKeyBindingsRunsToItsEnd)
+{
+    InitMacros(files.write("m.slp", "(defmacro \"rebind\" (KeyBindings (BindKey \"AlF11\" 600)))").c_str());
+    ASSERT_NE(InterpretMacroCode("(KeyBindings (BindKey \"AlF12\" cmcChooseMacro cmcLineEnd))", false), nullptr);
+    ASSERT_EQ(editorKeyBindings.storageType(), kbtDynamic);
+    open("text\n");
+    screen->pushKey(kbEnter);
+    key(kbF12 | kbAltRCode);
+    EXPECT_EQ(editor->cursorX, 4) << "the command after the macro ran too";
+    editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
 }
 
 } // namespace

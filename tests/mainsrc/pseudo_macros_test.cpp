@@ -5,6 +5,7 @@
 
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/pseudo_macros.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -154,6 +155,14 @@ TEST_F(PseudoMacrosTest, MissingFileOrCollection)
     EXPECT_EQ(parsePseudoMacros(dir.write("a.pmc", "").c_str(), nullptr), 0);
     EXPECT_EQ(parsePseudoMacros(dir.write("b.pmc", "; nothing\n").c_str(), macros), 1);
     EXPECT_TRUE(notices.boxes.empty());
+}
+
+TEST_F(PseudoMacrosTest, AFifoIsNoFile)
+{
+    pelix::test::Fifo fifo(dir.path() + "/pmacros.pmc");
+    int result = -1;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { result = parsePseudoMacros(fifo.path().c_str(), macros); }));
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mainsrc/syntax_definitions.h"
 #include "mainsrc/user_words.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/shl_test_languages.h"
 
@@ -86,6 +87,14 @@ TEST_F(UserWordsFile, WriteUserWordsWritesASectionReadBackTheSame)
     LoadUserWords(syntaxDefinitions[0], 0);
     ASSERT_TRUE(syntaxDefinitions[0].userWords);
     EXPECT_EQ(*syntaxDefinitions[0].userWords, (std::vector<std::string>{"alpha", "beta"}));
+}
+
+TEST_F(UserWordsFile, AFifoIsNoFile)
+{
+    pelix::test::Fifo fifo(dir.path() + "/userword.txt");
+    userWordsFileName = fifo.path().c_str();
+    EXPECT_TRUE(fifo.returnsPromptly([] { LoadUserWords(syntaxDefinitions[0], 0); }));
+    EXPECT_FALSE(syntaxDefinitions[0].userWords.has_value());
 }
 
 } // namespace

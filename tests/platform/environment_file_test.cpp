@@ -1,5 +1,6 @@
 #include "platform/environment_file.h"
 
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 #include <cstdlib>
@@ -60,6 +61,20 @@ TEST(EnvironmentFile, WithoutAFileNothingChanges)
     LoadEnvironmentSection("pelix");
     setenv("DJGPP", "/nonexistent/djgpp.env", 1);
     LoadEnvironmentSection("pelix");
+    EXPECT_STREQ(std::getenv("PELIXOPT"), "kept");
+    unsetenv("DJGPP");
+    unsetenv("PELIXOPT");
+}
+
+TEST(EnvironmentFile, AFifoOrDirectoryIsNoFile)
+{
+    pelix::test::TempDir dir;
+    pelix::test::Fifo fifo(dir.path() + "/djgpp.env");
+    setenv("PELIXOPT", "kept", 1);
+    for (const std::string &name : {fifo.path(), dir.path()}) {
+        setenv("DJGPP", name.c_str(), 1);
+        EXPECT_TRUE(fifo.returnsPromptly([] { LoadEnvironmentSection("pelix"); })) << name;
+    }
     EXPECT_STREQ(std::getenv("PELIXOPT"), "kept");
     unsetenv("DJGPP");
     unsetenv("PELIXOPT");

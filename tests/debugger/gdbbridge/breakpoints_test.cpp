@@ -146,3 +146,28 @@ TEST_F(Breakpoints, EveryEntryIsSetAgainAtEachSessionStart)
     EXPECT_GT(GetBreakpoint(1)->number, 0);
     EXPECT_EQ(hooks.lastStopLine, 33);
 }
+
+TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
+{
+    BreakpointRecord blank = record("stepper.c", nullptr, 32);
+    blank.flags |= bfFileLine;
+    AddBreakpoint(&blank);
+    BreakpointRecord missing = record(nullptr, "no_such_function", 0);
+    missing.flags |= bfFunction;
+    AddBreakpoint(&missing);
+    for (int session = 0; session < 3; ++session) {
+        hooks.clear();
+        ASSERT_EQ(StartDebugSession(), 1);
+        EXPECT_EQ(hooks.named("showMessage 2").size(), session == 0 ? 2u : 0u) << session;
+    }
+    // Edited, the entry is a new breakpoint and its refusal is told again.
+    hooks.clear();
+    GetBreakpoint(0)->line = 29;
+    ModifyBreakpoint(GetBreakpoint(0), 0);
+    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 29"});
+    // Deleted and set again, too.
+    hooks.clear();
+    DeleteBreakpoint(1);
+    AddBreakpoint(&missing);
+    EXPECT_EQ(hooks.named("showMessage 2").size(), 1u);
+}

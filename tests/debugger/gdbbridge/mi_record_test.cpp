@@ -89,3 +89,31 @@ TEST(MiRecord, RejectsMalformedLines)
     for (const char *line : {"", "plain text from somewhere", "^done,x=", "^done,x={a=\"1\"", "~\"open", "5"})
         EXPECT_FALSE(ParseMiRecord(line)) << line;
 }
+
+TEST(MiRecord, RefusesTokensAndNestingBeyondItsBoundsWithAReason)
+{
+    auto nested = [](int depth) {
+        return "^done,x=" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    };
+    struct Case {
+        std::string line;
+        const char *fault;
+    } cases[] = {
+        {"123456789012345678901234567890^done", "token"},
+        {nested(300000), "nested too deeply"},
+        {nested(maxMiNesting + 1), "nested too deeply"},
+        {"^done,x=" + std::string(300000, '[') + "\"unclosed", "nested too deeply"},
+    };
+    for (const auto &c : cases) {
+        std::string fault;
+        EXPECT_FALSE(ParseMiRecord(c.line, &fault)) << c.line.substr(0, 40);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+    std::string fault;
+    auto deepest = ParseMiRecord(nested(maxMiNesting), &fault);
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(fault, "");
+    auto largest = ParseMiRecord("18446744073709551615^done", &fault);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->token, 18446744073709551615ul);
+}

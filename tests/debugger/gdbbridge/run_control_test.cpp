@@ -169,10 +169,12 @@ TEST_F(RunControl, SegmentationFaultIsShownWithTheInterfaceTakenBack)
     EXPECT_TRUE(IsProgramRunning());
     EXPECT_EQ(uiSuspended, 0);
 
-    // Going on lets the signal end the program: reported, but no stop position.
+    // Going on lets the signal end the program: reported as its end, with the display
+    // restored as after a kill and no stop position.
     hooks.clear();
     RunOrContinue();
-    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 8 SIGSEGV, Segmentation fault"});
+    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 11 SIGSEGV, Segmentation fault"});
+    EXPECT_GT(hooks.find("programKilled"), hooks.find("showMessage"));
     EXPECT_TRUE(hooks.named("stopPosition").empty());
     EXPECT_TRUE(hooks.named("programExited").empty());
     EXPECT_FALSE(IsProgramRunning());

@@ -53,6 +53,31 @@ TEST_F(Services, CallStackFramesWithTheirArguments)
     EXPECT_EQ(frameCount, 0);
 }
 
+TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
+{
+    stopInAdd();
+    GetCallStack();
+    int depth = frameCount;
+    ASSERT_GE(depth, 2);
+    EXPECT_FALSE(moreFrames);
+
+    GetCallStack(1);
+    ASSERT_EQ(frameCount, 1);
+    EXPECT_TRUE(moreFrames);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    ExtendCallStack(1);
+    ASSERT_EQ(frameCount, 2);
+    EXPECT_STREQ(frameRecords[1]->function, "main");
+    EXPECT_TRUE(std::string(frameRecords[1]->arguments).starts_with("(argc=1, argv=0x"));
+    ExtendCallStack(100);
+    EXPECT_EQ(frameCount, depth);
+    EXPECT_FALSE(moreFrames);
+
+    GetCallStack(depth);
+    EXPECT_EQ(frameCount, depth);
+    EXPECT_FALSE(moreFrames);
+}
+
 TEST_F(Services, EvaluateAssignAndSelectFrame)
 {
     stopInAdd();

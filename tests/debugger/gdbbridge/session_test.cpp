@@ -116,7 +116,8 @@ TEST_F(Session, ArgumentsAndWorkingDirectoryWithBlanks)
     verboseGdb = 1;
     ASSERT_EQ(StartDebugSession(), 1);
     std::filesystem::current_path(previous);
-    EXPECT_GE(hooks.find("output:executing command: set args \"two words\" quote\\\"inside back\\\\slash plain\n"), 0);
+    EXPECT_GE(hooks.find("output:executing command: set args 'two words' 'quote\"inside' 'back\\slash' 'plain'\n"),
+              0);
     ExecuteGdbCommand("pwd", 0);
     EXPECT_NE(std::string(gdbOutputText).find(where), std::string::npos) << gdbOutputText;
 }

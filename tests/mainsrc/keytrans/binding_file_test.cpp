@@ -14,6 +14,7 @@
 #include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_translate.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
@@ -271,6 +272,49 @@ TEST_F(BindingFileTest, NestingDeeperThanAnyKeySequenceIsRejected)
     EXPECT_EQ(loaded.rootNode(), defaultKeyTable.rootNode());
 }
 
+// A block whose prefixes share one child node: `levels` nodes of two prefix entries
+// that both lead to the next node, and a last node of one command.
+Bytes sharedSubtreeFile(int levels)
+{
+    Bytes block;
+    auto append = [&block](const auto &value) {
+        const char *bytes = reinterpret_cast<const char *>(&value);
+        block.insert(block.end(), bytes, bytes + sizeof value);
+    };
+    constexpr uint32_t nodeBytes = sizeof(KeyBindNode) + 2 * sizeof(KeyBindEntry);
+    for (int level = 0; level < levels; ++level) {
+        const uint32_t below = 1u << (levels - level);
+        const uint32_t child = uint32_t(level + 1) * nodeBytes;
+        append(KeyBindNode{2, below});
+        append(KeyBindEntry{kbA, bindPrefix, child});
+        append(KeyBindEntry{kbB, bindPrefix, child});
+    }
+    append(KeyBindNode{1, 1});
+    append(KeyBindEntry{kbC, bindCommand, cmcCut});
+
+    Bytes file(keyBindFileSignature, keyBindFileSignature + 36);
+    file.push_back(4);
+    file.insert(file.end(), {0, 0});
+    const uint32_t size = uint32_t(block.size());
+    file.insert(file.end(), reinterpret_cast<const char *>(&size), reinterpret_cast<const char *>(&size) + 4);
+    file.insert(file.end(), block.begin(), block.end());
+    file.insert(file.end(), {0, 0, 0, 0});
+    return file;
+}
+
+TEST_F(BindingFileTest, OnlyATreeIsAccepted)
+{
+    // Two levels share a node; forty would take 2^40 steps if shared nodes were
+    // followed each time.
+    for (int levels : {1, 40}) {
+        writeFile(path("shared.bin"), sharedSubtreeFile(levels));
+        TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+        EXPECT_EQ(LoadKeyBindFile(translator, path("shared.bin").c_str()), 1) << levels;
+        EXPECT_EQ(translator.rootNode(), defaultKeyTable.rootNode());
+        EXPECT_EQ(PendingKeyBindError(), "Wrong file, file \"" + path("shared.bin") + "\"\n");
+    }
+}
+
 TEST_F(BindingFileTest, SavingFailsVisibly)
 {
     TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
@@ -371,6 +415,17 @@ TEST_F(KeyBindingsTest, ALoadErrorIsShownOnce)
     EXPECT_EQ(PendingKeyBindError(), nullptr);
     ShowKeyBindError();
     EXPECT_EQ(shown(), "");
+}
+
+TEST_F(BindingFileTest, AFifoIsNeitherReadNorWritten)
+{
+    pelix::test::Fifo fifo(path("keys.bin"));
+    TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+    int loaded = -1, saved = -1;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { loaded = LoadKeyBindFile(translator, fifo.path().c_str()); }));
+    EXPECT_TRUE(fifo.returnsPromptly([&] { saved = SaveKeyBindFile(translator, fifo.path().c_str()); }));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(saved, 1);
 }
 
 }  // namespace

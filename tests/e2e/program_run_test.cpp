@@ -1,0 +1,329 @@
+// Running the program in the real PELIX under tmux: arguments reach argv as given
+// (command line, Arguments box, configuration file), a start that fails and a program
+// that a signal ends are reported, refused breakpoints and missing sources are asked
+// about once, the gdb output window's tabs and the about box's engine version.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+constexpr int ansiBlue = 4;
+constexpr int ansiCyan = 6;
+
+// `word` as one word for the shell tmux starts PELIX with.
+std::string shellWord(const std::string &word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What the argv fixture writes for these arguments.
+std::string argvFile(const std::vector<std::string> &arguments)
+{
+    std::string text = "argc=" + std::to_string(arguments.size() + 1) + "\n";
+    for (const std::string &argument : arguments)
+        text += "[" + argument + "]\n";
+    return text;
+}
+
+// Words a shell or gdb would be tempted to read.
+const std::vector<std::string> awkwardWords = {
+    "it's", "say \"hi there\"", "$HOME", "a*.c", "x;touch semi", "`touch tick`", "$(touch dollar)",
+    "",     "-n",               "two  blanks", "back\\slash",
+};
+
+class ProgramRun : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (tmux && !tmux->hasExited()) {
+            tmux->sendKeys({"Esc", "Esc", "Alt+X"});
+            tmux->waitForExit(5s);
+        }
+    }
+
+    void copyProgram(const std::string &fixture, const std::string &program)
+    {
+        int status = -1;
+        pelix::test::runCommand("cp " + shellWord(pelix::test::fixturePath(fixture)) + " " +
+                                    shellWord(dir.path() + "/" + program),
+                                &status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // Starts PELIX on ./program with these arguments and waits for its screen.
+    void launch(const std::string &program, const std::vector<std::string> &arguments = {},
+                const std::string &awaited = "", int columns = 80, int rows = 25)
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.columns = columns;
+        options.rows = rows;
+        std::string command = pelix::test::buildDir() + "/pelix ./" + program;
+        for (const std::string &argument : arguments)
+            command += " " + shellWord(argument);
+        tmux = std::make_unique<TmuxSession>(command, options);
+        ASSERT_TRUE(tmux->waitForText(awaited.empty() ? program + ".c" : awaited)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    std::string readFile(const std::string &name)
+    {
+        std::ifstream in(dir.path() + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool exists(const std::string &name) { return std::ifstream(dir.path() + "/" + name).good(); }
+
+    // Runs the program to its end (Ctrl+F9) and closes the exit box.
+    void runToExit(int exitCode = 0)
+    {
+        tmux->sendKey("Ctrl+F9");
+        std::string box = "Program exit code: " + std::to_string(exitCode);
+        ASSERT_TRUE(tmux->waitForText(box)) << tmux->screenText();
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone(box)) << tmux->screenText();
+    }
+
+    // Background of the source text cells in the row showing `text`.
+    bool waitForBackground(const std::string &text, int colour)
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::vector<std::string> lines = tmux->screenLines();
+            for (size_t row = 0; row < lines.size(); ++row)
+                if (lines[row].find(text) != std::string::npos && tmux->screenCells()[row][3].bg == colour)
+                    return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // How many of the screens seen while waiting for `until` showed `text` anew.
+    int timesShown(const std::string &text, const std::string &until)
+    {
+        int shown = 0;
+        bool showing = false;
+        for (int i = 0; i < 300; ++i) {
+            std::string screen = tmux->screenText();
+            bool now = screen.find(text) != std::string::npos;
+            if (now && !showing) {
+                ++shown;
+                tmux->sendKey("Enter");
+            }
+            showing = now;
+            if (!now && screen.find(until) != std::string::npos)
+                return shown;
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(ProgramRun, CommandLineArgumentsReachArgvExactly)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file", awkwardWords);
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile(awkwardWords));
+    for (const char *sideEffect : {"semi", "tick", "dollar"})
+        EXPECT_FALSE(exists(sideEffect)) << sideEffect;
+}
+
+TEST_F(ProgramRun, TheArgumentsBoxKeepsEveryWordAndTheConfigurationFileToo)
+{
+    const std::vector<std::string> words = {"", "say \"hi there\"", "last"};
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file", words);
+    // Run > Arguments, OK without a change.
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile(words));
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_NE(readFile("argv_to_file.pxd").find("ARG: \nARG: say \"hi there\"\nARG: last\n"), std::string::npos)
+        << readFile("argv_to_file.pxd");
+
+    // The next start takes them from the file; words typed into the box replace them.
+    launch("argv_to_file");
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile(words));
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    // The whole line is selected: typing replaces it.
+    tmux->typeText("it\\'s 'a;b' \"$HOME *\" ''");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile({"it\\'s", "a;b", "$HOME *", ""}));
+}
+
+TEST_F(ProgramRun, ConfigurationFileArgumentsReachArgvExactly)
+{
+    std::string lines;
+    for (const std::string &word : awkwardWords)
+        lines += "ARG: " + word + "\n";
+    dir.write("argv_to_file.pxd", "[IDE]\n" + lines);
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile(awkwardWords));
+}
+
+TEST_F(ProgramRun, AStartThatFailsSaysWhy)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    pelix::test::runCommand("chmod a-x " + shellWord(dir.path() + "/argv_to_file"));
+    for (auto [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}}) {
+        launch("argv_to_file", {}, "", columns, rows);
+        for (const char *key : {"F8", "Ctrl+F9"}) {
+            tmux->sendKey(key);
+            EXPECT_TRUE(tmux->waitForText("Program could not be started")) << key << "\n" << tmux->screenText();
+            EXPECT_TRUE(tmux->waitForText("code 126")) << tmux->screenText();
+            tmux->sendKey("Enter");
+            EXPECT_TRUE(tmux->waitForTextGone("Program could not be started")) << tmux->screenText();
+        }
+        tmux->sendKey("Alt+X");
+        ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    }
+}
+
+TEST_F(ProgramRun, AProgramWithoutDebuggingInformationSaysSoAtEveryTry)
+{
+    const std::string box = "This program has no usable debugging information.";
+    copyProgram("e2e_argv_nodebug", "argv_to_file");
+    launch("argv_to_file", {}, box);
+    for (const char *key : {"Enter", "F8", "Enter", "Ctrl+F9", "Enter"}) {
+        tmux->sendKey(key);
+        if (std::string(key) == "Enter")
+            EXPECT_TRUE(tmux->waitForTextGone(box)) << tmux->screenText();
+        else
+            EXPECT_TRUE(tmux->waitForText(box)) << key << "\n" << tmux->screenText();
+    }
+}
+
+TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
+{
+    copyProgram("e2e_crash", "crash");
+    launch("crash");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(waitForBackground("*where = value;", ansiCyan)) << tmux->screenText();
+    // Debug > Disassembler window: the registers of the stopped program.
+    tmux->sendKeys({"Alt+D", "d"});
+    ASSERT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("rip    0000000000401")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText("Program has terminated with signal:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("SIGSEGV,")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Segmentation fault")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program has terminated")) << tmux->screenText();
+    // No registers and no execution line any more; the next run starts afresh.
+    EXPECT_TRUE(tmux->waitForText("rip    0000000000000000")) << tmux->screenText();
+    tmux->sendKey("Alt+F3");
+    ASSERT_TRUE(tmux->waitForTextGone("Disassembler window")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("*where = value;", ansiBlue)) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("int *nowhere = NULL;", ansiCyan)) << tmux->screenText();
+}
+
+TEST_F(ProgramRun, ARefusedBreakpointIsToldOncePerSession)
+{
+    // Line 2 of the fixture is blank: gdb has no code there.
+    dir.write("argv_to_file.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: argv_to_file.c\nLINE: 2\n"
+                                  "TYPE: 5\nFUNCTION: no_such_function\n[IDE]\n");
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file", {}, "The selected breakpoint is invalid");
+    EXPECT_TRUE(tmux->waitForText("(Breakpoint at line 2 in file argv_to_file.c)")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("(Breakpoint at function 'no_such_function')")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("The selected breakpoint is invalid")) << tmux->screenText();
+    for (int run = 0; run < 2; ++run) {
+        tmux->sendKey("Ctrl+F9");
+        EXPECT_EQ(timesShown("The selected breakpoint is invalid", "Program exit code: 0"), 0) << run;
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+    }
+}
+
+TEST_F(ProgramRun, AMissingSourceIsAskedForOnce)
+{
+    // The program's source is gone after it was built.
+    std::string source = dir.path() + "/lost.c";
+    std::ifstream original(pelix::test::sourceDir() + "/tests/e2e/fixtures/argv_to_file.c");
+    std::stringstream text;
+    text << original.rdbuf();
+    dir.write("lost.c", text.str());
+    int status = -1;
+    pelix::test::runCommand("cd " + shellWord(dir.path()) + " && gcc -g -O0 -no-pie -o lost lost.c && rm lost.c",
+                            &status);
+    ASSERT_EQ(status, 0);
+    launch("lost", {}, "Could not find the source file");
+    // The box, then the file dialog: declined.
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Open a file")) << tmux->screenText();
+    // Stops at main and steps: never asked again; the disassembler shows where it is.
+    for (int step = 0; step < 3; ++step) {
+        tmux->sendKey("F8");
+        EXPECT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+        EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        EXPECT_EQ(tmux->screenText().find("Could not find the source file"), std::string::npos) << step;
+        EXPECT_EQ(tmux->screenText().find("Open a file"), std::string::npos) << step;
+    }
+}
+
+TEST_F(ProgramRun, TheGdbOutputWindowExpandsTabs)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file", {}, "", 100, 30);
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("FILE *out = fopen", ansiCyan)) << tmux->screenText();
+    // gdb's stop report "6<Tab>    FILE *out ...", the first window of the window list.
+    tmux->sendKey("Alt+0");
+    ASSERT_TRUE(tmux->waitForText("Output from GDB")) << tmux->screenText();
+    tmux->sendKeys({"Home", "Enter"});
+    EXPECT_TRUE(tmux->waitForText("6           FILE *out = fopen(\"argv.txt\", \"w\");")) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("○"), std::string::npos) << tmux->screenText();
+}
+
+TEST_F(ProgramRun, TheAboutBoxNamesTheGdbInUse)
+{
+    std::string version = pelix::test::runCommand("gdb --version");
+    version = version.substr(0, version.find('\n'));
+    ASSERT_TRUE(version.starts_with("GNU gdb ")) << version;
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    tmux->sendKeys({"Alt+Space", "l"});
+    EXPECT_TRUE(tmux->waitForText("About PELIX")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("(based on GDB " + version.substr(8) + ")")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForTextGone("About PELIX")) << tmux->screenText();
+}
+
+} // namespace
