@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tvision/screen_backend.h"
+#include "tvision/terminal_painter.h"
 #include "tvision/xterm_input.h"
 
 class TTerminalScreen : public TScreenBackend {
@@ -51,7 +52,9 @@ private:
     void selectScreen() const;
     void setUpColours();
     void setUpGlyphs();
+    void setUpPainter();
     void putCell(int x, int y, TScreenCell cell);
+    void repaintThroughCurses(int cursorShape);
     void clearShown();
     bool adoptTerminalSize();
     TPoint terminalSize() const;
@@ -65,6 +68,11 @@ private:
     TPoint size_;
     std::vector<TScreenCell> shown_;
     bool pendingUpdate_ = true;
+    // Updates go out through the painter; a full repaint (at start, after a resize or a
+    // resume) goes through ncurses, which also switches the terminal's modes.
+    TTerminalPainter painter_;
+    bool painterUsable_ = false;
+    bool fullRepaint_ = true;
 
     // Colours: 0 (monochrome), 8 or 16 foreground colours; 8 or 16 backgrounds.
     int colourCount_ = 0;

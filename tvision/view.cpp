@@ -501,30 +501,26 @@ bool TView::commandEnabled(ushort command)
 
 void TView::disableCommands(TCommandSet &commands)
 {
-    TCommandSet changed = curCommandSet;
-    changed.disableCmd(commands);
-    setCommands(changed);
+    if (curCommandSet.exclude(commands))
+        commandSetChanged = true;
 }
 
 void TView::enableCommands(TCommandSet &commands)
 {
-    TCommandSet changed = curCommandSet;
-    changed.enableCmd(commands);
-    setCommands(changed);
+    if (curCommandSet.include(commands))
+        commandSetChanged = true;
 }
 
 void TView::disableCommand(ushort command)
 {
-    TCommandSet changed = curCommandSet;
-    changed.disableCmd(command);
-    setCommands(changed);
+    if (curCommandSet.exclude(command))
+        commandSetChanged = true;
 }
 
 void TView::enableCommand(ushort command)
 {
-    TCommandSet changed = curCommandSet;
-    changed.enableCmd(command);
-    setCommands(changed);
+    if (curCommandSet.include(command))
+        commandSetChanged = true;
 }
 
 void TView::getCommands(TCommandSet &commands) { commands = curCommandSet; }

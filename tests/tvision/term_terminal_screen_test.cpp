@@ -182,8 +182,21 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
     }
     screen.flush();
     std::string delta = pty.takeOutput("Q");
-    EXPECT_LT(delta.size(), 50u) << delta;
-    EXPECT_TRUE(contains(delta, "\x1b[7;18H\x1b[93m\x1b[44mQ")) << delta;
+    EXPECT_LT(delta.size(), 30u) << delta;
+    EXPECT_TRUE(contains(delta, "\x1b[7;18H")) << delta;
+    EXPECT_TRUE(contains(delta, "\x1b[93m\x1b[44mQ")) << delta;
+    // The colours stay set between updates, and a cell two to the right is reached by
+    // writing the two between again.
+    write(screen, 20, 6, "R", 0x1E);
+    screen.flush();
+    EXPECT_EQ(pty.takeOutput("R"), "xxR");
+    // A cursor move alone is a move.
+    screen.setCursor({5, 2}, true, false);
+    screen.flush();
+    screen.setCursor({6, 2}, true, false);
+    pty.takeOutput();
+    screen.flush();
+    EXPECT_EQ(pty.takeOutput("H"), "\x1b[3;7H");
     // Nothing changed: nothing sent.
     screen.flush();
     EXPECT_EQ(pty.takeOutput(), "");
