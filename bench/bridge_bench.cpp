@@ -1,6 +1,5 @@
 #include "debugger/gdbbridge/bridge.h"
-#include "debugger/gdbbridge/engine_process.h"
-#include "debugger/gdbbridge/mi_record.h"
+#include "bench/raw_gdb.h"
 #include "tests/harness/fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -12,75 +11,18 @@
 
 namespace {
 
-const char *loopSource = R"(
-int main(void)
-{
-    volatile long i;
-    long sum = 0;
-    for (i = 0;; i++) {
-        sum += i;
-        sum ^= i;
-    }
-}
-)";
-
 std::string programPath;
 const char *benchProgramName() { return programPath.c_str(); }
-
-// A gdb driven with nothing but MI lines.
-class RawGdb {
-public:
-    bool start(const std::string &program)
-    {
-        std::string error;
-        if (!process_.start(pelix::gdb::EnginePath(), error))
-            return false;
-        waitFor("(gdb)");
-        send("-file-exec-and-symbols " + program, "^done");
-        send("-break-insert main", "^done");
-        send("-exec-run", "*stopped");
-        return true;
-    }
-    void next() { send("-exec-next", "*stopped"); }
-
-private:
-    void send(const std::string &command, const char *until)
-    {
-        process_.writeLine(command);
-        waitFor(until);
-        waitFor("(gdb)");
-    }
-    void waitFor(const char *start)
-    {
-        for (;;) {
-            size_t end;
-            while ((end = lines_.find('\n')) != std::string::npos) {
-                std::string line = lines_.substr(0, end);
-                lines_.erase(0, end + 1);
-                if (line.starts_with(start))
-                    return;
-            }
-            pelix::gdb::EngineProcess::Input input;
-            if (!process_.wait(10000, {}, input) || input.timedOut)
-                return;
-            lines_ += input.lines;
-        }
-    }
-    pelix::gdb::EngineProcess process_;
-    std::string lines_;
-};
 
 } // namespace
 
 static void BM_StepOverThroughBridgeVersusRawNext(benchmark::State &state)
 {
     pelix::test::TempDir dir;
-    std::string source = dir.write("loop.c", loopSource);
+    std::string source = dir.write("loop.c", pelix::bench::loopSource);
     programPath = dir.path() + "/loop";
-    int status = 0;
-    pelix::test::runCommand("gcc -g -O0 -no-pie -o " + programPath + " " + source, &status);
-    RawGdb raw;
-    if (status != 0 || !InitGdbEngine() || !raw.start(programPath)) {
+    pelix::bench::RawGdb raw;
+    if (!pelix::bench::compileProgram(source, programPath) || !InitGdbEngine() || !raw.start(programPath)) {
         state.SkipWithError("cannot compile the program or start gdb");
         return;
     }

@@ -1,15 +1,18 @@
 // Loading a large LF-only C source: read, line-end conversion and the C line-state scan,
-// against `wc -l` on the same file in the same run.
+// against `wc -l` on the same file in the same run. Run alone with
+//   build/bench/pelix_bench --benchmark_filter=LoadLarge
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
-#include "mainsrc/editor_text.h"
+#include "bench/loaded_text.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -54,41 +57,75 @@ const std::string &largeSource()
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double timeWcLines(const std::string &file)
+// Processor time (user and system) of this process, and of its waited-for children.
+double processorSeconds(int who)
 {
-    double best = 1e9;
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The floor: `wc -l` on the file, best of three, in elapsed and in processor time (on a
+// busy machine only the second compares fairly).
+struct Floor {
+    double elapsed = 1e9, processor = 1e9;
+};
+
+Floor timeWcLines(const std::string &file)
+{
+    Floor best;
     for (int i = 0; i < 3; ++i) {
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(pelix::test::runCommand("wc -l < '" + file + "'"));
-        best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
+        double cpuStart = processorSeconds(RUSAGE_CHILDREN);
+        benchmark::DoNotOptimize(pelix::test::runCommand("exec wc -l < '" + file + "'"));
+        best.processor = std::min(best.processor, processorSeconds(RUSAGE_CHILDREN) - cpuStart);
+        best.elapsed = std::min(best.elapsed, seconds(std::chrono::steady_clock::now() - start));
     }
     return best;
 }
 
-struct LoadedText : EditorText {
-    explicit LoadedText(const std::string &file)
-    {
-        initBuffer();
-        isValid = buffer != nullptr;
-        scanLine = scanLineC;
-        std::strncpy(fileName, file.c_str(), sizeof fileName - 1);
-    }
-    size_t memoryUsed() const
-    {
-        return bufSize + size_t(lineTable.capacity) * (sizeof(uint16_t) + sizeof(uint32_t)) + editLineSize + 4;
-    }
-};
+// The process's peak resident memory since the last resetPeakMemory, in bytes.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+size_t peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
+
+size_t currentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:"))
+            return size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
 
 void BM_LoadLargeLfOnlySource(benchmark::State &state)
 {
     const std::string &file = largeSource();
-    const double wc = timeWcLines(file);
-    double best = 1e9;
-    size_t memory = 0, lines = 0, bytes = 0;
+    const Floor wc = timeWcLines(file);
+    const double fileBytes = double(std::filesystem::file_size(file));
+    double best = 1e9, bestProcessor = 1e9;
+    size_t memory = 0, lines = 0, peak = 0;
     for (auto _ : state) {
+        size_t before = currentMemory();
+        resetPeakMemory();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = processorSeconds(RUSAGE_SELF);
         auto editor = std::make_unique<LoadedText>(file);
         bool loaded = editor->loadFile(false);
+        double processor = processorSeconds(RUSAGE_SELF) - cpuStart;
         double elapsed = seconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(elapsed);
         if (!loaded) {
@@ -96,18 +133,25 @@ void BM_LoadLargeLfOnlySource(benchmark::State &state)
             return;
         }
         best = std::min(best, elapsed);
+        bestProcessor = std::min(bestProcessor, processor);
         memory = editor->memoryUsed();
         lines = editor->lineTable.count;
-        bytes = editor->bufLen;
+        peak = std::max(peak, peakMemory() - std::min(before, peakMemory()));
     }
-    state.counters["wc_l_s"] = wc;
+    // What the editor may hold: 1.1 times the file and 8 bytes a line.
+    const double allowance = 1.1 * fileBytes + 8.0 * double(lines);
+    state.counters["wc_l_s"] = wc.elapsed;
     state.counters["load_s"] = best;
-    state.counters["ratio"] = best / wc;
-    state.counters["memory_MiB"] = double(memory) / (1 << 20);
-    state.counters["text_MiB"] = double(bytes) / (1 << 20);
-    state.counters["lines"] = double(lines);
-    std::printf("load %.3f s, wc -l %.3f s, ratio %.1f; memory %.1f MiB for %.1f MiB of text in %zu lines\n", best,
-                wc, best / wc, double(memory) / (1 << 20), double(bytes) / (1 << 20), lines);
+    state.counters["ratio"] = best / wc.elapsed;
+    state.counters["ratio_cpu"] = bestProcessor / wc.processor;
+    state.counters["memory_x_file"] = double(memory) / fileBytes;
+    state.counters["memory_x_allowance"] = double(memory) / allowance;
+    state.counters["peak_x_file"] = double(peak) / fileBytes;
+    std::printf("load %.3f s (processor %.3f s), wc -l %.3f s (processor %.3f s): ratio %.1f (processor %.1f)\n"
+                "editor memory %.2f x the file (%.2f x the allowance of 1.1 x file + 8 bytes a line), "
+                "process peak %.2f x the file; %zu lines\n",
+                best, bestProcessor, wc.elapsed, wc.processor, best / wc.elapsed, bestProcessor / wc.processor,
+                double(memory) / fileBytes, double(memory) / allowance, double(peak) / fileBytes, lines);
 }
 
 } // namespace

@@ -91,6 +91,26 @@ static void BM_TerminalOneCellChange(benchmark::State &state)
 }
 BENCHMARK(BM_TerminalOneCellChange)->Unit(benchmark::kMicrosecond);
 
+// An editor's arrow key: the cursor moves one cell to the right and back, and the
+// indicator's column number in the frame changes with it.
+static void BM_TerminalCursorMove(benchmark::State &state)
+{
+    CountedTerminal terminal;
+    TTerminalScreen &screen = terminal.screen();
+    fillScreen(screen, 'x', 0x1E);
+    screen.setCursor({40, 10}, true, false);
+    screen.flush();
+    terminal.takeBytes();
+    int column = 40;
+    measureUpdates(state, terminal, [&] {
+        column ^= 1;
+        TScreenCell digit{uchar('1' + (column & 1)), 0x1F};
+        screen.writeCells(12, 58, &digit, 1);
+        screen.setCursor({column, 10}, true, false);
+    });
+}
+BENCHMARK(BM_TerminalCursorMove)->Unit(benchmark::kMicrosecond);
+
 // Every cell of a 200x60 screen changes between updates.
 static void BM_TerminalFullRedraw(benchmark::State &state)
 {

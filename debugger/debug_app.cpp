@@ -3,6 +3,8 @@
 #include "debugger/app_commands.h"
 #include "debugger/app_palette.h"
 #include "debugger/debugger_commands.h"
+#include "debugger/screen_handover.h"
+#include "debugger/termination.h"
 #include "mainsrc/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
@@ -148,6 +150,10 @@ TPalette &TDebugApp::getPalette() const
 void TDebugApp::idle()
 {
     TApplication::idle();
+    KeepProgramTerminalIdle();
+    DrainSignalWake();
+    if (AnswerTerminationRequest())
+        return;
     if (TakeInterruptRequest())
         AskToInterrupt();
 }

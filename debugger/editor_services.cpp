@@ -4,11 +4,19 @@
 #include "debugsupport/heap_string.h"
 #include "debugsupport/temp_files.h"
 #include "dialogs/piped_input_line.h"
+#include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/include_opener.h"
+#include "mainsrc/keytrans/key_assign.h"
+#include "mainsrc/macro_runtime.h"
+#include "mainsrc/mli_editor.h"
 #include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/desktop.h"
+#include "tvision/msg_box.h"
+
+#include <cstdarg>
 
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +31,50 @@ int locateSource(const char *name, char *&found)
     FreeString(&baseName);
     if (!located)
         return 0;
-    found = new char[std::strlen(path) + 1];
-    std::strcpy(found, path);
+    found = NewString(path);
     return 1;
 }
 
 std::string translate(const char *text) { return TranslateText(text); }
+
+// The file named at the cursor of an editor opens in a source window.
+bool openSourceWindow(const char *fileName) { return OpenSourceFile(fileName, 1, 0, 0) != 0; }
+
+// The key-assignment dialog offers the macros the interpreter has defined.
+TCollection *definedMacros() { return GetMacroCollection(); }
+
+// The source windows never edit, so the editor's questions are answered Cancel; but a
+// file that could not be loaded is said, instead of leaving an empty window.
+unsigned answerEditorQuestion(int question, ...)
+{
+    va_list arguments;
+    va_start(arguments, question);
+    switch (question) {
+    case edOutOfMemory:
+        messageBox(TranslateText("Not enough memory to load the file."), mfError | mfOKButton);
+        break;
+    case edReadError:
+        messageBox(mfError | mfOKButton, TranslateText("Could not read the file %s."), va_arg(arguments, const char *));
+        break;
+    case edLineTooLong:
+        messageBox(TranslateText("The file has a line longer than 65535 bytes and cannot be shown."),
+                   mfError | mfOKButton);
+        break;
+    case edExpansionTooLarge: {
+        const char *name = va_arg(arguments, const char *);
+        unsigned long limit = va_arg(arguments, unsigned long);
+        messageBox(mfError | mfOKButton,
+                   TranslateText("%s was not loaded: it expands to more than %lu bytes, far more than "
+                                 "compressed text does."),
+                   name, limit);
+        break;
+    }
+    default:
+        break;
+    }
+    va_end(arguments);
+    return cmCancel;
+}
 
 } // namespace
 
@@ -60,6 +106,10 @@ void InstallEditorServices()
     editorHostServices.locateSourceFile = &locateSource;
     editorHostServices.runExternalCommand = &RunExternalCommand;
     editorHostServices.translate = &translate;
+    editorDialog = &answerEditorQuestion;
     // Input lines pull further characters from the word last taken from a source window.
     pipedWordChar = &TCEditor::pipedEditorChar;
+    HostOpenFileWindow = &openSourceWindow;
+    InstallEditorNotices();
+    keyAssignMacroNames = &definedMacros;
 }

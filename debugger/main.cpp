@@ -75,6 +75,8 @@ int main(int argc, char **argv)
     TScreen::setBackend(terminal.get());
     auto *application = new TDebugApp;
     InstallInterruptHandler();
+    InstallTerminationHandler();
+    terminal->watchDescriptor(SignalWakeFd());
 
     configFileName = options.configFileName;
     ApplySessionSettings(LoadStartupSettings(options));

@@ -2,10 +2,16 @@
 
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/program_terminal.h"
+#include "debugger/gdbbridge/run_control.h"
+#include "platform/interrupt_request.h"
 #include "tvision/application.h"
+#include "tvision/screen.h"
+#include "tvision/terminal_screen.h"
 
 #include <chrono>
-#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <string>
 #include <termios.h>
@@ -17,21 +23,27 @@ using Clock = std::chrono::steady_clock;
 
 bool marked = false;    // the bridge handed the interface over
 bool handedOver = false; // and the terminal really went to the program
+bool interruptSent = false;  // this run was interrupted for PELIX's end
 Clock::time_point markedAt;
+Clock::time_point lastCtrlC;
+bool ctrlCSeen = false;
 termios savedTerminal;
 // The program's last unfinished output line: the terminal may put the cursor back to
 // the start of that line when it is handed over again.
 std::string unfinishedLine;
 constexpr size_t unfinishedLineLimit = 1024;
 bool terminalSaved = false;
+TPoint sizeGivenToProgram;
 
 TApplication *app() { return static_cast<TApplication *>(TProgram::application); }
 
-bool keyWaiting()
+bool readable(int fd)
 {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    return poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
+    pollfd poller = {fd, POLLIN, 0};
+    return fd >= 0 && poll(&poller, 1, 0) > 0 && (poller.revents & POLLIN);
 }
+
+bool keyWaiting() { return readable(STDIN_FILENO); }
 
 void writeOut(const std::string &text)
 {
@@ -79,14 +91,66 @@ void rewriteUnfinishedLine()
     (void)!write(STDOUT_FILENO, text.data(), text.size());
 }
 
-void giveTerminalToProgram()
+// The user screen: the interface gives the terminal back and what the program wrote
+// since it was last shown follows on the program's own screen.
+void showProgramScreen()
 {
     if (app())
         app()->suspend();
     enterRawInput();
-    CopyTerminalSize(STDIN_FILENO);
     rewriteUnfinishedLine();
-    handedOver = true;
+    writeOut(TakeProgramOutput());
+}
+
+void showInterfaceAgain()
+{
+    leaveRawInput();
+    if (app())
+        app()->resume();  // at the terminal's size of now
+    RedrawAll();
+}
+
+// A resize, whoever has the screen, reaches the program as its terminal's new size.
+void passResizeOn()
+{
+    if (!readable(TTerminalScreen::resizeWakeFd()))
+        return;
+    TTerminalScreen::drainResizeWake();
+    CopyTerminalSize(STDIN_FILENO);
+}
+
+void interruptProgram()
+{
+    if (pid_t pid = GetInferiorPid(); pid > 0)
+        kill(pid, SIGINT);
+}
+
+// Passes one read of keys on. A program that reads Ctrl+C as a byte gets the first one;
+// a second within a second interrupts it instead, as the Break key would.
+void forwardKeys(const char *keys, size_t length)
+{
+    if (ProgramTerminalMakesSignals()) {
+        ForwardKeysToProgram(keys, length);
+        return;
+    }
+    while (length > 0) {
+        const char *ctrlC = static_cast<const char *>(std::memchr(keys, '\003', length));
+        size_t before = ctrlC ? size_t(ctrlC - keys) : length;
+        ForwardKeysToProgram(keys, before);
+        if (!ctrlC)
+            return;
+        auto now = Clock::now();
+        if (ctrlCSeen && now - lastCtrlC <= std::chrono::milliseconds(doubleCtrlCMs)) {
+            ctrlCSeen = false;
+            interruptProgram();
+        } else {
+            ctrlCSeen = true;
+            lastCtrlC = now;
+            ForwardKeysToProgram(ctrlC, 1);
+        }
+        keys = ctrlC + 1;
+        length -= before + 1;
+    }
 }
 
 void relayKeys()
@@ -96,17 +160,42 @@ void relayKeys()
         ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
         if (n <= 0)
             break;
-        ForwardKeysToProgram(keys, size_t(n));
+        forwardKeys(keys, size_t(n));
     }
+}
+
+void giveTerminalToProgram()
+{
+    showProgramScreen();
+    handedOver = true;
+    ctrlCSeen = false;
 }
 
 } // namespace
 
-void InstallScreenHandOver() { SetProgramRunsHook(&RelayProgramTerminal, STDIN_FILENO); }
+int HandOverDelayMs()
+{
+    static const int delay = [] {
+        const char *given = std::getenv("PELIX_HANDOVER_DELAY_MS");
+        int value = given ? std::atoi(given) : 0;
+        return value > 0 ? value : 150;
+    }();
+    return delay;
+}
+
+void InstallScreenHandOver()
+{
+    SetProgramRunsHook(&RelayProgramTerminal,
+                       {STDIN_FILENO, TTerminalScreen::resizeWakeFd(), SignalWakeFd()});
+    CopyTerminalSize(STDIN_FILENO);
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->watchDescriptor(ProgramTerminalFd());
+}
 
 void SuspendApplication()
 {
     marked = true;
+    interruptSent = false;
     markedAt = Clock::now();
 }
 
@@ -114,48 +203,67 @@ void ResumeApplication()
 {
     marked = false;
     if (!handedOver)
-        return;
-    DrainProgramOutput();
+        return;  // the interface never left the screen; the output stays kept
     writeOut(TakeProgramOutput());
-    leaveRawInput();
     handedOver = false;
-    if (app())
-        app()->resume();
-    RedrawAll();
+    showInterfaceAgain();
 }
 
 bool ScreenHandedOver() { return handedOver; }
 
-void RelayProgramTerminal()
+int RelayProgramTerminal()
 {
+    passResizeOn();
+    DrainSignalWake();  // the requests stay; the event loop answers them after the run
+    if (TerminationRequested() && !interruptSent) {
+        // PELIX is to end: the program stops, then the Quit command's way ends it all.
+        interruptSent = true;
+        interruptProgram();
+    }
     if (!marked)
-        return;
-    std::string output = TakeProgramOutput();
+        return -1;
     if (!handedOver) {
-        bool due = Clock::now() - markedAt >= std::chrono::milliseconds(handOverDelayMs);
-        if (output.empty() && !due && !keyWaiting())
-            return;
+        auto due = markedAt + std::chrono::milliseconds(HandOverDelayMs()) - Clock::now();
+        if (due > Clock::duration::zero() && !keyWaiting())
+            return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
         giveTerminalToProgram();
     }
-    writeOut(output);
+    writeOut(TakeProgramOutput());
     relayKeys();
+    return -1;
+}
+
+void KeepProgramTerminalIdle()
+{
+    DrainProgramOutput();
+    TPoint size = {TScreen::screenWidth, TScreen::screenHeight};
+    if (size != sizeGivenToProgram) {
+        sizeGivenToProgram = size;
+        CopyTerminalSize(STDIN_FILENO);
+    }
 }
 
 void ShowUserScreen()
 {
-    if (app())
-        app()->suspend();
-    enterRawInput();
-    rewriteUnfinishedLine();
-    DrainProgramOutput();
-    writeOut(TakeProgramOutput());
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    while (poll(&input, 1, -1) < 0) {
+    showProgramScreen();
+    // Until a key; what the program's children write meanwhile is shown as it comes.
+    for (;;) {
+        pollfd fds[] = {{STDIN_FILENO, POLLIN, 0},
+                        {ProgramTerminalFd(), POLLIN, 0},
+                        {TTerminalScreen::resizeWakeFd(), POLLIN, 0},
+                        {SignalWakeFd(), POLLIN, 0}};
+        if (poll(fds, 4, -1) < 0)
+            continue;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
+            break;
+        if (fds[1].revents & POLLIN)
+            writeOut(TakeProgramOutput());
+        passResizeOn();
+        if (fds[3].revents & POLLIN)
+            break;  // a signal: the event loop answers it
     }
     char discard[64];
-    (void)!read(STDIN_FILENO, discard, sizeof discard);
-    leaveRawInput();
-    if (app())
-        app()->resume();
-    RedrawAll();
+    if (keyWaiting())
+        (void)!read(STDIN_FILENO, discard, sizeof discard);
+    showInterfaceAgain();
 }

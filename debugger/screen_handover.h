@@ -1,22 +1,31 @@
 #pragma once
 // Handing the terminal to the program while it runs. The suspend hook only marks the
 // interface as handed over; the terminal really goes to the program when it still runs
-// after a short delay, or at once when it writes output or the user types. Until the
-// program stops, the user's keys are relayed to its pseudo-terminal and its output to
-// the screen. A step that stops sooner never leaves the interface's screen.
+// after a short delay, or at once when the user types. Until the program stops, the
+// user's keys are relayed to its pseudo-terminal and its output to the screen. A step
+// that stops sooner never leaves the interface's screen: what it printed is kept for the
+// user screen and the next hand-over. The pseudo-terminal always has the real terminal's
+// size.
 
-// How long a run may last before the terminal is handed over.
-inline constexpr int handOverDelayMs = 150;
+// How long a run may last before the terminal is handed over: 150 ms, or the
+// milliseconds in $PELIX_HANDOVER_DELAY_MS (tests on a busy machine).
+int HandOverDelayMs();
+// Two Ctrl+C this close together interrupt a program that reads Ctrl+C as a byte.
+inline constexpr int doubleCtrlCMs = 1000;
 
-// Installs the relay with the bridge.
+// Installs the relay with the bridge and has the event loop wake for the program's output.
 void InstallScreenHandOver();
 // The suspendScreen and resumeScreen hooks.
 void SuspendApplication();
 void ResumeApplication();
-// Called again and again while a run command waits for the program.
-void RelayProgramTerminal();
+// Called while a run command waits for the program; returns when it wants to be called
+// again (milliseconds, -1: only when something happens).
+int RelayProgramTerminal();
 // True while the terminal really belongs to the program.
 bool ScreenHandedOver();
+// The event loop's idle work: keeps what the stopped program (or a child of it) writes,
+// and passes a new terminal size on to the program.
+void KeepProgramTerminalIdle();
 
 // The program's screen until the next key or mouse click (Alt+F5).
 void ShowUserScreen();

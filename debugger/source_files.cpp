@@ -30,6 +30,7 @@ bool fileExists(const std::string &name)
     return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Takes over a heap string.
 std::string heapText(char *text)
 {
     std::string copy = text ? text : "";
@@ -160,7 +161,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         if (foundName.empty())
             return 0;
     }
-    if (!window) {
+    bool newWindow = !window;
+    if (newWindow) {
         TRect bounds = deskTop->getExtent();
         bounds.b.y -= 7;
         window = new TSourceWindow(bounds, foundName.c_str(), 0);
@@ -171,28 +173,38 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     if (markExecution) {
         executionEditor = editor;
         executionLine = line - 1;
+        editor->dropLineMark();
     }
-    deskTop->lock();
+    // Holding the desktop's drawing back costs a redraw of it all; a window that is in
+    // front already draws only what changes in it.
+    bool holdDrawing = deskTop->current != window;
+    if (holdDrawing)
+        deskTop->lock();
     editor->gotoPosition(0, line - 1, false);
     editor->gotoLine(line, true);
     editor->trackCursor(false);
     int row = editor->cursorY - editor->delta.y;
     if (row == 0 || row == editor->size.y - 1)
         editor->trackCursor(true);
-    editor->update(4);
+    // Moving to the line drew it (with the execution mark) and scrolling redrew the view;
+    // a window showing the program's stop needs nothing more.
+    if (newWindow || !markExecution)
+        editor->update(4);
     window->select();
     if (quiet && previous)
         previous->select();
-    deskTop->unlock();
+    if (holdDrawing)
+        deskTop->unlock();
     return 1;
 }
 
 void ClearExecutionMark()
 {
     TSourceEditor *editor = executionEditor;
+    int line = executionLine;
     executionLine = -1;
     if (editor)
-        editor->update(4);
+        editor->redrawLine(line);
 }
 
 void TrackSourceCursor()

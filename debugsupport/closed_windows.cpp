@@ -79,7 +79,7 @@ void KeepWindowImage(TWindow *window, uchar kind)
     record->title = NewString(window->getTitle(titleLimit));
     record->imageSize = uint32_t(stream.size());
     record->image = new uchar[stream.size()];
-    std::memcpy(record->image, stream.buffer(), stream.size());
+    std::copy_n(stream.buffer(), stream.size(), record->image);
     record->kind = kind;
     closedList().atInsert(0, record);
     trimToLimit();
@@ -166,7 +166,7 @@ void ReadClosedWindows(ipstream &is)
         delete[] title;
         record->imageSize = size;
         record->image = new uchar[size];
-        std::memcpy(record->image, image.data(), size);
+        std::copy(image.begin(), image.end(), record->image);
         record->kind = 1;
         closedList().insert(record);
     }

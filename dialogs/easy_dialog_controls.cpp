@@ -59,7 +59,10 @@ public:
     void setData(void *rec) override
     {
         Base::setData(rec);
-        this->focusItemCentered(static_cast<TListBoxRec *>(rec)->selection);
+        // The record sits in a dialog's packed data, not necessarily aligned.
+        TListBoxRec record;
+        std::memcpy(&record, rec, sizeof record);
+        this->focusItemCentered(record.selection);
     }
 };
 

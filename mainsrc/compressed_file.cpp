@@ -1,6 +1,9 @@
 #include "mainsrc/compressed_file.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/regular_file.h"
 
 #include "mainsrc/editor_text.h"
 
@@ -40,6 +43,9 @@ public:
                 noMemory = true;
                 return false;
             }
+            // A block that came out bigger is still filled only up to the limit.
+            if (capacity_ > limit_)
+                capacity_ = size_t(limit_);
         }
         next = block_ + used_;
         room = capacity_ - used_;
@@ -232,10 +238,17 @@ ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t len
     return status;
 }
 
+uint64_t ExpansionLimit(uint64_t packedSize)
+{
+    uint64_t limit = std::max(expansionFloor, packedSize > UINT64_MAX / expansionRatio ? UINT64_MAX
+                                                                                      : packedSize * expansionRatio);
+    return std::min<uint64_t>(limit, EditorText::maxTextLength);
+}
+
 namespace {
 bool readWholeFile(const char *name, std::string &contents)
 {
-    FILE *file = std::fopen(name, "rb");
+    FILE *file = OpenRegularStream(name);
     if (!file)
         return false;
     char piece[16300];
@@ -255,7 +268,7 @@ int ExpandCompressedFile(const char *destination, const char *source)
     if (!readWholeFile(source, packed))
         return 2;
     ExpandStatus status = expandCompressed(detectCompression(packed.data(), packed.size()), packed.data(),
-                                           packed.size(), text, EditorText::maxTextLength);
+                                           packed.size(), text, ExpansionLimit(packed.size()));
     if (status == ExpandStatus::noMemory)
         return 1;
     if (status != ExpandStatus::ok)

@@ -34,6 +34,12 @@ ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t len
 ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length, ExpandOutput &out,
                               uint64_t maxOutput, size_t &produced);
 
+// The most a compressed file of `packedSize` bytes may expand to. Text compresses far
+// less than a decompression bomb does, so the output is held to a multiple of the input,
+// with a floor so that small files of very repetitive text still load.
+constexpr uint64_t expansionRatio = 64, expansionFloor = uint64_t(16) << 20;
+uint64_t ExpansionLimit(uint64_t packedSize);
+
 // Expands the file `source` into the new file `destination`. Returns 0 on success,
 // 1 out of memory, 2 the source cannot be read, 3 the destination cannot be written,
 // 4 the compressed data is damaged or expands beyond the text limit.

@@ -242,8 +242,13 @@ void TCEditor::copyRectangle(bool record)
         out += width;
         line = end;
     }
-    if (record)
-        addUndo(undoMotion); // the copy itself changes no text
+    if (record && !undoSuspended) {
+        // The copy changes no text; undo brings the copy before back.
+        addUndo(undoRectCopy);
+        UndoRecord &current = undoRing[undoCurrent];
+        current.rectCopyBefore = cloneRectangle(rectCopy);
+        current.rectCopyAfter = cloneRectangle(copy);
+    }
     delete[] rectCopy;
     rectCopy = copy;
     enableCommand(cmcSelRectPaste);
@@ -256,7 +261,7 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
     commitEditLine();
     y2 = std::min<int32_t>(y2, int32_t(lastLine));
     if (record)
-        addUndo(undoMotion);
+        beginRewrite();
     gotoPosition(x1, y1, false);
     if (cursorY < delta.y)
         trackCursor(true);
@@ -271,12 +276,14 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
             continue;
         const bool savedPurge = DontPurgeSpaces;
         DontPurgeSpaces = true;
-        deleteRange(from, to, record && undoEnabled);
+        deleteRange(from, to, false);
         DontPurgeSpaces = savedPurge;
     }
     gotoPosition(x1, y1, false);
     rectHidden = true;
     update(4);
+    if (record)
+        endRewrite(undoRectDelete);
 }
 
 void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bool record)
@@ -291,9 +298,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
         return;
     }
     if (record)
-        addUndo(undoMotion);
-    const bool savedUndo = undoEnabled;
-    undoEnabled = record && savedUndo;
+        beginRewrite();
     const char *row = copy + rectHeaderSize;
     for (uint32_t r = 0; r < rows; ++r, row += width) {
         gotoPosition(column, line + int32_t(r), false);
@@ -306,9 +311,8 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
                 --length;
         gotoPosition(column, line + int32_t(r), false);
         if (length)
-            insertText(row, 0, length, undoEnabled, false, true);
+            insertText(row, 0, length, false, false, true);
     }
-    undoEnabled = savedUndo;
     rectX1 = column;
     rectY1 = line;
     rectX2 = column + int32_t(width);
@@ -316,6 +320,8 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
     rectHidden = false;
     gotoPosition(column, line, false);
     update(4);
+    if (record)
+        endRewrite(undoRectPaste);
 }
 
 void TCEditor::runBlockCommand(ushort command)
@@ -380,7 +386,7 @@ void TCEditor::runBlockCommand(ushort command)
         break;
     case cmcSelRectStart:
     case cmcSelRectEnd:
-        addUndo(undoInsMode);
+        addUndo(command == cmcSelRectStart ? undoRectStart : undoRectEnd);
         (command == cmcSelRectStart ? rectX1 : rectX2) = cursorX;
         (command == cmcSelRectStart ? rectY1 : rectY2) = cursorY;
         rectHidden = false;
@@ -388,7 +394,7 @@ void TCEditor::runBlockCommand(ushort command)
         update(4);
         break;
     case cmcSelRectHide:
-        addUndo(undoInsMode);
+        addUndo(undoRectHide);
         rectHidden = !rectHidden;
         updateRectCommands();
         update(4);

@@ -1,11 +1,12 @@
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_text.h"
+#include "mainsrc/line_end_conversion.h"
 
 EditorOptionDefaults EditorText::classDefaults;
 
@@ -106,63 +107,30 @@ bool EditorText::setBufSize(uint32_t needed)
     return true;
 }
 
-// Makes every line end CR LF in one pass: a bare LF gets a CR before it, a bare CR an
-// LF after it. Insertion points are found first, the buffer is grown once and the text
-// is spread out from its end, so the cost is linear in the text.
-bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul)
+// Makes every line end CR LF: the buffer is grown once and the text spread out in place.
+bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds)
 {
-    char *text = buffer;
-    sawNul = length && std::memchr(text, 0, length) != nullptr;
-    std::vector<uint32_t> insertAt; // source offsets that get a byte before them
-    // The next CR is looked up only once the scan has passed the last one found, so the
-    // text is read once for LFs and once for CRs.
-    auto findCr = [&](uint32_t from) {
-        const void *cr = from < length ? std::memchr(text + from, '\r', length - from) : nullptr;
-        return cr ? uint32_t(static_cast<const char *>(cr) - text) : length;
-    };
-    uint32_t nextCr = findCr(0);
-    uint32_t pos = 0;
-    while (pos < length) {
-        const char *lf = static_cast<const char *>(std::memchr(text + pos, '\n', length - pos));
-        uint32_t lfPos = lf ? uint32_t(lf - text) : length;
-        while (nextCr < lfPos) {
-            bool pairedWithLf = nextCr + 1 == lfPos && lfPos < length;
-            if (!pairedWithLf)
-                insertAt.push_back(nextCr + 1);
-            nextCr = findCr(nextCr + 1);
-        }
-        if (lfPos < length && (lfPos == 0 || text[lfPos - 1] != '\r'))
-            insertAt.push_back(lfPos);
-        pos = lfPos + 1;
-    }
-    if (insertAt.empty())
+    LineEndCounts counts = countLineEnds(buffer, length);
+    sawNul = counts.nul;
+    lineEnds = counts.lineEnds;
+    if (counts.insertions() == 0)
         return true;
-
-    uint64_t newLength = uint64_t(length) + insertAt.size();
+    uint64_t newLength = uint64_t(length) + counts.insertions();
     if (newLength > maxTextLength || !setBufSize(uint32_t(newLength))) {
         if (newLength > maxTextLength)
             editorDialog(edOutOfMemory, (unsigned long)newLength);
         return false;
     }
-    text = buffer;
-    uint32_t srcEnd = length;
-    uint32_t dstEnd = uint32_t(newLength);
-    for (size_t k = insertAt.size(); k-- > 0;) {
-        uint32_t at = insertAt[k];
-        uint32_t run = srcEnd - at;
-        dstEnd -= run;
-        std::memmove(text + dstEnd, text + at, run);
-        // A bare LF gets its CR before it; a bare CR is followed by the LF.
-        bool beforeLf = run > 0 && text[dstEnd] == '\n';
-        text[--dstEnd] = beforeLf ? '\r' : '\n';
-        srcEnd = at;
-    }
+    spreadToCrLf(buffer, length, counts.insertions());
     length = uint32_t(newLength);
     return true;
 }
 
-bool EditorText::scanLines(uint32_t length, uint32_t &longest)
+bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest)
 {
+    // One more line after the last line end; the table is not grown step by step.
+    if (lineTable.capacity < lineEnds + 1 && lineEnds < UINT32_MAX)
+        lineTable.resizeTable(uint32_t(lineEnds + 1));
     EditorNotices &notices = editorNotices();
     const bool showProgress = length > progressThreshold;
     const uint32_t progressStep = length / 110;
@@ -215,6 +183,16 @@ void EditorText::makeEmptyText()
 
 void EditorText::setBufferLength(uint32_t length)
 {
+    bool sawNul = false;
+    uint64_t lineEnds = 0;
+    bool normalised = !buffer || normaliseLineEnds(length, sawNul, lineEnds);
+    adoptCrLfText(normalised ? length : 0, sawNul, lineEnds);
+    if (!normalised)
+        isValid = false;
+}
+
+void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds)
+{
     bufLen = length;
     blockStart = blockEnd = 0;
     drawStart = 0;
@@ -226,14 +204,6 @@ void EditorText::setBufferLength(uint32_t length)
         makeEmptyText();
         return;
     }
-
-    bool sawNul = false;
-    if (!normaliseLineEnds(length, sawNul)) {
-        isValid = false;
-        makeEmptyText();
-        return;
-    }
-    bufLen = length;
     buffer[bufLen] = 0; // no reader runs past the text
     if (sawNul)
         editorNotices().messageBox(EditorNotices::warning,
@@ -244,7 +214,7 @@ void EditorText::setBufferLength(uint32_t length)
     uint32_t longest = 0;
     if (length == 0) {
         lineTable.setLine(0, 0, 0);
-    } else if (!scanLines(length, longest)) {
+    } else if (!scanLines(length, lineEnds, longest)) {
         isValid = false;
         makeEmptyText();
         return;

@@ -40,7 +40,7 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
         return;
     }
     if (recordUndo)
-        addUndo(undoOpenDelete, buffer + start);
+        recordSplice(undoBufferDeleted, start, buffer + start, end - start, nullptr, 0);
 
     cursorY = int32_t(startLine);
     curLineStart = buffer + (start - startColumn);
@@ -73,9 +73,6 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
         else if (mark > start)
             mark = start;
     }
-    if (recordUndo)
-        addUndo(undoBufferDeleted, buffer + end);
-
     std::memmove(buffer + start, buffer + end, bufLen - end);
     bufLen -= length;
     buffer[bufLen] = 0;
@@ -125,10 +122,9 @@ void TCEditor::deleteInEditLine(char *start, char *end, int32_t newColumn)
 {
     if (readOnly || !inEdit || start >= end)
         return;
-    if (undoEnabled) {
-        addUndo(undoOpenDelete, start);
-        addUndo(undoEditLineDeleted, end);
-    }
+    if (undoEnabled)
+        recordSplice(undoEditLineDeleted, uint32_t(curLineStart - buffer) + uint32_t(start - editLine), start,
+                     uint32_t(end - start), nullptr, 0);
     if (newColumn >= 0)
         cursorX = newColumn;
     const uint32_t from = uint32_t(start - editLine);

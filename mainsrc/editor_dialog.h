@@ -24,4 +24,5 @@ enum EditorQuestion {
     edNoPMacrosAvail = 29,
     edChoosePMacro = 30,    // PseudoMacroChoice *: the list and the chosen index
     edCreateTempFailed = 34,
+    edExpansionTooLarge = 35, // const char *: the file name; unsigned long: the limit
 };

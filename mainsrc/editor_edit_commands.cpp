@@ -31,7 +31,8 @@ void TCEditor::runEditingCommand(ushort command)
         profileEditor();
         break;
     default:
-        if (!runClipboardCommand(command) && !runTransformCommand(command) && !runIndentCommand(command))
+        if (!runClipboardCommand(command) && !runTransformCommand(command) && !runIndentCommand(command) &&
+            !runDeleteCommand(command))
             runBlockCommand(command);
         break;
     }

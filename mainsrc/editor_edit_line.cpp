@@ -6,8 +6,6 @@
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_text.h"
 
-bool EditorText::keepTrailingBlanks = false;
-
 namespace {
 constexpr unsigned answerYes = 12; // cmYes
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -208,6 +206,12 @@ void EditorText::startEditLine()
     editTail = uint32_t(std::strlen(editCursor));
 
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    if (padding > 0 && undoEnabled) {
+        // The blanks up to the cursor are part of the line now; what is typed there
+        // next is one undo step with them.
+        recordSplice(undoInserted, lineStart + length, nullptr, 0, editCursor - padding, padding);
+        attachNextUndo = true;
+    }
     const uint32_t lineEnd = lineStart + length;
     editSelStart = blockStart > lineEnd ? blockStart + padding : blockStart;
     editSelEnd = blockEnd > lineEnd ? blockEnd + padding : blockEnd;
@@ -254,11 +258,15 @@ void EditorText::commitEditLine()
     if (!inEdit)
         return;
     uint32_t length = uint32_t(std::strlen(editLine));
-    if (!DontPurgeSpaces && !keepTrailingBlanks) {
+    if (!DontPurgeSpaces) {
         uint32_t trimmed = length;
         while (trimmed > 0 && isBlank(editLine[trimmed - 1]))
             --trimmed;
         if (trimmed != length) {
+            // The purge belongs to the change that left the blanks there.
+            if (undoEnabled)
+                recordSplice(undoBufferDeleted, uint32_t(curLineStart - buffer) + trimmed, editLine + trimmed,
+                             length - trimmed, nullptr, 0, true);
             if (SeeTabs)
                 update(4);
             if (editBlockEnd > trimmed && editBlockEnd <= length)
@@ -266,12 +274,15 @@ void EditorText::commitEditLine()
             length = trimmed;
         }
     }
-    editLine[length++] = '\r';
-    editLine[length++] = '\n';
-    editLine[length] = 0;
-
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
     const uint32_t oldLength = lineTable.lengths[lineInEdit];
+    // A last line without a line end stays without one.
+    if (oldLength > lineLength(lineInEdit, curLineStart)) {
+        editLine[length++] = '\r';
+        editLine[length++] = '\n';
+    }
+    editLine[length] = 0;
+
     const int64_t difference = int64_t(length) - int64_t(oldLength);
     if (difference > 0 && !setBufSize(uint32_t(bufLen + difference)))
         return; // the line stays in edit; question 0 was asked
@@ -290,7 +301,9 @@ void EditorText::commitEditLine()
     }
     std::memcpy(line, editLine, length);
     inEdit = false;
+    attachNextUndo = false;
     lineTable.setLine(lineInEdit, uint16_t(length), editLineState);
+    limit.y = int32_t(lastLine + 1);
     bufLen = uint32_t(int64_t(bufLen) + difference);
     buffer[bufLen] = 0;
 }

@@ -82,6 +82,9 @@ void TCEditor::handleKey(TEvent &event)
     if (readOnly || ch == 0 || ch == '\n' || ch == '\r')
         return;
     ++lockCount;
+    // A selection that does not persist gives way to what is typed.
+    if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+        clipCut();
     if (!inEdit)
         startEditLine();
     if (inEdit) {

@@ -10,7 +10,8 @@ class TCEditor;
 struct EditorHostServices {
     void (*showMessageLine)(const char *text, const char *file, int line, int column, int flags) = nullptr;
     int (*runExternalCommand)(const char *command, int redirectError, int redirectOutput, int suspend) = nullptr;
-    // 1 with the found name in `found` (a new heap string), else 0.
+    // 1 with the found name in `found` (a new heap string from malloc, which the
+    // caller frees with free), else 0.
     int (*locateSourceFile)(const char *name, char *&found) = nullptr;
     // Translates a message text (the library's message translation).
     std::string (*translate)(const char *text) = nullptr;

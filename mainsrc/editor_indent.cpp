@@ -270,8 +270,10 @@ void TCEditor::backspaceUnindent(bool recordUndo)
             return;
         const bool tabInvolved = editCursor[-1] == '\t' || *editCursor == '\t';
         char *from = editCursor - 1;
+        if (recordUndo)
+            addUndo(undoBackspace, from, 0, uint32_t(curLineStart - buffer) + uint32_t(from - editLine));
         const bool savedUndo = undoEnabled;
-        undoEnabled = recordUndo;
+        undoEnabled = false;
         deleteInEditLine(from, editCursor, -1);
         undoEnabled = savedUndo;
         if (tabInvolved)
@@ -317,14 +319,18 @@ void TCEditor::rewriteLines(uint32_t first, uint32_t count, const std::string &t
     std::memmove(buffer + start + text.size(), buffer + start + oldLength, bufLen - start - oldLength);
     std::memcpy(buffer + start, text.data(), text.size());
     // Offsets inside the lines follow their text; offsets after them move by the total.
+    // shiftAt[i] is the change of the lines up to and including line i.
     auto follow = [&](uint32_t &offset) {
-        if (offset >= start + oldLength)
+        if (offset >= start + oldLength) {
             offset = uint32_t(offset + growth);
-        else if (offset > start) {
+        } else if (offset > start) {
             uint32_t line = 0, lineStart = start;
             while (line + 1 < count && offset >= lineStart + lineTable.lengths[first + line])
                 lineStart += lineTable.lengths[first + line++];
-            offset = uint32_t(std::max<int64_t>(int64_t(offset) + shiftAt[line], int64_t(lineStart)));
+            const int64_t before = line > 0 ? shiftAt[line - 1] : 0;
+            const int64_t own = shiftAt[line] - before;
+            const int64_t column = std::max<int64_t>(int64_t(offset - lineStart) + own, 0);
+            offset = uint32_t(int64_t(lineStart) + before + column);
         }
     };
     for (uint32_t &mark : bookmarks)
@@ -372,15 +378,6 @@ void TCEditor::indentBlock(const char *text, bool recordUndo)
     std::string prefix = text ? text : std::string(computedIndentWidth(first), ' ');
     if (prefix.empty())
         return;
-    if (recordUndo) {
-        addUndo(undoBlockIndent);
-        UndoRecord &record = undoRing[undoCurrent];
-        record.text = static_cast<char *>(std::malloc(prefix.size()));
-        if (record.text) {
-            std::memcpy(record.text, prefix.data(), prefix.size());
-            record.length = uint32_t(prefix.size());
-        }
-    }
     const uint32_t start = lineStartOffset(first);
     std::string rewritten;
     std::vector<uint32_t> lengths;
@@ -398,7 +395,11 @@ void TCEditor::indentBlock(const char *text, bool recordUndo)
         shifts.push_back(int64_t(prefix.size()) * (i + 1));
         offset += length;
     }
+    if (recordUndo)
+        beginRewrite();
     rewriteLines(first, count, rewritten, lengths, shifts);
+    if (recordUndo)
+        endRewrite(undoBlockIndent);
 }
 
 uint32_t TCEditor::computedUnindentWidth(uint32_t first) const
@@ -413,7 +414,7 @@ uint32_t TCEditor::computedUnindentWidth(uint32_t first) const
     return c;
 }
 
-void TCEditor::unindentBlock(uint32_t width, bool recordUndo, bool exact)
+void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
 {
     if (readOnly)
         return;
@@ -425,19 +426,6 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo, bool exact)
     if (width == 0)
         return;
     const uint32_t start = lineStartOffset(first);
-    if (recordUndo) {
-        addUndo(undoBlockUnindent);
-        UndoRecord &record = undoRing[undoCurrent];
-        // The block before, behind a 4-byte header holding the width.
-        const uint32_t length = std::min(blockEnd, bufLen) - start;
-        record.text = static_cast<char *>(std::malloc(4 + length));
-        if (record.text) {
-            std::memcpy(record.text, &width, 4);
-            std::memcpy(record.text + 4, buffer + start, length);
-            record.length = length;
-            record.offset = start;
-        }
-    }
     std::string rewritten;
     std::vector<uint32_t> lengths;
     std::vector<int64_t> shifts;
@@ -446,7 +434,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo, bool exact)
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t length = lineTable.lengths[first + i];
         uint32_t removed = 0;
-        while (removed < width && removed < length && (exact || isBlank(buffer[offset + removed])) &&
+        while (removed < width && removed < length && isBlank(buffer[offset + removed]) &&
                !isLineEnd(buffer[offset + removed]))
             ++removed;
         rewritten.append(buffer + offset + removed, length - removed);
@@ -455,7 +443,13 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo, bool exact)
         shifts.push_back(-removedSoFar);
         offset += length;
     }
+    if (removedSoFar == 0)
+        return;
+    if (recordUndo)
+        beginRewrite();
     rewriteLines(first, count, rewritten, lengths, shifts);
+    if (recordUndo)
+        endRewrite(undoBlockUnindent);
 }
 
 void TCEditor::arbitraryIndent()
@@ -520,34 +514,6 @@ void TCEditor::commentUnindent()
     updateRectCommands();
 }
 
-void TCEditor::replayBlockIndent(const UndoRecord &record, bool forwards)
-{
-    if (record.type == undoBlockIndent) {
-        blockStart = forwards ? record.selStartBefore : record.selStartAfter;
-        blockEnd = forwards ? record.selEndBefore : record.selEndAfter;
-        selHidden = false;
-        if (forwards)
-            indentBlock(std::string(record.text, record.length).c_str(), false);
-        else
-            unindentBlock(record.length, false, true);
-        return;
-    }
-    uint32_t width;
-    std::memcpy(&width, record.text, 4);
-    if (forwards) {
-        blockStart = record.selStartBefore;
-        blockEnd = record.selEndBefore;
-        selHidden = false;
-        unindentBlock(width, false, false);
-        return;
-    }
-    const uint32_t end = std::min(record.selEndAfter, bufLen);
-    if (record.offset < end)
-        deleteRange(buffer + record.offset, buffer + end, false);
-    moveToOffset(std::min(record.offset, bufLen));
-    insertText(record.text + 4, 0, record.length, false, false, true);
-}
-
 bool TCEditor::runIndentCommand(ushort command)
 {
     switch (command) {
@@ -565,13 +531,13 @@ bool TCEditor::runIndentCommand(ushort command)
         indentBlock(" ", undoEnabled);
         return true;
     case cmcUnIndentBlkOne:
-        unindentBlock(1, undoEnabled, false);
+        unindentBlock(1, undoEnabled);
         return true;
     case cmcIndentBlk:
         indentBlock(UseTabs ? "\t" : nullptr, undoEnabled);
         return true;
     case cmcUnIndentBlk:
-        unindentBlock(UseTabs ? 1 : 0, undoEnabled, false);
+        unindentBlock(UseTabs ? 1 : 0, undoEnabled);
         return true;
     case cmcArbitraryIndent:
         arbitraryIndent();

@@ -115,8 +115,11 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
     if (bufLen + growth + 1 > bufSize && !setBufSize(uint32_t(bufLen + growth)))
         return false;
 
-    if (recordUndo)
-        addUndo(undoOpenInsert);
+    if (recordUndo) {
+        const std::string inserted = fill + std::string(text, length);
+        recordSplice(undoInserted, insertAt, removedBlanks.data(), uint32_t(removedBlanks.size()), inserted.data(),
+                     uint32_t(inserted.size()));
+    }
     std::memmove(buffer + insertAt + fillLength + length, buffer + tailAt, bufLen - tailAt);
 
     const uint32_t textAt = insertAt + fillLength;
@@ -147,10 +150,6 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
 
     std::memcpy(buffer + insertAt, fill.data(), fillLength);
     std::memcpy(buffer + textAt, text, length);
-    if (recordUndo) {
-        UndoInsertion inserted{text, length, removedBlanks.data(), uint32_t(removedBlanks.size())};
-        addUndo(undoInserted, &inserted);
-    }
     bufLen = uint32_t(bufLen + growth);
     buffer[bufLen] = 0;
 

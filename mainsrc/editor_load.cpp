@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <fcntl.h>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_text.h"
+#include "mainsrc/line_end_conversion.h"
 
 namespace {
 
@@ -57,21 +59,72 @@ bool looksLfOnly(const char *text, uint32_t length)
 
 } // namespace
 
-bool EditorText::readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead)
+// Reads the file in pieces that stay in the processor's cache and writes each into the
+// buffer with its line ends made CR LF, so that a large text is written once and never
+// moved. A CR that ends a piece waits for the next one, which may start with its LF.
+bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds,
+                                bool &lfOnly)
 {
-    bytesRead = 0;
-    while (bytesRead < size) {
-        ssize_t got = ::read(fd, buffer + bytesRead, size_t(size - bytesRead));
+    constexpr size_t pieceSize = 256 * 1024;
+    std::unique_ptr<char[]> piece(new (std::nothrow) char[pieceSize]);
+    if (!piece) {
+        editorDialog(edOutOfMemory, (unsigned long)pieceSize);
+        return false;
+    }
+    length = 0;
+    sawNul = false;
+    lineEnds = 0;
+    lfOnly = true;
+    uint64_t consumed = 0;
+    size_t carried = 0;
+    bool first = true;
+    for (;;) {
+        ssize_t got = ::read(fd, piece.get() + carried, pieceSize - carried);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            editorDialog(edReadError, fileName);
             return false;
         }
-        if (got == 0)
+        consumed += uint64_t(got);
+        size_t n = carried + size_t(got);
+        if (first && got > 0) {
+            lfOnly = looksLfOnly(piece.get(), uint32_t(n));
+            first = false;
+        }
+        carried = got > 0 && n > 0 && piece[n - 1] == '\r' ? 1 : 0;
+        n -= carried;
+        LineEndCounts counts = countLineEnds(piece.get(), n);
+        sawNul |= counts.nul;
+        lineEnds += counts.lineEnds;
+        uint64_t needed = uint64_t(length) + n + counts.insertions() + 2 * carried;
+        if (needed > maxTextLength) {
+            editorDialog(edOutOfMemory, (unsigned long)needed);
+            return false;
+        }
+        if (needed >= bufSize) {
+            // Room for the rest of the file at the rate of line ends seen so far.
+            uint64_t left = size > consumed ? size - consumed : 0;
+            uint64_t projected = needed + left + left * (uint64_t(length) + n + counts.insertions() - consumed + carried) /
+                                                     std::max<uint64_t>(consumed, 1);
+            if (!setBufSize(uint32_t(std::min<uint64_t>(projected, maxTextLength))) && !setBufSize(uint32_t(needed)))
+                return false;
+        }
+        std::memcpy(buffer + length, piece.get(), n);
+        spreadToCrLf(buffer + length, n, counts.insertions());
+        length += uint32_t(n + counts.insertions());
+        if (got == 0) {
+            if (carried) {   // a CR at the very end
+                std::memcpy(buffer + length, "\r\n", 2);
+                length += 2;
+                ++lineEnds;
+            }
             break;
-        bytesRead += uint32_t(got);
+        }
+        if (carried)
+            piece[0] = '\r';
     }
-    return true;
+    return setBufSize(length);
 }
 
 namespace {
@@ -117,14 +170,20 @@ bool EditorText::expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length)
     }
     EditorBufferOutput output(*this);
     size_t produced = 0;
+    const uint64_t limit = ExpansionLimit(got);
     ExpandStatus expanded =
-        expandCompressed(CompressionKind(compression), packed.data(), got, output, maxTextLength, produced);
+        expandCompressed(CompressionKind(compression), packed.data(), got, output, limit, produced);
     switch (expanded) {
     case ExpandStatus::ok:
         length = uint32_t(produced);
         return setBufSize(length);
-    case ExpandStatus::noMemory:
     case ExpandStatus::tooLarge:
+        if (!output.askedOutOfMemory && produced >= limit) {
+            editorDialog(edExpansionTooLarge, fileName, (unsigned long)limit);
+            return false;
+        }
+        [[fallthrough]];
+    case ExpandStatus::noMemory:
         if (!output.askedOutOfMemory)
             editorDialog(edOutOfMemory, (unsigned long)produced);
         return false;
@@ -211,14 +270,23 @@ bool EditorText::loadFile(bool applyVariables)
     if (compression == ckPlain) {
         if (!setBufSize(uint32_t(size)))
             return loadFailed(); // question 0 was asked
-        if (!readFileIntoBuffer(fd.get(), size, length) || (length == 0 && size != 0)) {
+        bool sawNul = false;
+        uint64_t lineEnds = 0;
+        if (!readFileAsCrLf(fd.get(), size, length, sawNul, lineEnds, lfOnly))
+            return loadFailed();
+        if (length == 0 && size != 0) {
             editorDialog(edReadError, fileName);
             return loadFailed();
         }
-    } else if (!expandFileIntoBuffer(fd.get(), size, length)) {
-        return loadFailed();
+        buffer[length] = 0;
+        if (applyVariables)
+            applyFileVariables(buffer, length);
+        isValid = true;
+        adoptCrLfText(length, sawNul, lineEnds);
+        return isValid;
     }
-
+    if (!expandFileIntoBuffer(fd.get(), size, length))
+        return loadFailed();
     lfOnly = looksLfOnly(buffer, length);
     buffer[length] = 0;
     if (applyVariables)

@@ -149,14 +149,20 @@ bool readEditor(ipstream &is, TCEditor &editor)
     for (int i = 0; i < 3; ++i) {
         bool built = false;
         TStreamable *reference = is.readObjectPointer(&built);
-        if (built)
-            delete reference; // no view of this library comes from a stream
+        // No view of this library comes from a stream: whatever was built goes, a
+        // collection with its items.
+        if (!built)
+            continue;
+        if (auto *object = dynamic_cast<TObject *>(reference))
+            TObject::destroy(object);
+        else
+            delete reference;
     }
     // Below 0x421 the indicator was a plain view; either way none is streamed here.
     if (editor.indicator)
         editor.indicator->editor = &editor;
 
-    const uint32_t size = is.readLong();
+    is.readLong(); // the buffer size the editor had
     editor.undoEnabled = is.readLong() != 0;
     if (is.fail())
         return false;
@@ -164,7 +170,9 @@ bool readEditor(ipstream &is, TCEditor &editor)
     editor.selecting = false;
     editor.Overwrite = false;
     editor.doneBuffer();
-    editor.bufSize = std::max(size, EditorText::initialBufSize);
+    // The stream holds no text: the buffer starts small and loading the file sizes it,
+    // so a damaged size cannot ask for gigabytes.
+    editor.bufSize = EditorText::initialBufSize;
     editor.initBuffer();
     editor.isValid = editor.buffer != nullptr;
     if (!editor.isValid) {
@@ -178,7 +186,9 @@ bool readEditor(ipstream &is, TCEditor &editor)
         return false;
 
     const uint32_t selStart = is.readLong(), selEnd = is.readLong();
-    const int32_t cursorX = readInt(is), cursorY = readInt(is);
+    // A column beyond any line is damage; it would overflow the view's arithmetic.
+    const int32_t cursorX = std::clamp<int32_t>(readInt(is), 0, int32_t(EditorText::maxLineLength));
+    const int32_t cursorY = std::max<int32_t>(readInt(is), 0);
     const bool selHidden = is.readByte() != 0;
     const uint8_t kind = is.readByte();
     uint32_t options;
@@ -238,7 +248,7 @@ bool readEditor(ipstream &is, TCEditor &editor)
         editor.blockEnd = selEnd;
         editor.selHidden = selHidden;
     }
-    editor.gotoPosition(cursorX, std::min<int32_t>(std::max(cursorY, 0), int32_t(editor.lastLine)), false);
+    editor.gotoPosition(cursorX, std::min<int32_t>(cursorY, int32_t(editor.lastLine)), false);
     editor.trackCursor(false);
     editor.update(4);
     return true;

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "debugsupport/temp_files.h"
+#include "debugsupport/file_replacement.h"
 #include "mainsrc/compressed_file.h"
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
@@ -76,9 +76,11 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
         return false;
     const bool writeLfOnly = lfOnlyRequest || (lfOnly && (editorFlags & efKeepLfOnly) && !forceCrLf);
 
-    struct stat oldStatus {};
-    const bool exists = IsRegularFileStat(name.c_str(), oldStatus);
-    if (!exists && ::stat(name.c_str(), &oldStatus) == 0) {
+    // A symbolic link stays a link: the file it names is the one written.
+    FileReplacement replacement(name);
+    const std::string &target = replacement.target();
+    const bool exists = replacement.exists() && replacement.targetIsRegularOrMissing();
+    if (!replacement.targetIsRegularOrMissing()) {
         // A directory, device or pipe of that name: the text cannot go there, and
         // renaming over it would destroy it.
         editorDialog(qCannotCreate, name.c_str());
@@ -86,8 +88,8 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     }
     std::string backupName;
     if ((editorFlags & efMakeBackups) && exists) {
-        backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(name) : ReplaceExtension(name, backupExtension);
-        if (backupName == name) {
+        backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(target) : ReplaceExtension(target, backupExtension);
+        if (backupName == target) {
             if (editorDialog(qBackupFailed, name.c_str()) != answerYes)
                 return false;
             backupName.clear();
@@ -95,53 +97,56 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     }
     if (backupName.empty() && (editorFlags & efOfferClearReadOnly) && (fileAttributes & faReadOnly)) {
         if (editorDialog(edReadOnlyFile, name.c_str()) == answerYes) {
-            if (clearReadOnlyAttribute(name.c_str()))
+            if (clearReadOnlyAttribute(target.c_str()))
                 fileAttributes &= uint8_t(~faReadOnly);
             else
                 editorDialog(edAttributesFailed, name.c_str());
         }
     }
 
-    const mode_t mode = exists ? oldStatus.st_mode : mode_t(0666 & ~[] {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }());
-    const std::string temporary = MakeTemporaryBeside(name, mode);
+    // The text goes to a new file beside the old one, which then takes its name: the old
+    // file stays whole until the new one is complete. The file is written in place when
+    // other names lead to it (they would keep the old text) or when no file can be made
+    // beside it with its owner and group (an unwritable directory, another owner's file).
+    const bool inPlace = replacement.hasOtherLinks() || !replacement.begin();
+    bool backupMade = false;
+    // False when there is no backup and the user does not want to go on without one.
+    auto keepBackup = [&](bool made) {
+        if (!made)
+            return editorDialog(qBackupFailed, name.c_str()) == answerYes;
+        if (editorFlags & efHideBackups)
+            HideFile(backupName.c_str());
+        RememberBackup(backupName.c_str());
+        return true;
+    };
+    if (inPlace && !backupName.empty()) {
+        backupMade = CopyFile(target.c_str(), backupName.c_str());
+        if (!keepBackup(backupMade))
+            return false;
+    }
+    const std::string &written = inPlace ? target : replacement.temporary();
     CompressedWriter out;
-    if (temporary.empty() || !out.open(temporary.c_str(), int(compression))) {
-        if (!temporary.empty())
-            ::unlink(temporary.c_str());
+    if (!out.open(written.c_str(), int(compression))) {
         editorDialog(qCannotCreate, name.c_str());
         return false;
     }
     commitEditLine();
-    const bool written = writeText(out, *this, writeLfOnly);
+    const bool textWritten = writeText(out, *this, writeLfOnly);
     const bool closed = out.close();
-    if (!written || !closed || !out.ok()) {
-        ::unlink(temporary.c_str());
+    if (!textWritten || !closed || !out.ok()) {
         editorDialog(qWriteError, name.c_str());
         return false;
     }
 
-    bool backupMade = false;
-    if (!backupName.empty()) {
-        backupMade = ::rename(name.c_str(), backupName.c_str()) == 0;
-        if (!backupMade && editorDialog(qBackupFailed, name.c_str()) != answerYes) {
-            ::unlink(temporary.c_str());
+    if (!inPlace && !backupName.empty()) {
+        backupMade = ::rename(target.c_str(), backupName.c_str()) == 0;
+        if (!keepBackup(backupMade))
             return false;
-        }
-        if (backupMade) {
-            if (editorFlags & efHideBackups)
-                HideFile(backupName.c_str());
-            RememberBackup(backupName.c_str());
-        }
     }
-    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (!inPlace && !replacement.commit()) {
         // Put the old file back where it was.
         if (backupMade)
-            ::rename(backupName.c_str(), name.c_str());
-        ::unlink(temporary.c_str());
+            ::rename(backupName.c_str(), target.c_str());
         editorDialog(qWriteError, name.c_str());
         return false;
     }

@@ -183,10 +183,18 @@ bool TCEditor::searchAgain()
 {
     const uint32_t prompt = editorFlags & sfPromptOnReplace;
     ++lockCount;
-    // Everything one operation replaces is undone together.
+    // Everything one operation replaces is undone together, as one record however
+    // many places it changed.
     ++undoGroup;
+    const bool replacing = editorFlags & sfReplacing;
+    if (replacing) {
+        commitEditLine();
+        beginRewrite();
+    }
     bool replaced = false;
     auto finish = [&](bool result) {
+        if (replacing)
+            endRewrite(undoRewrite);
         closeUndoGroup();
         unlock();
         editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;

@@ -164,5 +164,5 @@ void applyEditorFileVariables(EditorText &editor, const char *text, uint32_t len
         editor.TabSize = uint32_t(choice.tabWidth);
         editor.update(4);
     }
-    --editor.lockCount;
+    editor.unlock();
 }

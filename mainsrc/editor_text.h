@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <sys/types.h>
 
 #include "mainsrc/line_scanners.h"
@@ -17,20 +18,43 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
-// One entry of the undo ring.
+// The rectangular selection as a record keeps it.
+struct RectState {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool hidden = true;
+    friend bool operator==(const RectState &, const RectState &) = default;
+};
+
+// One entry of the undo ring. Every record that changes text describes one splice of
+// the buffer: at `offset`, the bytes it removed were replaced by the bytes it put
+// there (see undoRemovedBytes and undoInsertedBytes for which text holds which), so
+// undo and redo replay it by byte offset whatever the columns of the line.
 struct UndoRecord {
     int32_t xBefore = 0, yBefore = 0;
     int32_t xAfter = 0, yAfter = 0;
     char *text = nullptr;  // owned
     char *text2 = nullptr; // owned
     int32_t type = 0;
-    uint32_t length = 0;
+    uint32_t length = 0;   // of text
     uint32_t selStartBefore = 0, selEndBefore = 0;
     uint32_t selStartAfter = 0, selEndAfter = 0;
     uint8_t flags = 0;
-    int8_t group = 0;
-    uint32_t offset = 0; // buffer offset of a deleted range
+    // How many records before this one belong to the same undo step.
+    int32_t group = 0;
+    uint32_t offset = 0;   // buffer offset of the change
+    uint32_t length2 = 0;  // of text2
+    RectState rectBefore, rectAfter;
+    char *rectCopyBefore = nullptr, *rectCopyAfter = nullptr; // owned (new[]), for undoRectCopy
 };
+
+// The bytes a text record took out of the buffer and those it put in.
+struct UndoBytes {
+    const char *data;
+    uint32_t length;
+};
+UndoBytes undoRemovedBytes(const UndoRecord &record);
+UndoBytes undoInsertedBytes(const UndoRecord &record);
+bool undoChangesText(int type);
 
 enum UndoFlags : uint8_t {
     ufSelHiddenBefore = 0x01,
@@ -45,29 +69,27 @@ enum UndoFlags : uint8_t {
 
 enum UndoType : int32_t {
     undoMotion = 1,
-    undoTyped = 2,       // characters typed in insert mode
-    undoBackspace = 3,   // characters removed by backspace, the newest in front
-    undoDeleted = 9,     // characters removed by delete
-    undoOverwritten = 19, // typed characters and, in text2, those they replaced
-    undoInsMode = 10, // stored as a motion record
-    // Text changes of the buffer: opened by one call, completed by another.
-    undoInserted = 4,       // completes undoOpenInsert: data is an UndoInsertion
-    undoEditLineDeleted = 5, // completes undoOpenDelete inside the edit line: data is the end
-    undoOpenDelete = 6,     // data: the start of the range about to be deleted
-    undoOpenInsert = 7,
-    undoBufferDeleted = 27, // completes undoOpenDelete in the buffer: data is the end
-    undoBlockIndent = 13,   // the indentation text of the selected lines
-    undoBlockUnindent = 16, // the block before, behind a 4-byte width
+    undoTyped = 2,        // characters typed in insert mode (text)
+    undoBackspace = 3,    // characters removed by backspace, the newest in front (text)
+    undoDeleted = 9,      // characters removed by delete (text)
+    undoOverwritten = 19, // typed characters (text) and those they replaced (text2)
+    undoInsMode = 10,     // insert mode or selection changed: states only
+    // Text changes of the buffer.
+    undoInserted = 4,        // inserted bytes (text), blanks removed before them (text2)
+    undoEditLineDeleted = 5, // bytes deleted inside the edit line (text)
+    undoBufferDeleted = 27,  // bytes deleted from the buffer (text)
+    // Commands that change many places: the changed stretch after (text) and before (text2).
+    undoBlockIndent = 13,
+    undoBlockUnindent = 16,
+    undoRectPaste = 21,
+    undoRectDelete = 22,
+    undoRewrite = 33,        // replacing, and other commands of many changes
+    // The rectangle: its copy replaced, a corner set, hidden switched (states only).
+    undoRectCopy = 23,
+    undoRectStart = 24,
+    undoRectEnd = 25,
+    undoRectHide = 26,
 };
-
-// What an insertion record keeps: the text, and the blanks removed before it.
-struct UndoInsertion {
-    const char *text;
-    uint32_t length;
-    const char *blanks;
-    uint32_t blankCount;
-};
-
 // The local options of an editor, packed one bit each.
 enum LocalOptionBit : uint32_t {
     loOverwrite = 0x1,
@@ -168,8 +190,6 @@ public:
 
     // ---- edit line: the cursor line held apart while it is edited ---------------------
     static constexpr uint32_t maxEditColumns = 30000;
-    // Set around a commit that must keep the line's trailing blanks.
-    static bool keepTrailingBlanks;
     void startEditLine();
     // False when the edit line could not hold `columns` columns.
     bool growEditLine(uint32_t columns);
@@ -181,16 +201,29 @@ public:
     bool splitLineAt(uint32_t column);
 
     // ---- undo ring ---------------------------------------------------------------
+    static constexpr uint32_t unknownOffset = UINT32_MAX;
     // Writes a record of an action, or extends the current one: consecutive motions
     // are one record, consecutive typed or deleted characters (data: the character;
-    // extra: the replaced one for overwriting) collect in one text.
-    void addUndo(int type, const void *data = nullptr, uint32_t extra = 0);
+    // extra: the replaced one for overwriting; offset: where it went in or came out)
+    // collect in one text while they stay adjacent.
+    void addUndo(int type, const void *data = nullptr, uint32_t extra = 0, uint32_t offset = unknownOffset);
+    // Records one splice of the text: at offset, `removed` gave way to `inserted`.
+    // `attach` makes it one undo step with the record before it.
+    void recordSplice(int type, uint32_t offset, const char *removed, uint32_t removedLength, const char *inserted,
+                      uint32_t insertedLength, bool attach = false);
     void freeAllUndo();
     // Sets the modified-before flag of every record: undoing past a save marks the
     // text modified again.
     void markUndoSaved();
     // Takes the state after the newest record into it, while it is still open.
     void closeCurrentUndo();
+    // A command of many changes is recorded as one splice: beginRewrite keeps the text
+    // and the state, endRewrite compares and writes one record of `type`. Records that
+    // would be written in between are not. Calls nest; the outermost pair records.
+    void beginRewrite();
+    void endRewrite(int type);
+    // Set while records are replayed: nothing is recorded.
+    uint32_t undoSuspended = 0;
 
     // ---- local options -----------------------------------------------------------
     uint32_t packLocalOptions() const;
@@ -200,6 +233,12 @@ public:
     // ---- places other parts of the editor fill in ----------------------------------
     // Accumulates update flags (1 indicator and status, 4 whole view).
     virtual void update(uint8_t flags) { pendingUpdate |= flags; }
+    // Releases one level of update locking; the last level runs the pending updates.
+    virtual void unlock()
+    {
+        if (lockCount > 0)
+            --lockCount;
+    }
     // The syntax choice made for a freshly loaded text (mode lines, file variables,
     // name patterns). The loader makes this single call.
     virtual void applyFileVariables(const char *text, uint32_t length) {}
@@ -267,7 +306,11 @@ public:
     uint32_t editLineState = 0;
     UndoRecord undoRing[undoRingSize];
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
-    const char *pendingDeleteStart = nullptr; // of an opened deletion record
+    // The next record joins the one before it in one undo step.
+    bool attachNextUndo = false;
+    std::string rewriteBefore;          // the text when the outermost rewrite began
+    UndoRecord rewriteState;            // the state then
+    uint32_t rewriteDepth = 0;
     LineScanner scanLine = scanLinePlain; // the editor view installs the C/C++ scanner
     uint32_t highlightKind = 0;
     uint32_t genericSyntax = 0;
@@ -297,14 +340,18 @@ protected:
     void makeEmptyText();
 
 private:
-    bool normaliseLineEnds(uint32_t &length, bool &sawNul);
-    bool scanLines(uint32_t length, uint32_t &longest);
+    bool normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds);
+    // setBufferLength for a text whose line ends are CR LF already; lineEnds sizes the
+    // line table at once.
+    void adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds);
+    bool scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest);
     void resetAfterNewText(uint32_t longest);
-    bool readFileIntoBuffer(int fd, uint64_t size, uint32_t &bytesRead);
+    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds, bool &lfOnly);
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;
-    bool amendUndo(int type, const void *data);
+    // Advances to a fresh record slot, closing the current record.
+    UndoRecord &newUndoRecord(int type, bool attach);
 protected:
     static void freeUndoRecord(UndoRecord &record);
 };

@@ -71,33 +71,14 @@ void TCEditor::convertCase(int kind, bool recordUndo)
     if (readOnly || blockStart >= blockEnd || selHidden)
         return;
     commitEditLine();
-    if (recordUndo) {
-        addUndo(kind);
-        UndoRecord &record = undoRing[undoCurrent];
-        record.length = blockEnd - blockStart;
-        record.text = static_cast<char *>(std::malloc(record.length));
-        if (record.text)
-            std::memcpy(record.text, buffer + blockStart, record.length);
-        else
-            record.length = 0;
-    }
+    if (recordUndo)
+        beginRewrite();
     convertBytes(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
     update(4);
-}
-
-void TCEditor::restoreCaseConversion(const UndoRecord &record, bool forwards)
-{
-    if (forwards) {
-        const uint32_t start = record.selStartBefore, end = std::min(record.selEndBefore, bufLen);
-        if (start < end)
-            convertBytes(buffer + start, buffer + end, record.type);
-        return;
-    }
-    if (record.text && record.selStartBefore + record.length <= bufLen)
-        std::memcpy(buffer + record.selStartBefore, record.text, record.length);
-    update(4);
+    if (recordUndo)
+        endRewrite(kind);
 }
 
 void TCEditor::finishRewrite(uint32_t newLength)

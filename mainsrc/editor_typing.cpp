@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "mainsrc/char_classes.h"
+#include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_view.h"
 
 namespace {
@@ -46,18 +47,24 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
             insertCharacter(' ', true);
         return;
     }
+    const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
     if (Overwrite && *editCursor) {
         if (recordUndo)
-            addUndo(undoOverwritten, &ch, uchar(*editCursor)); // typed, and the one it replaces
+            addUndo(undoOverwritten, &ch, uchar(*editCursor), offset); // typed, and the one it replaces
         if (*editCursor == '\t')
             editCursorColumn();
         *editCursor++ = char(ch);
     } else {
-        if (recordUndo)
-            addUndo(2, &ch);
         size_t length = std::strlen(editLine);
+        // The line with its line end must fit the line table.
+        if (length + 3 > maxLineLength) {
+            editorNotices().beep();
+            return;
+        }
         if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + TabSize))
             return;
+        if (recordUndo)
+            addUndo(undoTyped, &ch, 0, offset);
         size_t at = size_t(editCursor - editLine);
         std::memmove(editCursor + 1, editCursor, length - at + 1);
         *editCursor++ = char(ch);

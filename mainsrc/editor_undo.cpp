@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,13 +40,98 @@ void storeCharacters(UndoRecord &record, const void *data, uint32_t extra)
     if (record.type == undoOverwritten && !addCharacter(record.text2, record.length, char(extra), false))
         return;
     ++record.length;
+    if (record.type == undoBackspace && record.offset != EditorText::unknownOffset && record.offset > 0)
+        --record.offset;
+}
+
+// Whether a character at `offset` continues the record's stretch of characters.
+bool continuesStretch(const UndoRecord &record, uint32_t offset)
+{
+    if (offset == EditorText::unknownOffset || record.offset == EditorText::unknownOffset)
+        return true;
+    switch (record.type) {
+    case undoTyped:
+    case undoOverwritten:
+        return offset == record.offset + record.length;
+    case undoBackspace:
+        return offset + 1 == record.offset;
+    case undoDeleted:
+        return offset == record.offset;
+    default:
+        return false;
+    }
+}
+
+char *copyBytes(const char *from, uint32_t length)
+{
+    char *copy = static_cast<char *>(std::malloc(length ? length : 1));
+    if (copy && length)
+        std::memcpy(copy, from, length);
+    return copy;
 }
 } // namespace
+
+bool undoChangesText(int type)
+{
+    switch (type) {
+    case undoTyped:
+    case undoBackspace:
+    case undoDeleted:
+    case undoOverwritten:
+    case undoInserted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+    case undoBlockIndent:
+    case undoBlockUnindent:
+    case undoRectPaste:
+    case undoRectDelete:
+    case undoRewrite:
+    case 17:
+    case 18:
+    case 31:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+UndoBytes undoRemovedBytes(const UndoRecord &record)
+{
+    switch (record.type) {
+    case undoTyped:
+        return {nullptr, 0};
+    case undoBackspace:
+    case undoDeleted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+        return {record.text, record.length};
+    case undoOverwritten:
+        return {record.text2, record.length};
+    default:
+        return {record.text2, record.length2};
+    }
+}
+
+UndoBytes undoInsertedBytes(const UndoRecord &record)
+{
+    switch (record.type) {
+    case undoBackspace:
+    case undoDeleted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+        return {nullptr, 0};
+    default:
+        return {record.text, record.length};
+    }
+}
 
 void EditorText::freeUndoRecord(UndoRecord &record)
 {
     std::free(record.text);
     std::free(record.text2);
+    delete[] record.rectCopyBefore;
+    delete[] record.rectCopyAfter;
     record = UndoRecord{};
 }
 
@@ -67,6 +153,7 @@ void EditorText::fillBeforeState(UndoRecord &record) const
     if (rectHidden)
         flags |= ufRectHiddenBefore;
     record.flags = flags;
+    record.rectBefore = RectState{rectX1, rectY1, rectX2, rectY2, rectHidden};
 }
 
 void EditorText::storeAfterState(UndoRecord &record) const
@@ -86,88 +173,26 @@ void EditorText::storeAfterState(UndoRecord &record) const
     if (inEdit)
         flags |= ufInEdit;
     record.flags = flags;
+    record.rectAfter = RectState{rectX1, rectY1, rectX2, rectY2, rectHidden};
 }
 
-static char *copyBytes(const char *from, uint32_t length)
+UndoRecord &EditorText::newUndoRecord(int type, bool attach)
 {
-    char *copy = static_cast<char *>(std::malloc(length ? length : 1));
-    if (copy && length)
-        std::memcpy(copy, from, length);
-    return copy;
-}
-
-// Completes the opened record of a text change; false when the type amends nothing.
-bool EditorText::amendUndo(int type, const void *data)
-{
-    UndoRecord &current = undoRing[undoCurrent];
-    switch (type) {
-    case undoEditLineDeleted:
-    case undoBufferDeleted: {
-        if (current.type != undoOpenDelete || !pendingDeleteStart)
-            return true;
-        const char *end = static_cast<const char *>(data);
-        uint32_t length = end > pendingDeleteStart ? uint32_t(end - pendingDeleteStart) : 0;
-        current.text = copyBytes(pendingDeleteStart, length);
-        current.length = current.text ? length : 0;
-        if (type == undoBufferDeleted)
-            current.offset = uint32_t(pendingDeleteStart - buffer);
-        pendingDeleteStart = nullptr;
-        break;
-    }
-    case undoInserted: {
-        if (current.type != undoOpenInsert)
-            return true;
-        const auto *inserted = static_cast<const UndoInsertion *>(data);
-        current.text = copyBytes(inserted->text, inserted->length);
-        current.length = current.text ? inserted->length : 0;
-        if (inserted->blankCount) {
-            // A 4-byte count, then the blanks.
-            current.text2 = static_cast<char *>(std::malloc(4 + inserted->blankCount));
-            if (current.text2) {
-                std::memcpy(current.text2, &inserted->blankCount, 4);
-                std::memcpy(current.text2 + 4, inserted->blanks, inserted->blankCount);
-            }
-        }
-        break;
-    }
-    default:
-        return false;
-    }
-    current.type = type;
-    lastUndoType = uint32_t(type);
-    return true;
-}
-
-void EditorText::addUndo(int type, const void *data, uint32_t extra)
-{
-    if (type == undoInsMode)
-        type = undoMotion;
-    if (amendUndo(type, data))
-        return;
-    UndoRecord &current = undoRing[undoCurrent];
-    if (type == undoOpenDelete && int(lastUndoType) == type && current.group <= int32_t(undoGroupCount)) {
-        pendingDeleteStart = static_cast<const char *>(data);
-        return;
-    }
-    // Consecutive motions are one record that keeps the state before the first.
-    if (int(lastUndoType) == type && current.group <= int32_t(undoGroupCount)) {
-        if (type == undoMotion)
-            return;
-        if (isCharacterType(type)) {
-            storeCharacters(current, data, extra);
-            return;
-        }
-    }
-
-    storeAfterState(current);
+    attach = attach || attachNextUndo;
+    attachNextUndo = false;
+    const bool hadPrevious = undoCurrent != undoOldest;
+    const int32_t previousGroup = undoRing[undoCurrent].group;
+    storeAfterState(undoRing[undoCurrent]);
     const bool hadRedo = redoLimit != undoCurrent;
     undoCurrent = nextSlot(undoCurrent);
     if (undoCurrent == undoOldest) {
-        // The ring is full: drop the oldest record, and never leave half a group.
+        // The ring is full: drop the oldest record, and never leave half a step.
         do {
             freeUndoRecord(undoRing[undoOldest]);
             undoOldest = nextSlot(undoOldest);
         } while (undoRing[undoOldest].group != 0 && undoOldest != undoCurrent);
+        if (undoOldest == undoCurrent)
+            undoRing[undoOldest].group = 0;
     }
     // A new action makes the undone actions unreachable.
     if (hadRedo) {
@@ -184,19 +209,109 @@ void EditorText::addUndo(int type, const void *data, uint32_t extra)
     UndoRecord &record = undoRing[undoCurrent];
     lastUndoType = uint32_t(type);
     record.type = type;
-    record.group = int8_t(undoGroupCount);
+    record.offset = unknownOffset;
     fillBeforeState(record);
+    // A record joined to the step before continues that step's count; the records of
+    // an open group count from the group's first.
+    const bool joins = attach && hadPrevious && undoCurrent != nextSlot(undoOldest) && undoGroupCount == 0;
+    record.group = joins ? previousGroup + 1 : int32_t(undoGroupCount);
+    if (undoGroup > 0 && !joins)
+        ++undoGroupCount;
+    return record;
+}
+
+void EditorText::addUndo(int type, const void *data, uint32_t extra, uint32_t offset)
+{
+    if (undoSuspended)
+        return;
+    if (type == undoInsMode)
+        type = undoMotion; // a motion record keeps the insert mode and the selection
+    UndoRecord &current = undoRing[undoCurrent];
+    // Consecutive motions are one record that keeps the state before the first;
+    // consecutive characters collect in one text while they stay adjacent.
+    if (int(lastUndoType) == type && !attachNextUndo) {
+        if (type == undoMotion)
+            return;
+        if (isCharacterType(type) && continuesStretch(current, offset)) {
+            storeCharacters(current, data, extra);
+            return;
+        }
+    }
+    UndoRecord &record = newUndoRecord(type, false);
     if (isCharacterType(type)) {
+        record.offset = offset;
+        if (type == undoBackspace && offset != unknownOffset)
+            ++record.offset; // storing the character moves it back onto it
         record.text = static_cast<char *>(std::malloc(textStep));
         if (type == undoOverwritten)
             record.text2 = static_cast<char *>(std::malloc(textStep));
         if (record.text && (type != undoOverwritten || record.text2))
             storeCharacters(record, data, extra);
     }
-    if (type == undoOpenDelete)
-        pendingDeleteStart = static_cast<const char *>(data);
-    if (undoGroup > 0)
-        ++undoGroupCount;
+}
+
+void EditorText::recordSplice(int type, uint32_t offset, const char *removed, uint32_t removedLength,
+                              const char *inserted, uint32_t insertedLength, bool attach)
+{
+    if (undoSuspended || (removedLength == 0 && insertedLength == 0))
+        return;
+    UndoRecord &record = newUndoRecord(type, attach);
+    record.offset = offset;
+    UndoBytes in{inserted, insertedLength}, out{removed, removedLength};
+    // Which text holds which follows the record's type (undoRemovedBytes).
+    if (type == undoBackspace || type == undoDeleted || type == undoEditLineDeleted || type == undoBufferDeleted) {
+        record.text = copyBytes(out.data, out.length);
+        record.length = record.text ? out.length : 0;
+    } else {
+        record.text = copyBytes(in.data, in.length);
+        record.length = record.text ? in.length : 0;
+        record.text2 = copyBytes(out.data, out.length);
+        record.length2 = record.text2 ? out.length : 0;
+    }
+}
+
+void EditorText::beginRewrite()
+{
+    if (rewriteDepth++ > 0)
+        return;
+    rewriteBefore.assign(buffer ? buffer : "", buffer ? bufLen : 0);
+    fillBeforeState(rewriteState);
+    ++undoSuspended;
+}
+
+void EditorText::endRewrite(int type)
+{
+    if (rewriteDepth == 0 || --rewriteDepth > 0)
+        return;
+    --undoSuspended;
+    const std::string &before = rewriteBefore;
+    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), bufLen));
+    uint32_t prefix = 0;
+    while (prefix < shorter && before[prefix] == buffer[prefix])
+        ++prefix;
+    uint32_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == buffer[bufLen - 1 - suffix])
+        ++suffix;
+    const uint32_t removed = uint32_t(before.size()) - prefix - suffix;
+    const uint32_t inserted = bufLen - prefix - suffix;
+    if (removed > 0 || inserted > 0) {
+        // The bytes after the change may still hold the whole stretch: copy first.
+        const std::string added(buffer + prefix, inserted);
+        recordSplice(type, prefix, before.data() + prefix, removed, added.data(), inserted);
+        UndoRecord &record = undoRing[undoCurrent];
+        const int32_t group = record.group;
+        const uint32_t offset = record.offset;
+        record.xBefore = rewriteState.xBefore;
+        record.yBefore = rewriteState.yBefore;
+        record.selStartBefore = rewriteState.selStartBefore;
+        record.selEndBefore = rewriteState.selEndBefore;
+        record.flags = rewriteState.flags;
+        record.rectBefore = rewriteState.rectBefore;
+        record.group = group;
+        record.offset = offset;
+    }
+    rewriteBefore.clear();
+    rewriteBefore.shrink_to_fit();
 }
 
 void EditorText::closeCurrentUndo()
@@ -216,7 +331,7 @@ void EditorText::freeAllUndo()
     for (UndoRecord &record : undoRing)
         freeUndoRecord(record);
     lastUndoType = 0;
-    pendingDeleteStart = nullptr;
+    attachNextUndo = false;
     undoOldest = undoCurrent = redoLimit = 0;
     undoGroup = undoGroupCount = 0;
 }

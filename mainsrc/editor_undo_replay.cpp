@@ -9,16 +9,30 @@ namespace {
 uint32_t previousSlot(uint32_t slot) { return (slot + EditorText::undoRingSize - 1) % EditorText::undoRingSize; }
 uint32_t nextSlot(uint32_t slot) { return (slot + 1) % EditorText::undoRingSize; }
 
-// Turns undo recording off while records are replayed.
+// Nothing is recorded while records are replayed.
 class ReplayScope {
 public:
-    explicit ReplayScope(EditorText &editor) : editor(editor), saved(editor.undoEnabled) { editor.undoEnabled = false; }
-    ~ReplayScope() { editor.undoEnabled = saved; }
+    explicit ReplayScope(EditorText &editor) : editor(editor) { ++editor.undoSuspended; }
+    ~ReplayScope() { --editor.undoSuspended; }
 
 private:
     EditorText &editor;
-    bool saved;
 };
+
+bool isStateOnly(int type)
+{
+    switch (type) {
+    case undoMotion:
+    case undoInsMode:
+    case undoRectCopy:
+    case undoRectStart:
+    case undoRectEnd:
+    case undoRectHide:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 void TCEditor::deleteBeforeCursor(uint32_t count)
@@ -31,6 +45,26 @@ void TCEditor::deleteAtCursor(uint32_t count)
 {
     char *at = cursorPointer();
     deleteRange(at, std::min(at + count, buffer + bufLen), false);
+}
+
+void TCEditor::spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length)
+{
+    commitEditLine();
+    offset = std::min(offset, bufLen);
+    removeLength = std::min(removeLength, bufLen - offset);
+    // Exactly these bytes: no blanks purged, no fill, nothing taken along.
+    const bool savedPurge = DontPurgeSpaces;
+    const bool savedKeep = keepCursorOnPaste;
+    DontPurgeSpaces = true;
+    keepCursorOnPaste = false;
+    if (removeLength)
+        deleteRange(buffer + offset, buffer + offset + removeLength, false);
+    if (length) {
+        moveToOffset(offset);
+        insertText(text, 0, length, false, false, true);
+    }
+    DontPurgeSpaces = savedPurge;
+    keepCursorOnPaste = savedKeep;
 }
 
 void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
@@ -50,12 +84,15 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
         selHidden = hidden;
         update(4);
     }
-    if (before) {
-        const bool hiddenRect = record.flags & ufRectHiddenBefore;
-        if (hiddenRect != rectHidden) {
-            rectHidden = hiddenRect;
-            update(4);
-        }
+    const RectState &rect = before ? record.rectBefore : record.rectAfter;
+    if (rect != RectState{rectX1, rectY1, rectX2, rectY2, rectHidden}) {
+        rectX1 = rect.x1;
+        rectY1 = rect.y1;
+        rectX2 = rect.x2;
+        rectY2 = rect.y2;
+        rectHidden = rect.hidden;
+        updateRectCommands();
+        update(4);
     }
     const bool overwrite = record.flags & (before ? ufOverwriteBefore : ufOverwriteAfter);
     if (overwrite != Overwrite)
@@ -63,125 +100,36 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
     update(1);
 }
 
-bool TCEditor::replayBackwards(const UndoRecord &record)
+bool TCEditor::replayRecord(const UndoRecord &record, bool forwards)
 {
-    switch (record.type) {
-    case undoMotion:
-        return true;
-    case undoTyped:
-        gotoPosition(record.xAfter, record.yAfter, false);
-        deleteBeforeCursor(record.length);
-        return true;
-    case undoBackspace:
-    case undoDeleted:
-    case undoEditLineDeleted:
-        gotoPosition(record.xAfter, record.yAfter, false);
-        insertText(record.text, 0, record.length, false, false, true);
-        return true;
-    case undoInserted:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        deleteAtCursor(record.length);
-        if (record.text2) {
-            uint32_t blanks;
-            std::memcpy(&blanks, record.text2, 4);
-            insertText(record.text2 + 4, 0, blanks, false, false, true);
+    if (isStateOnly(record.type)) {
+        if (record.type == undoRectCopy) {
+            delete[] rectCopy;
+            rectCopy = cloneRectangle(forwards ? record.rectCopyAfter : record.rectCopyBefore);
+            updateCommands(true);
         }
         return true;
-    case undoBufferDeleted:
-        moveToOffset(std::min(record.offset, bufLen));
-        insertText(record.text, 0, record.length, false, false, true);
-        return true;
-    case undoOverwritten:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        deleteAtCursor(record.length);
-        insertText(record.text2, 0, record.length, false, false, true);
-        return true;
-    case caseUpper:
-    case caseLower:
-    case caseInvert:
-    case caseAlternate:
-        restoreCaseConversion(record, false);
-        return true;
-    case undoBlockIndent:
-    case undoBlockUnindent:
-        replayBlockIndent(record, false);
-        return true;
-    default:
-        return false;
     }
-}
-
-bool TCEditor::replayForwards(const UndoRecord &record)
-{
-    switch (record.type) {
-    case undoMotion:
-        return true;
-    case undoInserted:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        if (record.text2) {
-            // The blanks the insertion removed before its line end go again.
-            uint32_t blanks;
-            std::memcpy(&blanks, record.text2, 4);
-            deleteBeforeCursor(blanks);
-            gotoPosition(record.xBefore, record.yBefore, false);
-        }
-        insertText(record.text, 0, record.length, false, false, true);
-        return true;
-    case undoTyped:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        insertText(record.text, 0, record.length, false, false, true);
-        return true;
-    case undoBackspace:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        deleteBeforeCursor(record.length);
-        return true;
-    case undoDeleted:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        deleteAtCursor(record.length);
-        return true;
-    case undoEditLineDeleted:
-        // The range started where the cursor was left, also after a backspace.
-        gotoPosition(record.xAfter, record.yAfter, false);
-        deleteAtCursor(record.length);
-        return true;
-    case undoBufferDeleted:
-        if (record.offset < bufLen)
-            deleteRange(buffer + record.offset, buffer + std::min(record.offset + record.length, bufLen), false);
-        return true;
-    case undoOverwritten:
-        gotoPosition(record.xBefore, record.yBefore, false);
-        deleteAtCursor(record.length);
-        insertText(record.text, 0, record.length, false, false, true);
-        return true;
-    case caseUpper:
-    case caseLower:
-    case caseInvert:
-    case caseAlternate:
-        restoreCaseConversion(record, true);
-        return true;
-    case undoBlockIndent:
-    case undoBlockUnindent:
-        replayBlockIndent(record, true);
-        return true;
-    default:
+    if (!undoChangesText(record.type) || record.offset == unknownOffset)
         return false;
-    }
+    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
+    if (forwards)
+        spliceText(record.offset, removed.length, inserted.data, inserted.length);
+    else
+        spliceText(record.offset, inserted.length, removed.data, removed.length);
+    return true;
 }
 
 void TCEditor::undoOne()
 {
     if (undoCurrent == undoOldest)
         return;
-    UndoRecord &record = undoRing[undoCurrent];
-    if (inEdit) {
-        keepTrailingBlanks = record.type == undoInserted;
-        commitEditLine();
-        keepTrailingBlanks = false;
-    }
+    commitEditLine();
     closeCurrentUndo();
+    const UndoRecord &record = undoRing[undoCurrent];
     {
         ReplayScope scope(*this);
-        if (!replayBackwards(record))
+        if (!replayRecord(record, false))
             editorNotices().messageBox(EditorNotices::error, "Unhandled undo");
         restoreUndoState(record, true);
     }
@@ -191,9 +139,11 @@ void TCEditor::undoOne()
 
 void TCEditor::undoWholeGroup()
 {
+    // The edit line goes back first: its blanks purged may join the step.
+    commitEditLine();
     if (undoCurrent == undoOldest)
         return;
-    int count = undoRing[undoCurrent].group + 1;
+    int32_t count = undoRing[undoCurrent].group + 1;
     while (count-- > 0 && undoCurrent != undoOldest)
         undoOne();
 }
@@ -203,12 +153,14 @@ void TCEditor::redo()
     if (undoCurrent == redoLimit)
         return;
     commitEditLine();
+    if (undoCurrent == redoLimit)
+        return; // committing recorded a change and dropped the redo records
     do {
         undoCurrent = nextSlot(undoCurrent);
         lastUndoType = 0;
         const UndoRecord &record = undoRing[undoCurrent];
         ReplayScope scope(*this);
-        if (!replayForwards(record))
+        if (!replayRecord(record, true))
             editorNotices().messageBox(EditorNotices::error, "Unhandled redo");
         restoreUndoState(record, false);
     } while (undoCurrent != redoLimit && undoRing[nextSlot(undoCurrent)].group != 0);

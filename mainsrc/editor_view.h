@@ -82,7 +82,7 @@ public:
 
     // ---- drawing and update (editor_draw.cpp) --------------------------------------
     void update(uint8_t flags) override;
-    void unlock();
+    void unlock() override;
     void doUpdate();
     void draw() override;
     void drawLines(int first, int count, uint32_t lineOffset);
@@ -230,9 +230,10 @@ public:
     void undoWholeGroup();
     void redo();
     void restoreUndoState(const UndoRecord &record, bool before);
-    // The text change of a record taken back or made again; false for a type without one.
-    bool replayBackwards(const UndoRecord &record);
-    bool replayForwards(const UndoRecord &record);
+    // The change of a record taken back or made again; false for a type without one.
+    bool replayRecord(const UndoRecord &record, bool forwards);
+    // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill).
+    void spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
     void deleteBeforeCursor(uint32_t count);
     void deleteAtCursor(uint32_t count);
     // ---- selection, blocks, bookmarks, rectangles (editor_blocks.cpp) --------------
@@ -280,8 +281,6 @@ public:
     // Kinds of case conversion; also the types of their undo records.
     enum CaseKind { caseUpper = 17, caseLower = 18, caseInvert = 31, caseAlternate = 32 };
     void convertCase(int kind, bool recordUndo);
-    // Undo puts the saved text back; redo converts again.
-    void restoreCaseConversion(const UndoRecord &record, bool forwards);
     void compactBuffer(bool ask);
     void expandAllTabs(bool ask);
     void decodeQuotedPrintable();
@@ -308,18 +307,39 @@ public:
     // Redraws the view once for every line of the text and shows the speed.
     void profileEditor();
 
+    // ---- deleting commands and the like (editor_delete_commands.cpp) ----------------
+    // The end of the cursor line before its line end.
+    char *cursorLineEnd() const;
+    // With a visible selection that does not persist: cut it (or delete it); else
+    // the character under the cursor, or at the line end the next line joins.
+    void deleteCharacter(bool cutSelection);
+    void deleteWordRight();
+    void deleteWordLeft();
+    // cmcDelStart, cmcDelEnd or cmcDelLine.
+    void deleteLinePart(ushort command);
+    void toggleCharacterCase();
+    // Indents the cursor line one step inside its enclosing brace, or (unindent) to
+    // the brace's own indentation.
+    void smartIndentLine(bool unindent);
+    // Reads one key and inserts its name.
+    void insertKeyName();
+    // Runs the parenthesised expression at the cursor as macro code.
+    void runExpressionAtCursor();
+    // Writes or replaces the mode line of the syntax in effect.
+    void pasteEmacsMode();
+    bool runDeleteCommand(ushort command);
+
     // ---- indentation and new lines (editor_indent.cpp) -----------------------------
     void newLineSmartIndent();
     void backspaceUnindent(bool recordUndo);
     // Puts text (null: blanks of a computed width) at the start of every selected line.
     void indentBlock(const char *text, bool recordUndo);
-    // Removes up to width leading blanks and tabs (0: a computed width; exact: any
-    // characters, as undo replays it) from every selected line.
-    void unindentBlock(uint32_t width, bool recordUndo, bool exact);
+    // Removes up to width leading blanks and tabs (0: a computed width) from every
+    // selected line.
+    void unindentBlock(uint32_t width, bool recordUndo);
     void arbitraryIndent();
     void commentIndent();
     void commentUnindent();
-    void replayBlockIndent(const UndoRecord &record, bool forwards);
     bool runIndentCommand(ushort command);
     // The indentation of a line counted no further than limitColumn; onlyBlanks tells
     // whether the line holds nothing else.

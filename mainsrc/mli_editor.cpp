@@ -60,10 +60,16 @@ constexpr int hostCommandBase = 0x2500;
 constexpr unsigned sfCaseSensitive = 0x1;
 constexpr unsigned sfWholeWordsOnly = 0x2;
 constexpr unsigned sfRegularEx = 0x4;
+constexpr unsigned sfInsideComments = 0x8;
+constexpr unsigned sfOutsideComments = 0x10;
 constexpr unsigned sfReplaceAll = 0x80;
 constexpr unsigned sfOnlySelection = 0x4000000;
 constexpr unsigned sfFromBeginning = 0x8000000;
+constexpr unsigned sfNoOptimizeRegex = 0x10000000;
+constexpr unsigned sfTagsText = 0x20000000;
 constexpr unsigned sfRegexKindShift = 30;
+// What the editor's own hit filter looks at: whole words and the comment filter.
+constexpr unsigned sfHitFilters = sfWholeWordsOnly | sfInsideComments | sfOutsideComments;
 
 TMLIEditor *editorInterpreter(TMLIBase *o) { return static_cast<TMLIEditor *>(o); }
 
@@ -372,12 +378,11 @@ struct MacroSearch {
 };
 MacroSearch lastMacroSearch, lastMacroReplace;
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 // Puts the class-wide search settings of macro search flags in force while it lives.
 class MacroSearchSettings {
 public:
-    explicit MacroSearchSettings(unsigned flags) : savedFlags(editorFlags), savedStyle(regexStyle)
+    explicit MacroSearchSettings(unsigned flags)
+        : savedFlags(editorFlags), savedStyle(regexStyle), savedTags(replaceDollarTags), savedAlways(regexAlways)
     {
         editorFlags &= ~(efCaseSensitive | efRegularExpressions);
         if (flags & sfCaseSensitive)
@@ -385,18 +390,22 @@ public:
         if (flags & sfRegularEx)
             editorFlags |= efRegularExpressions;
         regexStyle = uint16_t(std::min(flags >> sfRegexKindShift, 2u));
+        replaceDollarTags = (flags & sfTagsText) ? 1 : 0;
+        regexAlways = (flags & sfNoOptimizeRegex) ? 1 : 0;
     }
     ~MacroSearchSettings()
     {
         editorFlags = savedFlags;
         regexStyle = savedStyle;
+        replaceDollarTags = savedTags;
+        regexAlways = savedAlways;
     }
     MacroSearchSettings(const MacroSearchSettings &) = delete;
     MacroSearchSettings &operator=(const MacroSearchSettings &) = delete;
 
 private:
     uint32_t savedFlags;
-    uint16_t savedStyle;
+    uint16_t savedStyle, savedTags, savedAlways;
 };
 
 // The next match of the compiled search in the editor from the cursor (or from the
@@ -412,10 +421,8 @@ long nextMatch(TCEditor &editor, unsigned flags, uint32_t &matchLength)
     if (flags & sfFromBeginning)
         from = (flags & sfOnlySelection) ? editor.blockStart : 0;
     long at = from <= end ? runSearch(editor.buffer, end, from, matchLength) : -1;
-    while (at >= 0 && (flags & sfWholeWordsOnly) &&
-           ((at > 0 && isWordChar(editor.buffer[at - 1])) ||
-            (uint32_t(at) + matchLength < end && isWordChar(editor.buffer[at + matchLength]))))
-        at = runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength);
+    while (at >= 0 && !editor.acceptsHit(flags & sfHitFilters, uint32_t(at), matchLength))
+        at = uint32_t(at) < end ? runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength) : -1;
     return at;
 }
 
@@ -488,6 +495,10 @@ unsigned currentSearchFlags()
         flags |= sfCaseSensitive;
     if (editorFlags & efRegularExpressions)
         flags |= sfRegularEx;
+    if (replaceDollarTags)
+        flags |= sfTagsText;
+    if (regexAlways)
+        flags |= sfNoOptimizeRegex;
     return flags | (unsigned(regexStyle) << sfRegexKindShift);
 }
 

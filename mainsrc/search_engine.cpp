@@ -218,8 +218,13 @@ int compilePcre(const char *pattern)
         options |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
+    // Lines end in CR LF: "$" stands before the CR, "^" after the LF.
+    pcre2_compile_context *context = pcre2_compile_context_create(nullptr);
+    if (context)
+        pcre2_set_newline(context, PCRE2_NEWLINE_CRLF);
     pcre.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
-                              &errorOffset, nullptr);
+                              &errorOffset, context);
+    pcre2_compile_context_free(context);
     if (!pcre.code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
@@ -257,28 +262,46 @@ long runLiteral(const char *text, uint32_t length, uint32_t start, uint32_t &mat
     return literal.matchAt;
 }
 
+// Matches line by line, each line without its line end, so that "$" and "\\s" never
+// see the CR.
 long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
     posix.matched = false;
     if (!posix.compiled || length > uint32_t(INT_MAX))
         return -1;
     posix.text = text;
-    // The whole text is searched from `start`, so "^" knows what precedes it.
-    posix.slots[0].rm_so = regoff_t(start);
-    posix.slots[0].rm_eo = regoff_t(length);
-    int rc = regexec(&posix.regex, text, posix.slots.size(), posix.slots.data(), REG_STARTEND);
-    if (rc == REG_NOMATCH)
-        return -1;
-    if (rc != 0) {
-        char message[200];
-        regerror(rc, &posix.regex, message, sizeof message);
-        showRegexError(message);
-        posix.release();
-        return -1;
+    for (uint32_t from = start; from <= length;) {
+        const char *lineFeed = static_cast<const char *>(std::memchr(text + from, '\n', length - from));
+        uint32_t next = lineFeed ? uint32_t(lineFeed - text) + 1 : length + 1;
+        uint32_t end = lineFeed ? uint32_t(lineFeed - text) : length;
+        if (lineFeed && end > 0 && text[end - 1] == '\r')
+            --end;
+        if (from > end) { // between the CR and the LF
+            from = next;
+            continue;
+        }
+        // A line entered in its middle does not start at "^".
+        const int flags = REG_STARTEND | (from > 0 && text[from - 1] != '\n' ? REG_NOTBOL : 0);
+        posix.slots[0].rm_so = regoff_t(from);
+        posix.slots[0].rm_eo = regoff_t(end);
+        int rc = regexec(&posix.regex, text, posix.slots.size(), posix.slots.data(), flags);
+        if (rc == 0) {
+            posix.matched = true;
+            matchLength = uint32_t(posix.slots[0].rm_eo - posix.slots[0].rm_so);
+            return long(posix.slots[0].rm_so);
+        }
+        if (rc != REG_NOMATCH) {
+            char message[200];
+            regerror(rc, &posix.regex, message, sizeof message);
+            showRegexError(message);
+            posix.release();
+            return -1;
+        }
+        if (!lineFeed)
+            break;
+        from = next;
     }
-    posix.matched = true;
-    matchLength = uint32_t(posix.slots[0].rm_eo - posix.slots[0].rm_so);
-    return long(posix.slots[0].rm_so);
+    return -1;
 }
 
 long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
@@ -351,15 +374,30 @@ int compileSearch(const char *pattern, const char *replacementText)
     return regexStyle == 2 ? compilePcre(pattern) : compilePosix(pattern);
 }
 
+namespace {
+bool betweenCrAndLf(const char *text, uint32_t length, uint64_t at)
+{
+    return at > 0 && at < length && text[at] == '\n' && text[at - 1] == '\r';
+}
+} // namespace
+
 long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
     if (length == 0 || start >= length)
         return -1;
     if (literalInUse())
         return runLiteral(text, length, start, matchLength);
-    if (regexStyle == 2)
-        return runPcre(text, length, start, matchLength);
-    return runPosix(text, length, start, matchLength);
+    if (regexStyle != 2)
+        return runPosix(text, length, start, matchLength);
+    // A hit may not cut a line end in two.
+    for (uint32_t from = start; from < length;) {
+        const long hit = runPcre(text, length, from, matchLength);
+        if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&
+                        !betweenCrAndLf(text, length, uint64_t(hit) + matchLength)))
+            return hit;
+        from = uint32_t(hit) + 1;
+    }
+    return -1;
 }
 
 const char *buildReplacement(bool &mustFree, uint32_t &length)

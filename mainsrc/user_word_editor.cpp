@@ -21,9 +21,9 @@ std::string wordsTarget;
 // Asks for a word; empty when cancelled.
 std::string askWord()
 {
-    constexpr int wordSize = 80;
+    // The input line's length counts the terminating NUL.
     std::string word;
-    if (!AskLine("New user word", "Word:", wordSize, 20, word))
+    if (!AskLine("New user word", "Word:", userWordMaxLength + 1, 20, word))
         return {};
     return word;
 }

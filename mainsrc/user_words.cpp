@@ -12,8 +12,8 @@ const char *userWordsFileName = "userword.txt";
 
 namespace {
 
-// Lines are read with this limit, terminating NUL included.
-constexpr int userWordLineLimit = 80;
+// Lines are read with this limit: a "+", the word and the terminating NUL.
+constexpr int userWordLineLimit = 1 + userWordMaxLength + 1;
 
 void addWord(std::vector<std::string> &words, const char *word)
 {

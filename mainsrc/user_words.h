@@ -10,6 +10,10 @@ struct SyntaxDefinition;
 // words. The file name can be pointed elsewhere by the host.
 extern const char *userWordsFileName;
 
+// The longest word a line of the file holds: lines are read 79 characters at a time,
+// and a word's line starts with "+".
+constexpr int userWordMaxLength = 78;
+
 // Reads the words of one definition's language the first time it is used and
 // builds its user-word table; marks the definition so the file is read at most
 // once for it.

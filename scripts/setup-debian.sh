@@ -8,6 +8,7 @@ packages=(
   libncurses-dev libpcre2-dev zlib1g-dev libbz2-dev gettext
   gdb tmux
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -12,7 +12,12 @@ void TApplication::suspend() { TScreen::suspend(); }
 void TApplication::resume()
 {
     TScreen::resume();
-    if (!TScreen::suspended())
+    if (TScreen::suspended())
+        return;
+    TScreenBackend *backend = TScreen::backend();
+    if (backend && backend->takeResize())
+        takeNewScreenSize();  // the terminal changed size while it was given back
+    else
         redraw();
 }
 

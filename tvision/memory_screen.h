@@ -29,6 +29,8 @@ public:
     // Succeeds for the current size and for the sizes of setAllowedSizes.
     bool setScreenSize(TPoint newSize) override;
     long long clockMs() const override { return clock_; }
+    void ringBell() override { ++bellCount_; }
+    int bellCount() const { return bellCount_; }
 
     // --- Set-up
     void setColours(bool on) { colours_ = on; }
@@ -86,5 +88,6 @@ private:
     int flushCount_ = 0;
     long cellsWritten_ = 0;
     long cellsChanged_ = 0;
+    int bellCount_ = 0;
     long long clock_ = 0;
 };

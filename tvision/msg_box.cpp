@@ -36,9 +36,20 @@ TRect centred(int width, int height)
     return r;
 }
 
-ushort runModal(TDialog *dialog)
+// Runs the box on the application where it was placed. A box placed centred stays
+// centred when the screen changes size.
+ushort runModal(TDialog *dialog, const TRect &placed)
 {
-    ushort result = TProgram::application ? TProgram::application->execView(dialog) : ushort(cmCancel);
+    TProgram *application = TProgram::application;
+    if (!application) {
+        TObject::destroy(dialog);
+        return cmCancel;
+    }
+    application->insert(dialog);  // before the flag: insertion would centre it again
+    if (placed == centred(placed.b.x - placed.a.x, placed.b.y - placed.a.y))
+        dialog->options |= ofCentered;
+    ushort result = application->execView(dialog);
+    application->remove(dialog);
     TObject::destroy(dialog);
     return result;
 }
@@ -71,7 +82,7 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
         x += buttons[i]->size.x + 2;
     }
     dialog->selectNext(false);
-    return runModal(dialog);
+    return runModal(dialog, r);
 }
 
 ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)

@@ -14,7 +14,7 @@ TMenuBar *TProgram::menuBar = nullptr;
 TDeskTop *TProgram::deskTop = nullptr;
 int TProgram::appPalette = apColor;
 TEvent TProgram::pending;
-int TProgram::eventTimeoutMs = 50;
+int TProgram::eventTimeoutMs = -1;
 
 namespace {
 
@@ -141,8 +141,13 @@ void TProgram::getEvent(TEvent &event)
         if (eventQueue && !eventQueue->next(event, 0)) {
             idle();
             TScreen::flush();
-            if (!eventQueue->next(event, eventTimeoutMs))
+            if (pending.what != evNothing) {
+                // idle() put an event: it comes now, not after the next input
+                event = pending;
+                pending.what = evNothing;
+            } else if (!eventQueue->next(event, eventTimeoutMs)) {
                 event.what = evNothing;
+            }
         } else if (eventQueue == nullptr) {
             idle();
         }

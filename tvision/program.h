@@ -65,11 +65,16 @@ public:
     static TDeskTop *deskTop;
     static int appPalette;
     static TEvent pending;
-    // How long getEvent waits for input before it gives idle another turn.
+    // How long getEvent waits for input before it gives idle another turn; -1 (the
+    // default): until input comes, the screen changes size or a descriptor the back end
+    // watches becomes readable.
     static int eventTimeoutMs;
 
-private:
+protected:
+    // Takes the screen's new size and redraws everything at it.
     void takeNewScreenSize();
+
+private:
     TEventQueue *eventQueue = nullptr;
 };
 

@@ -57,7 +57,8 @@ void TScreen::showCells(int x, int y, const ushort *cells, int count)
 {
     if (backend_ == nullptr || count <= 0)
         return;
-    TScreenCell row[maxViewWidth];
+    // Only the cells shown are converted: the row is not cleared first.
+    static TScreenCell row[maxViewWidth];
     count = std::min(count, maxViewWidth);
     for (int i = 0; i < count; ++i)
         row[i] = TScreenCell{cellChar(cells[i]), cellAttr(cells[i])};
@@ -129,4 +130,10 @@ bool TScreen::setScreenMode(ushort mode)
         return false;
     resize();
     return true;
+}
+
+void TScreen::ringBell()
+{
+    if (backend_)
+        backend_->ringBell();
 }

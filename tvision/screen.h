@@ -32,6 +32,8 @@ public:
     static void setCursor(TPoint where, bool visible, bool insertShape);
     // Sends what is pending (cells and cursor) to the terminal.
     static void flush();
+    // Sounds the bell (nothing without a back end).
+    static void ringBell();
 
     // Gives the terminal back / takes it again; both do nothing without a back end,
     // so they can be called before the application exists. Nested calls count.

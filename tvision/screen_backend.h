@@ -38,14 +38,21 @@ public:
     // raw evKeyDown or mouse event (evMouseDown/evMouseUp/evMouseMove, where in screen
     // co-ordinates); double clicks and evMouseAuto are the event queue's business.
     virtual bool waitEvent(TEvent &event, int timeoutMs) = 0;
-    // True once after the screen changed size (SIGWINCH); size() has the new size.
+    // True once after the screen changed size (SIGWINCH, or while the terminal was given
+    // back); size() has the new size.
     virtual bool takeResize() = 0;
+    // Descriptors that end waitEvent early (it returns false) when they become readable,
+    // without reading them: the caller's idle work does. The in-memory screen has none.
+    virtual void watchDescriptor(int) {}
+    virtual void unwatchDescriptor(int) {}
 
     // Gives the terminal back in its normal mode / takes it again (the caller redraws).
     virtual void suspend() = 0;
     virtual void resume() = 0;
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
+    // Sounds the terminal's bell.
+    virtual void ringBell() {}
 
     // Milliseconds on a steady clock; the event queue times double clicks and mouse
     // repeats with it (the in-memory screen has a clock of its own that tests advance).

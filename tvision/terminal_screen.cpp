@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <climits>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,10 @@ namespace {
 
 constexpr const char *mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char *mouseOff = "\x1b[?1006l\x1b[?1002l";
+// xterm's extended key reports (modifyOtherKeys level 2), so that Ctrl+I, Ctrl+M and
+// Ctrl+H are told from Tab, Enter and Backspace; and the reset to the default.
+constexpr const char *extendedKeysOn = "\x1b[>4;2m";
+constexpr const char *extendedKeysOff = "\x1b[>4m";
 
 // SIGWINCH sets the flag and wakes waitEvent through the pipe.
 volatile sig_atomic_t windowChanged = 0;
@@ -130,6 +135,7 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     keypad(stdscr, FALSE);
     setUpColours();
     setUpGlyphs();
+    setUpPainter();
     mouse_ = stringCapability("kmous") != nullptr && isatty(inputFd_);
     cursorShapeCapability_ = stringCapability("Ss");
 
@@ -145,8 +151,10 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     windowChanged = 0;
     lastInputTime_ = clockMs();
 
-    if (mouse_)
+    if (mouse_) {   // an xterm-like terminal
         sendRaw(mouseOn);
+        sendRaw(extendedKeysOn);
+    }
 }
 
 TTerminalScreen::~TTerminalScreen()
@@ -232,6 +240,71 @@ void TTerminalScreen::setUpGlyphs()
     }
 }
 
+namespace {
+
+std::string cursorAddress(int x, int y)
+{
+    const char *cup = stringCapability("cup");
+    return cup ? tiparm(cup, y, x) : "";
+}
+
+std::string expanded(const char *capability, int value)
+{
+    const char *text = stringCapability(capability);
+    return text ? tiparm(text, value) : "";
+}
+
+std::string plain(const char *capability)
+{
+    const char *text = stringCapability(capability);
+    return text ? text : "";
+}
+
+} // namespace
+
+void TTerminalScreen::setUpPainter()
+{
+    painterUsable_ = stringCapability("cup") && (colourCount_ == 0 || stringCapability("setaf"));
+    if (!painterUsable_)
+        return;
+    TTerminalSequences seq;
+    seq.resetModes = plain("sgr0");
+    seq.defaultColours = plain("op");
+    seq.bold = plain("bold");
+    seq.reverse = plain("rev");
+    seq.underline = plain("smul");
+    seq.moveTo = &cursorAddress;
+    seq.newlineGlitch = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
+    std::vector<TTerminalPen> pens(256);
+    for (int attr = 0; attr < 256; ++attr) {
+        TTerminalPen &pen = pens[size_t(attr)];
+        attr_t modes = curses_->attributes[attr];
+        pen.bold = modes & A_BOLD;
+        pen.reverse = modes & A_REVERSE;
+        pen.underline = modes & A_UNDERLINE;
+        if (colourCount_ > 0 && curses_->pairs[attr] != 0) {
+            short fg = 0, bg = 0;
+            pair_content(curses_->pairs[attr], &fg, &bg);
+            pen.fg = fg;
+            pen.bg = bg;
+        }
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+        seq.foreground.push_back(expanded("setaf", colour));
+        seq.background.push_back(expanded("setab", colour));
+    }
+    std::vector<std::string> glyphs(256);
+    for (int ch = 0; ch < 256; ++ch) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        size_t length = std::wcrtomb(bytes, curses_->glyphs[ch], &state);
+        glyphs[size_t(ch)] = length == size_t(-1) ? std::string("?") : std::string(bytes, length);
+    }
+    painter_.setSequences(std::move(seq));
+    painter_.setPens(pens);
+    painter_.setGlyphs(glyphs);
+}
+
 void TTerminalScreen::putCell(int x, int y, TScreenCell cell)
 {
     wchar_t text[2] = {curses_->glyphs[cell.ch], L'\0'};
@@ -252,6 +325,7 @@ void TTerminalScreen::clearShown()
             putCell(x, y, blank);
     clearok(curscr, TRUE);
     pendingUpdate_ = true;
+    fullRepaint_ = true;
 }
 
 void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int count)
@@ -261,14 +335,21 @@ void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int cou
     selectScreen();
     int first = std::max(x, 0);
     int last = std::min(x + count, size_.x);
+    int firstChanged = last, endChanged = first;
     for (int col = first; col < last; ++col) {
         TScreenCell &shown = shown_[size_t(y) * size_.x + col];
         const TScreenCell &cell = cells[col - x];
         if (shown != cell) {
             shown = cell;
-            putCell(col, y, cell);
-            pendingUpdate_ = true;
+            if (!painterUsable_)
+                putCell(col, y, cell);
+            firstChanged = std::min(firstChanged, col);
+            endChanged = col + 1;
         }
+    }
+    if (firstChanged < endChanged) {
+        painter_.markDirty(y, firstChanged, endChanged);
+        pendingUpdate_ = true;
     }
 }
 
@@ -288,6 +369,14 @@ void TTerminalScreen::setCursor(TPoint where, bool visible, bool insertShape)
     cursorInsert_ = insertShape;
 }
 
+void TTerminalScreen::ringBell()
+{
+    if (suspended_)
+        return;
+    selectScreen();
+    beep();
+}
+
 void TTerminalScreen::flush()
 {
     if (suspended_ || !pendingUpdate_)
@@ -295,20 +384,42 @@ void TTerminalScreen::flush()
     selectScreen();
     bool inside = cursor_.x >= 0 && cursor_.y >= 0 && cursor_.x < size_.x && cursor_.y < size_.y;
     int shape = cursorVisible_ && inside ? (cursorInsert_ ? 2 : 1) : 0;
-    if (shape != 0)
-        wmove(stdscr, cursor_.y, cursor_.x);
-    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
     bool newShape = shape != shownCursorShape_;
     if (newShape)
         curs_set(cursorShapeCapability_ && shape != 0 ? 1 : shape);
-    wnoutrefresh(stdscr);
-    doupdate();
+    if (fullRepaint_ || isendwin() || !painterUsable_) {
+        repaintThroughCurses(shape);
+    } else {
+        std::string update = painter_.paint(shown_, shape != 0 ? &cursor_ : nullptr);
+        sendRaw(update.c_str());
+    }
     if (newShape && shape != 0 && cursorShapeCapability_) {
         // Blinking block for the insert shape, blinking underline otherwise.
         sendRaw(tiparm(cursorShapeCapability_, shape == 2 ? 1 : 3));
     }
     shownCursorShape_ = shape;
     pendingUpdate_ = false;
+}
+
+// Has ncurses repaint the whole screen (and take the terminal again after a suspend);
+// the painter then knows what the screen shows.
+void TTerminalScreen::repaintThroughCurses(int cursorShape)
+{
+    if (painterUsable_) {
+        // Between full repaints the cells went to the painter only.
+        for (int y = 0; y < size_.y; ++y)
+            for (int x = 0; x < size_.x; ++x)
+                putCell(x, y, shown_[size_t(y) * size_.x + x]);
+    }
+    if (cursorShape != 0)
+        wmove(stdscr, cursor_.y, cursor_.x);
+    leaveok(stdscr, cursorShape == 0 ? TRUE : FALSE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    fullRepaint_ = false;
+    painter_.adopt(size_, shown_);
+    if (cursorShape != 0)
+        painter_.cursorMovedTo(cursor_);
 }
 
 // Sends a sequence ncurses does not know of; what ncurses sent is out already.
@@ -347,8 +458,10 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             wait = wait < 0 ? escapeDue - now : std::min(wait, escapeDue - now);
         if (inputClosed_ && (wait < 0 || wait > 100))
             wait = 100;  // nothing more can come from the terminal: neither spin nor block
-        pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
-        int ready = poll(fds, 2, int(wait));
+        std::vector<pollfd> fds = {{wakePipe[0], POLLIN, 0}, {inputClosed_ ? -1 : inputFd_, POLLIN, 0}};
+        for (int fd : watched_)
+            fds.push_back({fd, POLLIN, 0});
+        int ready = poll(fds.data(), nfds_t(fds.size()), int(wait));
         if (ready < 0)
             return false;  // a signal: let the caller look at takeResize()
         if (fds[0].revents & POLLIN) {
@@ -365,6 +478,9 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             }
             continue;
         }
+        for (size_t i = 2; i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                return false;
         if (inputClosed_ && ready == 0 && !input_.hasPending())
             return false;
     }
@@ -393,13 +509,32 @@ bool TTerminalScreen::adoptTerminalSize()
 
 bool TTerminalScreen::takeResize()
 {
-    if (!windowChanged)
-        return false;
-    windowChanged = 0;
     if (suspended_)
         return false;  // resume() looks at the size again
-    return adoptTerminalSize();
+    bool changed = resizedWhileSuspended_;
+    resizedWhileSuspended_ = false;
+    if (windowChanged) {
+        windowChanged = 0;
+        changed = adoptTerminalSize() || changed;
+    }
+    return changed;
 }
+
+void TTerminalScreen::watchDescriptor(int fd)
+{
+    if (fd >= 0 && std::find(watched_.begin(), watched_.end(), fd) == watched_.end())
+        watched_.push_back(fd);
+}
+
+void TTerminalScreen::unwatchDescriptor(int fd) { std::erase(watched_, fd); }
+
+int TTerminalScreen::resizeWakeFd()
+{
+    openWakePipe();
+    return wakePipe[0];
+}
+
+void TTerminalScreen::drainResizeWake() { drainWakePipe(); }
 
 bool TTerminalScreen::setScreenSize(TPoint newSize)
 {
@@ -414,8 +549,10 @@ bool TTerminalScreen::setScreenSize(TPoint newSize)
 void TTerminalScreen::leaveProgramMode()
 {
     selectScreen();
-    if (mouse_)
+    if (mouse_) {
+        sendRaw(extendedKeysOff);
         sendRaw(mouseOff);
+    }
     if (cursorShapeCapability_ && shownCursorShape_ > 0) {
         if (const char *reset = stringCapability("Se"))
             sendRaw(reset);
@@ -441,10 +578,14 @@ void TTerminalScreen::resume()
     selectScreen();
     suspended_ = false;
     windowChanged = 0;
-    if (!adoptTerminalSize())
+    if (adoptTerminalSize())
+        resizedWhileSuspended_ = true;  // the next takeResize() tells the application
+    else
         clearok(curscr, TRUE);  // repaint what was shown
     pendingUpdate_ = true;
     flush();
-    if (mouse_)
+    if (mouse_) {
         sendRaw(mouseOn);
+        sendRaw(extendedKeysOn);
+    }
 }

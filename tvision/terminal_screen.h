@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tvision/screen_backend.h"
+#include "tvision/terminal_painter.h"
 #include "tvision/xterm_input.h"
 
 class TTerminalScreen : public TScreenBackend {
@@ -30,13 +31,20 @@ public:
     void flush() override;
     bool waitEvent(TEvent &event, int timeoutMs) override;
     bool takeResize() override;
+    void watchDescriptor(int fd) override;
+    void unwatchDescriptor(int fd) override;
     void suspend() override;
     void resume() override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
+    void ringBell() override;
 
     // How long a lone ESC waits for the rest of a sequence before it counts as Esc.
     static int escapeDelay;
+    // Becomes readable when the terminal changed size (SIGWINCH), also while the terminal
+    // is given back; whoever waits on it reads it empty with drainResizeWake().
+    static int resizeWakeFd();
+    static void drainResizeWake();
 
 private:
     struct Curses;  // what the ncurses side keeps; curses.h stays out of this header
@@ -44,7 +52,9 @@ private:
     void selectScreen() const;
     void setUpColours();
     void setUpGlyphs();
+    void setUpPainter();
     void putCell(int x, int y, TScreenCell cell);
+    void repaintThroughCurses(int cursorShape);
     void clearShown();
     bool adoptTerminalSize();
     TPoint terminalSize() const;
@@ -58,6 +68,11 @@ private:
     TPoint size_;
     std::vector<TScreenCell> shown_;
     bool pendingUpdate_ = true;
+    // Updates go out through the painter; a full repaint (at start, after a resize or a
+    // resume) goes through ncurses, which also switches the terminal's modes.
+    TTerminalPainter painter_;
+    bool painterUsable_ = false;
+    bool fullRepaint_ = true;
 
     // Colours: 0 (monochrome), 8 or 16 foreground colours; 8 or 16 backgrounds.
     int colourCount_ = 0;
@@ -74,5 +89,7 @@ private:
     long long lastInputTime_ = 0;
     bool inputClosed_ = false;
     bool suspended_ = false;
+    bool resizedWhileSuspended_ = false;
+    std::vector<int> watched_;
     struct sigaction previousWinch_ = {};
 };

@@ -258,6 +258,11 @@ void TView::calcBounds(TRect &bounds, TPoint delta)
     sizeLimits(min, max);
     bounds.b.x = bounds.a.x + clampInt(bounds.b.x - bounds.a.x, min.x, max.x);
     bounds.b.y = bounds.a.y + clampInt(bounds.b.y - bounds.a.y, min.y, max.y);
+    // A view centred when it was inserted stays centred in its owner.
+    if (owner && (options & ofCenterX))
+        bounds.move((sx - (bounds.b.x - bounds.a.x)) / 2 - bounds.a.x, 0);
+    if (owner && (options & ofCenterY))
+        bounds.move(0, (sy - (bounds.b.y - bounds.a.y)) / 2 - bounds.a.y);
 }
 
 void TView::changeBounds(const TRect &bounds)
@@ -496,30 +501,26 @@ bool TView::commandEnabled(ushort command)
 
 void TView::disableCommands(TCommandSet &commands)
 {
-    TCommandSet changed = curCommandSet;
-    changed.disableCmd(commands);
-    setCommands(changed);
+    if (curCommandSet.exclude(commands))
+        commandSetChanged = true;
 }
 
 void TView::enableCommands(TCommandSet &commands)
 {
-    TCommandSet changed = curCommandSet;
-    changed.enableCmd(commands);
-    setCommands(changed);
+    if (curCommandSet.include(commands))
+        commandSetChanged = true;
 }
 
 void TView::disableCommand(ushort command)
 {
-    TCommandSet changed = curCommandSet;
-    changed.disableCmd(command);
-    setCommands(changed);
+    if (curCommandSet.exclude(command))
+        commandSetChanged = true;
 }
 
 void TView::enableCommand(ushort command)
 {
-    TCommandSet changed = curCommandSet;
-    changed.enableCmd(command);
-    setCommands(changed);
+    if (curCommandSet.include(command))
+        commandSetChanged = true;
 }
 
 void TView::getCommands(TCommandSet &commands) { commands = curCommandSet; }

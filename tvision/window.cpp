@@ -109,19 +109,15 @@ void TWindow::setState(ushort aState, bool enable)
         setState(sfActive, enable);
         if (frame)
             frame->setState(sfActive, enable);
-        TCommandSet windowCommands;
-        windowCommands += cmNext;
-        windowCommands += cmPrev;
+        auto setCommand = [enable](ushort command) { enable ? enableCommand(command) : disableCommand(command); };
+        setCommand(cmNext);
+        setCommand(cmPrev);
         if (flags & (wfGrow | wfMove))
-            windowCommands += cmResize;
+            setCommand(cmResize);
         if (flags & wfClose)
-            windowCommands += cmClose;
+            setCommand(cmClose);
         if (flags & wfZoom)
-            windowCommands += cmZoom;
-        if (enable)
-            enableCommands(windowCommands);
-        else
-            disableCommands(windowCommands);
+            setCommand(cmZoom);
     }
 }
 

@@ -278,8 +278,61 @@ size_t TXtermInput::decodeControlSequence(std::string_view bytes, size_t start)
     return i;
 }
 
+// A key reported with its character and modifiers: xterm's "CSI 27 ; mod ; code ~"
+// (modifyOtherKeys) and "CSI code ; mod u". Ctrl+I, Ctrl+M and Ctrl+H arrive here as
+// Ctrl+letter keys, apart from Tab, Enter and Backspace.
+void TXtermInput::dispatchModifiedKey(int code, int modifierParameter)
+{
+    ushort modifiers = modifiersOfParameter(modifierParameter);
+    ushort held = modifiers & (kbCtrlCode | kbAltRCode);
+    bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    if (letter && held) {
+        int lower = code | 0x20;
+        ushort key = ushort(kbA + lower - 'a') | modifiers | (code != lower ? kbShiftCode : 0);
+        pushKey(key, (modifiers & kbAltRCode) ? 0 : uchar(lower & 0x1F));
+        return;
+    }
+    // Any other key is decoded as the character it types, then given the modifiers.
+    char32_t c = char32_t(std::max(code, 0));
+    std::string typed;
+    if (c < 0x80)
+        typed = {char(c)};
+    else if (c < 0x800)
+        typed = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000)
+        typed = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else
+        return;
+    size_t before = events_.size();
+    decodePlain(typed, 0);
+    if (events_.size() == before)
+        return;
+    ushort keyCode = events_.back().keyDown.keyCode;
+    uchar charCode = events_.back().keyDown.charCode;
+    events_.pop_back();
+    bool printable = charCode >= 0x20 && charCode != 0x7F;
+    if (held) {
+        keyCode |= held;
+        charCode = 0;
+    }
+    // Shift only counts for keys whose character it did not make (Shift+Tab, Shift+Enter).
+    if ((modifiers & kbShiftCode) && !printable) {
+        keyCode |= kbShiftCode;
+        charCode = 0;
+    }
+    pushKey(keyCode, charCode);
+}
+
 void TXtermInput::dispatchKeySequence(const Sequence &sequence)
 {
+    if (!sequence.ss3 && sequence.final == '~' && sequence.parameter(0, 0) == 27 && sequence.parameters.size() == 3) {
+        dispatchModifiedKey(sequence.parameter(2, 0), sequence.parameter(1, 1));
+        return;
+    }
+    if (!sequence.ss3 && sequence.final == 'u' && !sequence.parameters.empty()) {
+        dispatchModifiedKey(sequence.parameter(0, 0), sequence.parameter(1, 1));
+        return;
+    }
     // The modifier is the second parameter (CSI 1;5A, CSI 15;2~), or the only one of an
     // SS3 sequence (SS3 2P).
     size_t modifierIndex = sequence.ss3 ? sequence.parameters.size() - 1 : 1;

@@ -1,8 +1,8 @@
 #pragma once
 // Turns the bytes an xterm-like terminal sends into key events and raw mouse events
 // (evMouseDown/evMouseUp/evMouseMove; the event queue adds double clicks and repeats).
-// Knows the CSI and SS3 key sequences with their modifier parameter, Alt as an ESC
-// prefix, control characters, UTF-8 text (mapped to code page 437) and the SGR (1006)
+// Knows the CSI and SS3 key sequences with their modifier parameter, xterm's extended
+// key reports (CSI 27;mod;code~ and CSI code;mod u), Alt as an ESC prefix, control characters, UTF-8 text (mapped to code page 437) and the SGR (1006)
 // and classic mouse reports. Unknown sequences are dropped, never typed.
 #include <deque>
 #include <string>
@@ -32,6 +32,7 @@ private:
     size_t decodeEscape(std::string_view bytes);
     size_t decodeControlSequence(std::string_view bytes, size_t start);
     void dispatchKeySequence(const Sequence &sequence);
+    void dispatchModifiedKey(int code, int modifierParameter);
     void dispatchMouse(int code, int column, int row, bool released);
     void pushKey(ushort keyCode, uchar charCode);
 

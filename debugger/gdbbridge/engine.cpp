@@ -3,11 +3,13 @@
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <poll.h>
+#include <vector>
 
 namespace pelix::gdb {
 
@@ -15,8 +17,9 @@ namespace {
 
 // How long the prompt after a complete command may take.
 constexpr int promptLimitMs = 2000;
-// How often the program-runs hook is called while the program runs.
-constexpr int relayIntervalMs = 20;
+// How much command text one batch writes before its answers are read (well below what a
+// pipe holds, so that writing never waits for gdb).
+constexpr size_t batchLimit = 16384;
 
 struct Waiting {
     unsigned long token = 0;
@@ -135,21 +138,33 @@ bool takeLine(std::string &line)
 
 enum class ReadResult { Line, TimedOut, Ended };
 
-// Reads until a line is there or the time is up. While the program runs, its terminal
-// is drained and the relay hook is called.
+// Reads until a line is there or the time is up. The program's terminal is drained all
+// the while (a program that writes must never block on it, nor must gdb's start-up
+// child); while the program runs, the relay hook is called whenever something happened
+// and when it asked to be called again.
 ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
 {
     auto start = std::chrono::steady_clock::now();
-    bool watchWakeFd = true;
+    auto spentMs = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count());
+    };
     for (;;) {
         if (takeLine(line))
             return ReadResult::Line;
-        int slice = timeoutMs;
-        if (programRuns)
-            slice = timeoutMs < 0 ? relayIntervalMs : std::min(timeoutMs, relayIntervalMs);
+        int slice = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - spentMs());
+        std::vector<int> watched = {ProgramTerminalFd()};
+        if (programRuns) {
+            int hookDue = CallProgramRunsHook();
+            if (hookDue >= 0 && (slice < 0 || hookDue < slice))
+                slice = hookDue;
+            // Keys the hook leaves unread must not keep waking this loop.
+            for (int fd : ProgramRunsWakeFds())
+                if (!readable(fd))
+                    watched.push_back(fd);
+        }
         EngineProcess::Input input;
-        bool alive = process.wait(slice, {programRuns ? ProgramTerminalFd() : -1,
-                                          programRuns && watchWakeFd ? ProgramRunsWakeFd() : -1}, input);
+        bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
             activeCapture->errors += input.errors;
         size_t begin = 0;
@@ -158,23 +173,13 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             pendingLines.emplace_back(input.lines, begin, end - begin);
             begin = end + 1;
         }
-        if (programRuns) {
-            DrainProgramOutput();
-            CallProgramRunsHook();
-            // Keys the hook leaves unread must not keep waking this loop: then the
-            // hook is called at the regular interval only.
-            watchWakeFd = !(input.extraReady & 2) || !readable(ProgramRunsWakeFd());
-        }
+        DrainProgramOutput();
         if (!alive)
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
         if (!pendingLines.empty())
             continue;
-        if (timeoutMs >= 0) {
-            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
-            if (spent >= timeoutMs)
-                return ReadResult::TimedOut;
-        }
+        if (timeoutMs >= 0 && spentMs() >= timeoutMs)
+            return ReadResult::TimedOut;
     }
 }
 
@@ -322,47 +327,128 @@ bool EnsureEngineStarted(std::string &error)
     return process.started();
 }
 
-CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
+namespace {
+
+// Why no command can be sent now, or an empty text when one can (gdb is started then).
+std::string whyNotReady()
 {
-    CommandOutcome outcome;
-    auto refuse = [&](const std::string &why) {
-        outcome.error = true;
-        outcome.message = why;
-        capture.errors += why + "\n";
-        return outcome;
-    };
     if (waiting || runInProgress)
-        return refuse("The program is running; the command waits until it stops.");
+        return "The program is running; the command waits until it stops.";
     std::string error;
     if (!EnsureEngineStarted(error))
-        return refuse(error);
+        return error;
     std::string why;
     if (!drainStrayRecords(why))
-        return refuse(why);
+        return why;
     if (!process.started())
-        return refuse("gdb has ended unexpectedly");
+        return "gdb has ended unexpectedly";
+    return {};
+}
 
+void refuse(CommandOutcome &outcome, Capture &capture, const std::string &why)
+{
+    outcome.error = true;
+    outcome.message = why;
+    capture.errors += why + "\n";
+}
+
+// Reads the answer of the command sent with `token` into `capture` and `outcome`. False
+// when gdb died or hung: then the engine has ended and `outcome` says so. A stop the
+// command caused goes to the listener, or into `heldStop` when answers to other commands
+// are still to be read (the listener may send commands of its own).
+bool collectAnswer(unsigned long token, Capture &capture, CommandOutcome &outcome,
+                   std::optional<MiRecord> *heldStop = nullptr)
+{
     Waiting w;
-    w.token = ++lastToken;
+    w.token = token;
     w.outcome = &outcome;
     Capture *outerCapture = activeCapture;
     activeCapture = &capture;
     waiting = &w;
-    bool ok = process.writeLine(std::to_string(w.token) + command) && awaitCompletion(w, why);
+    std::string why;
+    bool ok = awaitCompletion(w, why);
     waiting = nullptr;
     activeCapture = outerCapture;
     if (!ok) {
         if (why.empty())
             why = "gdb has ended unexpectedly";
-        outcome.error = true;
-        outcome.message = why;
-        capture.errors += why + "\n";
+        refuse(outcome, capture, why);
         engineEnded(why);
+        return false;
+    }
+    if (w.stopRecord && heldStop)
+        *heldStop = std::move(w.stopRecord);
+    else if (w.stopRecord && listener.stopped)
+        listener.stopped(*w.stopRecord);
+    return true;
+}
+
+} // namespace
+
+CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
+{
+    CommandOutcome outcome;
+    std::string why = whyNotReady();
+    if (!why.empty()) {
+        refuse(outcome, capture, why);
         return outcome;
     }
-    if (w.stopRecord && listener.stopped)
-        listener.stopped(*w.stopRecord);
+    unsigned long token = ++lastToken;
+    if (!process.writeLine(std::to_string(token) + command)) {
+        refuse(outcome, capture, "gdb has ended unexpectedly");
+        engineEnded(outcome.message);
+        return outcome;
+    }
+    collectAnswer(token, capture, outcome);
     return outcome;
+}
+
+std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &lines, std::vector<Capture> &captures)
+{
+    std::vector<CommandOutcome> outcomes(lines.size());
+    captures.resize(lines.size());
+    std::vector<bool> answered(lines.size(), false);
+    std::optional<MiRecord> heldStop;
+    std::string why = whyNotReady();
+    size_t next = 0;
+    while (why.empty() && next < lines.size()) {
+        // A batch never fills the pipe to gdb: gdb's answers are read before more is written.
+        size_t first = next;
+        std::vector<unsigned long> tokens;
+        std::string batch;
+        for (; next < lines.size() && batch.size() < batchLimit; ++next) {
+            if (lines[next].find_first_of("\r\n") != std::string::npos) {
+                refuse(outcomes[next], captures[next], "A command must be a single line.");
+                answered[next] = true;
+                tokens.push_back(0);
+                continue;
+            }
+            tokens.push_back(++lastToken);
+            batch += std::to_string(lastToken) + "-interpreter-exec console " + QuoteCString(lines[next]) + "\n";
+        }
+        if (!batch.empty()) {
+            batch.pop_back();
+            if (!process.writeLine(batch)) {
+                why = "gdb has ended unexpectedly";
+                engineEnded(why);
+                next = first;
+                break;
+            }
+        }
+        for (size_t i = first; i < next && why.empty(); ++i) {
+            if (tokens[i - first] == 0)
+                continue;
+            answered[i] = true;
+            if (!collectAnswer(tokens[i - first], captures[i], outcomes[i], &heldStop))
+                why = outcomes[i].message;
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!answered[i])
+            refuse(outcomes[i], captures[i], why);
+    if (heldStop && listener.stopped && process.started())
+        listener.stopped(*heldStop);
+    return outcomes;
 }
 
 CommandOutcome RunConsoleCommand(const std::string &line, Capture &capture)

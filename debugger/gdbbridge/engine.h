@@ -10,6 +10,7 @@
 #include "debugger/gdbbridge/mi_record.h"
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace pelix::gdb {
@@ -64,6 +65,14 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture);
 // Sends an engine command line through gdb's console interpreter. Lines with a line
 // break are refused, so a user's text cannot carry a second command.
 CommandOutcome RunConsoleCommand(const std::string &line, Capture &capture);
+
+// Sends every line through the console interpreter before reading any answer, then
+// reads the answers in order, so that the lines cost one round trip together. Line i's
+// output lands in captures[i]; a line with a line break is refused alone. Meant for
+// commands that do not run the program (gdb reads the next line only when the one
+// before is complete).
+std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &lines,
+                                               std::vector<Capture> &captures);
 
 // The private path: the answer never reaches the output window or another capture.
 CommandOutcome Query(const std::string &miCommand, std::string *consoleText = nullptr);

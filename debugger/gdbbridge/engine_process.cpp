@@ -148,22 +148,15 @@ bool EngineProcess::writeLine(const std::string &line)
     return true;
 }
 
-bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Input &input)
+bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input &input)
 {
     if (fromGdb_ < 0)
         return false;
-    pollfd fds[8] = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
-    unsigned extraBit[8] = {};
-    int count = 2;
-    unsigned bit = 1;
-    for (int fd : extraFds) {
-        if (fd >= 0 && count < 8) {
-            extraBit[count] = bit;
-            fds[count++] = {fd, POLLIN, 0};
-        }
-        bit <<= 1;
-    }
-    int ready = poll(fds, nfds_t(count), timeoutMs);
+    std::vector<pollfd> fds = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
+    for (int fd : extraFds)
+        if (fd >= 0)
+            fds.push_back({fd, POLLIN, 0});
+    int ready = poll(fds.data(), nfds_t(fds.size()), timeoutMs);
     if (ready < 0)
         return errno == EINTR;
     if (ready == 0) {
@@ -176,9 +169,6 @@ bool EngineProcess::wait(int timeoutMs, std::initializer_list<int> extraFds, Inp
         if (n > 0)
             input.errors.append(chunk, size_t(n));
     }
-    for (int i = 2; i < count; ++i)
-        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-            input.extraReady |= extraBit[i];
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ssize_t n = read(fromGdb_, chunk, sizeof chunk);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))

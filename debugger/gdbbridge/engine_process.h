@@ -2,9 +2,9 @@
 // The gdb child process: started with the machine interface in its own process group,
 // fed command lines on its standard input, read line by line on its standard output.
 
-#include <initializer_list>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace pelix::gdb {
 
@@ -26,16 +26,16 @@ public:
     // Writes one command line (a line feed is added). False when gdb is gone.
     bool writeLine(const std::string &line);
 
-    // Waits up to timeoutMs (-1: no limit) for output, also watching the extra
-    // descriptors (-1 entries are skipped). Complete lines of standard output are appended to `lines`; standard error
-    // text to `errors`. Returns false when gdb's output has ended (gdb died).
+    // Waits up to timeoutMs (-1: no limit) for output; a readable extra descriptor (-1
+    // entries are skipped) ends the wait too. Complete lines of standard output are
+    // appended to `lines`; standard error text to `errors`. Returns false when gdb's
+    // output has ended (gdb died).
     struct Input {
         std::string lines;      // complete lines, each ending with '\n'
         std::string errors;
-        unsigned extraReady = 0;   // bit i: extra descriptor i is readable
         bool timedOut = false;
     };
-    bool wait(int timeoutMs, std::initializer_list<int> extraFds, Input &input);
+    bool wait(int timeoutMs, const std::vector<int> &extraFds, Input &input);
 
 private:
     pid_t pid_ = -1;

@@ -30,12 +30,16 @@ std::string assignmentOperator()
 
 } // namespace
 
-char *EvaluateExpression(const char *expression)
+namespace {
+
+// The value in what "print" wrote: the text after the value-history name's '=' and the
+// blanks after it, without the final line feed; null when there is none. The text is
+// changed in place.
+char *printedValue(char *output)
 {
-    sendSilently(std::string("print ") + expression);
-    if (!gdbOutputText || gdbOutputText[0] != '$')
+    if (!output || output[0] != '$')
         return nullptr;
-    char *value = std::strchr(gdbOutputText, '=');
+    char *value = std::strchr(output, '=');
     if (!value)
         return nullptr;
     ++value;
@@ -47,6 +51,32 @@ char *EvaluateExpression(const char *expression)
     if (value[length - 1] == '\n')
         value[length - 1] = '\0';
     return value;
+}
+
+} // namespace
+
+char *EvaluateExpression(const char *expression)
+{
+    sendSilently(std::string("print ") + expression);
+    return printedValue(gdbOutputText);
+}
+
+std::vector<std::optional<std::string>> EvaluateExpressions(const std::vector<std::string> &expressions)
+{
+    std::vector<std::string> commands;
+    commands.reserve(expressions.size());
+    for (const std::string &expression : expressions)
+        commands.push_back("print " + expression);
+    ++silentStop;
+    std::vector<std::string> outputs = ExecuteGdbCommands(commands);
+    --silentStop;
+    std::vector<std::optional<std::string>> values;
+    values.reserve(outputs.size());
+    for (std::string &output : outputs) {
+        const char *value = printedValue(output.data());
+        values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    return values;
 }
 
 char *AssignExpression(const char *expression, const char *newValue)

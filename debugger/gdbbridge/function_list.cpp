@@ -1,4 +1,5 @@
 #include "debugger/gdbbridge/function_list.h"
+#include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/engine.h"
 
 #include <algorithm>
@@ -75,7 +76,8 @@ int CompareFunctionInfo(const void *a, const void *b)
     return std::strcmp(static_cast<const FunctionInfo *>(a)->name, static_cast<const FunctionInfo *>(b)->name);
 }
 
-void AddFunctionInfo(const char *fileName, const char *symbolName, const char *declaration, int isCplusplus, int line)
+void AddFunctionInfo(const char *fileName, const char *fullName, const char *symbolName, const char *declaration,
+                     int isCplusplus, int line)
 {
     std::string text = declaration;
     if (text.find("virtual function thunk") != std::string::npos && text.find("(delta:") != std::string::npos)
@@ -86,6 +88,7 @@ void AddFunctionInfo(const char *fileName, const char *symbolName, const char *d
     info.returnType = strndup(text.c_str(), start);
     info.symbolName = strdup(symbolName);
     info.file = pooledFileName(fileName);
+    info.fullName = pooledFileName(fullName);
     info.line = line;
     functionInfos.push_back(info);
 }
@@ -105,7 +108,7 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
         return;
     for (const auto &fileItem : debug->items) {
         const MiValue &file = fileItem.second;
-        std::string fileName = file.get("filename");
+        std::string fileName = file.get("filename"), fullName = file.get("fullname");
         bool isCplusplus = fileName.ends_with(".cc") || fileName.ends_with(".cpp") || fileName.ends_with(".cxx")
                            || fileName.ends_with(".C") || fileName.ends_with(".c++");
         const MiValue *list = file.find("symbols");
@@ -119,7 +122,7 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
             std::string declaration = symbol.get("description");
             if (declaration.ends_with(";"))
                 declaration.pop_back();
-            AddFunctionInfo(fileName.c_str(), name.c_str(), declaration.c_str(), isCplusplus,
+            AddFunctionInfo(fileName.c_str(), fullName.c_str(), name.c_str(), declaration.c_str(), isCplusplus,
                             std::atoi(symbol.get("line", "0").c_str()));
         }
     }
@@ -127,4 +130,14 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
                      [](const FunctionInfo &a, const FunctionInfo &b) { return CompareFunctionInfo(&a, &b) < 0; });
     *array = functionInfos.data();
     *count = int(functionInfos.size());
+}
+
+void ResolveFunctionLine(FunctionInfo *info)
+{
+    const char *file = *info->fullName ? info->fullName : info->file;
+    std::string text, answerFile;
+    int line = 0;
+    if (!pelix::gdb::QueryConsole(std::string("info line '") + file + "':" + info->symbolName, &text).error &&
+        pelix::gdb::ParseLineAnswer(text, answerFile, line) && line > 0)
+        info->line = line;
 }

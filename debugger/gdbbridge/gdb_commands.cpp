@@ -107,20 +107,35 @@ bool LastGdbCommandFailed() { return lastCapture.failed; }
 
 unsigned long GdbCommandCount() { return commandsRun; }
 
+namespace {
+
+void echoCommand(const std::string &command)
+{
+    if (verboseGdb) {
+        std::string echo = "executing command: " + command + "\n";
+        debuggerHooks.gdbOutput(echo.c_str());
+    }
+}
+
+// Shows what a command printed, errors first.
+void showCapture()
+{
+    GetGdbOutput();
+    GetGdbErrors();
+    debuggerHooks.gdbOutput(gdbErrorText);
+    debuggerHooks.gdbOutput(gdbOutputText);
+}
+
+} // namespace
+
 void ExecuteGdbCommand(const char *command, int refresh)
 {
     ++commandsRun;
     ++commandNesting;
     activeCaptures.push_back(std::make_unique<Capture>());
-    if (verboseGdb) {
-        std::string echo = std::string("executing command: ") + command + "\n";
-        debuggerHooks.gdbOutput(echo.c_str());
-    }
+    echoCommand(command);
     RunGdbCommand(command);
-    GetGdbOutput();
-    GetGdbErrors();
-    debuggerHooks.gdbOutput(gdbErrorText);
-    debuggerHooks.gdbOutput(gdbOutputText);
+    showCapture();
     UpdateRunningState();
     if (commandNesting == 1 && refresh && refreshViewsHook)
         refreshViewsHook();
@@ -131,6 +146,29 @@ void ExecuteGdbCommand(const char *command, int refresh)
     lastCapture = std::move(own);
     activeCaptures.pop_back();
     --commandNesting;
+}
+
+std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands)
+{
+    std::vector<std::string> outputs;
+    if (commands.empty())
+        return outputs;
+    commandsRun += commands.size();
+    ++commandNesting;
+    std::vector<Capture> captures;
+    std::vector<pelix::gdb::CommandOutcome> outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        captures[i].failed = outcomes[i].error;
+        activeCaptures.push_back(std::make_unique<Capture>(std::move(captures[i])));
+        echoCommand(commands[i]);
+        showCapture();
+        outputs.push_back(activeCaptures.back()->output);
+        lastCapture = std::move(*activeCaptures.back());
+        activeCaptures.pop_back();
+    }
+    UpdateRunningState();
+    --commandNesting;
+    return outputs;
 }
 
 void AppendToCommandBuffer(char **buffer, const char *text, int *capacity)

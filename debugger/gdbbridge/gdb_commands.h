@@ -1,5 +1,7 @@
 #pragma once
 // Running engine command lines on behalf of everything else, with their output captured.
+#include <string>
+#include <vector>
 
 #include <string>
 
@@ -22,6 +24,11 @@ const char *GdbEngineError();
 // Runs one engine command line. Errors are shown before the output through the gdbOutput
 // hook; with `refresh` set, the outermost command calls refreshViewsHook once afterwards.
 void ExecuteGdbCommand(const char *command, int refresh);
+// Runs command lines as ExecuteGdbCommand(command, 0) would, one after another, but
+// sends them all before reading an answer (one round trip to gdb for all). Returns what
+// each printed on its standard output; gdbOutputText and gdbErrorText hold the last
+// one's. For commands that do not run the program.
+std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
 

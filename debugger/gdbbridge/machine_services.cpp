@@ -283,4 +283,14 @@ char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourc
     return disassemblyLines.data();
 }
 
+bool FindFunctionStart(uint64_t address, uint64_t &start)
+{
+    std::string name;
+    uint64_t distance = 0;
+    if (!symbolAt(address, name, distance) || distance > address)
+        return false;
+    start = address - distance;
+    return true;
+}
+
 unsigned long GetStopCount() { return pelix::gdb::StopCount(); }

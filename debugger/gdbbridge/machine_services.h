@@ -26,6 +26,8 @@ void PrintToLineBuffer(const char *format, ...) __attribute__((format(printf, 1,
 // included, so *count may grow); *nextAddress is the address after the last one. The
 // lines belong to the bridge until the next call.
 char **DisassembleLines(uint64_t address, int *count, int symbolLines, int sourcePositions, uint64_t *nextAddress);
+// The start of the function or symbol that holds address; false where none is known.
+bool FindFunctionStart(uint64_t address, uint64_t &start);
 
 // How many times the program stopped so far (in this and earlier runs). Views that show
 // what changed since the last stop compare it with the stop they saw last.

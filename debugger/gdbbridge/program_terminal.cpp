@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -12,8 +13,8 @@ int masterFd = -1;
 int slaveFd = -1;   // kept open so that the master never sees a hang-up between runs
 std::string slaveName;
 std::string keptOutput;
-void (*runsHook)() = nullptr;
-int runsWakeFd = -1;
+int (*runsHook)() = nullptr;
+std::vector<int> runsWakeFds;
 } // namespace
 
 bool OpenProgramTerminal()
@@ -22,7 +23,9 @@ bool OpenProgramTerminal()
         return true;
     char name[256];
     int master, slave;
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+    winsize size {};
+    bool sized = ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+    if (openpty(&master, &slave, name, nullptr, sized ? &size : nullptr) != 0)
         return false;
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
@@ -47,6 +50,9 @@ size_t DrainProgramOutput()
         if (n > 0) {
             keptOutput.append(chunk, size_t(n));
             total += size_t(n);
+            // Cut in big steps, so that a flood of output costs linear time.
+            if (keptOutput.size() > 2 * keptOutputLimit)
+                keptOutput.erase(0, keptOutput.size() - keptOutputLimit);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -82,6 +88,12 @@ void ForwardKeysToProgram(const char *keys, size_t length)
     }
 }
 
+bool ProgramTerminalMakesSignals()
+{
+    termios modes {};
+    return masterFd < 0 || tcgetattr(masterFd, &modes) != 0 || (modes.c_lflag & ISIG);
+}
+
 void CopyTerminalSize(int terminalFd)
 {
     winsize size {};
@@ -89,20 +101,16 @@ void CopyTerminalSize(int terminalFd)
         ioctl(masterFd, TIOCSWINSZ, &size);
 }
 
-void SetProgramRunsHook(void (*hook)(), int wakeFd)
+void SetProgramRunsHook(int (*hook)(), std::vector<int> wakeFds)
 {
     runsHook = hook;
-    runsWakeFd = wakeFd;
+    runsWakeFds = std::move(wakeFds);
 }
 
 namespace pelix::gdb {
 
-void CallProgramRunsHook()
-{
-    if (runsHook)
-        runsHook();
-}
+int CallProgramRunsHook() { return runsHook ? runsHook() : -1; }
 
-int ProgramRunsWakeFd() { return runsWakeFd; }
+const std::vector<int> &ProgramRunsWakeFds() { return runsWakeFds; }
 
 } // namespace pelix::gdb

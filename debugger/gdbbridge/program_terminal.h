@@ -1,12 +1,14 @@
 #pragma once
-// The pseudo-terminal of the program being debugged. It is opened once and kept for the
-// debugger's whole life; gdb starts the program with the slave side as its terminal.
+// The pseudo-terminal of the program being debugged. It is opened once, with the size of
+// the terminal PELIX runs in, and kept for the debugger's whole life; gdb starts the
+// program with the slave side as its terminal.
 // While the program runs and the interface is handed over, the front-end relays: it
 // forwards the user's keys, shows the program's output and copies the real terminal's
 // size. Output that arrives while the interface is shown is kept until it is taken.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Opens the pseudo-terminal if it is not open yet; false when that fails.
 bool OpenProgramTerminal();
@@ -16,17 +18,23 @@ const char *ProgramTerminalName();
 int ProgramTerminalFd();
 
 // Reads everything the program wrote so far into the kept output (never blocks).
-// Returns the number of bytes read.
+// Returns the number of bytes read. Of a long output the last keptOutputLimit bytes at
+// least are kept.
 size_t DrainProgramOutput();
+inline constexpr size_t keptOutputLimit = size_t(1) << 20;
 // Returns the kept output and forgets it.
 std::string TakeProgramOutput();
-// Sends the user's keys to the program (a Ctrl+C stops it with SIGINT).
+// Sends the user's keys to the program (a Ctrl+C stops it with SIGINT unless the program
+// turned its terminal's signal keys off).
 void ForwardKeysToProgram(const char *keys, size_t length);
-// Gives the pseudo-terminal the window size of the terminal `terminalFd`.
+// True when a Ctrl+C typed into the pseudo-terminal makes a SIGINT (ISIG is on).
+bool ProgramTerminalMakesSignals();
+// Gives the pseudo-terminal the window size of the terminal `terminalFd`; the program
+// gets SIGWINCH when the size changed.
 void CopyTerminalSize(int terminalFd);
 
-// Called again and again while a run command waits for the program to stop, at the
-// latest every few milliseconds, at once when the program writes output and when
-// `wakeFd` (the front-end's keyboard, -1 for none) becomes readable. The front-end
-// relays from there. Null (the default) when nobody relays.
-void SetProgramRunsHook(void (*hook)(), int wakeFd);
+// Called while a run command waits for the program to stop: at once when the program
+// writes output and when one of `wakeFds` (the front-end's keyboard, signal pipes)
+// becomes readable, and again after the milliseconds the hook returned (-1: only on
+// those events). The front-end relays from there. Null (the default) when nobody relays.
+void SetProgramRunsHook(int (*hook)(), std::vector<int> wakeFds);

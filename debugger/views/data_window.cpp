@@ -52,6 +52,27 @@ void showEngineOutput(bool evenEmpty)
         messageBox(text, mfError | mfOKButton);
 }
 
+// Where the terminal cannot tell Ctrl+H, Ctrl+I and Ctrl+M from Backspace, Tab and Enter,
+// Alt+H, Alt+I and Alt+M do their work.
+ushort withoutTerminalAmbiguity(ushort key)
+{
+    ushort index = key & kbKeyIndexMask;
+    bool alt = (key & kbModifierMask) == kbAltRCode || (key & kbModifierMask) == kbAltLCode;
+    if (alt && (index == kbH || index == kbI || index == kbM))
+        return kbCtrlCode | index;
+    return key;
+}
+
+// Keys that type a byte into memory: never Tab, Enter, Backspace or Esc (whatever their
+// modifiers), nor keys with Alt.
+bool typesData(ushort key)
+{
+    ushort index = key & kbKeyIndexMask;
+    if (index == kbTab || index == kbEnter || index == kbBackSpace || index == kbEsc)
+        return false;
+    return (key & (kbAltRCode | kbAltLCode)) == 0;
+}
+
 std::string addressExpression(uint64_t address)
 {
     char text[40];
@@ -145,21 +166,38 @@ TMemoryView::TMemoryView(const TRect &bounds, TDataIndicator *anIndicator, TScro
     showCursor();
 }
 
-int TMemoryView::elementSize() const { return mode == dmWords ? 2 : mode == dmDoubleWords ? 4 : 1; }
+int TMemoryView::elementSize() const
+{
+    switch (mode) {
+    case dmWords: return 2;
+    case dmDoubleWords: return 4;
+    case dmQuadWords: return 8;
+    default: return 1;
+    }
+}
 
 int TMemoryView::fieldWidth() const
 {
-    static const int widths[2][3] = {{2, 4, 8}, {3, 5, 10}};
-    return mode == dmCharacters ? 0 : widths[radix][mode];
+    static const int widths[2][5] = {{2, 4, 8, 0, 16}, {3, 5, 10, 0, 20}};
+    return widths[radix][mode];
+}
+
+int TMemoryView::nextMode(int mode)
+{
+    static const int following[] = {dmWords, dmDoubleWords, dmQuadWords, dmBytes, dmCharacters};
+    return following[mode];
 }
 
 int TMemoryView::dataColumn() const
 {
-    // Eight digits while every shown address fits them, more when needed.
-    uint64_t last = address + uint64_t(bytesPerLine) * uint64_t(std::max(size.y, 1)) - baseAddress;
+    // Eight digits while every shown address fits them, more when one needs them (an
+    // address below the base address wraps round to a large one).
     int digits = 8;
-    while (digits < 16 && (last >> (4 * digits)) != 0)
-        ++digits;
+    for (int row = 0; row < std::max(size.y, 1); ++row) {
+        uint64_t shown = address + uint64_t(row) * uint64_t(bytesPerLine) - baseAddress;
+        while (digits < 16 && (shown >> (4 * digits)) != 0)
+            ++digits;
+    }
     return digits + 2;
 }
 
@@ -322,10 +360,23 @@ void TMemoryView::update(uint64_t newAddress, bool reevaluate)
     ReadMemoryBlock(address, bytes.data(), flags.data(), needed);
     drawView();
     updateScrollBar();
+    fitAddressColumn();
+}
+
+// A row's data moves with the width of the address column: the cursor moves with it,
+// and the window is fitted to the new width of a row.
+void TMemoryView::fitAddressColumn()
+{
+    int column = dataColumn();
+    if (fittedColumn == 0 || column == fittedColumn || !owner)
+        return;
+    setCursor(cursor.x + column - fittedColumn, cursor.y);
+    fitWindowWidth();
 }
 
 void TMemoryView::fitWindowWidth()
 {
+    fittedColumn = dataColumn();
     int width;
     if (mode == dmCharacters) {
         width = bytesPerLine + dataColumn() + 4;
@@ -431,7 +482,7 @@ void TMemoryView::handleEvent(TEvent &event)
         return;
     uint64_t target = address;
     uint64_t page = uint64_t(size.y) * uint64_t(bytesPerLine);
-    ushort key = event.keyDown.keyCode;
+    ushort key = withoutTerminalAmbiguity(event.keyDown.keyCode);
     char ch = char(event.keyDown.charCode);
     switch (key) {
     case kbUp:
@@ -477,7 +528,7 @@ void TMemoryView::handleEvent(TEvent &event)
         setCursor(cursor.x, size.y - 1);
         break;
     case kbD | kbCtrlCode:
-        mode = (mode + 1) % 4;
+        mode = nextMode(mode);
         bytesPerLine = std::max(bytesPerLine - bytesPerLine % elementSize(), elementSize());
         reformat();
         break;
@@ -539,7 +590,7 @@ void TMemoryView::handleEvent(TEvent &event)
             bytes.clear();
             flags.clear();
             reformat();
-        } else {
+        } else if (typesData(key)) {
             editAtCursor(ch);
         }
         break;
@@ -618,8 +669,10 @@ TDataWindow *OpenStackWindow()
         return nullptr;
     TMemoryView *view = window->view;
     const char *size = EvaluateExpression("sizeof(void *)");
-    view->bytesPerLine = size && std::atoi(size) == 8 ? 8 : 4;
-    view->mode = dmDoubleWords;
+    // One slot a line: quad words in a 64-bit program, double words in a 32-bit one.
+    bool wide = size && std::atoi(size) == 8;
+    view->bytesPerLine = wide ? 8 : 4;
+    view->mode = wide ? dmQuadWords : dmDoubleWords;
     view->follow = true;
     view->indicator->setFlag(4, 'A');
     view->update(view->address, false);

@@ -22,7 +22,8 @@ public:
     char flags[7] = "  eX  ";
 };
 
-enum DataMode { dmBytes = 0, dmWords = 1, dmDoubleWords = 2, dmCharacters = 3 };
+// Ctrl+D goes through them in the order bytes, words, double words, quad words, characters.
+enum DataMode { dmBytes = 0, dmWords = 1, dmDoubleWords = 2, dmCharacters = 3, dmQuadWords = 4 };
 
 class TMemoryView : public TView {
 public:
@@ -47,6 +48,8 @@ public:
     int dataColumn() const;
     int elementSize() const;
     int fieldWidth() const;
+    // The mode that follows mode with Ctrl+D.
+    static int nextMode(int mode);
 
     TDataIndicator *indicator;
     TScrollBar *vScrollBar;
@@ -64,6 +67,7 @@ public:
     uint64_t baseAddress = 0;
     uint64_t lowest = UINT64_MAX;
     uint64_t highest = 0;
+    int fittedColumn = 0;   // the data column the window's width was fitted to
 
     enum : unsigned char { fUnreadable = 1, fChanged = 2 };
 
@@ -73,6 +77,7 @@ private:
     void updateScrollBar();
     void reformat();
     bool goToExpression(const std::string &text, bool setMoved);
+    void fitAddressColumn();
     void editAtCursor(char ch);
     void writeBack();
     void blockOperation(ushort key);

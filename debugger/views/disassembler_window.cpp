@@ -84,9 +84,74 @@ void TDisassemblyViewer::focusAddress(uint64_t address)
         }
 }
 
+void TDisassemblyViewer::insertFront(std::vector<DisassemblyLine> front)
+{
+    for (const DisassemblyLine &line : front)
+        if (!line.symbolLine) {
+            firstAddress = line.address;
+            break;
+        }
+    lines.insert(lines.begin(), front.begin(), front.end());
+    int added = int(front.size());
+    focused += added;
+    topItem += added;
+    setRange(int(lines.size()));
+    updateHorizontalRange();
+}
+
+// Instructions cannot be decoded backwards: the lines in front of the first address are
+// those of a disassembly from the start of the function holding the byte before it.
+// Only where no function is known are start addresses tried one by one.
+void TDisassemblyViewer::prependBefore(int count)
+{
+    if (firstAddress == 0 || !prependFromFunctionStart(count))
+        prependBySearch(count);
+}
+
+bool TDisassemblyViewer::prependFromFunctionStart(int count)
+{
+    uint64_t start;
+    if (!FindFunctionStart(firstAddress - 1, start) || start >= firstAddress)
+        return false;
+    // Functions longer than this are searched backwards instead.
+    constexpr int longestWalk = 1 << 14;
+    for (int wanted = 64; wanted <= longestWalk; wanted *= 2) {
+        int produced = wanted;
+        uint64_t next = 0;
+        char **text = DisassembleLines(start, &produced, 1, 1, &next);
+        uint64_t oldFirst = firstAddress;
+        std::vector<DisassemblyLine> walked = parse(text, produced, false);   // keeps the first address
+        auto reached = std::find_if(walked.begin(), walked.end(), [&](const DisassemblyLine &line) {
+            return !line.symbolLine && line.address >= oldFirst;
+        });
+        if (reached == walked.end() && next < oldFirst) {
+            if (produced == 0)
+                return false;   // nothing more readable
+            continue;
+        }
+        if (reached != walked.end() && reached->address != oldFirst)
+            return false;   // the first address is not where an instruction of the function starts
+        walked.erase(reached, walked.end());
+        while (!walked.empty() && walked.back().symbolLine)
+            walked.pop_back();   // the label of the first address is listed already
+        // The last `count` instructions, with the label line of the first of them.
+        auto from = walked.end();
+        for (int instructions = 0; from != walked.begin() && instructions < count;)
+            if (!(--from)->symbolLine)
+                ++instructions;
+        if (from != walked.begin() && std::prev(from)->symbolLine)
+            --from;
+        if (from == walked.end())
+            return false;
+        insertFront(std::vector<DisassemblyLine>(from, walked.end()));
+        return true;
+    }
+    return false;
+}
+
 // Finds the lowest start below the first address whose `count` instructions end at or
 // before it, and puts their lines in front.
-void TDisassemblyViewer::prependBefore(int count)
+void TDisassemblyViewer::prependBySearch(int count)
 {
     uint64_t span = longestInstruction * uint64_t(count);
     uint64_t lowest = firstAddress > span ? firstAddress - span : 0;
@@ -101,16 +166,10 @@ void TDisassemblyViewer::prependBefore(int count)
             uint64_t oldFirst = firstAddress;
             firstAddress = 0;
             std::vector<DisassemblyLine> front = parse(text, produced, false);
-            if (firstAddress == 0) {   // nothing readable there
-                firstAddress = oldFirst;
-                return;
-            }
-            lines.insert(lines.begin(), front.begin(), front.end());
-            int added = int(front.size());
-            focused += added;
-            topItem += added;
-            setRange(int(lines.size()));
-            updateHorizontalRange();
+            firstAddress = oldFirst;
+            if (std::none_of(front.begin(), front.end(), [](const DisassemblyLine &line) { return !line.symbolLine; }))
+                return;   // nothing readable there
+            insertFront(std::move(front));
             return;
         }
         if (start <= lowest)

@@ -47,6 +47,9 @@ private:
     // Parses the bridge's lines; instruction lines move lastAddress when `last` is set.
     std::vector<DisassemblyLine> parse(char **text, int count, bool moveLast);
     void prependBefore(int count);
+    bool prependFromFunctionStart(int count);
+    void prependBySearch(int count);
+    void insertFront(std::vector<DisassemblyLine> front);
     void append(int count);
     void updateHorizontalRange();
 };

@@ -121,6 +121,7 @@ ushort RunFunctionListDialog(const char *title, const char *regularExpression, c
     TFunctionListBox *listBox = dialog->listBox;
     if (result == cmOK && listBox->range > 0) {
         FunctionInfo *chosen = listBox->functionAt(listBox->focused);
+        ResolveFunctionLine(chosen);
         if (text)
             listBox->getText(text, listBox->focused, displayLimit);
         if (symbolName) {
@@ -171,6 +172,7 @@ void FunctionListCommand()
     if (RunFunctionListDialog(TranslateText("List of functions"), expression, nullptr, nullptr, &chosen) != cmOK ||
         !chosen)
         return;
-    OpenSourceFile(chosen->file, chosen->line, 0, 0);
+    // The full name finds the file wherever PELIX was started.
+    OpenSourceFile(*chosen->fullName ? chosen->fullName : chosen->file, chosen->line, 0, 0);
     TrackSourceCursor();
 }

@@ -10,7 +10,9 @@
 #include "platform/regular_file.h"
 #include "tvision/msg_box.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,56 @@ void refreshViews()
         refreshViewsHook();
 }
 
+// Reads what can be read of the range (the rest is flagged unreadable).
+struct SourceBlock {
+    explicit SourceBlock(uint64_t address, size_t length) : bytes(length), flags(length)
+    {
+        ReadMemoryBlock(address, bytes.data(), flags.data(), length);
+    }
+    bool readable(size_t i) const { return !(flags[i] & TMemoryView::fUnreadable); }
+    // The length of the readable run from i on.
+    size_t runFrom(size_t i) const
+    {
+        size_t end = i;
+        while (end < bytes.size() && readable(end))
+            ++end;
+        return end - i;
+    }
+
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> flags;
+};
+
+// Copies the readable runs of the source; where it cannot be read the target is left alone.
+void moveBlock(uint64_t from, uint64_t to, size_t length)
+{
+    SourceBlock source(from, length);
+    for (size_t i = 0; i < length;) {
+        size_t run = source.runFrom(i);
+        if (run == 0) {
+            ++i;
+            continue;
+        }
+        WriteTargetMemory(to + i, source.bytes.data() + i, run);
+        i += run;
+    }
+}
+
+// Writes the block up to its first unreadable byte to the file and reports how many
+// bytes went there, or why the file could not take them.
+void writeBlockToFile(FILE *file, uint64_t from, size_t length)
+{
+    SourceBlock source(from, length);
+    size_t count = source.runFrom(0);
+    size_t written = std::fwrite(source.bytes.data(), 1, count, file);
+    if (written == count && std::fflush(file) == 0) {
+        messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(written));
+        return;
+    }
+    int error = errno;
+    messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), std::strerror(error));
+}
+
 bool askBlockFileName(std::string &name, bool writing)
 {
     return RunFileDialog("*.*", TranslateText(writing ? "Write block to file" : "Read block from file"),
@@ -89,6 +141,7 @@ void TMemoryView::blockOperation(ushort key)
             baseAddress = values[0];
             indicator->setFlag(5, baseAddress ? 'B' : ' ');
             drawView();
+            fitAddressColumn();
         }
         break;
     case kbI | kbCtrlCode:
@@ -108,10 +161,7 @@ void TMemoryView::blockOperation(ushort key)
     case kbM | kbCtrlCode:
         if (askParameters({"Move Block", "~F~rom, to, length", 3}, start, values, cancelled) &&
             lengthAllowed(values[2])) {
-            // What cannot be read is written as zeros.
-            std::vector<unsigned char> block(size_t(values[2]), 0);
-            ReadTargetMemory(values[0], block.data(), block.size());
-            WriteTargetMemory(values[1], block.data(), block.size());
+            moveBlock(values[0], values[1], size_t(values[2]));
             refreshViews();
         }
         break;
@@ -142,11 +192,7 @@ void TMemoryView::blockOperation(ushort key)
             break;
         if (askParameters({"Write Block", "~F~rom, length", 2}, start, values, cancelled) &&
             lengthAllowed(values[1])) {
-            // What cannot be read is written as zeros.
-            std::vector<unsigned char> block(size_t(values[1]), 0);
-            ReadTargetMemory(values[0], block.data(), block.size());
-            size_t count = std::fwrite(block.data(), 1, block.size(), file);
-            messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(count));
+            writeBlockToFile(file, values[0], size_t(values[1]));
         }
         std::fclose(file);
         break;

@@ -1,5 +1,7 @@
 #include "debugger/views/source_window.h"
 
+#include <algorithm>
+
 #include "debugger/debugger_commands.h"
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/gdbbridge/run_control.h"
@@ -71,6 +73,25 @@ void TSourceEditor::handleEvent(TEvent &event)
         return;
     }
     TCEditor::handleEvent(event);
+}
+
+void TSourceEditor::redrawLine(int line)
+{
+    syncDrawStart();
+    if (line < delta.y || line >= delta.y + size.y || uint32_t(line) >= lineTable.count || !exposed())
+        return;
+    drawLines(line, 1, lineStartOffset(uint32_t(line)));
+}
+
+void TSourceEditor::dropLineMark()
+{
+    if (!lineMarkShown)
+        return;
+    lineMarkShown = false;
+    uint32_t first = lineOfOffset(lineMarkStart);
+    uint32_t last = lineOfOffset(std::max(lineMarkEnd, lineMarkStart + 1) - 1);
+    for (uint32_t line = first; line <= last; ++line)
+        redrawLine(int(line));
 }
 
 void TSourceEditor::colourSourceLine(ushort *cells, uint32_t lineOffset, int count, ushort colors,

@@ -22,6 +22,13 @@ public:
 
     static bool isNavigationKey(ushort keyCode);
 
+    // Draws one line (zero-based) again if it is in view: a change of its colour needs no
+    // more than that.
+    void redrawLine(int line);
+    // Takes away the highlight of the line last gone to, drawing again only the lines it
+    // covered (left to the editor, it goes with a redraw of the whole view).
+    void dropLineMark();
+
     LineFormatter savedFormatter = nullptr;
     char *baseName = nullptr; // the file's name with its extension, without its directory
 };

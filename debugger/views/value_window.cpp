@@ -107,6 +107,13 @@ void TInspectorListBox::fill(const char *expression)
     newList(InspectorLines(text.c_str()));
 }
 
+void TInspectorListBox::shutDown()
+{
+    TObject::destroy(items);
+    items = nullptr;
+    TListBox::shutDown();
+}
+
 TInspectorWindow::TInspectorWindow(const TRect &bounds, const char *expression)
     : TWindowInit(&TDialog::initFrame), TDialog(bounds, expression)
 {

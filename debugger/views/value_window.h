@@ -20,6 +20,8 @@ public:
     TInspectorListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar);
     // Shows the value of expression; nothing when it cannot be evaluated.
     void fill(const char *expression);
+    // The lines shown belong to this list box.
+    void shutDown() override;
 };
 
 class TInspectorWindow : public TDialog {

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,12 +79,17 @@ WatchEntry *TWatchViewer::entry(int index) { return static_cast<WatchEntry *>(li
 
 void TWatchViewer::updateValues()
 {
+    std::vector<std::string> expressions;
+    expressions.reserve(size_t(list->getCount()));
+    for (int i = 0; i < list->getCount(); ++i)
+        expressions.emplace_back(entry(i)->expression);
+    std::vector<std::optional<std::string>> values = EvaluateExpressions(expressions);
     int widest = 0;
     for (int i = 0; i < list->getCount(); ++i) {
         WatchEntry *watch = entry(i);
         FreeString(&watch->value);
-        const char *value = EvaluateExpression(watch->expression);
-        watch->value = NewString(value ? value : TranslateText("not available"));
+        const std::optional<std::string> &value = values[size_t(i)];
+        watch->value = NewString(value ? value->c_str() : TranslateText("not available"));
         if (hScrollBar)
             widest = std::max(widest, int(std::strlen(watch->expression) + 2 + std::strlen(watch->value)));
     }
@@ -92,9 +100,21 @@ void TWatchViewer::updateValues()
 
 void TWatchViewer::addWatch(const char *expression)
 {
+    appendEntry(expression);
+    updateValues();
+}
+
+void TWatchViewer::addWatches(const std::vector<std::string> &expressions)
+{
+    for (const std::string &expression : expressions)
+        appendEntry(expression.c_str());
+    updateValues();
+}
+
+void TWatchViewer::appendEntry(const char *expression)
+{
     list->insert(new WatchEntry{NewString(expression), nullptr});
     setRange(range + 1);
-    updateValues();
 }
 
 void TWatchViewer::changeWatch(int index, const char *expression)
@@ -186,8 +206,7 @@ void OpenWatchWindow()
     TScrollBar *hScrollBar = window->standardScrollBar(sbHorizontal | sbHandleKeyboard);
     watchViewer = new TWatchViewer(inside, 1, hScrollBar, vScrollBar);
     window->insert(watchViewer);
-    for (const std::string &expression : watchExpressions)
-        watchViewer->addWatch(expression.c_str());
+    watchViewer->addWatches(watchExpressions);
     watchViewer->growMode = gfGrowHiX | gfGrowHiY;
     window->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
     window->flags = wfMove | wfClose | wfGrow | wfZoom;

@@ -5,6 +5,9 @@
 #include "debugger/views/view_commands.h"
 #include "tvision/dialog.h"
 
+#include <string>
+#include <vector>
+
 
 struct WatchEntry {
     char *expression;   // heap strings, owned
@@ -29,12 +32,15 @@ public:
 
     void updateValues();
     void addWatch(const char *expression);
+    // Appends several watches and evaluates the list once.
+    void addWatches(const std::vector<std::string> &expressions);
     void changeWatch(int index, const char *expression);
     void deleteWatch(int index);
     void getExpression(int index, char *buffer, int maxLen);
 
 private:
     WatchEntry *entry(int index);
+    void appendEntry(const char *expression);
 };
 
 // Where the watch window was last in this run; left -1 until it was opened.

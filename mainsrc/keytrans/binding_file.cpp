@@ -80,14 +80,16 @@ private:
         std::memcpy(&header, block + offset, sizeof header);
         if (header.count > (size - next) / sizeof(KeyBindEntry))
             return false;
-        std::vector<KeyBindEntry> entries(header.count);
-        std::memcpy(entries.data(), block + next, header.count * sizeof(KeyBindEntry));
+        const char *entries = block + next;
         next += header.count * uint32_t(sizeof(KeyBindEntry));
         bindings = 0;
+        uint16_t previousKey = 0;
         for (uint32_t i = 0; i < header.count; ++i) {
-            const KeyBindEntry &entry = entries[i];
-            if (i > 0 && entry.key <= entries[i - 1].key)
+            KeyBindEntry entry;
+            std::memcpy(&entry, entries + i * sizeof entry, sizeof entry);
+            if (i > 0 && entry.key <= previousKey)
                 return false;
+            previousKey = entry.key;
             if (entry.kind == bindPrefix) {
                 uint32_t below = 0;
                 if (!node(entry.data, level + 1, below))

@@ -4,7 +4,9 @@
 #include "tests/harness/fifo.h"
 #include "tvision/scroll_bar.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <fstream>
 
 namespace {
@@ -22,12 +24,6 @@ protected:
     {
         ViewsTest::SetUp();
         dataWindowCascade = 0;
-        refreshViewsHook = &RefreshDataWindows;
-    }
-    void TearDown() override
-    {
-        refreshViewsHook = nullptr;
-        ViewsTest::TearDown();
     }
     // Runs to the return of main, where buffer holds "hello".
     void openOnBuffer()
@@ -128,6 +124,108 @@ TEST_F(DataWindows, TheBaseAddressAndScrollingBack)
     EXPECT_EQ(view()->address, start - 16);
     EXPECT_EQ(view()->vScrollBar->minVal, TScrollBar::Value(start - 16));
     EXPECT_EQ(shownRow(0).substr(0, 18), "FFFFFFFFFFFFFFF0: ");   // wider than eight digits
+    // Every row has the wider column, and the window grew with it.
+    EXPECT_EQ(shownRow(1).substr(0, 18), "0000000000000000: ");
+    EXPECT_EQ(view()->dataColumn(), 18);
+    EXPECT_GT(window->size.x, 79);
+}
+
+TEST_F(DataWindows, MoveBlockCopiesOnlyWhatCanBeRead)
+{
+    openOnBuffer();
+    // The first program segment starts at 0x400000 and nothing is mapped below it.
+    screen->pushKey(kbM | kbCtrlCode);
+    screen->pushText("0x3ffff8,buffer,16");
+    screen->pushKey(kbEnter);
+    app->pump();
+    std::string expected = std::string("hello") + std::string(3, '\0') + memory(0x400000, 8);
+    EXPECT_EQ(memory(bufferAddress(), 16), expected);
+}
+
+TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
+{
+    openOnBuffer();
+    pelix::test::TempDir directory;
+    std::string file = directory.path() + "/block.bin";
+    screen->pushKey(kbW | kbCtrlCode);
+    screen->pushText(file);
+    screen->pushKey(kbEnter);
+    screen->pushText("0x3ffff8,16");   // half unreadable: nothing before it to write
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "0 bytes written.")) << screenText();
+
+    // A file that cannot take the bytes (here: over the file size limit) is reported.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    app->dryScreens.clear();
+    screen->pushKey(kbW | kbCtrlCode);
+    screen->pushText(file);
+    screen->pushKey(kbEnter);
+    screen->pushText("buffer,16");
+    screen->pushKey(kbEnter);
+    app->pump();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(viewtest::SawOnScreen(*app, "16 bytes written.")) << screenText();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "could not be written")) << screenText();
+}
+
+TEST_F(DataWindows, TabEnterAndBackspaceAreNeverTypedAsCharacters)
+{
+    openOnBuffer();
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    key(kbD | kbCtrlCode);
+    ASSERT_EQ(view()->mode, dmCharacters);
+    key(kbTab, '\t');
+    key(kbBackSpace, 8);
+    key(kbAltRCode | kbQ);
+    EXPECT_EQ(view()->indicator->flags[1], ' ');   // nothing edited
+    key(kbX, 'x');   // a character is typed
+    EXPECT_EQ(view()->indicator->flags[1], '*');
+}
+
+TEST_F(DataWindows, AltHIAndMDoWhatCtrlHIAndMDo)
+{
+    openOnBuffer();
+    app->dryScreens.clear();
+    screen->pushKey(kbAltRCode | kbI);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Fill Block")) << screenText();
+    app->dryScreens.clear();
+    screen->pushKey(kbEsc);
+    screen->pushKey(kbAltRCode | kbM);
+    app->pump();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Move Block")) << screenText();
+    screen->pushKey(kbEsc);
+    app->pump();
+    view()->update(view()->address + 16, false);
+    key(kbAltRCode | kbH);
+    EXPECT_EQ(view()->address, bufferAddress());
+}
+
+TEST_F(DataWindows, TheStackWindowShowsOneQuadWordASlot)
+{
+    runTo("twice");
+    window = OpenStackWindow();
+    ASSERT_NE(window, nullptr);
+    app->deskTop->insert(window);
+    app->pump();
+    EXPECT_EQ(view()->mode, dmQuadWords);
+    const char *slot = EvaluateExpression("/x *(unsigned long *)$sp");
+    ASSERT_NE(slot, nullptr);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "%016lX ", std::strtoul(slot, nullptr, 16));
+    EXPECT_EQ(shownRow(0).substr(size_t(view()->dataColumn()), 17), expected) << shownRow(0);
+    // Ctrl+D goes on from quad words to characters.
+    key(kbD | kbCtrlCode);
+    EXPECT_EQ(view()->mode, dmCharacters);
 }
 
 TEST_F(DataWindows, FillClearAndParameterErrors)

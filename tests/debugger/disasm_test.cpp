@@ -92,6 +92,48 @@ TEST_F(Disassembler, ScrollingPastEitherEndDisassemblesMore)
     EXPECT_EQ(viewer()->focused, range);
 }
 
+TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromItsStart)
+{
+    runTo("twice");
+    open();
+    uint64_t stop = GetStopAddress();
+    ASSERT_EQ(viewer()->firstAddress, stop);
+    char *value = EvaluateExpression("(long)&twice");
+    ASSERT_NE(value, nullptr);
+    uint64_t start = std::strtoull(value, nullptr, 10);
+    ASSERT_LT(start, stop);
+
+    std::vector<uint64_t> expected;   // the instructions of twice before the stop
+    int count = 32;
+    uint64_t next = 0;
+    char **text = DisassembleLines(start, &count, 0, 0, &next);
+    for (int i = 0; i < count; ++i) {
+        uint64_t at = std::strtoull(text[i], nullptr, 16);
+        if (at < stop)
+            expected.push_back(at);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    viewer()->focusItemNum(0);
+    for (size_t i = 0; i < expected.size() + 4; ++i)
+        key(kbUp);
+    std::vector<uint64_t> shown;
+    int labels = 0;
+    for (const DisassemblyLine &line : viewer()->listedLines()) {
+        if (line.symbolLine) {
+            labels += line.text.starts_with("twice") ? 1 : 0;
+            continue;
+        }
+        if (line.address >= start && line.address < stop)
+            shown.push_back(line.address);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(labels, 1);   // scrolling on past the function's start adds no second label
+    int stopLine = lineOf(stop);
+    ASSERT_GT(stopLine, 0);
+    EXPECT_EQ(viewer()->listedLines()[size_t(stopLine - 1)].address, expected.back());
+}
+
 TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
 {
     runTo("twice");

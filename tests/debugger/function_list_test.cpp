@@ -20,7 +20,7 @@ TEST_F(FunctionList, TypingJumpsByNameAndEnterChooses)
     EXPECT_EQ(RunFunctionListDialog("Select a function", "^name_", text, symbol, &record), cmOK);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(symbol, "name_of");
-    EXPECT_EQ(record->line, 30);
+    EXPECT_EQ(record->line, 31);   // where its code starts: the line of the brace
     std::string shown = text;
     EXPECT_TRUE(shown.starts_with("name_of(int) | return type: const char * | file: ")) << shown;
     EXPECT_TRUE(shown.ends_with("views_program.c")) << shown;

@@ -6,11 +6,13 @@
 #include "mainsrc/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "tests/debugger/shell_test_app.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tvision/dialog.h"
 #include "tvision/keys.h"
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace shelltest {
 namespace {
@@ -145,6 +147,27 @@ TEST_F(ShellTest, TheExitBoxShowsTheCodeInDecimalAndHexadecimal)
     EXPECT_EQ(ExitCodeText(255), "Program exit code: 255 (0x00ff)");
     ShowExitCode(255);
     EXPECT_TRUE(app->asked("Program exit code: 255 (0x00ff)"));
+}
+
+// Load and Save options refuse a FIFO by a message instead of waiting on it.
+TEST_F(ShellTest, OptionsFilesThatAreNoRegularFilesAreRefusedWithAMessage)
+{
+    pelix::test::TempDir dir;
+    pelix::test::Fifo fifo(dir.path() + "/prog.pxd");
+    const std::pair<ushort, const char *> cases[] = {
+        {cmLoadOptions, "a regular file."},
+        {cmSaveOptions, "not a regular file."},
+    };
+    for (auto [command, said] : cases) {
+        app->dryScreens.clear();
+        screen->pushText(fifo.path());
+        screen->pushKey(kbEnter);
+        EXPECT_TRUE(fifo.returnsPromptly([&, command = command] { RunDebuggerCommand(command); })) << command;
+        EXPECT_TRUE(app->asked(said)) << command << "\n" << (app->dryScreens.empty() ? "" : app->dryScreens.back());
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(fifo.path().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(ShellTest, QuitEndsTheEventLoopOnce)

@@ -7,6 +7,7 @@
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
 #include "mainsrc/editor_colors.h"
+#include "mainsrc/editor_dialog.h"
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
 
@@ -240,6 +241,33 @@ TEST_F(SourceWindows, AnInputLinePullsTheRestOfTheWordTakenFromTheSourceWindow)
     for (uint32_t n = 6; n < 10; ++n)
         pulled += char(pipedWordChar(n));
     EXPECT_EQ(pulled, " f()");
+}
+
+// A file that cannot be shown is said in a box, not left as an empty window.
+TEST_F(SourceWindows, AFileThatCannotBeLoadedIsSaid)
+{
+    const TEditorDialog previous = editorDialog;
+    InstallEditorServices();
+    struct Case {
+        std::string name;
+        std::string makeIt; // shell command run in the directory
+        std::string said;
+    };
+    const Case cases[] = {
+        {"damaged.c", "printf 'int x;\\n' | gzip | head -c 20 > damaged.c", "Could not read the file"},
+        {"bomb.c", "head -c 40000000 /dev/zero | gzip > bomb.c", "16777216 bytes, far more than"},
+        {"long.c", "head -c 70000 /dev/zero | tr '\\0' x > long.c", "65535 bytes and cannot be shown"},
+    };
+    for (const Case &c : cases) {
+        int status = -1;
+        pelix::test::runCommand("cd '" + dir.path() + "' && " + c.makeIt, &status);
+        ASSERT_EQ(status, 0) << c.makeIt;
+        app->dryScreens.clear();
+        OpenSourceFile((dir.path() + "/" + c.name).c_str(), 1, 0, 0);
+        app->pump();
+        EXPECT_TRUE(app->asked(c.said)) << c.name;
+    }
+    editorDialog = previous;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "debugger/views/watches.h"
 
+#include "debugger/front_end_hooks.h"
+#include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_state.h"
 
 #include "tests/debugger/views_test_app.h"
@@ -84,6 +86,28 @@ TEST_F(Watches, SavedWatchesShowInOrderAndEditsReachTheSavedList)
     app->pump();
     EXPECT_NE(row(first + 2).find("counter + 1: 1"), std::string::npos) << screenText();
     EXPECT_EQ(watchViewer->range, 4);
+}
+
+TEST_F(Watches, OpeningEvaluatesEachSavedWatchOnceAndAStopOnceMore)
+{
+    runTo("twice");
+    for (int k = 0; k < 30; ++k)
+        AddWatch(("counter + " + std::to_string(k)).c_str(), false);
+    AddWatch("nosuchname", false);
+    unsigned long before = GdbCommandCount();
+    OpenWatchWindow();
+    EXPECT_EQ(GdbCommandCount() - before, 31u);
+    app->pump();
+    EXPECT_NE(rowWith("counter + 0: 0"), -1) << screenText();
+    EXPECT_NE(rowWith("counter + 1: 1"), -1) << screenText();
+    before = GdbCommandCount();
+    RefreshDebugViews();
+    EXPECT_EQ(GdbCommandCount() - before, 31u);
+    app->pump();
+    EXPECT_NE(rowWith("counter + 1: 1"), -1) << screenText();
+    // The last watch fails on its own; the others keep their values.
+    watchViewer->focusItem(30);
+    EXPECT_NE(rowWith("nosuchname: not available"), -1) << screenText();
 }
 
 TEST_F(Watches, EnterOffersTheExpressionForEditing)

@@ -219,6 +219,20 @@ TEST_F(ClosedWindowsTest, ADamagedImageSizeDoesNotReadPastTheStream)
     EXPECT_EQ(closedCount(), 0);
 }
 
+TEST_F(ClosedWindowsTest, AnEmptyImageIsReadAsAnEntry)
+{
+    TBufferStream out;
+    out.writeWord(0);
+    out.writeLong(1);
+    out.writeWord(0);
+    out.writeString("empty");
+    out.writeLong(0);
+    TBufferStream in(out.buffer(), out.size());
+    ReadClosedWindows(in);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"empty"}));
+}
+
 TEST_F(ClosedWindowsTest, RetitleAndBackPointerUpdateTheRecord)
 {
     TWindow *w = open("/src/old.c");

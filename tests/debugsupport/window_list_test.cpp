@@ -84,6 +84,9 @@ TEST_F(WindowListTest, TheCloseIconClearsTheOwnersVariable)
     EXPECT_FALSE(isWindow(w));
     // The singleton can be opened again and gets the number back.
     EXPECT_EQ(open("Watches", &watches)->number, 1);
+    // Closed here, so that nothing writes to watches after the test.
+    closeCurrent();
+    EXPECT_EQ(watches, nullptr);
 }
 
 TEST_F(WindowListTest, AWindowThatRefusesToCloseKeepsItsNumber)

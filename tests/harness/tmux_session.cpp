@@ -160,6 +160,8 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
                   "set -g remain-on-exit on\n"
                   "set -s escape-time 0\n"
                   "setw -g xterm-keys on\n";
+        if (options.extendedKeys)
+            config << "set -s extended-keys on\n";
     }
     std::vector<std::string> args = {"-f", configPath_, "new-session", "-d", "-x", std::to_string(columns_),
                                      "-y", std::to_string(rows_)};
@@ -229,6 +231,21 @@ void TmuxSession::sendKeys(const std::vector<std::string> &keyNames)
 {
     for (const auto &name : keyNames)
         tmux({"send-keys", "-t", "0", tmuxKeyName(name)});
+}
+
+void TmuxSession::resize(int columns, int rows)
+{
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    columns_ = columns;
+    rows_ = rows;
+}
+
+void TmuxSession::recordOutput(const std::string &path)
+{
+    if (path.empty())
+        tmux({"pipe-pane", "-t", "0"});
+    else
+        tmux({"pipe-pane", "-o", "-t", "0", "cat >> '" + path + "'"});
 }
 
 void TmuxSession::typeText(const std::string &text)

@@ -25,6 +25,9 @@ public:
         int rows = 25;
         std::string workingDirectory;            // empty: the current one
         std::map<std::string, std::string> environment;
+        // tmux's extended-keys option: the program may ask for xterm's extended key
+        // reports. (send-keys still turns C-i into Tab: send such keys with typeText.)
+        bool extendedKeys = false;
     };
 
     explicit TmuxSession(const std::string &shellCommand);
@@ -50,6 +53,12 @@ public:
     bool waitUntilStable(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+    // Gives the terminal another size (the program gets SIGWINCH).
+    void resize(int columns, int rows);
+    // Appends everything the program writes to the terminal from now on to the file at
+    // `path`; an empty path stops that.
+    void recordOutput(const std::string &path);
 
     bool hasExited();
     int exitStatus();      // valid once hasExited()

@@ -56,7 +56,9 @@ inline void expectConsistent(const EditorText &editor)
     EXPECT_TRUE(editor.lineTable.count == lineEnds + 1 || (endsInLineEnd && editor.lineTable.count == lineEnds))
         << editor.lineTable.count << " lines for " << lineEnds << " line ends";
     EXPECT_EQ(editor.lastLine + 1, editor.lineTable.count);
-    EXPECT_EQ(uint32_t(editor.limit.y), editor.lastLine + 1);
+    if (editor.bufLen > 0) { // an empty text may count no line at all
+        EXPECT_EQ(uint32_t(editor.limit.y), editor.lastLine + 1);
+    }
     EXPECT_EQ(editor.buffer[editor.bufLen], 0);
     uint32_t start = 0;
     for (int32_t i = 0; i < editor.cursorY; ++i)

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ORL_X", nullptr},
         FileCase{"ShortHeader", std::string(editorVariablesHeader, 10), "ORL_X", nullptr},
         FileCase{"Empty", "", "ORL_X", nullptr},
-        FileCase{"TruncatedValue", header() + record("ORL_X") + std::string("\x05\x00ab", 4), "ORL_X", nullptr},
+        FileCase{"TruncatedValue", header() + record("ORL_X") + std::string("\x05\x00" "ab", 4), "ORL_X", nullptr},
         FileCase{"NameWithoutValue", header() + record("ORL_X"), "ORL_X", nullptr},
         FileCase{"TooLongRecordSkipped",
                  header() + record("ORL_LONG") + record(std::string(600, 'v')) + record("ORL_X") + record("after"),

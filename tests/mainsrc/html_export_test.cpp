@@ -34,6 +34,9 @@ protected:
         cReservedWords = words({"int", "return"});
         pascalReservedWords = words({"begin", "end"});
         rebuildKeywordTables();
+        // An editor drawn by an earlier test leaves its colour map loaded: the page's
+        // colours come from this editor's own.
+        editorColorMapLoaded = false;
         editor.reset(new TCEditor(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, nullptr, false));
         editor->SeeTabs = false;
     }

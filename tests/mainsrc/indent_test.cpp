@@ -74,7 +74,7 @@ TEST(Backspace, DeletesTheCharacterBeforeTheCursor)
     editor->gotoPosition(2, 0, false);
     run(*editor, cmcBackSpace);
     editor->commitEditLine();
-    EXPECT_EQ(plain(*editor), "ac\n");
+    EXPECT_EQ(plain(*editor), "ac"); // a last line without a line end keeps none
     EXPECT_EQ(editor->cursorX, 1);
 }
 

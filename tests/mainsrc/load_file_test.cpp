@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                      return z;
                  }()),
                  false, {}, 1, false, 2, {edReadError}},
+        // Decompression bombs: far more text than any compressed source holds.
+        LoadCase{"gzip_bomb", file(gzipped(std::string(expansionFloor + 1, '\0'))), false, {}, 1, false, 1,
+                 {edExpansionTooLarge}},
+        LoadCase{"bzip2_bomb", file(bzipped(std::string(expansionFloor + 1, '\0'))), false, {}, 1, false, 2,
+                 {edExpansionTooLarge}},
+        // Repetitive text far above the ratio still loads below the floor.
+        LoadCase{"gzip_repetitive_text", file(gzipped(std::string(4 << 20, '\n'))), true, {}, 4 << 20, true, 1, {},
+                 false, true},
         LoadCase{"text_starting_like_bzip2", file("BZh9 is how it starts\n"), true, {"BZh9 is how it starts\r\n"}, 0,
                  true, 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -5,7 +5,10 @@
 
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/mli_editor.h"
+#include "mainsrc/editor_syntax.h"
+#include "mainsrc/search_engine.h"
 #include "mainsrc/syntax_definitions.h"
+#include "tests/mainsrc/shl_test_languages.h"
 #include "tests/mainsrc/editor_test_support.h"
 #include "tests/mainsrc/slisp_test_support.h"
 #include "tests/mainsrc/view_test_app.h"
@@ -154,6 +157,36 @@ TEST_F(MacroEditorTest, ReplaceStringAndAgain)
     EXPECT_EQ(eval("(ReplaceString \"cat\" \"x\" edfFromBeggining)"), "0");
     EXPECT_EQ(eval("(ReplaceString \"cow\" \"\" (| edfReplaceAll edfFromBeggining))"), "1");
     EXPECT_EQ(editor_test::text(*editor), " dog \r\n<x>\r\n") << "the blanks stay";
+}
+
+TEST_F(MacroEditorTest, SearchFlagsReachTheCommentFilterAndTheReplaceTags)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=C/C++\nFiles=c,h\nUseInternal=1\nEnd\n", "", languages.list),
+              shlLoaded);
+    openTarget("x = 1; /* x */ x\n");
+    setEditorHighlighting(*editor, 1, 0);
+    struct Case {
+        const char *form;
+        uint32_t selected;
+    };
+    for (const Case &c : {Case{"(FindString \"x\" (| edfFromBeggining edfSearchInComm))", 10},
+                          Case{"(FindString \"x\" (| edfFromBeggining edfSearchOutComm))", 0},
+                          Case{"(FindAgain)", 15}}) {
+        EXPECT_EQ(eval(c.form), "\"x\"") << c.form;
+        EXPECT_EQ(editor->blockStart, c.selected) << c.form;
+    }
+
+    const uint16_t tags = replaceDollarTags, always = regexAlways;
+    EXPECT_EQ(eval("(ReplaceString \"(=) (1)\" \"$2 $1\" (| edfRegularEx edfExtendedRegEx edfTagsText edfFromBeggining))"),
+              "1");
+    EXPECT_EQ(eval("(ReplaceString \"(;)\" \"<$1>\" (| edfRegularEx edfExtendedRegEx edfFromBeggining))"), "1");
+    EXPECT_EQ(editor_test::text(*editor), "x 1 =<$1> /* x */ x\r\n");
+    EXPECT_EQ(eval("(ReplaceString \"x\" \"[$0]\" (| edfRegularEx edfTagsText edfNoOptimizeRegEx edfFromBeggining))"),
+              "1");
+    EXPECT_EQ(editor_test::text(*editor), "[x] 1 =<$1> /* x */ x\r\n");
+    EXPECT_EQ(replaceDollarTags, tags) << "the editor's settings are put back";
+    EXPECT_EQ(regexAlways, always);
 }
 
 TEST_F(MacroEditorTest, WordUnderCursorMaximum)

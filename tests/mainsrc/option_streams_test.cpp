@@ -14,6 +14,8 @@
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/editor_test_support.h"
 #include "tvision/pstream.h"
+#include "tvision/string_collection.h"
+#include "tvision/util.h"
 
 namespace {
 
@@ -213,14 +215,14 @@ TEST_F(EditorStream, RoundTrip)
 
 // A record as version 0x400 wrote it: 16-bit options and tab size, no indent size,
 // markers, wrap column, syntax name or read-only flag.
-std::string version400Record(const std::string &file)
+std::string version400Record(const std::string &file, uint32_t bufferSize = 8192)
 {
     std::stringbuf buffer;
     opstream os(&buffer);
     os.writeLong(0x400);
     for (int i = 0; i < 3; ++i)
         os.writeObjectPointer(nullptr);
-    os.writeLong(8192);
+    os.writeLong(bufferSize);
     os.writeLong(1);
     os.writeString(file.c_str());
     os.writeLong(0);
@@ -258,14 +260,69 @@ TEST_F(EditorStream, OldRecordsGetTheirDefaults)
     EXPECT_EQ(editor->cursorX, 1);
 }
 
-TEST_F(EditorStream, DamagedRecordsFail)
+// The record of a new editor on a file.
+std::string recordOf(const std::string &path)
 {
-    std::string path = dir.write("d.txt", "x\n");
     EditorPtr original = newEditor(path.c_str());
     std::stringbuf whole;
     opstream os(&whole);
     writeEditor(os, *original);
-    const std::string record = whole.str();
+    return whole.str();
+}
+
+TEST_F(EditorStream, TheStoredBufferSizeIsNotTrusted)
+{
+    std::string path = dir.write("big.txt", std::string(10000, 'x') + "\n");
+    for (const std::string &file : {std::string(), path}) {
+        std::stringbuf buffer(version400Record(file, 0xFFFFFFF0));
+        ipstream is(&buffer);
+        EditorPtr editor = newEditor(nullptr);
+        ASSERT_TRUE(readEditor(is, *editor));
+        EXPECT_LT(editor->bufSize, 1u << 20);
+        EXPECT_EQ(editor->bufLen, file.empty() ? 0u : 10002u);
+    }
+}
+
+TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
+{
+    std::string path = dir.write("c.txt", "one\ntwo\n");
+    std::string record = recordOf(path);
+    // The cursor follows the version, three null pointers, two numbers, the name and
+    // the selection.
+    const size_t cursorAt = 4 + 3 + 4 + 4 + 1 + path.size() + 8;
+    for (uint32_t bad : {0x80000000u, 0x7FFFFFFFu}) {
+        for (size_t i = 0; i < 8; ++i)
+            record[cursorAt + i] = char(bad >> (8 * (i % 4)));
+        std::stringbuf buffer(record);
+        ipstream is(&buffer);
+        EditorPtr editor = newEditor(nullptr);
+        ASSERT_TRUE(readEditor(is, *editor));
+        EXPECT_LE(editor->cursorX, int(EditorText::maxLineLength));
+        EXPECT_GE(editor->cursorX, 0);
+        EXPECT_GE(editor->cursorY, 0);
+        EXPECT_LE(editor->cursorY, 2);
+    }
+}
+
+TEST_F(EditorStream, AStreamedObjectInPlaceOfAViewIsFreedWhole)
+{
+    auto *words = new TStringCollection(2, 2);
+    words->insert(newStr("x"));
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    os.writeLong(editorStreamVersion);
+    os.writeObjectPointer(words);
+    TObject::destroy(words);
+    const std::string rest = recordOf(dir.write("s.txt", "x\n")).substr(4 + 1);
+    os.writeBytes(rest.data(), rest.size());
+    ipstream is(&buffer);
+    EditorPtr editor = newEditor(nullptr);
+    EXPECT_TRUE(readEditor(is, *editor));
+}
+
+TEST_F(EditorStream, DamagedRecordsFail)
+{
+    const std::string record = recordOf(dir.write("d.txt", "x\n"));
     for (size_t cut : {size_t(0), size_t(3), size_t(9), size_t(20), record.size() / 2, record.size() - 1}) {
         std::stringbuf buffer(record.substr(0, cut));
         ipstream is(&buffer);

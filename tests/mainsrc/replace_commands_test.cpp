@@ -7,6 +7,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_flags.h"
 #include "mainsrc/editor_search_commands.h"
+#include "mainsrc/search_engine.h"
 #include "tests/mainsrc/edit_test_support.h"
 
 using namespace edit_test;
@@ -119,6 +120,28 @@ TEST_F(ReplaceCommands, FindHonoursWholeWordsAndReportsAFailure)
     user("nothing", "", 0);
     editor->handleCommand(cmcFind);
     EXPECT_EQ(ScriptedUser::asked.back(), edSearchFailed);
+}
+
+TEST_F(ReplaceCommands, RegularExpressionsRespectTheLineEnds)
+{
+    struct Case {
+        uint16_t style;
+        const char *find, *with, *expected;
+    };
+    for (const Case &c : {Case{0, "$", ";", "a;\nb ;\nc;"}, Case{2, "$", ";", "a;\nb ;\nc;"},
+                          Case{1, "[[:space:]]+$", "", "a\nb\nc"}, Case{2, "\\s+$", "", "a\nb\nc"},
+                          Case{1, "[ \t]+$", "", "a\nb\nc"}, Case{2, "[ \t]+$", "", "a\nb\nc"}}) {
+        EditorPtr editor = makeEditor("a\nb \nc");
+        editor->DontPurgeSpaces = true;
+        const uint16_t savedStyle = regexStyle;
+        regexStyle = c.style;
+        user(c.find, c.with, efRegularExpressions);
+        ScriptedUser::dialogAnswer = 12;
+        editor->handleCommand(cmcReplace);
+        regexStyle = savedStyle;
+        EXPECT_EQ(plain(*editor), c.expected) << c.find << " style " << c.style;
+        expectConsistent(*editor);
+    }
 }
 
 TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)

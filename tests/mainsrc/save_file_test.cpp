@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "mainsrc/compressed_file.h"
@@ -171,6 +172,98 @@ TEST_F(SaveFile, UndoAfterASaveMarksTheTextModified)
     ASSERT_TRUE(editor->save());
     editor->undoWholeGroup();
     EXPECT_TRUE(editor->modified);
+}
+
+} // namespace
+
+namespace {
+
+struct stat statusOf(const std::string &path)
+{
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status;
+}
+
+std::string listing(const std::string &directory)
+{
+    return pelix::test::runCommand("ls -A '" + directory + "'");
+}
+
+TEST_F(SaveFile, ASymbolicLinkStaysALinkAndItsTargetGetsTheText)
+{
+    editorFlags = 0x1000;
+    const std::string target = dir.write("real/prog.c", "old\r\n");
+    const std::string link = dir.path() + "/prog.c";
+    ASSERT_EQ(::symlink("real/prog.c", link.c_str()), 0);
+    EditorPtr editor = open(link);
+    append(*editor, "new");
+    ASSERT_TRUE(editor->save());
+    EXPECT_TRUE(S_ISLNK(statusOf(link).st_mode));
+    EXPECT_EQ(readFile(target), "oldnew\r\n");
+    EXPECT_EQ(readFile(dir.path() + "/real/prog.bkp"), "old\r\n") << "the backup lies beside the file";
+    EXPECT_EQ(listing(dir.path()), "prog.c\nreal\n");
+}
+
+TEST_F(SaveFile, EveryHardLinkSeesTheNewText)
+{
+    editorFlags = 0x1000;
+    const std::string path = dir.write("prog.c", "old\r\n");
+    const std::string other = dir.path() + "/other.c";
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readFile(path), "oldnew\r\n");
+    EXPECT_EQ(readFile(other), "oldnew\r\n");
+    EXPECT_EQ(statusOf(path).st_ino, statusOf(other).st_ino);
+    EXPECT_EQ(readFile(dir.path() + "/prog.bkp"), "old\r\n");
+    EXPECT_EQ(listing(dir.path()), "other.c\nprog.bkp\nprog.c\n");
+}
+
+TEST_F(SaveFile, OwnerGroupAndModeAreKept)
+{
+    const std::string path = dir.write("prog.c", "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    const struct stat before = statusOf(path);
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    ASSERT_TRUE(editor->save());
+    const struct stat after = statusOf(path);
+    EXPECT_EQ(readFile(path), "oldnew\r\n");
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST_F(SaveFile, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any directory";
+    editorFlags = 0; // no backup: none could be made there
+    const std::string path = dir.write("locked/prog.c", "old\r\n");
+    ASSERT_EQ(::chmod((dir.path() + "/locked").c_str(), 0555), 0);
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    EXPECT_TRUE(editor->save());
+    ::chmod((dir.path() + "/locked").c_str(), 0755);
+    EXPECT_EQ(readFile(path), "oldnew\r\n");
+}
+
+TEST_F(SaveFile, ANameNearTheLengthLimitIsSaved)
+{
+    editorFlags = 0x1000;
+    const std::string path = dir.write(std::string(249, 'n') + ".c", "old\r\n");
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readFile(path), "oldnew\r\n");
+    EXPECT_EQ(readFile(dir.path() + "/" + std::string(249, 'n') + ".bkp"), "old\r\n");
+    EXPECT_EQ(listing(dir.path()), std::string(249, 'n') + ".bkp\n" + std::string(249, 'n') + ".c\n");
 }
 
 } // namespace

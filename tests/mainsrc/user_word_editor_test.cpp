@@ -89,6 +89,22 @@ TEST_F(UserWordEditorTest, AddedWordIsHighlightedAndTheOtherSectionsKeepTheirOrd
     EXPECT_EQ(*pascal.userWords, (std::vector<std::string>{"begin", "end"}));
 }
 
+TEST_F(UserWordEditorTest, TheLongestWordTypedIsReadBackWhole)
+{
+    use("userword.txt");
+    const std::string typed(100, 'w');
+    run({kbEnter, typeNow, kbEnter, kbEnter}, typed.c_str());
+    SyntaxDefinition &cs = syntaxDefinitions[1];
+    ASSERT_TRUE(cs.userWords);
+    ASSERT_EQ(cs.userWords->size(), 1u);
+    const std::string word = cs.userWords->front();
+    EXPECT_EQ(word.size(), size_t(userWordMaxLength));
+    cs.userWords.reset();
+    LoadUserWords(cs, 1);
+    ASSERT_TRUE(cs.userWords);
+    EXPECT_EQ(*cs.userWords, std::vector<std::string>{word});
+}
+
 TEST_F(UserWordEditorTest, EmptyListStartsWithAddAndANewFileGetsOnlyThatSection)
 {
     use("userword.txt"); // not there yet

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "mainsrc/syntax_definitions.h"
 #include "mainsrc/word_completion.h"
 #include "tests/tvision/test_app.h"
 
@@ -15,6 +16,9 @@ protected:
         screen = std::make_unique<TMemoryScreen>(TPoint{80, 25});
         TScreen::setBackend(screen.get());
         app = new tvtest::TestApp;
+        // Characters are classed without a syntax definition, whatever an earlier
+        // test's editor chose.
+        currentSyntaxDefinition = nullptr;
     }
     void TearDown() override
     {

@@ -158,6 +158,7 @@ TEST_F(TerminalScreenTest, DrawsColoursAndCodePageGlyphs)
     screen.flush();
     std::string out = pty.takeOutput("☺");
     EXPECT_TRUE(contains(out, "\x1b[?1002h\x1b[?1006h"));  // mouse tracking
+    EXPECT_TRUE(contains(out, "\x1b[>4;2m"));  // extended key reports
     EXPECT_TRUE(contains(out, "\x1b[97m\x1b[44mHi")) << out;  // bright white on blue
     EXPECT_TRUE(contains(out, "\x1b[93m\x1b[41m╔═│☺")) << out;  // yellow on red
     EXPECT_EQ(screen.shownCell(5, 3), (TScreenCell{0xC9, 0x4E}));
@@ -181,8 +182,21 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
     }
     screen.flush();
     std::string delta = pty.takeOutput("Q");
-    EXPECT_LT(delta.size(), 50u) << delta;
-    EXPECT_TRUE(contains(delta, "\x1b[7;18H\x1b[93m\x1b[44mQ")) << delta;
+    EXPECT_LT(delta.size(), 30u) << delta;
+    EXPECT_TRUE(contains(delta, "\x1b[7;18H")) << delta;
+    EXPECT_TRUE(contains(delta, "\x1b[93m\x1b[44mQ")) << delta;
+    // The colours stay set between updates, and a cell two to the right is reached by
+    // writing the two between again.
+    write(screen, 20, 6, "R", 0x1E);
+    screen.flush();
+    EXPECT_EQ(pty.takeOutput("R"), "xxR");
+    // A cursor move alone is a move.
+    screen.setCursor({5, 2}, true, false);
+    screen.flush();
+    screen.setCursor({6, 2}, true, false);
+    pty.takeOutput();
+    screen.flush();
+    EXPECT_EQ(pty.takeOutput("H"), "\x1b[3;7H");
     // Nothing changed: nothing sent.
     screen.flush();
     EXPECT_EQ(pty.takeOutput(), "");
@@ -254,18 +268,56 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     screen.suspend();
     out = pty.takeOutput("\x1b[?1049l");
     EXPECT_TRUE(contains(out, "\x1b[?1006l\x1b[?1002l")) << out;
+    EXPECT_TRUE(contains(out, "\x1b[>4m")) << out;  // extended key reports reset
     EXPECT_TRUE(contains(out, "\x1b[?1049l")) << out;  // the normal screen is back
     termios mode = {};
     ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
     EXPECT_TRUE(mode.c_lflag & ICANON);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     screen.resume();
-    out = pty.takeOutput("\x1b[?1002h");
+    out = pty.takeOutput("\x1b[>4;2m");
     EXPECT_TRUE(contains(out, "\x1b[?1049h")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1002h")) << out;
     EXPECT_TRUE(contains(out, "kept")) << out;  // repainted
     ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
     EXPECT_FALSE(mode.c_lflag & ICANON);
+}
+
+TEST_F(TerminalScreenTest, AResizeWhileSuspendedIsTakenAfterResumeAndWakesWaiters)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    screen.suspend();
+    TTerminalScreen::drainResizeWake();
+    pty.setSize(33, 9);
+    raise(SIGWINCH);
+    pollfd wake = {TTerminalScreen::resizeWakeFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&wake, 1, 0), 1);  // whoever has the terminal meanwhile hears of it
+    TTerminalScreen::drainResizeWake();
+    EXPECT_FALSE(screen.takeResize());
+    screen.resume();
+    EXPECT_EQ(screen.size(), (TPoint{33, 9}));
+    EXPECT_TRUE(screen.takeResize());
+    EXPECT_FALSE(screen.takeResize());
+}
+
+TEST_F(TerminalScreenTest, AWatchedDescriptorEndsAWaitWithoutAnEvent)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    screen.watchDescriptor(fds[0]);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    TEvent event;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(screen.waitEvent(event, 20000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    pty.type("k");
+    ASSERT_TRUE(screen.waitEvent(event, 5000));  // input still comes first
+    EXPECT_EQ(event.keyDown.charCode, 'k');
+    screen.unwatchDescriptor(fds[0]);
+    EXPECT_FALSE(screen.waitEvent(event, 50));  // the pipe, still readable, is not looked at
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
@@ -279,6 +331,7 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     std::string out = pty.takeOutput("R");
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
+    EXPECT_FALSE(contains(out, "\x1b[>4;2m"));
 }
 
 TEST_F(TerminalScreenTest, ClosedInputEndsWaitsWithoutEvents)

@@ -87,6 +87,34 @@ INSTANTIATE_TEST_SUITE_P(Table, XtermKeys, testing::Values(
     KeyCase{"\xc3\xa9", kbUnknown, 0x82},  // e-acute
     KeyCase{"\xe2\x94\x82", kbUnknown, 0xB3}));  // a vertical box line
 
+// Extended key reports, as xterm sends them with modifyOtherKeys and tmux with its
+// extended-keys option: the Ctrl letters that share a byte with Tab, Enter and Backspace
+// arrive as themselves.
+INSTANTIATE_TEST_SUITE_P(ExtendedReports, XtermKeys, testing::Values(
+    KeyCase{"\x1b[27;5;105~", kbCtrlCode | kbI, 9},
+    KeyCase{"\x1b[27;5;109~", kbCtrlCode | kbM, 13},
+    KeyCase{"\x1b[27;5;104~", kbCtrlCode | kbH, 8},
+    KeyCase{"\x1b[27;6;73~", kbCtrlCode | kbShiftCode | kbI, 9},
+    KeyCase{"\x1b[27;3;105~", kbAltRCode | kbI, 0},
+    KeyCase{"\x1b[27;7;105~", kbAltRCode | kbCtrlCode | kbI, 0},
+    KeyCase{"\x1b[27;5;9~", kbCtrlCode | kbTab, 0},
+    KeyCase{"\x1b[27;2;9~", kbShiftCode | kbTab, 0},
+    KeyCase{"\x1b[27;5;13~", kbCtrlCode | kbEnter, 0},
+    KeyCase{"\x1b[27;3;13~", kbAltRCode | kbEnter, 0},
+    KeyCase{"\x1b[27;5;127~", kbCtrlCode | kbBackSpace, 0},
+    KeyCase{"\x1b[27;2;65~", kbShiftCode | kbA, 'A'},
+    KeyCase{"\x1b[27;2;33~", keyCodeOfChar('!'), '!'},
+    KeyCase{"\x1b[27;5;49~", kbCtrlCode | kb1, 0},
+    KeyCase{"\x1b[27;5;32~", kbCtrlCode | kbSpace, 0},
+    KeyCase{"\x1b[27;1;9~", kbTab, '\t'},
+    KeyCase{"\x1b[105;5u", kbCtrlCode | kbI, 9},
+    KeyCase{"\x1b[109;5u", kbCtrlCode | kbM, 13},
+    KeyCase{"\x1b[104;5u", kbCtrlCode | kbH, 8},
+    KeyCase{"\x1b[9;5u", kbCtrlCode | kbTab, 0},
+    KeyCase{"\x1b[13u", kbEnter, '\r'},
+    KeyCase{"\x1b[97;3u", kbAltRCode | kbA, 0},
+    KeyCase{"\x1b[233u", kbUnknown, 0x82}));  // e-acute
+
 TEST(XtermInput, ScanCodeAndShiftStateAreFilledIn)
 {
     auto events = decode("\x1b[1;6H");

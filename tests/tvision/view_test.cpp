@@ -138,6 +138,26 @@ TEST(ViewGeometry, GrowModesFollowTheOwnersLowerRightCorner)
     }
 }
 
+TEST(ViewGeometry, CentredViewsStayCentredWhenTheirOwnerChangesSize)
+{
+    struct Case {
+        ushort options;
+        TRect expected;
+    } cases[] = {
+        {ofCentered, TRect(8, 5, 12, 8)},
+        {ofCenterX, TRect(8, 0, 12, 3)},
+        {ofCenterY, TRect(0, 5, 4, 8)},
+    };
+    for (const Case &c : cases) {
+        TGroup owner(TRect(0, 0, 10, 10));
+        auto *view = new TView(TRect(0, 0, 4, 3));
+        view->options |= c.options;
+        owner.insert(view);  // centred in 10 x 10
+        owner.changeBounds(TRect(0, 0, 20, 13));
+        EXPECT_EQ(view->getBounds(), c.expected) << c.options;
+    }
+}
+
 TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
 {
     TGroup top(TRect(0, 0, 80, 25));

@@ -74,6 +74,27 @@ TEST_F(GdbCommands, TextCannotInjectASecondCommand)
     EXPECT_STREQ(gdbOutputText, "\"quoted\" \\ back\n");
 }
 
+TEST_F(GdbCommands, SeveralCommandsAtOnceAnswerInOrderAsOneByOneWould)
+{
+    verboseGdb = 1;
+    unsigned long before = GdbCommandCount();
+    std::vector<std::string> outputs =
+        ExecuteGdbCommands({"echo one\\n", "frobnicate", "echo a\nb", "echo three\\n"});
+    verboseGdb = 0;
+    EXPECT_EQ(outputs, (std::vector<std::string>{"one\n", "", "", "three\n"}));
+    EXPECT_EQ(GdbCommandCount() - before, 4u);
+    EXPECT_EQ(hooks.events, (std::vector<std::string>{
+                                "output:executing command: echo one\\n\n", "output:", "output:one\n",
+                                "output:executing command: frobnicate\n",
+                                "output:Undefined command: \"frobnicate\".  Try \"help\".\n", "output:",
+                                "output:executing command: echo a\nb\n", "output:A command must be a single line.\n",
+                                "output:",
+                                "output:executing command: echo three\\n\n", "output:", "output:three\n"}));
+    EXPECT_STREQ(gdbOutputText, "three\n");
+    EXPECT_FALSE(LastGdbCommandFailed());
+    EXPECT_TRUE(ExecuteGdbCommands({}).empty());
+}
+
 TEST_F(GdbCommands, CommandBufferGrowsByHalfAndABit)
 {
     int capacity = 512;

@@ -21,9 +21,9 @@ struct Relay {
 };
 Relay *relay = nullptr;
 
-void relayOnce()
+int relayOnce()
 {
-    RunWatchdog();
+    int due = RunWatchdog();
     if (relay->calls++ == 0) {
         ExecuteGdbCommand("info registers rip", 0);
         relay->refusal = gdbErrorText;
@@ -34,6 +34,7 @@ void relayOnce()
         ForwardKeysToProgram(answers.front().second.data(), answers.front().second.size());
         answers.erase(answers.begin());
     }
+    return due;
 }
 
 class ProgramTerminal : public BridgeTest {
@@ -42,7 +43,7 @@ protected:
     {
         BridgeTest::SetUp();
         relay = &state;
-        SetProgramRunsHook(relayOnce, -1);
+        SetProgramRunsHook(relayOnce, {});
         TakeProgramOutput();
     }
     void TearDown() override
@@ -88,7 +89,7 @@ TEST_F(ProgramTerminal, OutputWrittenWhileStoppedIsKeptUntilTaken)
 {
     useProgram("bridge_stepper");
     AddLineBreakpoint("stepper.c", 34);
-    SetProgramRunsHook(RunWatchdog, -1);   // nobody relays: the output stays kept
+    SetProgramRunsHook(RunWatchdog, {});   // nobody relays: the output stays kept
     RunOrContinue();
     ASSERT_EQ(hooks.lastStopLine, 34);
     std::string kept = TakeProgramOutput();

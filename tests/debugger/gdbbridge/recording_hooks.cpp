@@ -35,7 +35,7 @@ std::string gdbBreakpointTable()
     return text;
 }
 
-void RunWatchdog()
+int RunWatchdog()
 {
     static unsigned long command = ~0ul;
     static std::chrono::steady_clock::time_point started;
@@ -48,6 +48,7 @@ void RunWatchdog()
         kill(GetInferiorPid(), SIGKILL);
         started = now;
     }
+    return 1000;
 }
 
 namespace {
@@ -109,19 +110,21 @@ void BridgeTest::SetUp()
         note("refresh");
     };
     pelix::gdb::StopEngine();
-    while (GetBreakpointCount() > 0)
-        DeleteBreakpoint(0);
     verboseGdb = 0;
-    SetProgramRunsHook(RunWatchdog, -1);
+    SetProgramRunsHook(RunWatchdog, {});
     screenSwap = 1;
     uiSuspended = 0;
     ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
+    // The new gdb holds none of an earlier test's breakpoints, so emptying the table
+    // sends nothing whose answer the test would see.
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
 }
 
 void BridgeTest::TearDown()
 {
     pelix::gdb::StopEngine();
-    SetProgramRunsHook(nullptr, -1);
+    SetProgramRunsHook(nullptr, {});
     debuggerHooks = DefaultDebuggerHooks();
     refreshViewsHook = nullptr;
     recording = nullptr;

@@ -33,7 +33,7 @@ std::string gdbBreakpointTable();
 // Installed as the program-runs hook by BridgeTest (and called by the tests' own relays):
 // a program that has not stopped 30 seconds into a run command is killed, so that no
 // test waits for ever.
-void RunWatchdog();
+int RunWatchdog();
 
 // The hooks in force; installed by BridgeTest.
 extern RecordingHooks *recording;

@@ -1,0 +1,281 @@
+// The debugger's windows in the real PELIX under tmux: the call stack after stops, the
+// register pane and the disassembly, data and stack windows with the keys a terminal
+// really sends (tmux's extended-keys option on and off), and the function list on a
+// function past line 65535 of a file in another directory.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+// window_frames.c: leaf's first statement, main's call of outer.
+constexpr int leafLine = 9;
+constexpr int mainLine = 26;
+// Terminal colours as tmux reports them.
+constexpr int ansiRed = 1;
+constexpr int ansiCyan = 6;
+
+class DebuggerWindows : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (tmux && !tmux->hasExited()) {
+            tmux->sendKeys({"Esc", "Alt+X"});
+            tmux->waitForExit(5s);
+        }
+    }
+
+    void start(bool extendedKeys = false)
+    {
+        int status = -1;
+        pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_window_frames") + "' '" + dir.path() +
+                                    "/window_frames'",
+                                &status);
+        ASSERT_EQ(status, 0);
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.extendedKeys = extendedKeys;
+        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./window_frames", options);
+        ASSERT_TRUE(waitForCursorLine(mainLine)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
+
+    // Sets a breakpoint on leaf's first line and runs to it (main, outer, middle, leaf).
+    void stopInLeaf()
+    {
+        for (int line = mainLine; line > leafLine; --line)
+            tmux->sendKey("Up");
+        ASSERT_TRUE(waitForCursorLine(leafLine)) << tmux->screenText();
+        tmux->sendKey("Ctrl+F8");
+        ASSERT_TRUE(waitForBackground("int y = x + 1;", ansiRed)) << tmux->screenText();
+        tmux->sendKey("Ctrl+F9");
+        waitForStopAt("int y = x + 1;");
+    }
+
+    // Waits until the program stopped with the execution bar on the line showing text.
+    void waitForStopAt(const std::string &text)
+    {
+        ASSERT_TRUE(waitForBackground(text, ansiCyan)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    bool waitForBackground(const std::string &text, int colour)
+    {
+        for (int i = 0; i < 300; ++i) {
+            int row = rowOf(text);
+            if (row >= 0 && tmux->screenCells()[size_t(row)][3].bg == colour)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Debug menu items by their hot letter.
+    void debugMenu(const std::string &letter) { tmux->sendKeys({"Alt+D", letter}); }
+
+    // Opens a data window on the program's text[] (after a stop).
+    void openDataWindowOnText()
+    {
+        debugMenu("a");
+        ASSERT_TRUE(tmux->waitForText("Expression")) << tmux->screenText();
+        tmux->typeText("text");
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText("hello, window")) << tmux->screenText();
+    }
+
+    int rowOf(const std::string &text)
+    {
+        std::vector<std::string> lines = tmux->screenLines();
+        for (size_t row = 0; row < lines.size(); ++row)
+            if (lines[row].find(text) != std::string::npos)
+                return int(row);
+        return -1;
+    }
+
+    // Polls the screen until a line matches (bounded).
+    bool waitForLineMatching(const std::string &pattern)
+    {
+        std::regex expression(pattern);
+        for (int i = 0; i < 300; ++i) {
+            for (const std::string &line : tmux->screenLines())
+                if (std::regex_search(line, expression))
+                    return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(DebuggerWindows, AStopSelectsTheInnermostFrameWhateverFrameWasHighlighted)
+{
+    start();
+    stopInLeaf();
+    tmux->sendKey("Ctrl+F3");
+    ASSERT_TRUE(tmux->waitForText("window_frames.c:9: leaf(x=1)")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("middle(x=1)")) << tmux->screenText();
+    tmux->sendKeys({"Down", "Down", "Down"});   // main's frame: its source line is shown
+    ASSERT_TRUE(tmux->waitForText("int total = outer(argc);")) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+F9");   // leaf again, now called by outer: three frames
+    waitForStopAt("int y = x + 1;");
+    ASSERT_TRUE(tmux->waitForText("window_frames.c:9: leaf(x=11)")) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(leafLine)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("x * 1000 + 7");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("11007")) << tmux->screenText();
+}
+
+TEST_F(DebuggerWindows, ChangedRegistersAreColouredAndScrollingUpShowsRealInstructions)
+{
+    start();
+    stopInLeaf();
+    debugMenu("d");
+    ASSERT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("rip")) << tmux->screenText();
+    tmux->sendKey("F8");   // one instruction: rip changes, r15 does not
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    int rip = rowOf("rip "), r15 = rowOf("r15 ");
+    ASSERT_GE(rip, 0);
+    ASSERT_GE(r15, 0);
+    int column = int(tmux->screenLines()[size_t(rip)].find("rip "));
+    auto cells = tmux->screenCells();
+    const auto &changed = cells[size_t(rip)][size_t(column)];
+    const auto &unchanged = cells[size_t(r15)][size_t(column)];
+    EXPECT_TRUE(changed.fg != unchanged.fg || changed.bg != unchanged.bg) << tmux->screenText();
+
+    // Above the stop: leaf's label and its instructions as objdump decodes them.
+    std::string objdump = pelix::test::runCommand("objdump -d --no-show-raw-insn --disassemble=leaf " +
+                                                  pelix::test::fixturePath("e2e_window_frames"));
+    for (int i = 0; i < 12; ++i)
+        tmux->sendKey("Up");
+    ASSERT_TRUE(tmux->waitForText("leaf (at ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    std::regex instructionLine("([0-9a-f]{8,}):  ");
+    int checked = 0;
+    for (const std::string &line : tmux->screenLines()) {
+        std::smatch match;
+        if (!std::regex_search(line, match, instructionLine))
+            continue;
+        std::string address = match[1].str();
+        address.erase(0, address.find_first_not_of('0'));
+        if (objdump.find(" " + address + ":") == std::string::npos)
+            continue;   // another function's line
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << tmux->screenText() << objdump;
+    std::string screen = tmux->screenText();
+    EXPECT_EQ(screen.find("leaf (at "), screen.rfind("leaf (at ")) << screen;   // one label
+}
+
+TEST_F(DebuggerWindows, DataWindowKeysWithoutExtendedKeyReports)
+{
+    start(false);
+    stopInLeaf();
+    openDataWindowOnText();
+    tmux->sendKeys({"Ctrl+D", "Ctrl+D", "Ctrl+D", "Ctrl+D"});   // characters
+    ASSERT_TRUE(waitForLineMatching(": hello, window ")) << tmux->screenText();
+    tmux->sendKeys({"C-i", "BSpace", "Enter"});   // Tab, Backspace and Enter type nothing
+    ASSERT_TRUE(tmux->waitUntilStable());
+    EXPECT_TRUE(waitForLineMatching(": hello, window ")) << tmux->screenText();
+    tmux->sendKey("Alt+I");   // Ctrl+I's work where the terminal cannot send it
+    EXPECT_TRUE(tmux->waitForText("Fill Block")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Fill Block"));
+    tmux->sendKey("Alt+M");
+    EXPECT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
+}
+
+TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
+{
+    start(true);
+    stopInLeaf();
+    openDataWindowOnText();
+    tmux->sendKeys({"Ctrl+D", "Ctrl+D", "Ctrl+D", "Ctrl+D"});
+    ASSERT_TRUE(waitForLineMatching(": hello, window ")) << tmux->screenText();
+    tmux->typeText("\t");   // Tab types nothing
+    tmux->typeText("\x1b[27;5;105~");   // Ctrl+I
+    ASSERT_TRUE(tmux->waitForText("Fill Block")) << tmux->screenText();
+    EXPECT_TRUE(waitForLineMatching(": hello, window ")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Fill Block"));
+
+    // Ctrl+M: a move from memory that is half unreadable copies only the readable half.
+    tmux->sendKeys({"Ctrl+D"});   // bytes
+    tmux->typeText("\x1b[27;5;109~");
+    ASSERT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
+    tmux->typeText("0x3ffff8,text,16");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("68 65 6C 6C 6F 2C 20 77 7F 45 4C 46")) << tmux->screenText();
+
+    // A base address above the shown one: every row has the wider address column.
+    tmux->sendKey("Ctrl+B");
+    ASSERT_TRUE(tmux->waitForText("Base Address")) << tmux->screenText();
+    tmux->typeText("text+32");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFE0: 68 65 6C")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("0000000000000000: ")) << tmux->screenText();
+
+    tmux->typeText("\x1b[27;5;104~");   // Ctrl+H: back to the expression
+    EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFE0: 68 65 6C")) << tmux->screenText();
+}
+
+TEST_F(DebuggerWindows, TheStackWindowShowsOneEightByteSlotALine)
+{
+    start();
+    stopInLeaf();
+    debugMenu("t");
+    ASSERT_TRUE(tmux->waitForText("$sp")) << tmux->screenText();
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{8,}: [0-9A-F]{16} ")) << tmux->screenText();
+}
+
+TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDirectory)
+{
+    std::string sources = dir.path() + "/src";
+    std::string elsewhere = dir.path() + "/elsewhere";
+    pelix::test::runCommand("mkdir -p '" + sources + "' '" + elsewhere + "'");
+    std::ostringstream far;
+    far << "int far_function(int a);\n";
+    for (int line = 2; line < 70000; ++line)
+        far << "/* filler */\n";
+    far << "int far_function(int a)\n{\n    return a + 1;\n}\n";   // lines 70000 to 70003
+    dir.write("src/far.c", far.str());
+    dir.write("src/near.c", "int far_function(int a);\n\nint main(void)\n{\n    return far_function(1);\n}\n");
+    int status = -1;
+    pelix::test::runCommand("cd '" + sources + "' && gcc -g -O0 -no-pie -o near near.c far.c", &status);
+    ASSERT_EQ(status, 0);
+
+    TmuxSession::Options options;
+    options.workingDirectory = elsewhere;
+    tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ../src/near", options);
+    ASSERT_TRUE(tmux->waitForText("near.c")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    debugMenu("f");
+    ASSERT_TRUE(tmux->waitForText("Regular expression")) << tmux->screenText();
+    tmux->typeText("far_");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("far_function(int)")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("far.c")) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(70001)) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("return a + 1;")) << tmux->screenText();
+}
+
+} // namespace

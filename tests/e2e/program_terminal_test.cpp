@@ -1,0 +1,282 @@
+// The program's own terminal in the real PELIX under tmux: its size from the start and
+// after resizes (and the interface at the new size), output of stopped programs and
+// their children kept, quick steps that never leave the interface's screen, the double
+// Ctrl+C for programs that read Ctrl+C as a byte, and SIGTERM/SIGHUP ending PELIX as
+// Alt+X does.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+// The process ids of the processes whose working directory is `path`, one a line.
+std::string processesWorkingIn(const std::string &path)
+{
+    std::string found;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::filesystem::read_symlink(entry.path() / "cwd", error) == path)
+            found += name + "\n";
+    }
+    return found;
+}
+
+struct TerminalSize {
+    int columns, rows;
+};
+
+class ProgramTerminal : public testing::TestWithParam<TerminalSize> {
+protected:
+    void TearDown() override
+    {
+        if (tmux && !tmux->hasExited()) {
+            tmux->sendKeys({"Esc", "Alt+X"});
+            tmux->waitForExit(5s);
+        }
+    }
+
+    // Copies the fixture into a fresh directory and starts PELIX on it there, at the
+    // test's terminal size; the shell that starts it notes PELIX's process id.
+    void start(const std::string &fixture, const std::string &program,
+               std::map<std::string, std::string> environment = {})
+    {
+        int status = -1;
+        pelix::test::runCommand("cp '" + pelix::test::fixturePath(fixture) + "' '" + dir.path() + "/" + program + "'",
+                                &status);
+        ASSERT_EQ(status, 0);
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.columns = GetParam().columns;
+        options.rows = GetParam().rows;
+        options.environment = std::move(environment);
+        tmux = std::make_unique<TmuxSession>(
+            "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() + "/pelix ./" + program + "'", options);
+        ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    pid_t pelixPid() { return std::stoi(readFile("pelix.pid")); }
+
+    std::string readFile(const std::string &name)
+    {
+        std::ifstream in(dir.path() + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool waitForFile(const std::string &name)
+    {
+        struct stat info;
+        for (int i = 0; i < 750; ++i) {
+            if (stat((dir.path() + "/" + name).c_str(), &info) == 0)
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    // Row and column of the first place showing `text`, {-1, -1} when none does.
+    std::pair<int, int> placeOf(const std::string &text)
+    {
+        std::vector<std::string> lines = tmux->screenLines();
+        for (size_t row = 0; row < lines.size(); ++row)
+            if (size_t column = lines[row].find(text); column != std::string::npos)
+                return {int(row), int(column)};
+        return {-1, -1};
+    }
+
+    std::string sizeText(int columns, int rows)
+    {
+        return "size " + std::to_string(columns) + "x" + std::to_string(rows);
+    }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_P(ProgramTerminal, TheProgramGetsTheTerminalsSizeAndEveryResizeAndTheInterfaceFollows)
+{
+    const TerminalSize first = GetParam();
+    const TerminalSize second = {first.columns + 10, first.rows + 3};
+    const TerminalSize third = {first.columns + 20, first.rows + 5};
+    start("e2e_termsize", "termsize");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText(sizeText(first.columns, first.rows))) << tmux->screenText();
+
+    tmux->resize(second.columns, second.rows);
+    ASSERT_TRUE(tmux->waitForText(sizeText(second.columns, second.rows))) << tmux->screenText();
+    tmux->typeText("q");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
+    // The interface comes back at the new size: its status line on the last row.
+    EXPECT_NE(tmux->screenLines().back().find("F8 Step"), std::string::npos) << tmux->screenText();
+
+    // A resize with a box open: the interface follows and the box stays centred.
+    auto before = placeOf("Program exit code");
+    tmux->resize(third.columns, third.rows);
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_NE(tmux->screenLines().back().find("F8 Step"), std::string::npos) << tmux->screenText();
+    auto after = placeOf("Program exit code");
+    EXPECT_EQ(after.second, before.second + (third.columns - second.columns) / 2) << tmux->screenText();
+    EXPECT_NEAR(after.first, before.first + (third.rows - second.rows) / 2, 1) << tmux->screenText();
+
+    // The resize while the interface had the screen reached the program's terminal too.
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText(sizeText(third.columns, third.rows))) << tmux->screenText();
+    tmux->typeText("q");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, AChildWritingWhileTheProgramIsStoppedNeverBlocksAndItsOutputIsKept)
+{
+    dir.write("chatty_child.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: chatty_child.c\nLINE: 25\n");
+    start("e2e_chatty_child", "chatty_child");
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(waitForFile("child.done")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+    tmux->sendKey("Alt+F5");
+    EXPECT_TRUE(tmux->waitForText("child wrote everything")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, AnArgumentTooLongToStartWithNeitherFreezesPelixNorLeavesAChildBehind)
+{
+    dir.write("stepprint.pxd", "[IDE]\nARG: " + std::string(130 * 1024, 'a') + "\n");
+    start("e2e_stepprint", "stepprint");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("exited with code 127", 60s)) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("exited with code 127")) << tmux->screenText();
+    // gdb's start-up child reported its failure on the program's terminal: PELIX read it.
+    tmux->sendKey("Alt+F5");
+    EXPECT_TRUE(tmux->waitForText("Argument list too long")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(processesWorkingIn(dir.path()), "");
+}
+
+TEST_P(ProgramTerminal, AQuickStepOverAPrintingLineKeepsTheInterfacesScreen)
+{
+    // A generous delay: a loaded machine must not turn the quick step into a slow one.
+    start("e2e_stepprint", "stepprint", {{"PELIX_HANDOVER_DELAY_MS", "10000"}});
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 5:1 ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    std::string recording = dir.path() + "/step.out";
+    tmux->recordOutput(recording);
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 6:1 ")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 7:1 ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    tmux->recordOutput("");
+    std::string written = readFile("step.out");
+    EXPECT_EQ(written.find("first printed line\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\x1b[?1049l"), std::string::npos) << "the screen was left";
+    EXPECT_LT(written.size(), 1500u) << "two steps should redraw only what changed";
+
+    tmux->sendKey("Alt+F5");
+    EXPECT_TRUE(tmux->waitForText("first printed line")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, TwoCtrlCStopAProgramThatTurnedItsSignalKeysOff)
+{
+    start("e2e_rawkeys", "rawkeys");
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("raw keys ready")) << tmux->screenText();
+    tmux->typeText("a");
+    ASSERT_TRUE(tmux->waitForText("byte 97")) << tmux->screenText();
+    tmux->sendKey("C-c");
+    ASSERT_TRUE(tmux->waitForText("byte 3")) << "the first Ctrl+C is the program's\n" << tmux->screenText();
+    tmux->sendKey("C-c");
+    EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("SIGINT")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramTerminal, testing::Values(TerminalSize{80, 25}, TerminalSize{132, 43}),
+                         [](const testing::TestParamInfo<TerminalSize> &size) {
+                             return std::to_string(size.param.columns) + "x" + std::to_string(size.param.rows);
+                         });
+
+// How PELIX is ended by a signal, and in which state it was: each key is sent once
+// the screen shows the text before it.
+struct Ending {
+    const char *name;
+    int signal;
+    std::vector<std::pair<std::string, std::string>> keysAndThenShown;
+};
+
+class SignalEnd : public testing::TestWithParam<Ending> {
+protected:
+    pelix::test::TempDir dir;
+};
+
+TEST_P(SignalEnd, EndsPelixAsAltXDoes)
+{
+    const Ending &ending = GetParam();
+    int status = -1;
+    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_termsize") + "' '" + dir.path() + "/termsize'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    dir.write("termsize.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: termsize.c\nLINE: 23\n");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    TmuxSession tmux("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() + "/pelix ./termsize'", options);
+    ASSERT_TRUE(tmux.waitForText("termsize.c")) << tmux.screenText();
+    ASSERT_TRUE(tmux.waitUntilStable()) << tmux.screenText();
+    for (const auto &[key, shown] : ending.keysAndThenShown) {
+        tmux.sendKey(key);
+        ASSERT_TRUE(tmux.waitForText(shown)) << tmux.screenText();
+    }
+
+    std::ifstream pidFile(dir.path() + "/pelix.pid");
+    pid_t pid = 0;
+    pidFile >> pid;
+    ASSERT_GT(pid, 0);
+    kill(pid, ending.signal);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_TRUE(tmux.waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux.screenText();
+    std::ifstream saved(dir.path() + "/termsize.pxd");
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("PROGRAM: ./termsize"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("LINE: 23"), std::string::npos) << text.str();
+    EXPECT_EQ(processesWorkingIn(dir.path()), "") << "the program and gdb are ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SignalEnd,
+    testing::Values(Ending{"TermWhileStopped", SIGTERM, {{"Ctrl+F9", " 23:1 "}}},
+                    Ending{"HupWithADialogOpen", SIGHUP, {{"Ctrl+F9", " 23:1 "}, {"Ctrl+F4", "Evaluate and modify"}}},
+                    Ending{"TermWhileTheProgramRuns", SIGTERM, {{"Ctrl+F9", " 23:1 "}, {"Ctrl+F9", "size 80x25"}}}),
+    [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });
+
+} // namespace

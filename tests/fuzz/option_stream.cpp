@@ -1,0 +1,19 @@
+// Editor option streams: the input is read as the record of an editor's state.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "mainsrc/editor_option_streams.h"
+#include "mainsrc/editor_view.h"
+#include "tvision/pstream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::stringbuf buffer(std::string(reinterpret_cast<const char *>(data), size));
+    ipstream is(&buffer);
+    auto editor = std::make_unique<TCEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, nullptr, 0);
+    readEditor(is, *editor);
+    return 0;
+}

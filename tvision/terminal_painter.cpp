@@ -1,0 +1,119 @@
+#include "tvision/terminal_painter.h"
+
+#include <algorithm>
+
+namespace {
+
+// Skipped cells shorter than this are written again rather than jumped over.
+constexpr int longestRewrite = 4;
+
+} // namespace
+
+void TTerminalPainter::adopt(TPoint size, const std::vector<TScreenCell> &cells)
+{
+    size_ = size;
+    shown_ = cells;
+    dirty_.assign(size_t(std::max(size.y, 0)), {0, 0});
+    pen_ = TTerminalPen{};
+    penKnown_ = false;
+    cursorKnown_ = false;
+}
+
+void TTerminalPainter::markDirty(int y, int firstX, int endX)
+{
+    if (y < 0 || y >= size_.y || firstX >= endX)
+        return;
+    auto &range = dirty_[size_t(y)];
+    if (range.first >= range.second)
+        range = {firstX, endX};
+    else
+        range = {std::min(range.first, firstX), std::max(range.second, endX)};
+}
+
+void TTerminalPainter::setPen(const TTerminalPen &pen, std::string &out)
+{
+    if (penKnown_ && pen == pen_)
+        return;
+    bool dropsMode = (pen_.bold && !pen.bold) || (pen_.reverse && !pen.reverse) || (pen_.underline && !pen.underline);
+    if (!penKnown_ || dropsMode) {
+        out += seq_.resetModes;
+        pen_ = TTerminalPen{};
+        penKnown_ = !seq_.resetModes.empty();
+        if (penKnown_ && !seq_.defaultColours.empty())
+            pen_.fg = pen_.bg = -2;   // what sgr0 does to colours is not known: set them again
+    }
+    if (pen.bold && !pen_.bold)
+        out += seq_.bold;
+    if (pen.reverse && !pen_.reverse)
+        out += seq_.reverse;
+    if (pen.underline && !pen_.underline)
+        out += seq_.underline;
+    if (pen.fg < 0 || pen.bg < 0) {
+        if (pen_.fg != -1 || pen_.bg != -1)
+            out += seq_.defaultColours;
+    }
+    if (pen.fg >= 0 && pen.fg != pen_.fg && size_t(pen.fg) < seq_.foreground.size())
+        out += seq_.foreground[size_t(pen.fg)];
+    if (pen.bg >= 0 && pen.bg != pen_.bg && size_t(pen.bg) < seq_.background.size())
+        out += seq_.background[size_t(pen.bg)];
+    pen_ = pen;
+    penKnown_ = true;
+}
+
+void TTerminalPainter::moveTo(int x, int y, const std::vector<TScreenCell> &wanted, std::string &out)
+{
+    if (cursorKnown_ && cursor_.y == y && cursor_.x <= x && x - cursor_.x < longestRewrite) {
+        // Writing the few cells in between again is shorter than a move; they must show
+        // with the pen that is set.
+        bool samePen = true;
+        for (int col = cursor_.x; col < x && samePen; ++col)
+            samePen = pens_[wanted[size_t(y) * size_.x + col].attr] == pen_ &&
+                      shown_[size_t(y) * size_.x + col] == wanted[size_t(y) * size_.x + col];
+        if (samePen) {
+            for (int col = cursor_.x; col < x; ++col)
+                out += glyphs_[wanted[size_t(y) * size_.x + col].ch];
+            cursor_.x = x;
+            return;
+        }
+    }
+    out += seq_.moveTo(x, y);
+    cursor_ = {x, y};
+    cursorKnown_ = true;
+}
+
+void TTerminalPainter::putCell(int x, int y, const TScreenCell &cell, std::string &out)
+{
+    setPen(pens_[cell.attr], out);
+    out += glyphs_[cell.ch];
+    shown_[size_t(y) * size_.x + x] = cell;
+    if (x + 1 < size_.x)
+        cursor_.x = x + 1;
+    else
+        cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+}
+
+std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, const TPoint *cursor)
+{
+    std::string out;
+    for (int y = 0; y < size_.y; ++y) {
+        auto &range = dirty_[size_t(y)];
+        int end = std::min(range.second, size_.x);
+        if (y == size_.y - 1 && !seq_.newlineGlitch)
+            end = std::min(end, size_.x - 1);   // the bottom-right cell would scroll the screen
+        for (int x = std::max(range.first, 0); x < end; ++x) {
+            const TScreenCell &cell = wanted[size_t(y) * size_.x + x];
+            if (cell == shown_[size_t(y) * size_.x + x])
+                continue;
+            if (!cursorKnown_ || cursor_.y != y || cursor_.x != x)
+                moveTo(x, y, wanted, out);
+            putCell(x, y, cell, out);
+        }
+        range = {0, 0};
+    }
+    if (cursor && (!cursorKnown_ || *cursor != cursor_)) {
+        out += seq_.moveTo(cursor->x, cursor->y);
+        cursor_ = *cursor;
+        cursorKnown_ = true;
+    }
+    return out;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Turns the cells that changed on a character terminal into the terminal's own sequences.
+// It remembers what the terminal shows, where its cursor is and which colours and modes
+// are set, so that an update sends each changed cell once, moves the cursor only where a
+// cell is skipped and sets only the colours that differ from the ones already set.
+#include <string>
+#include <vector>
+
+#include "tvision/geometry.h"
+#include "tvision/screen_backend.h"
+
+// How an attribute is shown: colour numbers of the terminal (-1: its default colours)
+// and the modes it needs.
+struct TTerminalPen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool underline = false;
+    friend bool operator==(const TTerminalPen &, const TTerminalPen &) = default;
+};
+
+// The terminal's sequences (terminfo strings, already expanded where they take no
+// parameter); an empty one is a capability the terminal lacks.
+struct TTerminalSequences {
+    std::string resetModes;                 // sgr0
+    std::string defaultColours;             // op
+    std::vector<std::string> foreground;    // setaf for each colour number in use
+    std::vector<std::string> background;    // setab
+    std::string bold, reverse, underline;
+    // cup: the sequence that puts the cursor at (x, y).
+    std::string (*moveTo)(int x, int y) = nullptr;
+    // Writing the last column leaves the cursor where it cannot be relied on; without
+    // the newline glitch it scrolls when it is the bottom-right cell.
+    bool newlineGlitch = true;
+};
+
+class TTerminalPainter {
+public:
+    void setSequences(TTerminalSequences sequences) { seq_ = std::move(sequences); }
+    // What each of the 256 attributes looks like, and the bytes of each of the 256 glyphs.
+    void setPens(const std::vector<TTerminalPen> &pens) { pens_ = pens; }
+    void setGlyphs(const std::vector<std::string> &glyphs) { glyphs_ = glyphs; }
+
+    // The terminal shows `cells` (size.x per row); its pen and cursor are not known (after
+    // someone else repainted it).
+    void adopt(TPoint size, const std::vector<TScreenCell> &cells);
+    // The cursor is where it is said to be (after someone else moved it).
+    void cursorMovedTo(TPoint where) { cursor_ = where; cursorKnown_ = true; }
+    void forgetCursor() { cursorKnown_ = false; }
+
+    // The bytes that make the terminal show `wanted` (same size as adopted) where
+    // cells in the dirty rows differ, then put the cursor at `cursor` (when it is shown).
+    // Rows not marked dirty are not looked at.
+    void markDirty(int y, int firstX, int endX);
+    std::string paint(const std::vector<TScreenCell> &wanted, const TPoint *cursor);
+
+private:
+    void setPen(const TTerminalPen &pen, std::string &out);
+    void moveTo(int x, int y, const std::vector<TScreenCell> &wanted, std::string &out);
+    void putCell(int x, int y, const TScreenCell &cell, std::string &out);
+
+    TTerminalSequences seq_;
+    std::vector<TTerminalPen> pens_;
+    std::vector<std::string> glyphs_;
+    TPoint size_{0, 0};
+    std::vector<TScreenCell> shown_;          // what the terminal shows
+    std::vector<std::pair<int, int>> dirty_;  // per row: first column, end column (empty: first >= end)
+    TTerminalPen pen_;
+    bool penKnown_ = false;
+    TPoint cursor_{0, 0};
+    bool cursorKnown_ = false;
+};
