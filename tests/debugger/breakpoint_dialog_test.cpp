@@ -155,7 +155,7 @@ TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
     message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
     EXPECT_STREQ(dialog->functionInput->data, "name_of");
     EXPECT_TRUE(std::string(dialog->fileInput->data).ends_with("views_program.c")) << dialog->fileInput->data;
-    EXPECT_STREQ(dialog->lineInput->data, "30");
+    EXPECT_STREQ(dialog->lineInput->data, "31");   // the line where name_of's code starts
     TObject::destroy(dialog);
 }
 
