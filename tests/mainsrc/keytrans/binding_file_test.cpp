@@ -283,7 +283,7 @@ Bytes sharedSubtreeFile(int levels)
     };
     constexpr uint32_t nodeBytes = sizeof(KeyBindNode) + 2 * sizeof(KeyBindEntry);
     for (int level = 0; level < levels; ++level) {
-        const uint32_t below = 1u << (levels - level);
+        const uint32_t below = levels - level < 32 ? 1u << (levels - level) : 0;  // as counted through both
         const uint32_t child = uint32_t(level + 1) * nodeBytes;
         append(KeyBindNode{2, below});
         append(KeyBindEntry{kbA, bindPrefix, child});
