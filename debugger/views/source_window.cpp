@@ -4,6 +4,7 @@
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/gdbbridge/run_control.h"
 #include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "mainsrc/editor_colors.h"
 #include "tvision/draw_buffer.h"
 #include "tvision/keys.h"
@@ -23,7 +24,7 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
     update(4);
 }
 
-TSourceEditor::~TSourceEditor() { delete[] baseName; }
+TSourceEditor::~TSourceEditor() { FreeString(&baseName); }
 
 void TSourceEditor::shutDown()
 {
