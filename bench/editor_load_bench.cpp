@@ -85,29 +85,20 @@ Floor timeWcLines(const std::string &file)
     return best;
 }
 
-// The process's peak resident memory since the last resetPeakMemory, in bytes.
+// Starts the process's peak resident memory (VmHWM) anew.
 void resetPeakMemory()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-size_t peakMemory()
+// A memory figure of /proc/self/status ("VmHWM:" the peak, "VmRSS:" the current), in bytes.
+size_t memoryFigure(const std::string &field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.starts_with("VmHWM:"))
-            return size_t(std::stoull(line.substr(6))) * 1024;
-    return 0;
-}
-
-size_t currentMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return size_t(std::stoull(line.substr(6))) * 1024;
+        if (line.starts_with(field))
+            return size_t(std::stoull(line.substr(field.size()))) * 1024;
     return 0;
 }
 
@@ -119,7 +110,7 @@ void BM_LoadLargeLfOnlySource(benchmark::State &state)
     double best = 1e9, bestProcessor = 1e9;
     size_t memory = 0, lines = 0, peak = 0;
     for (auto _ : state) {
-        size_t before = currentMemory();
+        size_t before = memoryFigure("VmRSS:");
         resetPeakMemory();
         auto start = std::chrono::steady_clock::now();
         double cpuStart = processorSeconds(RUSAGE_SELF);
@@ -136,7 +127,8 @@ void BM_LoadLargeLfOnlySource(benchmark::State &state)
         bestProcessor = std::min(bestProcessor, processor);
         memory = editor->memoryUsed();
         lines = editor->lineTable.count;
-        peak = std::max(peak, peakMemory() - std::min(before, peakMemory()));
+        size_t highWater = memoryFigure("VmHWM:");
+        peak = std::max(peak, highWater - std::min(before, highWater));
     }
     // What the editor may hold: 1.1 times the file and 8 bytes a line.
     const double allowance = 1.1 * fileBytes + 8.0 * double(lines);
