@@ -49,7 +49,12 @@ ushort runModal(TDialog *dialog, const TRect &placed)
     if (placed == centred(placed.b.x - placed.a.x, placed.b.y - placed.a.y))
         dialog->options |= ofCentered;
     ushort result = application->execView(dialog);
+    // Taking the box away deselects it, and a deselected window gives up its window
+    // commands: the set execView put back must stay.
+    TCommandSet commands;
+    TView::getCommands(commands);
     application->remove(dialog);
+    TView::setCommands(commands);
     TObject::destroy(dialog);
     return result;
 }

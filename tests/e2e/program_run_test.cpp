@@ -241,8 +241,13 @@ TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
     EXPECT_TRUE(tmux->waitForText("Segmentation fault")) << tmux->screenText();
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForTextGone("Program has terminated")) << tmux->screenText();
-    // No registers any more.
+    // No registers and no execution line any more; the next run starts afresh.
     EXPECT_TRUE(tmux->waitForText("rip    0000000000000000")) << tmux->screenText();
+    tmux->sendKey("Alt+F3");
+    ASSERT_TRUE(tmux->waitForTextGone("Disassembler window")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("*where = value;", ansiBlue)) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("int *nowhere = NULL;", ansiCyan)) << tmux->screenText();
 }
 
 TEST_F(ProgramRun, ARefusedBreakpointIsToldOncePerSession)

@@ -3,6 +3,7 @@
 
 #include "test_app.h"
 #include "tvision/msg_box.h"
+#include "tvision/window.h"
 
 namespace tvtest {
 namespace {
@@ -38,6 +39,17 @@ TEST_F(MessageBoxTest, TitlesFollowTheKind)
         std::string title = std::string(" ") + c.title + " ";
         EXPECT_EQ(top.substr((40 - title.size()) / 2, title.size()), title);
     }
+}
+
+TEST_F(MessageBoxTest, TheWindowInFrontKeepsItsCommandsAfterABox)
+{
+    auto *window = new TWindow(TRect(0, 0, 30, 10), "Front", 1);
+    TProgram::deskTop->insert(window);
+    window->select();
+    ASSERT_TRUE(TView::commandEnabled(cmClose));
+    messageBox("Text", mfError | mfOKButton);
+    EXPECT_TRUE(TView::commandEnabled(cmClose));
+    EXPECT_TRUE(TView::commandEnabled(cmZoom));
 }
 
 TEST_F(MessageBoxTest, ButtonsAreCentredOnTheThirdRowFromTheBottom)
