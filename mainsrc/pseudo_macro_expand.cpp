@@ -1,6 +1,7 @@
 #include "mainsrc/pseudo_macro_expand.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "mainsrc/editor_dialog.h"
@@ -14,7 +15,10 @@ constexpr unsigned answerOK = 10;
 
 // The pseudo-macros of each syntax definition that names a file of its own, by
 // definition name; read the first time they are needed and kept for the run.
-std::map<std::string, TPMCollection *> definitionMacros;
+struct CollectionDestroyer {
+    void operator()(TPMCollection *collection) const { TObject::destroy(collection); }
+};
+std::map<std::string, std::unique_ptr<TPMCollection, CollectionDestroyer>> definitionMacros;
 
 // The collection of the editor's syntax definition, read on first use; null without a
 // definition or when it names no file.
@@ -25,12 +29,12 @@ TPMCollection *definitionCollection(const TCEditor &editor)
     const SyntaxDefinition *definition = &syntaxDefinitions[size_t(editor.syntaxIndex)];
     if (definition->pseudoMacroFile.empty())
         return nullptr;
-    TPMCollection *&collection = definitionMacros[definition->name];
-    if (collection == nullptr) {
-        collection = new TPMCollection(32, 8);
-        parsePseudoMacros(FindDataFile(definition->pseudoMacroFile.c_str()), collection);
+    auto &collection = definitionMacros[definition->name];
+    if (!collection) {
+        collection.reset(new TPMCollection(32, 8));
+        parsePseudoMacros(FindDataFile(definition->pseudoMacroFile.c_str()), collection.get());
     }
-    return collection;
+    return collection.get();
 }
 
 PseudoMacro *searchTrigger(TPMCollection *collection, const char *trigger)
