@@ -29,6 +29,11 @@ void freeList()
     fileNames.clear();
 }
 
+// The last list lives until the next one is made, or to the end of the program.
+struct ListFreedAtExit {
+    ~ListFreedAtExit() { freeList(); }
+} listFreedAtExit;
+
 const char *pooledFileName(const char *fileName)
 {
     for (auto it = fileNames.rbegin(); it != fileNames.rend(); ++it)

@@ -113,6 +113,11 @@ void freeLines()
     disassemblyLines.clear();
 }
 
+// The last lines live until the next call, or to the end of the program.
+struct LinesFreedAtExit {
+    ~LinesFreedAtExit() { freeLines(); }
+} linesFreedAtExit;
+
 // "add + 10 in section .text" or "main in section .text": name and distance.
 bool symbolAt(uint64_t address, std::string &name, uint64_t &distance)
 {
