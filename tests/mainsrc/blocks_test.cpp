@@ -159,15 +159,34 @@ struct BlockFileUser {
     }
 };
 
-TEST(Blocks, WriteAndReadBlockFiles)
-{
+// The block-file tests answer the editor's questions with BlockFileUser.
+class BlockFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = editorDialog;
+        editorDialog = BlockFileUser::answer;
+        BlockFileUser::asked.clear();
+        BlockFileUser::overwrite = false;
+    }
+    void TearDown() override { editorDialog = saved; }
+
+    static EditorPtr editorWithTheMiddleLineSelected()
+    {
+        EditorPtr editor = makeEditor("keep\nthis part\nend");
+        editor->blockStart = at(*editor, 1, 0);
+        editor->blockEnd = at(*editor, 2, 0);
+        return editor;
+    }
+
     pelix::test::TempDir dir;
-    const TEditorDialog saved = editorDialog;
-    editorDialog = BlockFileUser::answer;
+    TEditorDialog saved = nullptr;
+};
+
+TEST_F(BlockFiles, WriteAndReadBlockFiles)
+{
     BlockFileUser::name = dir.path() + "/block.txt";
-    EditorPtr editor = makeEditor("keep\nthis part\nend");
-    editor->blockStart = at(*editor, 1, 0);
-    editor->blockEnd = at(*editor, 2, 0);
+    EditorPtr editor = editorWithTheMiddleLineSelected();
     EXPECT_TRUE(editor->writeBlock());
     editor->gotoPosition(0, 0, false);
     run(*editor, cmcReadBlock);
@@ -176,44 +195,29 @@ TEST(Blocks, WriteAndReadBlockFiles)
     // An existing file is overwritten only when the user agrees.
     EXPECT_FALSE(editor->writeBlock());
     EXPECT_EQ(BlockFileUser::asked.back(), 24);
-    editorDialog = saved;
 }
 
 // Even when the user agrees to overwrite it, a FIFO is no file to write a block to.
-TEST(Blocks, WritingABlockToAFifoIsRefused)
+TEST_F(BlockFiles, WritingABlockToAFifoIsRefused)
 {
-    pelix::test::TempDir dir;
     pelix::test::Fifo fifo(dir.path() + "/pipe");
-    const TEditorDialog saved = editorDialog;
-    editorDialog = BlockFileUser::answer;
     BlockFileUser::name = fifo.path();
     BlockFileUser::overwrite = true;
-    BlockFileUser::asked.clear();
-    EditorPtr editor = makeEditor("keep\nthis part\nend");
-    editor->blockStart = at(*editor, 1, 0);
-    editor->blockEnd = at(*editor, 2, 0);
+    EditorPtr editor = editorWithTheMiddleLineSelected();
     bool written = true;
     EXPECT_TRUE(fifo.returnsPromptly([&] { written = editor->writeBlock(); }));
     EXPECT_FALSE(written);
     EXPECT_EQ(BlockFileUser::asked, (std::vector<int>{20, 23, 2}));
-    BlockFileUser::overwrite = false;
-    editorDialog = saved;
 }
 
 // The clipboard file is found like the other data files; a FIFO of that name in the
 // working directory neither takes the copy nor gives a paste.
-TEST(Blocks, AFifoNamedLikeTheClipboardFileIsNoClipboard)
+TEST_F(BlockFiles, AFifoNamedLikeTheClipboardFileIsNoClipboard)
 {
-    pelix::test::TempDir dir;
     pelix::test::Fifo fifo(dir.path() + "/clipboard");
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const TEditorDialog saved = editorDialog;
-    editorDialog = BlockFileUser::answer;
-    BlockFileUser::asked.clear();
-    EditorPtr editor = makeEditor("keep\nthis part\nend");
-    editor->blockStart = at(*editor, 1, 0);
-    editor->blockEnd = at(*editor, 2, 0);
+    EditorPtr editor = editorWithTheMiddleLineSelected();
     bool copied = true;
     EXPECT_TRUE(fifo.returnsPromptly([&] { copied = editor->copyClipFile(); }));
     EXPECT_FALSE(copied);
@@ -221,7 +225,6 @@ TEST(Blocks, AFifoNamedLikeTheClipboardFileIsNoClipboard)
     editor->gotoPosition(0, 0, false);
     EXPECT_TRUE(fifo.returnsPromptly([&] { editor->pasteClipFile(); }));
     EXPECT_EQ(plain(*editor), "keep\nthis part\nend");
-    editorDialog = saved;
     std::filesystem::current_path(before);
 }
 
