@@ -40,10 +40,13 @@ protected:
     {
         AppTest::SetUp();
         TSViewCol layout("Buttons");
-        count = new TSButton("~C~ount", cmCount, bfNormal, countPress, &presses);
-        done = new TSButton("~D~one", cmDone, bfDefault, endPress, &presses);
-        layout.insert(xCentered, yRow1, BuildHzGroup(count, done, new TSButton("Cancel", cmCancel), nullptr));
-        dialog = layout.buildDialog();
+        auto *countObject = new TSButton("~C~ount", cmCount, bfNormal, countPress, &presses);
+        auto *doneObject = new TSButton("~D~one", cmDone, bfDefault, endPress, &presses);
+        count = static_cast<TButton *>(countObject->view);
+        done = static_cast<TButton *>(doneObject->view);
+        layout.insert(xCentered, yRow1,
+                      BuildHzGroup(countObject, doneObject, new TSButton("Cancel", cmCancel), nullptr));
+        dialog = layout.buildDialog();  // the layout objects go with the layout
         dialog->options |= ofCentered;
     }
     void TearDown() override
@@ -52,18 +55,18 @@ protected:
         AppTest::TearDown();
     }
     ushort run() { return app->deskTop->execView(dialog); }
-    // A point on the title row of an object's button, in screen coordinates.
-    TPoint onButton(TSView *object)
+    // A point on the title row of a button, in screen coordinates.
+    TPoint onButton(TButton *button)
     {
         app->deskTop->insert(dialog);
-        TPoint where = object->view->makeGlobal({3, 0});
+        TPoint where = button->makeGlobal({3, 0});
         app->deskTop->remove(dialog);
         return where;
     }
 
     Presses presses;
-    TSButton *count = nullptr;
-    TSButton *done = nullptr;
+    TButton *count = nullptr;
+    TButton *done = nullptr;
     TDialog *dialog = nullptr;
 };
 
@@ -103,7 +106,7 @@ TEST_F(CallbackButtonTest, ACallbackThatEndsTheDialogEndsItWithTheCommand)
 
 TEST_F(CallbackButtonTest, WithoutACallbackTheButtonSendsItsCommandAgain)
 {
-    static_cast<TButton *>(done->view)->setCallBack(nullptr);
+    done->setCallBack(nullptr);
     screen->pushKey(alt(kbD));
     screen->pushKey(kbEsc, 27);
     EXPECT_EQ(run(), cmCancel);  // cmDone went to the dialog, which does not end on it
