@@ -51,6 +51,16 @@ std::string refusalKey(const BreakpointRecord &entry)
     return key;
 }
 
+// Forgets the refusals of places no entry names any more (an entry edited to another
+// place, or deleted): a new breakpoint there is a new attempt.
+void forgetRefusalsOfPlacesGone()
+{
+    std::set<std::string> named;
+    for (const BreakpointRecord &entry : breakpointTable)
+        named.insert(refusalKey(entry));
+    std::erase_if(refusalsShown, [&](const std::string &key) { return !named.contains(key); });
+}
+
 void reportRefusal(BreakpointRecord &entry)
 {
     if (refusalsShown.insert(refusalKey(entry)).second)
@@ -162,6 +172,7 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     recomputeFlags(entry);
     refusalsShown.erase(refusalKey(entry));   // an edited breakpoint is a new attempt
+    forgetRefusalsOfPlacesGone();
     sendIfHeld(entry, "delete");
     entry.number = -1;
     if (sessionCount > 0)
@@ -174,10 +185,10 @@ void DeleteBreakpoint(int index)
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     sendIfHeld(entry, "delete");
-    refusalsShown.erase(refusalKey(entry));
     freeStrings(entry);
     breakpointTable.erase(breakpointTable.begin() + index);
     breakpointTable.shrink_to_fit();
+    forgetRefusalsOfPlacesGone();
 }
 
 void EnableBreakpoint(int index)

@@ -165,6 +165,10 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     GetBreakpoint(0)->line = 29;
     ModifyBreakpoint(GetBreakpoint(0), 0);
     EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 29"});
+    // The place it left is no longer remembered: a new breakpoint there is told again.
+    hooks.clear();
+    AddBreakpoint(&blank);
+    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 32"});
     // Deleted and set again, too.
     hooks.clear();
     DeleteBreakpoint(1);
