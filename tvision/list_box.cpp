@@ -15,7 +15,10 @@ ushort TListBox::dataSize() { return sizeof(TListBoxRec); }
 
 void TListBox::getData(void *rec)
 {
-    TListBoxRec record{items, focused};
+    TListBoxRec record;
+    std::memset(&record, 0, sizeof record);  // no stray bytes between the fields
+    record.items = items;
+    record.selection = focused;
     std::memcpy(rec, &record, sizeof record);
 }
 

@@ -8,6 +8,7 @@
 #include "tvision/check_boxes.h"
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
+#include "tvision/file_dialog.h"
 #include "tvision/file_viewer.h"
 #include "tvision/frame.h"
 #include "tvision/group.h"
@@ -59,3 +60,7 @@ TStreamableClass RFileViewer(TFileViewer::name, TFileViewer::build);
 TStreamableClass RValidator(TValidator::name, TValidator::build);
 TStreamableClass RFilterValidator(TFilterValidator::name, TFilterValidator::build);
 TStreamableClass RRangeValidator(TRangeValidator::name, TRangeValidator::build);
+TStreamableClass RFileInputLine(TFileInputLine::name, TFileInputLine::build);
+TStreamableClass RFileList(TFileList::name, TFileList::build);
+TStreamableClass RFileInfoPane(TFileInfoPane::name, TFileInfoPane::build);
+TStreamableClass RFileDialog(TFileDialog::name, TFileDialog::build);

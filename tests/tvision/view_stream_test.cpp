@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,7 @@
 #include "tvision/button.h"
 #include "tvision/check_boxes.h"
 #include "tvision/dialog.h"
+#include "tvision/file_dialog.h"
 #include "tvision/file_viewer.h"
 #include "tvision/group.h"
 #include "tvision/history.h"
@@ -120,8 +122,9 @@ std::vector<int> peerPlaces(TView *v)
     return places;
 }
 
-// The lists shown by list boxes of a case; list boxes do not own theirs.
+// The lists shown by list boxes and the menus of menu boxes; the boxes do not own them.
 std::vector<TCollection *> shownLists;
+std::vector<std::unique_ptr<TMenu>> boxMenus;
 
 TCollection *listOf(std::initializer_list<const char *> items)
 {
@@ -162,6 +165,7 @@ protected:
         for (TCollection *list : shownLists)
             TObject::destroy(list);
         shownLists.clear();
+        boxMenus.clear();
     }
 };
 
@@ -309,6 +313,19 @@ TWindow *fileViewer()
     return w;
 }
 
+TWindow *fileDialog()
+{
+    static pelix::test::TempDir dir;
+    dir.write("main.c", "int main(void) { return 0; }\n");
+    dir.write("util.c", "\n");
+    dir.write("notes.txt", "\n");
+    auto *d = new TFileDialog("*.c", "Open a file", "~N~ame", fdOpenButton | fdClearButton, 10);
+    char path[fdMaxPath];
+    std::snprintf(path, sizeof path, "%s/*.c", dir.path().c_str());
+    d->setData(path);
+    return d;
+}
+
 // The program's parts, shown in a window so that they can be drawn.
 TWindow *programParts()
 {
@@ -324,6 +341,7 @@ TWindow *programParts()
                                                  *new TMenuItem("~Z~oom", cmZoom, kbF5, hcNoContext, "F5")));
     auto *menu = new TMenu(*new TMenuItem("~A~ction", cmTestSave, kbF2, hcNoContext, "F2",
                                           new TMenuItem("~M~ore", ushort(0), new TMenu(*new TMenuItem("~D~eep", cmTestOther, ushort(0))))));
+    boxMenus.emplace_back(menu);
     w->insert(new TMenuBox(TRect(42, 3, 60, 6), menu, nullptr));
     w->insert(new TStatusLine(TRect(1, 20, 77, 21), *new TStatusDef(0, 0xFFFF) +
                                                         *new TStatusItem("~F2~ Save", kbF2, cmTestSave) +
@@ -337,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, ViewRoundTrip,
                          ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
                                            RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
                                            RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},
-                                           RoundTripCase{"programParts", programParts}),
+                                           RoundTripCase{"programParts", programParts},
+                                           RoundTripCase{"fileDialog", fileDialog}),
                          [](const auto &info) { return std::string(info.param.what); });
 
 // A scroll bar written after the scroller that names it, or before, is attached again.
@@ -377,6 +396,7 @@ TWindow *everyClass()
     g->insert(lists());
     g->insert(fileViewer());
     g->insert(programParts());
+    g->insert(fileDialog());
     w->insert(g);
     return w;
 }
