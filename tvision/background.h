@@ -11,7 +11,6 @@ public:
 
     char pattern;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

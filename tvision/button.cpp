@@ -1,8 +1,8 @@
 #include "tvision/button.h"
-#include "tvision/pstream.h"
 #include <cstring>
 #include "tvision/control_keys.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 
 namespace {
 constexpr char shadows[] = "\xDC\xDB\xDF";

@@ -10,7 +10,6 @@ public:
     bool mark(int item) override;
     void press(int item) override;
 
-public:
     static const char *const name;
     static TStreamable *build();
 
@@ -26,7 +25,6 @@ public:
 
     ushort dataSize() override { return 4; }
 
-public:
     static const char *const name;
     static TStreamable *build();
 

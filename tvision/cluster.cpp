@@ -1,9 +1,9 @@
 #include "tvision/cluster.h"
-#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include "tvision/control_keys.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 
 TSItem::TSItem(const char *aValue, TSItem *aNext) : value(new char[std::strlen(aValue ? aValue : "") + 1]), next(aNext)
 {

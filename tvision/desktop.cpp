@@ -1,7 +1,7 @@
 #include "tvision/desktop.h"
-#include "tvision/pstream.h"
 #include <cstdlib>
 #include "tvision/background.h"
+#include "tvision/pstream.h"
 
 char TDeskTop::defaultBkgrnd = '\xB0';
 

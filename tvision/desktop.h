@@ -29,7 +29,6 @@ public:
 
     static char defaultBkgrnd;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

@@ -16,7 +16,6 @@ public:
     void handleEvent(TEvent &event) override;
     bool valid(ushort command) override;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

@@ -62,7 +62,6 @@ public:
     // Follows the list's focus while the line itself is not selected.
     void handleEvent(TEvent &event) override;
 
-public:
     static const char *const name;
     static TStreamable *build();
 
@@ -114,7 +113,6 @@ public:
 
     TSearchRec fileBlock;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

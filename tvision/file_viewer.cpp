@@ -1,5 +1,4 @@
 #include "tvision/file_viewer.h"
-#include "tvision/pstream.h"
 #include <cstdio>
 #include <memory>
 #include "tvision/desktop.h"
@@ -7,6 +6,7 @@
 #include "tvision/intl.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
+#include "tvision/pstream.h"
 
 TFileViewer::TFileViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
                          const char *aFileName)

@@ -1,5 +1,20 @@
 #include "tvision/geometry_stream.h"
 
+namespace {
+
+int readCoordinate(ipstream &is)
+{
+    int value;
+    is >> value;
+    if (value < -maxStreamedCoordinate || value > maxStreamedCoordinate) {
+        is.error(pstream::peInvalidType);
+        return 0;
+    }
+    return value;
+}
+
+} // namespace
+
 opstream &operator<<(opstream &os, const TPoint &p)
 {
     return os << p.x << p.y;
@@ -12,7 +27,9 @@ opstream &operator<<(opstream &os, const TRect &r)
 
 ipstream &operator>>(ipstream &is, TPoint &p)
 {
-    return is >> p.x >> p.y;
+    p.x = readCoordinate(is);
+    p.y = readCoordinate(is);
+    return is;
 }
 
 ipstream &operator>>(ipstream &is, TRect &r)

@@ -1,5 +1,4 @@
 #include "tvision/history.h"
-#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "tvision/group.h"
 #include "tvision/history_list.h"
 #include "tvision/input_line.h"
+#include "tvision/pstream.h"
 #include "tvision/scroll_bar.h"
 
 const char *THistory::icon = "\xDE~\x19~\xDD";

@@ -57,7 +57,6 @@ public:
 
     static const char *icon;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

@@ -1,8 +1,8 @@
 #include "tvision/indicator.h"
-#include "tvision/geometry_stream.h"
-#include "tvision/group.h"
 #include <cstdio>
 #include <cstring>
+#include "tvision/geometry_stream.h"
+#include "tvision/group.h"
 
 char TIndicator::dragFrame = '\xCD';
 char TIndicator::normalFrame = '\xC4';

@@ -1,9 +1,9 @@
 #include "tvision/input_line.h"
-#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
 #include "tvision/control_keys.h"
+#include "tvision/pstream.h"
 #include "tvision/validator.h"
 
 namespace {

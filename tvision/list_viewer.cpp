@@ -1,10 +1,11 @@
 #include "tvision/list_viewer.h"
-#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
 #include "tvision/control_keys.h"
+#include "tvision/geometry_stream.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 #include "tvision/scroll_bar.h"
 
 const char *TListViewer::emptyText = "<empty>";
@@ -307,7 +308,7 @@ void *TListViewer::read(ipstream &is)
     getPeerViewPtr(is, hScrollBar);
     getPeerViewPtr(is, vScrollBar);
     is >> numCols >> topItem >> focused >> range;
-    if (numCols < 1 || range < 0) {
+    if (numCols < 1 || numCols > maxStreamedViewSize || range < 0 || range > maxStreamedCoordinate) {
         is.error(pstream::peInvalidType);
         numCols = 1;
         range = 0;

@@ -11,7 +11,6 @@ public:
     void draw() override;
     TRect getItemRect(TMenuItem *item) override;
 
-public:
     static const char *const name;
     static TStreamable *build();
 

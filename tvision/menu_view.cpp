@@ -1,9 +1,9 @@
 #include "tvision/menu_view.h"
-#include "tvision/pstream.h"
 #include <cctype>
 #include <cstring>
 #include "tvision/group.h"
 #include "tvision/menu_box.h"
+#include "tvision/pstream.h"
 
 char getAltChar(ushort keyCode)
 {

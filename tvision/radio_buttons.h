@@ -12,7 +12,6 @@ public:
     void press(int item) override;
     void setData(void *rec) override;
 
-public:
     static const char *const name;
     static TStreamable *build();
 
@@ -28,7 +27,6 @@ public:
 
     ushort dataSize() override { return 4; }
 
-public:
     static const char *const name;
     static TStreamable *build();
 

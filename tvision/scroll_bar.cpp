@@ -1,8 +1,8 @@
 #include "tvision/scroll_bar.h"
-#include "tvision/group.h"
-#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
+#include "tvision/group.h"
+#include "tvision/pstream.h"
 
 TScrollChars TScrollBar::vChars = {'\x1E', '\x1F', '\xB1', '\xFE', '\xB2'};
 TScrollChars TScrollBar::hChars = {'\x11', '\x10', '\xB1', '\xFE', '\xB2'};

@@ -1,6 +1,6 @@
 #include "tvision/static_text.h"
-#include "tvision/pstream.h"
 #include <cstring>
+#include "tvision/pstream.h"
 
 TStaticText::TStaticText(const TRect &bounds, const char *aText) : TView(bounds)
 {

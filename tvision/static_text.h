@@ -25,7 +25,6 @@ public:
 
     char *text = nullptr;  // owned copy, or null
 
-public:
     static const char *const name;
     static TStreamable *build();
 

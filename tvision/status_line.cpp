@@ -1,7 +1,7 @@
 #include "tvision/status_line.h"
-#include "tvision/pstream.h"
-#include "tvision/group.h"
 #include <cstring>
+#include "tvision/group.h"
+#include "tvision/pstream.h"
 
 const char *TStatusLine::hintSeparator = "\xB3 ";
 

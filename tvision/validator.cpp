@@ -1,11 +1,11 @@
 #include "tvision/validator.h"
-#include "tvision/pstream.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "tvision/intl.h"
 #include "tvision/msg_box.h"
+#include "tvision/pstream.h"
 
 bool TValidator::isValidInput(char *, bool) { return true; }
 

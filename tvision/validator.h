@@ -37,7 +37,6 @@ public:
     ushort status = vsOk;
     ushort options = 0;
 
-public:
     static const char *const name;
     static TStreamable *build();
 
@@ -59,7 +58,6 @@ public:
 
     std::string validChars;
 
-public:
     static const char *const name;
     static TStreamable *build();
 
