@@ -12,6 +12,7 @@
 
 #include "tests/tvision/test_app.h"
 #include "tvision/pstream.h"
+#include "tvision/static_text.h"
 
 namespace {
 
@@ -117,6 +118,25 @@ TEST_F(ClosedWindowsTest, ClosingAReopenableWindowKeepsItsImageNewestFirst)
     EXPECT_EQ(FindClosedWindow("a.c"), 1);
     EXPECT_EQ(FindClosedWindow("a"), -1);
     EXPECT_EQ(FindClosedWindow(nullptr), -1);
+}
+
+TEST_F(ClosedWindowsTest, AnOrdinaryWindowIsKeptAndReopensWithItsContents)
+{
+    auto *window = new TWindow(TRect(5, 3, 45, 13), "plain.c", wnNoNumber);
+    window->insert(new TStaticText(TRect(2, 2, 30, 3), "kept inside"));
+    InsertWindow(window, nullptr, 0, 1, 1, 0);
+    app->pump();
+    close(window);
+    ASSERT_EQ(closedTitles(), (std::vector<std::string>{"plain.c"}));
+
+    TWindow *reopened = ReopenWindow(0);
+    ASSERT_NE(reopened, nullptr);
+    app->pump();
+    EXPECT_STREQ(reopened->getTitle(0), "plain.c");
+    EXPECT_EQ(reopened->getBounds(), TRect(5, 3, 45, 13));
+    TPoint text = reopened->makeGlobal({2, 2});
+    EXPECT_EQ(screen->rowText(text.y).substr(size_t(text.x), 11), "kept inside");
+    EXPECT_EQ(closedCount(), 0);
 }
 
 TEST_F(ClosedWindowsTest, NoImageIsKeptOfAnUntitledWindowOrWithoutKeepImage)
