@@ -264,7 +264,7 @@ void TCluster::write(opstream &os)
     os << unsigned(value) << sel << unsigned(enableMask);
     os << ushort(strings.size());
     for (const std::string &item : strings)
-        os.writeString(item.c_str());
+        os << item;
 }
 
 void *TCluster::read(ipstream &is)
@@ -276,9 +276,7 @@ void *TCluster::read(ipstream &is)
     value = readValue;
     enableMask = readMask;
     for (ushort i = 0; i < count && !is.fail(); ++i) {
-        char *item = is.readString();
-        strings.emplace_back(item ? item : "");
-        delete[] item;
+        is >> strings.emplace_back();
     }
     sel = strings.empty() ? 0 : std::clamp(sel, 0, itemCount() - 1);
     return this;

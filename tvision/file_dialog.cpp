@@ -455,8 +455,7 @@ TFileDialog::TFileDialog(StreamableInit) : TWindowInit(nullptr), TDialog(streama
 void TFileDialog::write(opstream &os)
 {
     TDialog::write(os);
-    os.writeString(wildCard.c_str());
-    os.writeString(directory.c_str());
+    os << wildCard << directory;
     putSubViewPtr(os, fileName);
     putSubViewPtr(os, fileList);
 }
@@ -465,12 +464,11 @@ void TFileDialog::write(opstream &os)
 void *TFileDialog::read(ipstream &is)
 {
     TDialog::read(is);
-    char *text = is.readString();
-    wildCard = text ? text : "*";
-    delete[] text;
-    text = is.readString();
-    directory = text ? text : "/";
-    delete[] text;
+    is >> wildCard >> directory;
+    if (wildCard.empty())
+        wildCard = "*";
+    if (directory.empty())
+        directory = "/";
     getSubViewPtr(is, fileName);
     getSubViewPtr(is, fileList);
     if (fileList && !is.fail()) {

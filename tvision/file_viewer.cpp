@@ -120,27 +120,21 @@ TFileViewer::TFileViewer(StreamableInit) : TScroller(streamableInit) {}
 void TFileViewer::write(opstream &os)
 {
     TScroller::write(os);
-    os.writeString(fileName.c_str());
-    os << uchar(isValid) << unsigned(fileLines.size());
+    os << fileName << uchar(isValid) << unsigned(fileLines.size());
     for (const std::string &text : fileLines)
-        os.writeString(text.c_str());
+        os << text;
 }
 
 void *TFileViewer::read(ipstream &is)
 {
     TScroller::read(is);
-    char *readName = is.readString();
-    fileName = readName ? readName : "";
-    delete[] readName;
     uchar wasValid;
     unsigned count;
-    is >> wasValid >> count;
+    is >> fileName >> wasValid >> count;
     isValid = wasValid != 0;
     for (unsigned i = 0; i < count && !is.fail(); ++i) {
-        char *text = is.readString();
-        fileLines.emplace_back(text ? text : "");
+        is >> fileLines.emplace_back();
         maxWidth = std::max(maxWidth, int(fileLines.back().size()));
-        delete[] text;
     }
     return this;
 }

@@ -496,3 +496,17 @@ opstream &operator<<(opstream &os, TStreamable *object)
     os.writeObjectPointer(object);
     return os;
 }
+
+ipstream &operator>>(ipstream &is, std::string &text)
+{
+    char *read = is.readString();
+    text = read ? read : "";
+    delete[] read;
+    return is;
+}
+
+opstream &operator<<(opstream &os, const std::string &text)
+{
+    os.writeString(text.c_str());
+    return os;
+}

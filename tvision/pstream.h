@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <streambuf>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -152,6 +153,8 @@ ipstream &operator>>(ipstream &is, long long &value);
 ipstream &operator>>(ipstream &is, float &value);
 ipstream &operator>>(ipstream &is, double &value);
 ipstream &operator>>(ipstream &is, TStreamable &object);
+// A string written as null reads as the empty string.
+ipstream &operator>>(ipstream &is, std::string &text);
 
 // Reads an object pointer; an object of another class than T marks the stream broken
 // (and is deleted when it was built here).
@@ -183,3 +186,4 @@ opstream &operator<<(opstream &os, float value);
 opstream &operator<<(opstream &os, double value);
 opstream &operator<<(opstream &os, TStreamable &object);
 opstream &operator<<(opstream &os, TStreamable *object);
+opstream &operator<<(opstream &os, const std::string &text);

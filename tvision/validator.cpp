@@ -122,15 +122,13 @@ void *TValidator::read(ipstream &is)
 void TFilterValidator::write(opstream &os)
 {
     TValidator::write(os);
-    os.writeString(validChars.c_str());
+    os << validChars;
 }
 
 void *TFilterValidator::read(ipstream &is)
 {
     TValidator::read(is);
-    char *chars = is.readString();
-    validChars = chars ? chars : "";
-    delete[] chars;
+    is >> validChars;
     return this;
 }
 
