@@ -5,8 +5,21 @@
 #include <cstring>
 
 TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
-    : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3)
+    : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3),
+      percentPerCell(size.x > 0 ? 100.0 / size.x : 100.0)
 {
+    fillBarText();
+}
+
+TProgressBar::~TProgressBar() { delete[] barText; }
+
+void TProgressBar::fillBarText()
+{
+    delete[] barText;
+    size_t width = size_t(std::max(size.x, 0));
+    barText = new char[width + 1];
+    std::memset(barText, fillChar, width);
+    barText[width] = '\0';
 }
 
 uint32_t TProgressBar::percentageOf(uint32_t value) const
@@ -32,6 +45,7 @@ void TProgressBar::setTotal(uint32_t aTotal)
 {
     uint32_t previous = total;
     total = aTotal;
+    fillBarText();
     current = percentage = filledCells = 0;
     if (previous != 0)
         drawView();
