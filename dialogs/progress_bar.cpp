@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tvision/pstream.h"
+
 TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
     : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3),
       percentPerCell(size.x > 0 ? 100.0 / size.x : 100.0)
@@ -12,6 +14,45 @@ TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
 }
 
 TProgressBar::~TProgressBar() { delete[] barText; }
+
+// ---- streaming ----
+
+const char *const TProgressBar::name = "TProgressBar";
+
+TProgressBar::TProgressBar(StreamableInit)
+    : TView(streamableInit), fillChar(0), total(0), textColumn(0), percentPerCell(0)
+{
+}
+
+TStreamable *TProgressBar::build() { return new TProgressBar(streamableInit); }
+
+void TProgressBar::write(opstream &os)
+{
+    TView::write(os);
+    os.writeString(barText);
+    os.writeByte(uchar(fillChar));
+    for (uint32_t value : {total, current, uint32_t(0), percentage, filledCells, uint32_t(textColumn)})
+        os.writeLong(value);
+    os << percentPerCell;
+}
+
+void *TProgressBar::read(ipstream &is)
+{
+    TView::read(is);
+    delete[] barText;
+    barText = is.readString();
+    fillChar = char(is.readByte());
+    total = is.readLong();
+    current = is.readLong();
+    reserved = int32_t(is.readLong());
+    percentage = is.readLong();
+    filledCells = is.readLong();
+    textColumn = int32_t(is.readLong());
+    is >> percentPerCell;
+    return this;
+}
+
+const TStreamableClass RProgressBar(TProgressBar::name, &TProgressBar::build);
 
 void TProgressBar::fillBarText()
 {

@@ -34,6 +34,15 @@ public:
     int32_t reserved = 0;
     double percentPerCell;
 
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TProgressBar(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
 private:
     uint32_t percentageOf(uint32_t value) const;
     void fillBarText();
