@@ -97,6 +97,12 @@ uint32_t ipstream::readLong()
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+uint64_t ipstream::readQuad()
+{
+    uint64_t low = readLong();
+    return low | uint64_t(readLong()) << 32;
+}
+
 char *ipstream::readString()
 {
     uchar marker = readByte();
@@ -264,6 +270,12 @@ void opstream::writeLong(uint32_t value)
     writeBytes(bytes, 4);
 }
 
+void opstream::writeQuad(uint64_t value)
+{
+    writeLong(static_cast<uint32_t>(value));
+    writeLong(static_cast<uint32_t>(value >> 32));
+}
+
 void opstream::writeString(const char *text)
 {
     if (!text) {
@@ -378,6 +390,18 @@ ipstream &operator>>(ipstream &is, unsigned &value)
     return is;
 }
 
+ipstream &operator>>(ipstream &is, long &value)
+{
+    value = static_cast<long>(is.readQuad());
+    return is;
+}
+
+ipstream &operator>>(ipstream &is, long long &value)
+{
+    value = static_cast<long long>(is.readQuad());
+    return is;
+}
+
 ipstream &operator>>(ipstream &is, float &value)
 {
     value = readRaw<float>(is);
@@ -434,6 +458,18 @@ opstream &operator<<(opstream &os, int value)
 opstream &operator<<(opstream &os, unsigned value)
 {
     os.writeLong(value);
+    return os;
+}
+
+opstream &operator<<(opstream &os, long value)
+{
+    os.writeQuad(static_cast<uint64_t>(value));
+    return os;
+}
+
+opstream &operator<<(opstream &os, long long value)
+{
+    os.writeQuad(static_cast<uint64_t>(value));
     return os;
 }
 

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <vector>
+#include "tvision/geometry_stream.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 #include "tvision/screen.h"
 
 bool TView::commandSetChanged = false;
@@ -112,6 +114,8 @@ TView::TView(const TRect &bounds)
     setBounds(bounds);
     cursor = {0, 0};
 }
+
+TView::TView(StreamableInit) {}
 
 TView::~TView()
 {
@@ -755,4 +759,27 @@ void TView::writeStr(int x, int y, const char *str, uchar color)
     TDrawBuffer b;
     ushort n = b.moveStr(0, str, mapColor(color));
     writeCells(x, y, std::min<int>(n, maxViewWidth), b.cells());
+}
+
+// ----- streaming -----
+
+TStreamable *TView::build() { return new TView(streamableInit); }
+
+const char *TView::streamableName() const { return name; }
+
+void TView::write(opstream &os)
+{
+    os << origin << size << cursor << growMode << dragMode << helpCtx << state << options << eventMask;
+}
+
+void *TView::read(ipstream &is)
+{
+    is >> origin >> size >> cursor >> growMode >> dragMode >> helpCtx >> state >> options >> eventMask;
+    if (size.x < 0 || size.y < 0 || size.x > maxStreamedViewSize || size.y > maxStreamedViewSize) {
+        size = {0, 0};
+        is.error(pstream::peInvalidType);
+    }
+    // The view is not in a group yet: what depends on one comes back when it is inserted.
+    state &= ~(sfActive | sfSelected | sfFocused | sfExposed | sfDragging | sfModal);
+    return this;
 }

@@ -18,7 +18,7 @@ namespace {
 using tvtest::AppTest;
 
 // A window that can be written to a stream: its bounds, title and a note.
-class NoteWindow : public TWindow, public TStreamable {
+class NoteWindow : public TWindow {
 public:
     NoteWindow(const TRect &r, const char *title, const char *aNote)
         : TWindowInit(&TWindow::initFrame), TWindow(r, title, wnNoNumber), note(aNote)
