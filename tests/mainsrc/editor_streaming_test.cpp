@@ -68,7 +68,7 @@ protected:
 
 struct RoundTripCase {
     const char *name;
-    std::function<TView *(EditorStreaming &)> make;
+    std::function<TView *()> make;
     std::function<void(TView *original, TView *copy)> check;
 };
 
@@ -76,7 +76,7 @@ TEST_F(EditorStreaming, EveryEditorClassComesBackWithItsFields)
 {
     const RoundTripCase cases[] = {
         {"TSIndicator",
-         [](EditorStreaming &) {
+         [] {
              auto *indicator = new TSIndicator(TRect(1, 2, 15, 3));
              indicator->setValue(TPoint{4, 9}, true);
              return indicator;
@@ -89,8 +89,8 @@ TEST_F(EditorStreaming, EveryEditorClassComesBackWithItsFields)
              EXPECT_EQ(indicator->editor, nullptr);
          }},
         {"TCEditor",
-         [](EditorStreaming &t) {
-             auto *editor = new TCEditor(TRect(0, 0, 30, 8), nullptr, nullptr, nullptr, t.path.c_str(), false);
+         [this] {
+             auto *editor = new TCEditor(TRect(0, 0, 30, 8), nullptr, nullptr, nullptr, path.c_str(), false);
              editor->gotoPosition(3, 2, false);
              editor->TabSize = 3;
              return editor;
@@ -110,9 +110,8 @@ TEST_F(EditorStreaming, EveryEditorClassComesBackWithItsFields)
              EXPECT_EQ(editor->indicator, nullptr);
          }},
         {"TCEditWindow",
-         [](EditorStreaming &t) {
-             TCEditWindow *window = t.window;
-             t.app->deskTop->remove(window);
+         [this] {
+             app->deskTop->remove(window);
              return window;
          },
          [](TView *original, TView *copy) {
@@ -143,7 +142,7 @@ TEST_F(EditorStreaming, EveryEditorClassComesBackWithItsFields)
     };
     for (const RoundTripCase &c : cases) {
         SCOPED_TRACE(c.name);
-        TView *original = c.make(*this);
+        TView *original = c.make();
         TView *copy = viewFromImage(imageOf(original));
         ASSERT_NE(copy, nullptr);
         c.check(original, copy);
