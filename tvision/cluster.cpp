@@ -1,4 +1,5 @@
 #include "tvision/cluster.h"
+#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include "tvision/control_keys.h"
@@ -247,4 +248,38 @@ void TCluster::setState(ushort aState, bool enable)
     TView::setState(aState, enable);
     if (aState == sfFocused)
         drawView();
+}
+
+// ----- streaming -----
+
+const char *const TCluster::name = "TCluster";
+
+TStreamable *TCluster::build() { return new TCluster(streamableInit); }
+
+TCluster::TCluster(StreamableInit) : TView(streamableInit) {}
+
+void TCluster::write(opstream &os)
+{
+    TView::write(os);
+    os << unsigned(value) << sel << unsigned(enableMask);
+    os << ushort(strings.size());
+    for (const std::string &item : strings)
+        os.writeString(item.c_str());
+}
+
+void *TCluster::read(ipstream &is)
+{
+    TView::read(is);
+    unsigned readValue, readMask;
+    ushort count;
+    is >> readValue >> sel >> readMask >> count;
+    value = readValue;
+    enableMask = readMask;
+    for (ushort i = 0; i < count && !is.fail(); ++i) {
+        char *item = is.readString();
+        strings.emplace_back(item ? item : "");
+        delete[] item;
+    }
+    sel = strings.empty() ? 0 : std::clamp(sel, 0, itemCount() - 1);
+    return this;
 }

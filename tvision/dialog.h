@@ -15,4 +15,12 @@ public:
     TPalette &getPalette() const override;
     void handleEvent(TEvent &event) override;
     bool valid(ushort command) override;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TDialog(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

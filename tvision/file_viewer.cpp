@@ -1,4 +1,5 @@
 #include "tvision/file_viewer.h"
+#include "tvision/pstream.h"
 #include <cstdio>
 #include <memory>
 #include "tvision/desktop.h"
@@ -105,3 +106,41 @@ void TFileViewer::saveWithDialog()
 }
 
 bool TFileViewer::valid(ushort command) { return command != cmValid || isValid; }
+
+// ----- streaming -----
+
+const char *const TFileViewer::name = "TFileViewer";
+
+TStreamable *TFileViewer::build() { return new TFileViewer(streamableInit); }
+
+TFileViewer::TFileViewer(StreamableInit) : TScroller(streamableInit) {}
+
+// The lines shown are written, not reread from the file: lines appended since stay, and
+// reading a viewer opens no file.
+void TFileViewer::write(opstream &os)
+{
+    TScroller::write(os);
+    os.writeString(fileName.c_str());
+    os << uchar(isValid) << unsigned(fileLines.size());
+    for (const std::string &text : fileLines)
+        os.writeString(text.c_str());
+}
+
+void *TFileViewer::read(ipstream &is)
+{
+    TScroller::read(is);
+    char *readName = is.readString();
+    fileName = readName ? readName : "";
+    delete[] readName;
+    uchar wasValid;
+    unsigned count;
+    is >> wasValid >> count;
+    isValid = wasValid != 0;
+    for (unsigned i = 0; i < count && !is.fail(); ++i) {
+        char *text = is.readString();
+        fileLines.emplace_back(text ? text : "");
+        maxWidth = std::max(maxWidth, int(fileLines.back().size()));
+        delete[] text;
+    }
+    return this;
+}

@@ -1,4 +1,5 @@
 #include "tvision/list_viewer.h"
+#include "tvision/pstream.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -280,4 +281,38 @@ void TListViewer::shutDown()
     hScrollBar = nullptr;
     vScrollBar = nullptr;
     TView::shutDown();
+}
+
+// ----- streaming -----
+
+const char *const TListViewer::name = "TListViewer";
+
+TStreamable *TListViewer::build() { return new TListViewer(streamableInit); }
+
+TListViewer::TListViewer(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr), numCols(1)
+{
+}
+
+void TListViewer::write(opstream &os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    os << numCols << topItem << focused << range;
+}
+
+void *TListViewer::read(ipstream &is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    is >> numCols >> topItem >> focused >> range;
+    if (numCols < 1 || range < 0) {
+        is.error(pstream::peInvalidType);
+        numCols = 1;
+        range = 0;
+    }
+    focused = std::clamp(focused, 0, std::max(range - 1, 0));
+    topItem = std::clamp(topItem, 0, std::max(range - 1, 0));
+    return this;
 }

@@ -10,4 +10,12 @@ public:
 
     void draw() override;
     TRect getItemRect(TMenuItem *item) override;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TMenuBar(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

@@ -11,6 +11,14 @@ public:
     void movedTo(int item) override;
     void press(int item) override;
     void setData(void *rec) override;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TRadioButtons(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // Radio buttons whose value moves as 32 bits.
@@ -19,4 +27,12 @@ public:
     using TRadioButtons::TRadioButtons;
 
     ushort dataSize() override { return 4; }
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TRadioButtons32(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
