@@ -27,6 +27,15 @@ public:
     using TIndicator::TIndicator;
     void draw() override; // edit_window.cpp
     TCEditor *editor = nullptr;
+
+    // Streaming (editor_streaming.cpp): the indicator's fields; the editor tells it
+    // who it reports when it is read.
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TSIndicator(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // An item of an editor's marked lines: line n drawn with the background of "Break"
@@ -389,4 +398,26 @@ public:
 
     // The text the status row shows, and whether a status message is up.
     static std::string statusText;
+
+    // ---- streaming (editor_streaming.cpp) ------------------------------------------
+    static const char *const name;
+    static TStreamable *build();
+    // The record after the view fields: the version, the scroll bars and the indicator
+    // as references to peers, then the state (editor_option_streams.cpp). Reading it
+    // loads the file; false when the stream was damaged or the buffer could not be had.
+    void writeRecord(opstream &os);
+    bool readRecord(ipstream &is);
+    // Once the owner has read all its subviews: tells the indicator its editor, and
+    // puts one of the editor's own kind in place of the plain indicator of an old record.
+    void attachStreamedIndicator();
+
+protected:
+    explicit TCEditor(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
+private:
+    // The plain indicator an old record names, until attachStreamedIndicator replaces it.
+    TIndicator *plainIndicator = nullptr;
 };

@@ -101,6 +101,12 @@ bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const 
 
 int clampInt(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+std::vector<TView::ShutDownWatcher> &shutDownWatchers()
+{
+    static std::vector<TView::ShutDownWatcher> watchers;
+    return watchers;
+}
+
 } // namespace
 
 TView::TView(const TRect &bounds)
@@ -119,9 +125,26 @@ TView::~TView()
 
 void TView::shutDown()
 {
+    // By index: a watcher may add watchers.
+    const auto &watchers = shutDownWatchers();
+    for (size_t i = 0; i < watchers.size(); ++i)
+        watchers[i](this);
     hide();
     if (owner)
         owner->remove(this);
+}
+
+void TView::addShutDownWatcher(ShutDownWatcher watcher)
+{
+    auto &watchers = shutDownWatchers();
+    if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
+}
+
+void TView::removeShutDownWatcher(ShutDownWatcher watcher)
+{
+    auto &watchers = shutDownWatchers();
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
 void TView::sizeLimits(TPoint &min, TPoint &max)

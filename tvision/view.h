@@ -83,7 +83,15 @@ public:
 
     explicit TView(const TRect &bounds);
     ~TView() override;
+    // Tells the shut-down watchers, hides the view and takes it from its owner.
     void shutDown() override;
+
+    // Functions told about every view that is shut down (a group's subviews first,
+    // the group itself last, each while it is still whole), so that code keeping track
+    // of views can forget them without placing anything inside them.
+    using ShutDownWatcher = void (*)(TView *view);
+    static void addShutDownWatcher(ShutDownWatcher watcher);
+    static void removeShutDownWatcher(ShutDownWatcher watcher);
 
     // Geometry.
     virtual void sizeLimits(TPoint &min, TPoint &max);
