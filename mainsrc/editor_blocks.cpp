@@ -10,6 +10,7 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_view.h"
+#include "platform/regular_file.h"
 #include "tvision/cp437.h"
 
 namespace {
@@ -184,7 +185,7 @@ bool TCEditor::writeBlock()
     if (::stat(writeBlockName, &status) == 0 &&
         editorDialog(S_ISREG(status.st_mode) ? qOverwriteFile : qOverwriteOther, writeBlockName) != answerYes)
         return false;
-    FILE *file = std::fopen(writeBlockName, "wb");
+    FILE *file = CreateRegularStream(writeBlockName);  // a FIFO or device is refused
     const size_t length = blockEnd - blockStart;
     bool written = file && std::fwrite(buffer + blockStart, 1, length, file) == length;
     if (file)

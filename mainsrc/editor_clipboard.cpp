@@ -1,5 +1,6 @@
 // The clipboards: the clipboard editor, the clipboard file and the operating system's
 // clipboard (none on this platform).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_view.h"
+#include "platform/regular_file.h"
 
 namespace {
 constexpr int qWriteError = 2, qCannotCreate = 3;
@@ -125,7 +127,7 @@ bool TCEditor::copyClipFile()
         return false;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    FILE *file = std::fopen(name.c_str(), "wb");
+    FILE *file = CreateRegularStream(name.c_str());
     bool written = false;
     if (!file) {
         editorDialog(qCannotCreate, name.c_str());
@@ -146,9 +148,10 @@ void TCEditor::pasteClipFile()
         return;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    if (!IsRegularFile(name.c_str()))
-        return;
-    FILE *file = std::fopen(name.c_str(), "rb");
+    bool notRegular = false;
+    FILE *file = OpenRegularStream(name.c_str(), &notRegular);
+    if (!file && (notRegular || errno == ENOENT))
+        return;  // no clipboard file yet, or something that is none
     std::string text;
     bool read = file != nullptr;
     if (file) {
