@@ -62,20 +62,6 @@ void plainBackspace(TCEditor &e)
     e.DontPurgeSpaces = purge;
 }
 
-// Breaks the line at the cursor; with auto-indent the new line begins with the blanks
-// and tabs that begin the broken one.
-void newLineIndented(TCEditor &e)
-{
-    e.commitEditLine();
-    std::string text = "\r\n";
-    if (e.AutoIndent) {
-        const char *cursor = e.cursorPointer();
-        for (const char *p = e.curLineStart; p < cursor && (*p == ' ' || *p == '\t'); ++p)
-            text += *p;
-    }
-    e.insertText(text.data(), 0, uint32_t(text.size()), true, false, true);
-}
-
 void typeCharacter(TCEditor &e, char c)
 {
     if (!e.inEdit)
@@ -118,7 +104,7 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         if (*p == '\b') {
             plainBackspace(*this);
         } else if (*p == '\n') {
-            newLineIndented(*this);
+            newLineSmartIndent();
         } else if (*p != '@') {
             typeCharacter(*this, *p);
         } else if (p[1] != 0) {
@@ -130,6 +116,11 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
                 finalX = cursorX;
                 finalY = cursorY;
             } else if (marker >= '1' && marker <= '3') {
+                // After a new line the cursor may stand in the virtual space of its
+                // indentation: the edit line makes those blanks text, so the mark
+                // stands where the next character goes.
+                if (!inEdit)
+                    startEditLine();
                 bookmarkOffsets[marker - '1'] = cursorOffset(*this);
             }
         }
