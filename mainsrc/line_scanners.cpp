@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/line_scanners.h"
 
 #include "mainsrc/delimiter_match.h"
@@ -27,11 +28,6 @@ namespace {
 
 // Bits kept from the previous state; the others are recomputed for every line.
 constexpr std::uint32_t keptStateBits = 0x2 | 0x4 | 0x40 | 0x80 | 0x100 | 0x800 | 0x1000 | 0x8000 | 0xFFF00000;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
 
 // The characters the C scanner acts on once past the leading blanks; runs of
 // any others are skipped without looking at them one by one.
@@ -147,7 +143,7 @@ std::uint32_t scanC(const char *line, const char *end, std::uint32_t &state, std
         }
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         if (c == '\'') {
@@ -235,7 +231,7 @@ std::uint32_t scanPascal(const char *line, const char *end, std::uint32_t &state
             break;
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         bool inComment = parenComment || braceComment;
@@ -294,7 +290,7 @@ std::uint32_t scanClipper(const char *line, const char *end, std::uint32_t &stat
             break;
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         if (c == '"') {
@@ -526,7 +522,7 @@ private:
     const char *step(const char *p)
     {
         bool atLineStart = lineStart;
-        if (!isBlank(*p))
+        if (!isLineSpace(*p))
             lineStart = false;
         std::uint16_t cls = classOf(p);
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned answerOK = 10;
-
 // The pseudo-macros of each syntax definition that names a file of its own, by
 // definition name; read the first time they are needed and kept for the run.
 struct CollectionDestroyer {
