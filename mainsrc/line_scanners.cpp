@@ -560,6 +560,7 @@ private:
                 opener = &d.eolComment2;
             if (opener != nullptr) {
                 s |= atLineStart ? 0x3 : 0x1;
+                inEolComment = true;
                 return runEolComment(p + opener->length);
             }
         }

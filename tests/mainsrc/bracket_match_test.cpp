@@ -7,6 +7,8 @@
 
 #include "mainsrc/editor_syntax.h"
 #include "mainsrc/line_scanners.h"
+#include "mainsrc/syntax_definitions.h"
+#include "tests/mainsrc/shl_test_languages.h"
 #include "tests/mainsrc/edit_test_support.h"
 
 namespace {
@@ -106,6 +108,20 @@ TEST(BracketPartners, ContextsKeepBracketsApart)
         EXPECT_EQ(partnerOf(*editor, c.bracket), c.partner) << c.name;
         EXPECT_EQ(plainPartner(*editor, c.bracket), c.partner) << c.name << " (plain rule)";
     }
+}
+
+// In a language of the syntax file, text after an end-of-line comment mark is
+// comment: its brackets pair with none in the code.
+TEST(BracketPartners, EndOfLineCommentsOfADefinedLanguageHoldTheirBrackets)
+{
+    static TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Hash\nEOLComment1=#\nEnd\n", "", languages.list), shlLoaded);
+    currentSyntaxDefinition = &syntaxDefinitions[0];
+    EditorPtr editor = highlighted("f( # )\n)\n", scanLineGeneric);
+    EXPECT_EQ(partnerOf(*editor, 1), 8);
+    EXPECT_EQ(partnerOf(*editor, 8), 1);
+    EXPECT_EQ(partnerOf(*editor, 5), -1);
+    currentSyntaxDefinition = nullptr;
 }
 
 TEST(BracketPartners, LongLineFindsTheSamePartners)
