@@ -1,38 +1,25 @@
-// The on-the-fly bracket partner check on one very long line: a cursor move on
-// a bracket near the end of a 60 KB line of `{"a","b"},` must not cost more than
-// one near its start.
+// The on-the-fly bracket partner check on one very long line of `{"a","b"},`:
+// moves along the line near its start and near its end, and moves onto the
+// braces whose partners lie across the whole line.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
+#include "bench/bench_editor.h"
 #include "mainsrc/editor_commands.h"
-#include "mainsrc/editor_view.h"
-#include "mainsrc/line_scanners.h"
 
 namespace {
 
-struct EditorDeleter {
-    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
-};
-
 TCEditor &longLineEditor()
 {
-    static std::unique_ptr<TCEditor, EditorDeleter> editor = [] {
-        std::unique_ptr<TCEditor, EditorDeleter> e(new TCEditor(TRect(0, 0, 80, 25), nullptr, nullptr, nullptr,
-                                                                 nullptr, false));
+    static BenchEditor editor = [] {
         std::string text = "int table[] = {\n";
         while (text.size() < 60000)
             text += "{\"a\",\"b\"},";
         text += "\n};\n";
-        e->scanLine = scanLineC;
-        e->highlightKind = 1;
-        e->setBufSize(uint32_t(text.size()) + 1);
-        std::memcpy(e->buffer, text.data(), text.size());
-        e->setBufferLength(uint32_t(text.size()));
+        BenchEditor e = benchEditorHolding(text, scanLineC);
         e->ShowMatchPairFly = true;
         e->DontWaitForPair = true;
         return e;
