@@ -49,6 +49,24 @@ uint32_t TCEditor::selectionText(char *destination, uint32_t maximum) const
     return n;
 }
 
+void TCEditor::copyTextToClipboard(const char *text, uint32_t length)
+{
+    TCEditor *clipboard = clipboardEditor;
+    if (!clipboard || length == 0)
+        return;
+    clipboard->commitEditLine();
+    clipboard->insertText(text, 0, length, clipboard->undoEnabled, true, false);
+}
+
+uint32_t TCEditor::clipboardSelectionLine(char *destination, uint32_t maximum)
+{
+    if (clipboardEditor)
+        return clipboardEditor->selectionText(destination, maximum);
+    if (maximum > 0)
+        *destination = '\0';
+    return 0;
+}
+
 bool TCEditor::clipCopy()
 {
     commitEditLine();

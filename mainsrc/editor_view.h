@@ -267,6 +267,10 @@ public:
     bool insertFrom(TCEditor *source);
     // The selected bytes up to the first line end, at most maximum - 1, NUL-ended.
     uint32_t selectionText(char *destination, uint32_t maximum) const;
+    // Input lines copy into and paste from the clipboard editor through these; without
+    // one nothing is added and the selection is empty.
+    static void copyTextToClipboard(const char *text, uint32_t length);
+    static uint32_t clipboardSelectionLine(char *destination, uint32_t maximum);
     bool clipCopy();
     bool clipCut();
     bool clipPaste();

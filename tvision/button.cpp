@@ -23,7 +23,20 @@ TButton::TButton(const TRect &bounds, const char *aTitle, ushort aCommand, uchar
         state |= sfDisabled;
 }
 
+TButton::TButton(const TRect &bounds, const char *aTitle, ushort aCommand, uchar aFlags, TButtonCallBack aCallBack,
+                 void *aData)
+    : TButton(bounds, aTitle, aCommand, aFlags)
+{
+    setCallBack(aCallBack, aData);
+}
+
 TButton::~TButton() { delete[] title; }
+
+void TButton::setCallBack(TButtonCallBack aCallBack, void *aData)
+{
+    callBack = aCallBack;
+    callBackData = aData;
+}
 
 void TButton::draw() { drawState(false); }
 
@@ -178,7 +191,10 @@ void TButton::makeDefault(bool enable)
 void TButton::press()
 {
     message(owner, evBroadcast, cmRecordHistory, nullptr);
-    if (flags & bfBroadcast) {
+    if (callBack) {
+        if (callBack(command, callBackData) == btcbEndModal)
+            endModal(command);
+    } else if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
         TEvent e;
