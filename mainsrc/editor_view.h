@@ -185,10 +185,13 @@ public:
     int64_t findEnclosingOpen(char open, char close);
     // The context of the text at an offset for bracket pairing (0 without highlighting).
     uint32_t pairContext(uint32_t offset) const;
-    uint32_t contextAt(const char *p, uint32_t line, const char *lineStart) const;
+    // The contexts of places of one line (ascending), in one pass over the line.
+    void contextsOf(const std::vector<const char *> &places, uint32_t line, const char *lineStart,
+                    std::vector<uint32_t> &contexts) const;
     // Walks from `from` (forward) or from the byte before it (backward) to the
     // `target` bracket that closes the nesting, counting `nest` brackets of the
-    // same context; its offset, or -1.
+    // same context; its offset, or -1. Each line crossed is read once more to
+    // find the contexts of its brackets.
     int64_t searchPartner(char nest, char target, const char *from, bool forward, uint32_t context,
                           int32_t &column, int32_t &line);
     // Forgets the last on-the-fly check (after a deletion).
