@@ -40,7 +40,7 @@ uint32_t TCEditor::contextAt(const char *p, uint32_t line, const char *lineStart
 {
     if (highlightKind == 0)
         return 0;
-    uint32_t state = line > 0 ? lineTable.states[line - 1] : 0;
+    uint32_t state = line > 0 ? lineState(line - 1) : 0;
     uint32_t summary = 0;
     scanLine(lineStart, p, state, &summary);
     return summary;

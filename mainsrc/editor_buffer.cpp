@@ -126,6 +126,9 @@ bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lin
     return true;
 }
 
+// Only the line lengths are measured here; the scanner states are filled in when a line
+// is first drawn or edited (ensureLineStates), so a large file opens without scanning
+// what is never shown.
 bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest)
 {
     // One more line after the last line end; the table is not grown step by step.
@@ -137,38 +140,63 @@ bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest
     if (showProgress)
         notices.openProgress("Parsing file", length);
 
-    selectSyntaxDefinition(int(genericSyntax));
-    const char *text = buffer;
-    const char *end = buffer + length;
-    uint32_t state = 0;
-    uint32_t line = 0;
-    uint32_t offset = 0, lastReported = 0;
+    uint32_t line = 0, lineStart = 0, lastReported = 0;
+    bool tooLong = false;
     longest = 0;
-    while (offset < length) {
-        uint32_t consumed = scanLine(text + offset, end, state, nullptr);
-        if (consumed == 0)
-            break;
+    auto endLine = [&](uint32_t end) {
+        uint32_t consumed = end - lineStart;
         if (consumed > maxLineLength) {
-            if (showProgress)
-                notices.closeProgress();
-            editorDialog(edLineTooLong);
+            tooLong = true;
             return false;
         }
-        lineTable.setLine(line++, uint16_t(consumed), state);
+        lineTable.setLineLength(line++, uint16_t(consumed));
         longest = std::max(longest, consumed);
-        offset += consumed;
-        if (showProgress && offset - lastReported > progressStep) {
-            notices.updateProgress(offset);
-            lastReported = offset;
+        lineStart = end;
+        if (showProgress && lineStart - lastReported > progressStep) {
+            notices.updateProgress(lineStart);
+            lastReported = lineStart;
         }
-    }
+        return true;
+    };
+    forEachLf(buffer, length, [&](size_t lf) { return endLine(uint32_t(lf + 1)); });
+    if (!tooLong && lineStart < length)
+        endLine(length);
     if (showProgress)
         notices.closeProgress();
+    if (tooLong) {
+        editorDialog(edLineTooLong);
+        return false;
+    }
     // Give back what doubling reserved beyond the next whole step.
     uint32_t fitted = (line / LineTable::growthStep + 1) * LineTable::growthStep;
     if (lineTable.capacity > fitted + fitted / 8)
         lineTable.resizeTable(fitted);
     return true;
+}
+
+void EditorText::ensureLineStates(uint32_t through) const
+{
+    auto &self = const_cast<EditorText &>(*this);
+    LineTable &table = self.lineTable;
+    uint32_t line = table.statesKnown;
+    if (through < line || line >= lineTable.count)
+        return;
+    through = std::min(through, table.count - 1);
+    self.selectSyntaxDefinition(int(genericSyntax));
+    const char *text = buffer + lineStartOffset(line);
+    const char *end = buffer + bufLen;
+    uint32_t state = line > 0 ? table.states[line - 1] : 0;
+    for (; line <= through; ++line) {
+        scanLine(text, end, state, nullptr);
+        table.setLineState(line, state);
+        text += table.lengths[line];
+    }
+}
+
+uint32_t EditorText::lineState(uint32_t line) const
+{
+    ensureLineStates(line);
+    return lineTable.states[line];
 }
 
 void EditorText::makeEmptyText()

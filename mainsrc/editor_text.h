@@ -173,6 +173,10 @@ public:
     // Index of the line holding a byte offset, and the offset inside that line.
     uint32_t lineOfOffset(uint32_t offset, uint32_t *column = nullptr) const;
     uint32_t lineStartOffset(uint32_t line) const;
+    // The scanner state at the end of `line`; the lines up to it are scanned first when
+    // their states are not known yet (the states are a cache of the text: const).
+    uint32_t lineState(uint32_t line) const;
+    void ensureLineStates(uint32_t through) const;
     uint32_t columnsOf(const char *start, const char *end) const;
     // The byte under the cursor column of the cursor line (or the line end).
     char *cursorPointer() const;
