@@ -129,7 +129,9 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
     default:
         return HighlightChange::unknownKind;
     }
-    rescanLineStates(editor);
+    // Every scanner ends a line at its LF: the lengths stay, the states are scanned anew
+    // as lines are needed.
+    editor.lineTable.statesKnown = 0;
     return HighlightChange::rescanned;
 }
 
