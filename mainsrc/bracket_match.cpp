@@ -44,7 +44,7 @@ void TCEditor::contextsOf(const std::vector<const char *> &places, uint32_t line
     contexts.assign(places.size(), 0);
     if (highlightKind == 0 || places.empty())
         return;
-    uint32_t state = line > 0 ? lineTable.states[line - 1] : 0;
+    uint32_t state = line > 0 ? lineState(line - 1) : 0;
     LineProbes probes(places.data(), places.size(), contexts.data());
     probeLine(scanLine, lineStart, buffer + bufLen, state, probes);
 }

@@ -42,6 +42,7 @@ void insertLineEntries(LineTable &table, uint32_t at, const std::vector<uint16_t
         table.states[at + i] = 0;
     }
     table.count += n;
+    table.linesInserted(at, n);
 }
 
 } // namespace

@@ -76,10 +76,10 @@ void TCEditor::gotoPosition(int32_t column, int32_t line, bool recordUndo)
     cursorX = column;
 }
 
-void TCEditor::gotoLine(int32_t line, bool highlight)
+void TCEditor::gotoLine(int32_t line, bool highlight, bool recordUndo)
 {
     line = limit.y == 0 ? 0 : std::clamp(line, 1, limit.y);
-    gotoPosition(0, line - 1, true);
+    gotoPosition(0, line - 1, recordUndo);
     if (highlight) {
         lineMarkStart = uint32_t(curLineStart - buffer);
         lineMarkEnd = lineMarkStart + (uint32_t(cursorY) < lineTable.count ? lineTable.lengths[cursorY] : 0);

@@ -121,7 +121,8 @@ public:
 
     // ---- cursor motion (editor_motion.cpp) ---------------------------------------
     void gotoPosition(int32_t column, int32_t line, bool recordUndo);
-    void gotoLine(int32_t line, bool highlight);
+    // The cursor goes to line (1-based); recordUndo false for a move the user did not make.
+    void gotoLine(int32_t line, bool highlight, bool recordUndo = true);
     void trackCursor(bool centre);
     void scrollTo(int32_t column, int32_t line);
     void moveDown(uint32_t lines);
