@@ -25,6 +25,9 @@
 namespace {
 
 std::vector<char *> argumentPointers;
+// The engine command during which the disassembler was last shown a stop; the refresh
+// that ends the same command has nothing new to show it.
+unsigned long stopShownInCommand = ~0ul;
 
 // A message longer than the standard box holds gets the larger centred box.
 void showErrorText(const std::string &text)
@@ -111,6 +114,7 @@ void ShowStopPosition(const char *fileName, int line, const char *directory, con
         selectDisassembler = true;
     }
     ShowAddressInDisassembler(GetStopAddress());
+    stopShownInCommand = GdbCommandCount();
     if (selectDisassembler && disassemblerWindow)
         disassemblerWindow->select();
 }
@@ -131,7 +135,9 @@ void RefreshDebugViews()
         watchViewer->updateValues();
     RefreshCallStack();
     RefreshDataWindows();
-    ShowAddressInDisassembler(GetStopAddress());
+    if (stopShownInCommand != GdbCommandCount())
+        ShowAddressInDisassembler(GetStopAddress());
+    stopShownInCommand = ~0ul;
 }
 
 void InstallViewHooks()

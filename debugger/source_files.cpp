@@ -180,8 +180,9 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     bool holdDrawing = deskTop->current != window;
     if (holdDrawing)
         deskTop->lock();
+    // Showing where the program stopped is not a move the user can undo.
     editor->gotoPosition(0, line - 1, false);
-    editor->gotoLine(line, true);
+    editor->gotoLine(line, true, !markExecution);
     editor->trackCursor(false);
     int row = editor->cursorY - editor->delta.y;
     if (row == 0 || row == editor->size.y - 1)

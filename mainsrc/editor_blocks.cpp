@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int qRectangleTooHigh = 27, qWriteBlock = 20, qReadBlock = 21, qOverwriteFile = 24,
-              qOverwriteOther = 23, qWriteError = 2;
-constexpr unsigned answerCancel = 11, answerYes = 12;
-
 // The names last asked for by the block read and write commands.
 char readBlockName[512] = "*";
 char writeBlockName[512] = "*";
@@ -162,7 +158,7 @@ void TCEditor::moveBlock()
 
 void TCEditor::readBlock()
 {
-    if (readOnly || editorDialog(qReadBlock, readBlockName) == answerCancel)
+    if (readOnly || editorDialog(edReadBlock, readBlockName) == answerCancel)
         return;
     TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
     if (source->isValid) {
@@ -178,12 +174,12 @@ void TCEditor::readBlock()
 
 bool TCEditor::writeBlock()
 {
-    if (blockStart >= blockEnd || selHidden || editorDialog(qWriteBlock, writeBlockName) == answerCancel)
+    if (blockStart >= blockEnd || selHidden || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
         return false;
     commitEditLine();
     struct stat status;
     if (::stat(writeBlockName, &status) == 0 &&
-        editorDialog(S_ISREG(status.st_mode) ? qOverwriteFile : qOverwriteOther, writeBlockName) != answerYes)
+        editorDialog(S_ISREG(status.st_mode) ? edOverwriteFile : edOverwrite, writeBlockName) != answerYes)
         return false;
     FILE *file = CreateRegularStream(writeBlockName);  // a FIFO or device is refused
     const size_t length = blockEnd - blockStart;
@@ -191,7 +187,7 @@ bool TCEditor::writeBlock()
     if (file)
         written = std::fclose(file) == 0 && written;
     if (!written)
-        editorDialog(qWriteError, writeBlockName);
+        editorDialog(edWriteError, writeBlockName);
     return written;
 }
 
@@ -295,7 +291,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
     const RectHeader header = headerOf(copy);
     const uint32_t width = widthOf(header), rows = rowsOf(header);
     if (uint32_t(line) + rows - 1 > lastLine) {
-        editorDialog(qRectangleTooHigh);
+        editorDialog(edRectangleTooHigh);
         return;
     }
     if (record)
@@ -428,7 +424,7 @@ void TCEditor::runBlockCommand(ushort command)
                 deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
                 pasteRectangle(rectCopy, x, y, true);
             } else {
-                editorDialog(qRectangleTooHigh);
+                editorDialog(edRectangleTooHigh);
             }
         }
         updateRectCommands();

@@ -2,6 +2,8 @@
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
@@ -9,6 +11,24 @@
 #include "mainsrc/line_end_conversion.h"
 
 EditorOptionDefaults EditorText::classDefaults;
+
+namespace {
+
+// A large text is read and scanned from end to end: in large pages the processor finds
+// its addresses faster and the system fills it with far fewer faults.
+void preferLargePages(void *memory, size_t size)
+{
+    constexpr size_t largePage = 2u << 20;
+    if (size < 4 * largePage)
+        return;
+    // The whole mapping of the block, so that it stays one piece that can be grown in place.
+    const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t first = reinterpret_cast<uintptr_t>(memory) & ~(pageSize - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + size + pageSize - 1) & ~(pageSize - 1);
+    madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 uint32_t scanLinePlain(const char *start, const char *end, uint32_t &, uint32_t *)
 {
@@ -104,6 +124,7 @@ bool EditorText::setBufSize(uint32_t needed)
     buffer = grown;
     bufSize = uint32_t(rounded);
     curLineStart = buffer + std::min<size_t>(cursorOffset, bufSize);
+    preferLargePages(buffer, bufSize);
     return true;
 }
 
@@ -126,6 +147,40 @@ bool EditorText::normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lin
     return true;
 }
 
+bool EditorText::LineMeasure::endLineAt(LineTable &table, uint32_t end)
+{
+    uint32_t consumed = end - lineStart;
+    if (consumed > maxLineLength) {
+        tooLong = true;
+        return false;
+    }
+    table.setLineLength(line++, uint16_t(consumed));
+    longest = std::max(longest, consumed);
+    lineStart = end;
+    return true;
+}
+
+bool EditorText::LineMeasure::measure(LineTable &table, const char *text, uint32_t from, uint32_t to)
+{
+    if (!tooLong)
+        forEachLf(text + from, to - from, [&](size_t lf) { return endLineAt(table, from + uint32_t(lf) + 1); });
+    return !tooLong;
+}
+
+bool EditorText::LineMeasure::finish(LineTable &table, uint32_t length)
+{
+    if (!tooLong && lineStart < length)
+        endLineAt(table, length);
+    // Give back what doubling reserved beyond the next whole step.
+    uint32_t fitted = (line / LineTable::growthStep + 1) * LineTable::growthStep;
+    if (table.capacity > fitted + fitted / 8)
+        table.resizeTable(fitted);
+    return !tooLong;
+}
+
+// Only the line lengths are measured here; the scanner states are filled in when a line
+// is first drawn or edited (ensureLineStates), so a large file opens without scanning
+// what is never shown.
 bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest)
 {
     // One more line after the last line end; the table is not grown step by step.
@@ -136,39 +191,48 @@ bool EditorText::scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest
     const uint32_t progressStep = length / 110;
     if (showProgress)
         notices.openProgress("Parsing file", length);
-
-    selectSyntaxDefinition(int(genericSyntax));
-    const char *text = buffer;
-    const char *end = buffer + length;
-    uint32_t state = 0;
-    uint32_t line = 0;
-    uint32_t offset = 0, lastReported = 0;
-    longest = 0;
-    while (offset < length) {
-        uint32_t consumed = scanLine(text + offset, end, state, nullptr);
-        if (consumed == 0)
-            break;
-        if (consumed > maxLineLength) {
-            if (showProgress)
-                notices.closeProgress();
-            editorDialog(edLineTooLong);
-            return false;
-        }
-        lineTable.setLine(line++, uint16_t(consumed), state);
-        longest = std::max(longest, consumed);
-        offset += consumed;
-        if (showProgress && offset - lastReported > progressStep) {
-            notices.updateProgress(offset);
-            lastReported = offset;
-        }
+    LineMeasure lines;
+    for (uint32_t from = 0; from < length && !lines.tooLong;) {
+        uint32_t to = showProgress ? std::min(length, from + progressStep + 1) : length;
+        lines.measure(lineTable, buffer, from, to);
+        from = to;
+        if (showProgress)
+            notices.updateProgress(from);
     }
+    bool measured = lines.finish(lineTable, length);
     if (showProgress)
         notices.closeProgress();
-    // Give back what doubling reserved beyond the next whole step.
-    uint32_t fitted = (line / LineTable::growthStep + 1) * LineTable::growthStep;
-    if (lineTable.capacity > fitted + fitted / 8)
-        lineTable.resizeTable(fitted);
+    if (!measured) {
+        editorDialog(edLineTooLong);
+        return false;
+    }
+    longest = lines.longest;
     return true;
+}
+
+void EditorText::ensureLineStates(uint32_t through) const
+{
+    auto &self = const_cast<EditorText &>(*this);
+    LineTable &table = self.lineTable;
+    uint32_t line = table.statesKnown;
+    if (through < line || line >= lineTable.count)
+        return;
+    through = std::min(through, table.count - 1);
+    self.selectSyntaxDefinition(int(genericSyntax));
+    const char *text = buffer + lineStartOffset(line);
+    const char *end = buffer + bufLen;
+    uint32_t state = line > 0 ? table.states[line - 1] : 0;
+    for (; line <= through; ++line) {
+        scanLine(text, end, state, nullptr);
+        table.setLineState(line, state);
+        text += table.lengths[line];
+    }
+}
+
+uint32_t EditorText::lineState(uint32_t line) const
+{
+    ensureLineStates(line);
+    return lineTable.states[line];
 }
 
 void EditorText::makeEmptyText()
@@ -191,7 +255,7 @@ void EditorText::setBufferLength(uint32_t length)
         isValid = false;
 }
 
-void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds)
+void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds, const uint32_t *measuredLongest)
 {
     bufLen = length;
     blockStart = blockEnd = 0;
@@ -210,11 +274,15 @@ void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds)
                                    "This file contains ASCII 0 values, all the characters in this line "
                                    "after it become invisible. Be careful.");
 
-    lineTable.clear();
     uint32_t longest = 0;
+    bool measured = measuredLongest && length > 0;
+    if (measured)
+        longest = *measuredLongest;
+    else
+        lineTable.clear();
     if (length == 0) {
         lineTable.setLine(0, 0, 0);
-    } else if (!scanLines(length, lineEnds, longest)) {
+    } else if (!measured && !scanLines(length, lineEnds, longest)) {
         isValid = false;
         makeEmptyText();
         return;

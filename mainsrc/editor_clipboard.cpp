@@ -13,7 +13,6 @@
 #include "platform/regular_file.h"
 
 namespace {
-constexpr int qWriteError = 2, qCannotCreate = 3;
 constexpr int32_t lastPasteColumn = 29998;
 const char *const noOsClipboard = "Sorry but no OS specific clipboard is available";
 
@@ -130,13 +129,13 @@ bool TCEditor::copyClipFile()
     FILE *file = CreateRegularStream(name.c_str());
     bool written = false;
     if (!file) {
-        editorDialog(qCannotCreate, name.c_str());
+        editorDialog(edCannotCreate, name.c_str());
     } else {
         const size_t length = blockEnd - blockStart;
         written = std::fwrite(buffer + blockStart, 1, length, file) == length;
         written = std::fclose(file) == 0 && written;
         if (!written)
-            editorDialog(qWriteError, name.c_str());
+            editorDialog(edWriteError, name.c_str());
     }
     selecting = false;
     return written;

@@ -119,7 +119,7 @@ void TCEditor::doUpdate()
     }
 
     auto refreshEditLineState = [this]() {
-        uint32_t state = cursorY > 0 ? lineTable.states[cursorY - 1] : 0;
+        uint32_t state = cursorY > 0 ? lineState(uint32_t(cursorY - 1)) : 0;
         scanLine(editLine, editLine + std::strlen(editLine), state, nullptr);
         uint32_t old = editLineState;
         editLineState = state;
@@ -242,7 +242,7 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
             blockEnd = savedEnd;
         } else {
             (this->*format)(cells.data(), lineOffset, width, colors, lineLength(n, buffer + lineOffset),
-                            lineTable.states[n], n, markers);
+                            lineState(n), n, markers);
         }
         if (rectShown && int(n) >= rectY1 && int(n) <= rectY2)
             for (int x = rectX1; x <= std::min(width, rectX2 - 1) && x < width; ++x)

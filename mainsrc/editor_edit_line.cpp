@@ -2,13 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_text.h"
 
 namespace {
-constexpr unsigned answerYes = 12; // cmYes
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 // ---- column conversions on the cursor line -------------------------------------------
@@ -84,7 +83,7 @@ uint32_t EditorText::stateAtOffset(uint32_t offset) const
         return 0;
     uint32_t column;
     uint32_t line = lineOfOffset(offset, &column);
-    uint32_t state = line > 0 ? lineTable.states[line - 1] : 0;
+    uint32_t state = line > 0 ? lineState(line - 1) : 0;
     const char *start = buffer + (offset - column);
     scanLine(start, start + column, state, nullptr);
     return state;
@@ -230,7 +229,7 @@ void EditorText::startEditLine()
     }
     for (int i = 0; i < 10; ++i)
         editBookmarks[i] = bookmarks[i] >= lineStart && bookmarks[i] <= lineEnd ? int32_t(bookmarks[i] - lineStart) : -1;
-    editLineState = lineTable.states[lineInEdit];
+    editLineState = lineState(lineInEdit);
 }
 
 void EditorText::adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip)

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr unsigned answerYes = 12; // cmYes
-
 // Keeps the busy indicator on for a scope.
 class BusyIndicator {
 public:
@@ -57,13 +55,40 @@ bool looksLfOnly(const char *text, uint32_t length)
     return lf && lf < cr;
 }
 
+// Shows the "Parsing file" progress of a large file for a scope.
+class ParsingProgress {
+public:
+    explicit ParsingProgress(uint64_t total) : shown_(total > EditorText::progressThreshold), step_(total / 110)
+    {
+        if (shown_)
+            editorNotices().openProgress("Parsing file", total);
+    }
+    ~ParsingProgress()
+    {
+        if (shown_)
+            editorNotices().closeProgress();
+    }
+    void reached(uint64_t done)
+    {
+        if (shown_ && done - reported_ > step_) {
+            editorNotices().updateProgress(done);
+            reported_ = done;
+        }
+    }
+
+private:
+    bool shown_;
+    uint64_t step_, reported_ = 0;
+};
+
 } // namespace
 
 // Reads the file in pieces that stay in the processor's cache and writes each into the
 // buffer with its line ends made CR LF, so that a large text is written once and never
-// moved. A CR that ends a piece waits for the next one, which may start with its LF.
+// moved; the lines of each piece are measured while it is still in the cache. A CR that
+// ends a piece waits for the next one, which may start with its LF.
 bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds,
-                                bool &lfOnly)
+                                bool &lfOnly, uint32_t &longest)
 {
     constexpr size_t pieceSize = 256 * 1024;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[pieceSize]);
@@ -78,6 +103,9 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
     uint64_t consumed = 0;
     size_t carried = 0;
     bool first = true;
+    lineTable.clear();
+    LineMeasure lines;
+    ParsingProgress progress(size);
     for (;;) {
         ssize_t got = ::read(fd, piece.get() + carried, pieceSize - carried);
         if (got < 0 && errno == EINTR)
@@ -88,10 +116,8 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
         }
         consumed += uint64_t(got);
         size_t n = carried + size_t(got);
-        if (first && got > 0) {
+        if (first && got > 0)
             lfOnly = looksLfOnly(piece.get(), uint32_t(n));
-            first = false;
-        }
         carried = got > 0 && n > 0 && piece[n - 1] == '\r' ? 1 : 0;
         n -= carried;
         LineEndCounts counts = countLineEnds(piece.get(), n);
@@ -110,20 +136,37 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
             if (!setBufSize(uint32_t(std::min<uint64_t>(projected, maxTextLength))) && !setBufSize(uint32_t(needed)))
                 return false;
         }
+        if (first && consumed > 0 && size > consumed) {
+            // The line table is sized once, at the rate of line ends of the first piece.
+            uint64_t expected = lineEnds * size / consumed + lineEnds / 8 + 1;
+            if (expected > lineTable.capacity)
+                lineTable.resizeTable(uint32_t(std::min<uint64_t>(expected, UINT32_MAX)));
+        }
+        first = false;
         std::memcpy(buffer + length, piece.get(), n);
         spreadToCrLf(buffer + length, n, counts.insertions());
+        uint32_t pieceStart = length;
         length += uint32_t(n + counts.insertions());
-        if (got == 0) {
-            if (carried) {   // a CR at the very end
-                std::memcpy(buffer + length, "\r\n", 2);
-                length += 2;
-                ++lineEnds;
-            }
-            break;
+        if (got == 0 && carried) {   // a CR at the very end
+            std::memcpy(buffer + length, "\r\n", 2);
+            length += 2;
+            ++lineEnds;
         }
+        if (!lines.measure(lineTable, buffer, pieceStart, length)) {
+            editorDialog(edLineTooLong);
+            return false;
+        }
+        progress.reached(consumed);
+        if (got == 0)
+            break;
         if (carried)
             piece[0] = '\r';
     }
+    if (!lines.finish(lineTable, length)) {
+        editorDialog(edLineTooLong);
+        return false;
+    }
+    longest = lines.longest;
     return setBufSize(length);
 }
 
@@ -272,7 +315,8 @@ bool EditorText::loadFile(bool applyVariables)
             return loadFailed(); // question 0 was asked
         bool sawNul = false;
         uint64_t lineEnds = 0;
-        if (!readFileAsCrLf(fd.get(), size, length, sawNul, lineEnds, lfOnly))
+        uint32_t longest = 0;
+        if (!readFileAsCrLf(fd.get(), size, length, sawNul, lineEnds, lfOnly, longest))
             return loadFailed();
         if (length == 0 && size != 0) {
             editorDialog(edReadError, fileName);
@@ -282,7 +326,7 @@ bool EditorText::loadFile(bool applyVariables)
         if (applyVariables)
             applyFileVariables(buffer, length);
         isValid = true;
-        adoptCrLfText(length, sawNul, lineEnds);
+        adoptCrLfText(length, sawNul, lineEnds, &longest);
         return isValid;
     }
     if (!expandFileIntoBuffer(fd.get(), size, length))

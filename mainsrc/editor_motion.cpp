@@ -76,10 +76,10 @@ void TCEditor::gotoPosition(int32_t column, int32_t line, bool recordUndo)
     cursorX = column;
 }
 
-void TCEditor::gotoLine(int32_t line, bool highlight)
+void TCEditor::gotoLine(int32_t line, bool highlight, bool recordUndo)
 {
     line = limit.y == 0 ? 0 : std::clamp(line, 1, limit.y);
-    gotoPosition(0, line - 1, true);
+    gotoPosition(0, line - 1, recordUndo);
     if (highlight) {
         lineMarkStart = uint32_t(curLineStart - buffer);
         lineMarkEnd = lineMarkStart + (uint32_t(cursorY) < lineTable.count ? lineTable.lengths[cursorY] : 0);
@@ -179,7 +179,7 @@ bool TCEditor::moveToFirstNonBlank()
     const char *p = inEdit ? editLine : curLineStart;
     const char *end = inEdit ? editLine + std::strlen(editLine) : buffer + bufLen;
     const char *q = p;
-    while (q < end && (*q == ' ' || *q == '\t'))
+    while (q < end && isBlank(*q))
         ++q;
     if (q >= end || isLineEnd(*q) || *q == 0)
         return false;
@@ -500,7 +500,7 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
         return true;
     case cmcGotoEditorLine: {
         int line = cursorY + 1;
-        if (editorDialog(12, &line)) {
+        if (editorDialog(edGotoLine, &line)) {
             gotoLine(line, false);
             centre = true;
         }

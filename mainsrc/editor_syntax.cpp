@@ -1,15 +1,20 @@
 #include "mainsrc/editor_syntax.h"
 
+#include <algorithm>
+
 #include "mainsrc/syntax_definitions.h"
 #include "mainsrc/user_words.h"
 
 namespace {
 
 // The editor's line table as the rescans see it.
+// Rescans stop at the first line whose state is not known yet: it is scanned from the
+// right state when it is first needed.
 struct EditorLineStates {
+    const EditorText &editor;
     LineTable &table;
-    int lineCount() const { return int(table.count); }
-    uint32_t lineState(int line) const { return table.states[line]; }
+    int lineCount() const { return int(std::min(table.count, table.statesKnown)); }
+    uint32_t lineState(int line) const { return editor.lineState(uint32_t(line)); }
     void setLine(int line, uint32_t length, uint32_t state)
     {
         table.setLine(uint32_t(line), uint16_t(length), state);
@@ -61,7 +66,7 @@ void rescanLineStates(EditorText &editor)
 {
     selectEditorSyntaxDefinition(editor);
     editor.lineTable.clear();
-    EditorLineStates lines{editor.lineTable};
+    EditorLineStates lines{editor, editor.lineTable};
     scanAllLines(editor.scanLine, editor.buffer, textEnd(editor), lines);
 }
 
@@ -84,14 +89,14 @@ void rescanAfterRewrite(EditorText &editor)
 bool propagateEditorLineStates(EditorText &editor, uint32_t oldState, uint32_t newState, const char *position,
                                uint32_t line)
 {
-    EditorLineStates lines{editor.lineTable};
+    EditorLineStates lines{editor, editor.lineTable};
     return propagateLineStates(editor.scanLine, oldState, newState, position, textEnd(editor), int(line), lines);
 }
 
 void rescanEditorLines(EditorText &editor, uint32_t first, const char *position, uint32_t last)
 {
     selectEditorSyntaxDefinition(editor);
-    EditorLineStates lines{editor.lineTable};
+    EditorLineStates lines{editor, editor.lineTable};
     rescanLines(editor.scanLine, int(first), position, int(last), textEnd(editor), lines);
 }
 
@@ -124,7 +129,9 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
     default:
         return HighlightChange::unknownKind;
     }
-    rescanLineStates(editor);
+    // Every scanner ends a line at its LF: the lengths stay, the states are scanned anew
+    // as lines are needed.
+    editor.lineTable.statesKnown = 0;
     return HighlightChange::rescanned;
 }
 

@@ -173,6 +173,10 @@ public:
     // Index of the line holding a byte offset, and the offset inside that line.
     uint32_t lineOfOffset(uint32_t offset, uint32_t *column = nullptr) const;
     uint32_t lineStartOffset(uint32_t line) const;
+    // The scanner state at the end of `line`; the lines up to it are scanned first when
+    // their states are not known yet (the states are a cache of the text: const).
+    uint32_t lineState(uint32_t line) const;
+    void ensureLineStates(uint32_t through) const;
     uint32_t columnsOf(const char *start, const char *end) const;
     // The byte under the cursor column of the cursor line (or the line end).
     char *cursorPointer() const;
@@ -343,10 +347,22 @@ private:
     bool normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds);
     // setBufferLength for a text whose line ends are CR LF already; lineEnds sizes the
     // line table at once.
-    void adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds);
+    // measuredLongest: the lines are in the table already, the longest this long.
+    void adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds, const uint32_t *measuredLongest = nullptr);
     bool scanLines(uint32_t length, uint64_t lineEnds, uint32_t &longest);
+    // Fills the line table's lengths as the text's LFs are found, in order.
+    struct LineMeasure {
+        uint32_t line = 0, lineStart = 0, longest = 0;
+        bool tooLong = false;
+        // The LFs of text[from, to); false once a line is longer than a line may be.
+        bool measure(LineTable &table, const char *text, uint32_t from, uint32_t to);
+        // The last line, when the text does not end with a line end.
+        bool finish(LineTable &table, uint32_t length);
+        bool endLineAt(LineTable &table, uint32_t end);
+    };
     void resetAfterNewText(uint32_t longest);
-    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds, bool &lfOnly);
+    bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds, bool &lfOnly,
+                        uint32_t &longest);
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;

@@ -220,7 +220,7 @@ void writeLines(TCEditor &editor, PageWriter &page)
             return;
         }
         if (width > 0)
-            (editor.*format)(cells.data(), offset, width, formatColours, length, editor.lineTable.states[line], line,
+            (editor.*format)(cells.data(), offset, width, formatColours, length, editor.lineState(line), line,
                              nullptr);
         for (int i = 0; i < width; ++i) {
             if (page.flags & htmlColours)

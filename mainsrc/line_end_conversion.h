@@ -19,3 +19,9 @@ LineEndCounts countLineEnds(const char *text, size_t length);
 // Spreads text[0, length) out to text[0, length + insertions), where insertions is
 // countLineEnds(text, length).insertions() and the room is there already.
 void spreadToCrLf(char *text, size_t length, uint64_t insertions);
+
+// Calls atLf(offset) for the offset of every LF in text[0, length), in order, reading the
+// text 64 bytes at a time; stops early when atLf returns false.
+template <class AtLf> void forEachLf(const char *text, size_t length, AtLf &&atLf);
+
+#include "mainsrc/line_end_conversion_inl.h"

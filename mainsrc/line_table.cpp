@@ -21,6 +21,7 @@ void LineTable::free()
     states = nullptr;
     capacity = 0;
     count = 0;
+    statesKnown = 0;
 }
 
 void LineTable::resizeTable(uint32_t n)
@@ -38,6 +39,8 @@ void LineTable::resizeTable(uint32_t n)
     capacity = n;
     if (count > n)
         count = n;
+    if (statesKnown > count)
+        statesKnown = count;
 }
 
 void LineTable::growFor(uint32_t i)
@@ -64,6 +67,9 @@ void LineTable::setLineState(uint32_t i, uint32_t state)
     if (i >= capacity)
         setLineLength(i, 0);
     states[i] = state;
+    // A state stored right after the known ones was scanned from the last known one.
+    if (i == statesKnown && i < count)
+        ++statesKnown;
 }
 
 void LineTable::insertLine(uint32_t i, uint16_t length)
@@ -75,6 +81,7 @@ void LineTable::insertLine(uint32_t i, uint16_t length)
     std::memmove(lengths + i + 1, lengths + i, (count - i) * sizeof(uint16_t));
     std::memmove(states + i + 1, states + i, (count - i) * sizeof(uint32_t));
     ++count;
+    linesInserted(i, 1);
     lengths[i] = length;
 }
 
@@ -89,4 +96,5 @@ void LineTable::removeLines(uint32_t first, uint32_t last)
     std::memmove(lengths + first, lengths + last + 1, tail * sizeof(uint16_t));
     std::memmove(states + first, states + last + 1, tail * sizeof(uint32_t));
     count -= removed;
+    linesRemoved(first, removed);
 }

@@ -2,7 +2,9 @@
 #include <cstdint>
 
 // Per-line lengths (bytes, line end included) and end-of-line scanner states of an
-// editor text. Line starts are never stored: they are sums of the lengths.
+// editor text. Line starts are never stored: they are sums of the lengths. Lengths are
+// always known; states only for the first statesKnown lines (the text scans the rest
+// when they are first needed).
 class LineTable {
 public:
     static constexpr uint32_t growthStep = 1020;
@@ -16,6 +18,7 @@ public:
     uint32_t capacity = 0;
     uint16_t *lengths = nullptr;
     uint32_t *states = nullptr;
+    uint32_t statesKnown = 0;
 
     // Reallocates both arrays to n entries; ends the program when memory runs out.
     void resizeTable(uint32_t n);
@@ -24,13 +27,25 @@ public:
     void setLine(uint32_t i, uint16_t length, uint32_t state)
     {
         setLineLength(i, length);
-        states[i] = state;
+        setLineState(i, state);
     }
     void insertLine(uint32_t i, uint16_t length);
     void removeLines(uint32_t first, uint32_t last);
     void removeLine(uint32_t i) { removeLines(i, i); }
     // Empties the table without giving its memory back.
-    void clear() { count = 0; }
+    void clear() { count = statesKnown = 0; }
+    // Lines at..at+n-1 were inserted (with placeholder states) or first..first+n-1
+    // removed: the known states move with their lines.
+    void linesInserted(uint32_t at, uint32_t n)
+    {
+        if (at < statesKnown)
+            statesKnown += n;
+    }
+    void linesRemoved(uint32_t first, uint32_t n)
+    {
+        if (first < statesKnown)
+            statesKnown -= (first + n < statesKnown ? n : statesKnown - first);
+    }
     void free();
 
 private:

@@ -46,4 +46,14 @@ public:
 
 private:
     void drawTitle(TDrawBuffer &b, int s, int i, ushort cButton, bool down);
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TButton(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

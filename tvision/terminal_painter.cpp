@@ -6,6 +6,9 @@ namespace {
 
 // Skipped cells shorter than this are written again rather than jumped over.
 constexpr int longestRewrite = 4;
+// Runs of blanks at least this long are erased rather than written: the erase and the
+// move after it cost about as much.
+constexpr int shortestErase = 16;
 
 } // namespace
 
@@ -92,6 +95,20 @@ void TTerminalPainter::putCell(int x, int y, const TScreenCell &cell, std::strin
         cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
 }
 
+int TTerminalPainter::erasableRun(int x, int y, int end, const std::vector<TScreenCell> &wanted) const
+{
+    const TScreenCell &first = wanted[size_t(y) * size_.x + x];
+    const TTerminalPen &pen = pens_[first.attr];
+    // An erased cell shows the background only: no underline, and reverse video would
+    // swap in the foreground colour.
+    if (!seq_.eraseCells || glyphs_[first.ch] != " " || pen.reverse || pen.underline)
+        return 0;
+    int run = 1;
+    while (x + run < end && wanted[size_t(y) * size_.x + x + run] == first)
+        ++run;
+    return run >= shortestErase ? run : 0;
+}
+
 std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, const TPoint *cursor)
 {
     std::string out;
@@ -106,6 +123,13 @@ std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, cons
                 continue;
             if (!cursorKnown_ || cursor_.y != y || cursor_.x != x)
                 moveTo(x, y, wanted, out);
+            if (int run = erasableRun(x, y, end, wanted)) {
+                setPen(pens_[cell.attr], out);
+                out += seq_.eraseCells(run);
+                std::fill_n(shown_.begin() + std::ptrdiff_t(size_t(y) * size_.x + x), run, cell);
+                x += run - 1;   // the cursor stays where the erase began
+                continue;
+            }
             putCell(x, y, cell, out);
         }
         range = {0, 0};

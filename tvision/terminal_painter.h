@@ -30,6 +30,9 @@ struct TTerminalSequences {
     std::string bold, reverse, underline;
     // cup: the sequence that puts the cursor at (x, y).
     std::string (*moveTo)(int x, int y) = nullptr;
+    // ech on a terminal that erases in the current background (bce): blanks `count`
+    // cells from the cursor on without moving it. Null when the terminal cannot.
+    std::string (*eraseCells)(int count) = nullptr;
     // Writing the last column leaves the cursor where it cannot be relied on; without
     // the newline glitch it scrolls when it is the bottom-right cell.
     bool newlineGlitch = true;
@@ -59,6 +62,8 @@ private:
     void setPen(const TTerminalPen &pen, std::string &out);
     void moveTo(int x, int y, const std::vector<TScreenCell> &wanted, std::string &out);
     void putCell(int x, int y, const TScreenCell &cell, std::string &out);
+    // The number of cells from x on that an erase can blank at once (0 when it cannot).
+    int erasableRun(int x, int y, int end, const std::vector<TScreenCell> &wanted) const;
 
     TTerminalSequences seq_;
     std::vector<TTerminalPen> pens_;

@@ -254,6 +254,9 @@ std::string expanded(const char *capability, int value)
     return text ? tiparm(text, value) : "";
 }
 
+// ech, used only where erased cells take the background colour that is set (bce).
+std::string eraseCharacters(int count) { return expanded("ech", count); }
+
 std::string plain(const char *capability)
 {
     const char *text = stringCapability(capability);
@@ -274,6 +277,8 @@ void TTerminalScreen::setUpPainter()
     seq.reverse = plain("rev");
     seq.underline = plain("smul");
     seq.moveTo = &cursorAddress;
+    if (stringCapability("ech") && tigetflag("bce") > 0)
+        seq.eraseCells = &eraseCharacters;
     seq.newlineGlitch = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
     std::vector<TTerminalPen> pens(256);
     for (int attr = 0; attr < 256; ++attr) {

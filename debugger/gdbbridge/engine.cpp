@@ -304,14 +304,14 @@ bool awaitFirstPrompt()
     }
 }
 
-void restoreProgramEnvironment()
+// gdb runs with untranslated messages and its own shell; the program gets the user's
+// own settings.
+void addProgramEnvironment(std::vector<std::string> &commands)
 {
-    // gdb runs with untranslated messages and its own shell; the program gets the
-    // user's own settings.
     for (const char *name : {"LC_MESSAGES", "LANGUAGE", "LC_ALL", "LANG", "SHELL"}) {
         const char *value = std::getenv(name);
-        QueryConsole(value ? std::string("set environment ") + name + "=" + value
-                           : std::string("unset environment ") + name);
+        commands.push_back(value ? std::string("set environment ") + name + "=" + value
+                                 : std::string("unset environment ") + name);
     }
 }
 
@@ -351,10 +351,12 @@ bool EnsureEngineStarted(std::string &error)
     }
     if (listener.started)
         listener.started();
-    for (const char *command : startupCommands)
-        QueryConsole(command);
-    QueryConsole(std::string("set inferior-tty ") + ProgramTerminalName());
-    restoreProgramEnvironment();
+    // All written at once: gdb answers them in one round trip.
+    std::vector<std::string> commands(std::begin(startupCommands), std::end(startupCommands));
+    commands.push_back(std::string("set inferior-tty ") + ProgramTerminalName());
+    addProgramEnvironment(commands);
+    std::vector<Capture> captures;
+    RunConsoleCommands(commands, captures);
     return process.started();
 }
 

@@ -12,6 +12,8 @@ namespace {
 int masterFd = -1;
 int slaveFd = -1;   // kept open so that the master never sees a hang-up between runs
 std::string slaveName;
+termios initialModes {};
+bool initialModesKnown = false;
 std::string keptOutput;
 int (*runsHook)() = nullptr;
 std::vector<int> runsWakeFds;
@@ -33,7 +35,14 @@ bool OpenProgramTerminal()
     masterFd = master;
     slaveFd = slave;
     slaveName = name;
+    initialModesKnown = tcgetattr(slave, &initialModes) == 0;
     return true;
+}
+
+void ResetProgramTerminalModes()
+{
+    if (slaveFd >= 0 && initialModesKnown)
+        tcsetattr(slaveFd, TCSANOW, &initialModes);
 }
 
 const char *ProgramTerminalName() { return slaveName.c_str(); }

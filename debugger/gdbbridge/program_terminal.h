@@ -12,6 +12,9 @@
 
 // Opens the pseudo-terminal if it is not open yet; false when that fails.
 bool OpenProgramTerminal();
+// Gives the pseudo-terminal back the modes it was opened with (a program that turned
+// echo off does not leave the next run without it).
+void ResetProgramTerminalModes();
 // The slave's path (for gdb's inferior-tty), empty when not open.
 const char *ProgramTerminalName();
 // The master side; -1 when not open.

@@ -4,6 +4,7 @@
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/gdb_commands.h"
+#include "debugger/gdbbridge/program_terminal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -477,7 +478,11 @@ void ResumeUserInterface()
     uiSuspended = 0;
 }
 
-void NotifyBeforeRun() { debuggerHooks.beforeRun(); }
+void NotifyBeforeRun()
+{
+    ResetProgramTerminalModes();
+    debuggerHooks.beforeRun();
+}
 void NotifyProgramKilled() { debuggerHooks.programKilled(); }
 
 void NotifyProgramExited(int exitCode)

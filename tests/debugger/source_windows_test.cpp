@@ -112,6 +112,16 @@ TEST_F(SourceWindows, BreakpointLinesAreDrawnInTheBreakColour)
     EXPECT_EQ(executionLine, 5);
 }
 
+TEST_F(SourceWindows, ShowingTheExecutionLineLeavesNothingToUndo)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    for (int line : {6, 8, 3, 8}) {
+        ASSERT_EQ(OpenSourceFile(path.c_str(), line, 1, 0), 1);
+        EXPECT_EQ(cursorLine(), line);
+    }
+    EXPECT_EQ(editor()->undoCurrent, editor()->undoOldest) << "each stop moved the cursor without an undo record";
+}
+
 TEST_F(SourceWindows, TheExecutionMarkIsForgottenWhenItsWindowCloses)
 {
     std::string path = dir.write("prog.c", sourceText);

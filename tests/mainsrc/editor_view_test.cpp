@@ -82,8 +82,8 @@ TEST(EditorView, CompressedCSourceIsExpandedAndScannedAsC)
     EXPECT_EQ(editor->highlightKind, 1u);
     EXPECT_EQ(editor->scanLine, scanLineC);
     EXPECT_EQ(lines(*editor), (std::vector<std::string>{"/* a\r\n", "b */\r\n", "int x;\r\n"}));
-    EXPECT_TRUE(editor->lineTable.states[0] & lsInComment1);
-    EXPECT_FALSE(editor->lineTable.states[1] & lsInComment1);
+    EXPECT_TRUE(editor->lineState(0) & lsInComment1);
+    EXPECT_FALSE(editor->lineState(1) & lsInComment1);
 }
 
 TEST(EditorView, ClosingAModifiedEditorAsksFirst)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ protected:
         uint32_t offset = editor->lineStartOffset(line);
         TCEditor::LineFormatter format = editor->lineFormatter();
         (editor.get()->*format)(cells.data(), offset, width, 0x0201, editor->lineLength(line, editor->buffer + offset),
-                                editor->lineTable.states[line], line, editor->ColumnMarkers ? editor->ColMarkersArray : nullptr);
+                                editor->lineState(line), line, editor->ColumnMarkers ? editor->ColMarkersArray : nullptr);
         std::string result;
         for (int i = 0; i < width; ++i)
             result += classChar(cellAttr(cells[size_t(i)]));
@@ -204,3 +205,92 @@ TEST_F(Formatter, ClipperLogicalConstants)
 }
 
 } // namespace
+
+namespace {
+
+// A C text whose comment, opened near the top, closes 3000 lines further down.
+std::string longCommentedText()
+{
+    std::string text = "int a;\n/* opened near the top\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "int x" + std::to_string(i) + " = \"s\"; // c\n";
+    text += "*/ int after = 1;\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "char c = 'q'; /* x */ int y" + std::to_string(i) + ";\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(Formatter, AFarLineIsColouredAsAfterAFullScanAndLoadingScansNothing)
+{
+    const uint32_t farLines[] = {1500, 3001, 3002, 4500};
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    editor_test::setText(*editor, longCommentedText());
+    EXPECT_EQ(editor->lineTable.statesKnown, 0u) << "states are scanned when first needed";
+    std::vector<std::string> lazy;
+    for (uint32_t line : farLines)
+        lazy.push_back(classes(line));
+    EXPECT_LT(editor->lineTable.statesKnown, editor->lineTable.count);
+
+    rescanLineStates(*editor);
+    for (size_t i = 0; i < std::size(farLines); ++i)
+        EXPECT_EQ(lazy[i], classes(farLines[i])) << "line " << farLines[i];
+}
+
+TEST_F(Formatter, AnEditAboveTheScannedLinesKeepsFarLinesRight)
+{
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    const std::string text = longCommentedText();
+    editor_test::setText(*editor, text);
+    classes(2000);   // scanned to here
+    // Closing the comment on the second line changes every line below it.
+    editor->gotoPosition(0, 2, false);
+    ASSERT_TRUE(editor->insertText("*/", 0, 2, false, false, false));
+    std::vector<std::string> lazy;
+    for (uint32_t line : {2u, 10u, 1999u, 2000u, 2001u, 3001u, 4000u})
+        lazy.push_back(classes(line));
+
+    rescanLineStates(*editor);
+    size_t i = 0;
+    for (uint32_t line : {2u, 10u, 1999u, 2000u, 2001u, 3001u, 4000u})
+        EXPECT_EQ(lazy[i++], classes(line)) << "line " << line;
+    EXPECT_EQ(classes(2).substr(0, 5), "ccrrr") << "the comment ends on that line";
+    EXPECT_EQ(classes(10).substr(0, 3), "rrr") << "and no longer covers the lines below";
+}
+
+TEST_F(Formatter, StatesScannedOnDemandBetweenEditsEqualAFullScan)
+{
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    editor_test::setText(*editor, longCommentedText().substr(0, 20000));
+    std::mt19937 random(17);
+    const char *const pieces[] = {"/*", "*/", "\"", "'", "//", "\\", "x", "\n", "/*\n*/\n"};
+    auto anyLine = [&] { return std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random); };
+    for (int round = 0; round < 400; ++round) {
+        uint32_t line = anyLine();
+        switch (random() % 3) {
+        case 0:
+            editor->lineState(line);
+            break;
+        case 1: {
+            const char *piece = pieces[random() % std::size(pieces)];
+            editor->gotoPosition(0, int32_t(line), false);
+            ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
+            break;
+        }
+        default: {   // the first characters of a line, its line end perhaps among them
+            char *start = editor->buffer + editor->lineStartOffset(line);
+            editor->deleteRange(start, start + 1 + random() % 4, false);
+        }
+        }
+    }
+    std::vector<uint32_t> lazy;
+    for (uint32_t line = 0; line < editor->lineTable.count; ++line)
+        lazy.push_back(editor->lineState(line));
+    rescanLineStates(*editor);
+    for (uint32_t line = 0; line < editor->lineTable.count; ++line)
+        ASSERT_EQ(lazy[line], editor->lineState(line)) << "line " << line;
+}

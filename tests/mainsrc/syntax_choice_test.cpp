@@ -168,9 +168,9 @@ TEST_F(SyntaxChoiceTest, LoadingAFileChoosesItsHighlightingAndScansWithIt)
     EXPECT_EQ(editor.TabSize, 3u);
     EXPECT_EQ(editor.scanLine, scanLinePascal);
     ASSERT_EQ(editor.lineTable.count, 3u);
-    EXPECT_EQ(editor.lineTable.states[0], 0xB00u);
-    EXPECT_EQ(editor.lineTable.states[1], 0x1400u);
-    EXPECT_EQ(editor.lineTable.states[2], 0x30u);
+    EXPECT_EQ(editor.lineState(0), 0xB00u);
+    EXPECT_EQ(editor.lineState(1), 0x1400u);
+    EXPECT_EQ(editor.lineState(2), 0x30u);
 }
 
 TEST_F(SyntaxChoiceTest, HighlightingKindsRescanOnlyWhenTheScannerChanges)
@@ -178,7 +178,7 @@ TEST_F(SyntaxChoiceTest, HighlightingKindsRescanOnlyWhenTheScannerChanges)
     SyntaxEditor editor;
     editor_test::setText(editor, "/* a\r\nb\r\n");
     EXPECT_EQ(setEditorHighlighting(editor, highlightC, -1), HighlightChange::rescanned);
-    EXPECT_EQ(editor.lineTable.states[1], 0xC2u);
+    EXPECT_EQ(editor.lineState(1), 0xC2u);
     EXPECT_EQ(editor.syntaxIndex, 0);
     EXPECT_EQ(setEditorHighlighting(editor, highlightC, -1), HighlightChange::unchanged);
     EXPECT_EQ(setEditorHighlighting(editor, highlightGeneric, 5), HighlightChange::rescanned);

@@ -5,12 +5,13 @@
 namespace {
 
 std::string moveTo(int x, int y) { return "<" + std::to_string(x) + "," + std::to_string(y) + ">"; }
+std::string erase(int count) { return "{ech" + std::to_string(count) + "}"; }
 
 // A 6x3 terminal whose sequences are readable tags: attribute 0x1E is colours 14 on 4,
 // 0x1F colours 15 on 4, 0x70 reverse, 0x07 the default colours.
 class PainterTest : public testing::Test {
 protected:
-    PainterTest()
+    explicit PainterTest(int width = 6, bool canErase = false) : width(width)
     {
         TTerminalSequences seq;
         seq.resetModes = "{reset}";
@@ -23,6 +24,7 @@ protected:
             seq.background.push_back("{bg" + std::to_string(c) + "}");
         }
         seq.moveTo = &moveTo;
+        seq.eraseCells = canErase ? &erase : nullptr;
         seq.newlineGlitch = false;
         painter.setSequences(seq);
         std::vector<TTerminalPen> pens(256);
@@ -34,16 +36,17 @@ protected:
         for (int ch = 0; ch < 256; ++ch)
             glyphs[size_t(ch)] = std::string(1, char(ch));
         painter.setGlyphs(glyphs);
-        wanted.assign(18, TScreenCell{'.', 0x1E});
-        painter.adopt({6, 3}, wanted);
+        wanted.assign(size_t(width) * 3, TScreenCell{'.', 0x1E});
+        painter.adopt({width, 3}, wanted);
     }
 
     void put(int x, int y, char ch, TColorAttr attr)
     {
-        wanted[size_t(y * 6 + x)] = {uchar(ch), attr};
+        wanted[size_t(y * width + x)] = {uchar(ch), attr};
         painter.markDirty(y, x, x + 1);
     }
 
+    int width;
     TTerminalPainter painter;
     std::vector<TScreenCell> wanted;
 };
@@ -89,6 +92,39 @@ TEST_F(PainterTest, CursorGoesWhereAskedAndTheBottomRightCellIsLeftAlone)
     EXPECT_EQ(painter.paint(wanted, &cursor), "");
     put(5, 1, 'e', 0x1E);   // the last column: where the cursor ends is not known
     EXPECT_EQ(painter.paint(wanted, &cursor), "<5,1>{reset}{fg14}{bg4}e<2,0>");
+}
+
+// A 40x3 terminal that erases in the background colour.
+class ErasingPainterTest : public PainterTest {
+protected:
+    ErasingPainterTest() : PainterTest(40, true) {}
+    void putRun(int x, int y, int count, char ch, TColorAttr attr)
+    {
+        for (int i = 0; i < count; ++i)
+            put(x + i, y, ch, attr);
+    }
+};
+
+TEST_F(ErasingPainterTest, LongRunsOfBlanksAreErasedAndShortOnesWritten)
+{
+    putRun(0, 0, 30, ' ', 0x1E);
+    put(30, 0, 'x', 0x1E);
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,0>{reset}{fg14}{bg4}{ech30}<30,0>x");
+    EXPECT_EQ(painter.paint(wanted, nullptr), "") << "the erased cells are known to show blanks";
+
+    putRun(0, 1, 15, ' ', 0x1F);   // shorter than an erase and the move after it are worth
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,1>{fg15}" + std::string(15, ' '));
+
+    // An erased cell would not show reverse video: such blanks are written.
+    putRun(0, 2, 20, ' ', 0x70);
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,2>{rev}{default}" + std::string(20, ' '));
+}
+
+TEST_F(PainterTest, WithoutAnEraseBlanksAreWritten)
+{
+    for (int x = 0; x < 6; ++x)
+        put(x, 0, ' ', 0x1F);
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,0>{reset}{fg15}{bg4}      ");
 }
 
 } // namespace

@@ -85,6 +85,18 @@ TEST_F(ProgramTerminal, CtrlCStopsALoopingProgramWithSigint)
     EXPECT_EQ(uiSuspended, 0);
 }
 
+TEST_F(ProgramTerminal, EachRunStartsWithTheTerminalModesOfTheFirst)
+{
+    useProgram("bridge_echo");
+    hooks.arguments = {"echo-off"};
+    for (int run = 0; run < 2; ++run) {
+        state.output.clear();
+        RunOrContinue();
+        state.output += TakeProgramOutput();
+        EXPECT_NE(state.output.find("echo=[on]"), std::string::npos) << "run " << run << ": " << state.output;
+    }
+}
+
 TEST_F(ProgramTerminal, OutputWrittenWhileStoppedIsKeptUntilTaken)
 {
     useProgram("bridge_stepper");
