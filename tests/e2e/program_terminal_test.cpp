@@ -272,6 +272,26 @@ TEST_P(SignalEnd, EndsPelixAsAltXDoes)
     EXPECT_EQ(processesWorkingIn(dir.path()), "") << "the program and gdb are ended";
 }
 
+// A terminal that can send no more keys (here: no keyboard at all) ends PELIX as a
+// hang-up does, instead of leaving it waking to look for keys that never come.
+TEST(InputEnd, EndsPelixAsAltXDoes)
+{
+    pelix::test::TempDir dir;
+    int status = -1;
+    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_termsize") + "' '" + dir.path() + "/termsize'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    TmuxSession tmux("sh -c 'exec " + pelix::test::buildDir() + "/pelix ./termsize < /dev/null'", options);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    std::ifstream saved(dir.path() + "/termsize.pxd");
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("PROGRAM: ./termsize"), std::string::npos) << "the session is saved\n" << text.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     States, SignalEnd,
     testing::Values(Ending{"TermWhileStopped", SIGTERM, {{"Ctrl+F9", " 23:1 "}}},
