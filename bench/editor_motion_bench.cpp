@@ -4,27 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
+#include "bench/bench_editor.h"
 #include "mainsrc/editor_commands.h"
-#include "mainsrc/editor_view.h"
 
 namespace {
 
 constexpr size_t textSize = 100u * 1000u * 1000u;
 
-struct EditorDeleter {
-    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
-};
-
 // An 80x25 editor over about 100 MB of C-like lines, outside any window.
 TCEditor &largeEditor()
 {
-    static std::unique_ptr<TCEditor, EditorDeleter> editor = [] {
-        std::unique_ptr<TCEditor, EditorDeleter> e(new TCEditor(TRect(0, 0, 80, 25), nullptr, nullptr, nullptr,
-                                                                 nullptr, false));
+    static BenchEditor editor = [] {
         std::string text;
         text.reserve(textSize + 200);
         char line[128];
@@ -32,10 +24,7 @@ TCEditor &largeEditor()
             int length = std::snprintf(line, sizeof line, "    value_%zu = compute(value_%zu, \"text\");\n", n, n);
             text.append(line, size_t(length));
         }
-        e->setBufSize(uint32_t(text.size()) + 1);
-        std::memcpy(e->buffer, text.data(), text.size());
-        e->setBufferLength(uint32_t(text.size()));
-        return e;
+        return benchEditorHolding(text);
     }();
     return *editor;
 }

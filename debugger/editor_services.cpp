@@ -109,6 +109,9 @@ void InstallEditorServices()
     editorDialog = &answerEditorQuestion;
     // Input lines pull further characters from the word last taken from a source window.
     pipedWordChar = &TCEditor::pipedEditorChar;
+    // ... and copy to and paste from the clipboard editor when there is one.
+    pipedClipboard = {[] { return TCEditor::clipboardEditor != nullptr; }, &TCEditor::copyTextToClipboard,
+                      &TCEditor::clipboardSelectionLine};
     HostOpenFileWindow = &openSourceWindow;
     InstallEditorNotices();
     keyAssignMacroNames = &definedMacros;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "dialogs/item_stack.h"
@@ -65,16 +66,34 @@ TNoCaseStringCollection *collectionOf(const char *const (&words)[N], bool lowerC
     return collection;
 }
 
+struct DestroyObject {
+    void operator()(TObject *object) const { TObject::destroy(object); }
+};
+
+// The language list and the stack its collection refers to; a new set-up replaces them.
+std::unique_ptr<TItemStack> languageStack;
+std::unique_ptr<TNoCaseSOSStringCollection, DestroyObject> languageList;
+
+void replaceReservedWords(TNoCaseStringCollection *&words, TNoCaseStringCollection *replacement)
+{
+    TObject::destroy(words);
+    words = replacement;
+}
+
 } // namespace
 
 void SetupSyntaxHighlighting()
 {
-    auto *languages = new TNoCaseSOSStringCollection(5, 5, new TItemStack);
+    auto stack = std::make_unique<TItemStack>();
+    std::unique_ptr<TNoCaseSOSStringCollection, DestroyObject> languages(
+        new TNoCaseSOSStringCollection(5, 5, stack.get()));
     if (loadSyntaxDefinitions(FindDataFile("syntaxhl.shl"), *languages) != shlLoaded) {
         // The built-in definitions are read from memory: no file is ever written.
         loadSyntaxDefinitionsFromText(defaultSyntaxDefinitionText, "", *languages);
     }
-    cReservedWords = collectionOf(cWords, false);
-    pascalReservedWords = collectionOf(pascalWords, true);
+    languageList = std::move(languages);
+    languageStack = std::move(stack);
+    replaceReservedWords(cReservedWords, collectionOf(cWords, false));
+    replaceReservedWords(pascalReservedWords, collectionOf(pascalWords, true));
     rebuildKeywordTables();
 }

@@ -9,14 +9,14 @@ public:
     explicit TDirList(const char *text) { parse(text); }
 
     // Replaces the items by the directories of text: separated by ';' when the text
-    // holds one (so that a directory may contain blanks), otherwise by blanks. Items
-    // are not trimmed; empty ones between separators are kept, a trailing one is not.
+    // holds one (so that a directory may contain blanks), otherwise by runs of blanks.
+    // Items lose the blanks at both ends; empty items are dropped.
     void parse(const char *text);
     // The items with the separator between them; a new heap string in *holder, also
     // returned.
     char *join(char **holder, const char *separator);
     // The line to edit: joined with blanks, or, when a directory holds a blank, with
-    // ';' (ending in ';' when there is only one), so that parse gives the same items back.
+    // "; " (ending in ';' when there is only one), so that parse gives the same items back.
     char *joinForEditing(char **holder);
 
     static TStreamable *build();

@@ -45,21 +45,13 @@ void freeRecord(WindowRecord *record)
 
 void TWindowRecords::freeItem(void *item) { freeRecord(static_cast<WindowRecord *>(item)); }
 
-// Lives hidden inside a recorded window, so that a window destroyed without a close
-// command (its owner goes, the program ends) drops its record too.
-class TRecordGuard : public TView {
-public:
-    explicit TRecordGuard(TWindow *aWindow) : TView(TRect(0, 0, 0, 0)), window(aWindow) { hide(); }
-    void shutDown() override
-    {
-        if (WindowRecord *record = FindWindowRecord(window))
-            WindowClosed(record->window, 0);
-        TView::shutDown();
-    }
-
-private:
-    TWindow *window;
-};
+// A recorded window destroyed without a close command (its owner goes, the program
+// ends) drops its record too.
+void forgetShutDownWindow(TView *view)
+{
+    if (WindowRecord *record = FindWindowRecord(view))
+        WindowClosed(record->window, 0);
+}
 
 void ensureCapacity(size_t count)
 {
@@ -114,8 +106,10 @@ void takeTitle(WindowRecord *record)
 
 void startBookkeeping()
 {
-    if (openWindows == nullptr)
+    if (openWindows == nullptr) {
         openWindows = new TWindowRecords;
+        TView::addShutDownWatcher(&forgetShutDownWindow);
+    }
     if (closeWatcher == nullptr) {
         TDeskTop *desk = TProgram::deskTop;
         TRect corner = desk->getExtent();
@@ -153,7 +147,6 @@ void InsertWindow(TWindow *window, TWindow **ownerVariable, int insertBehind, in
     record->reopenable = uchar(reopenable);
     record->kind = uchar(kind);
     openWindows->insert(record);
-    window->insertBefore(new TRecordGuard(window), nullptr);
 
     TDeskTop *desk = TProgram::deskTop;
     if (insertBehind && desk->last)

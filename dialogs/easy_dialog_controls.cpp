@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "dialogs/piped_input_line.h"
+#include "dialogs/sos_list_boxes.h"
 #include "dialogs/stringable_list.h"
-#include "tvision/button.h"
+#include "tvision/button_ref.h"
 #include "tvision/check_boxes.h"
 #include "tvision/dialog.h"
 #include "tvision/history.h"
@@ -203,13 +204,30 @@ TSInputLinePiped::TSInputLinePiped(int maxLen, int aWidth, ushort historyId, uin
 TSButton::TSButton(const char *title, ushort command, uchar buttonFlags)
 {
     const char *shown = TTranslation::translate(title);
-    width = cstrlen(shown) + 3;
+    take(new TButton(TRect(0, 0, cstrlen(shown) + 4, 2), shown, command, buttonFlags), shown);
+}
+
+TSButton::TSButton(const char *title, ushort command, uchar buttonFlags, TButtonCallBack callBack, void *data)
+    : TSButton(title, command, buttonFlags)
+{
+    static_cast<TButton *>(view)->setCallBack(callBack, data);
+}
+
+void TSButton::take(TButton *button, const char *shownTitle)
+{
+    width = cstrlen(shownTitle) + 3;
     height = 2;
-    view = new TButton(TRect(0, 0, width + 1, 2), shown, command, buttonFlags);
+    view = button;
     view->growMode = gfGrowAll;
 }
 
 void TSButton::insert(TDialog *dialog) { place(dialog, view, x - 1, y, width + 1, height); }
+
+TSButtonRef::TSButtonRef(const char *title, ushort command, uchar buttonFlags)
+{
+    const char *shown = TTranslation::translate(title);
+    take(new TButtonRef(TRect(0, 0, cstrlen(shown) + 4, 2), shown, command, buttonFlags), shown);
+}
 
 // ---- Lists
 
@@ -256,6 +274,11 @@ void TSListBox::setGrowMode(uchar mode)
 
 TSSortedListBox::TSSortedListBox(int aWidth, int aHeight, unsigned scrollBars, int columns, int hRange)
     : TSListBox(aWidth, aHeight, scrollBars, columns, hRange, makeCenteredList<TSortedListBox>)
+{
+}
+
+TSSOSSortedListBox::TSSOSSortedListBox(int aWidth, int aHeight, unsigned scrollBars, int columns, int hRange)
+    : TSListBox(aWidth, aHeight, scrollBars, columns, hRange, makeCenteredList<TSOSSortedListBox>)
 {
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dialogs/easy_dialog.h"
+#include "tvision/button.h"
 
 class TInputLine;
 class THistory;
@@ -45,10 +46,23 @@ public:
 };
 
 // A button: title length + 3 wide, 2 high, moving with the dialog's lower right corner.
+// With a callback the button calls it when pressed instead of sending its command.
 class TSButton : public TSView {
 public:
     TSButton(const char *title, ushort command, uchar buttonFlags = 0);
+    TSButton(const char *title, ushort command, uchar buttonFlags, TButtonCallBack callBack, void *data = nullptr);
     void insert(TDialog *dialog) override;
+
+protected:
+    // Sizes the object for the (translated) title and takes the button as its view.
+    void take(TButton *button, const char *shownTitle);
+    TSButton() = default;
+};
+
+// The same with a TButtonRef: the translated title is shown in place, not copied.
+class TSButtonRef : public TSButton {
+public:
+    TSButtonRef(const char *title, ushort command, uchar buttonFlags = 0);
 };
 
 // Scroll bars of a list object.
@@ -74,6 +88,12 @@ public:
 class TSSortedListBox : public TSListBox {
 public:
     TSSortedListBox(int width, int height, unsigned scrollBars, int columns = 1, int hRange = 0);
+};
+
+// A TSOSSortedListBox: its incremental search starts afresh whenever its data is set.
+class TSSOSSortedListBox : public TSListBox {
+public:
+    TSSOSSortedListBox(int width, int height, unsigned scrollBars, int columns = 1, int hRange = 0);
 };
 
 class TSStringableListBox : public TSListBox {

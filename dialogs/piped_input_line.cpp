@@ -1,15 +1,26 @@
 #include "dialogs/piped_input_line.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 int noWordTaken(uint32_t) { return -1; }
+bool noClipboard() { return false; }
+void insertNowhere(const char *, uint32_t) {}
+uint32_t emptySelection(char *destination, uint32_t maximum)
+{
+    if (maximum > 0)
+        *destination = '\0';
+    return 0;
+}
 } // namespace
 
 int (*pipedWordChar)(uint32_t n) = noWordTaken;
+PipedClipboard pipedClipboard = {noClipboard, insertNowhere, emptySelection};
 
 TInputLinePiped::TInputLinePiped(const TRect &bounds, int aMaxLen, uint32_t flags)
-    : TInputLine(bounds, aMaxLen), pipeFlags(flags | pfNoCopy | pfNoPaste)
+    : TInputLine(bounds, aMaxLen), pipeFlags(pipedClipboard.exists() ? flags : flags | pfNoCopy | pfNoPaste)
 {
 }
 
@@ -76,10 +87,29 @@ void TInputLinePiped::setState(ushort aState, bool enable)
     setCmdState(copy, enable && !(pipeFlags & pfNoCopy));
 }
 
-// There is no clipboard editor in this program and the library offers no clipboard
-// of the operating system: the four operations find their paths switched off.
-void TInputLinePiped::copyToClipboard() {}
-void TInputLinePiped::pasteFromClipboard() {}
+void TInputLinePiped::copyToClipboard()
+{
+    // The clipboard editor may have gone since the line was made.
+    if ((pipeFlags & pfNoCopy) || !pipedClipboard.exists() || !*data)
+        return;
+    pipedClipboard.insert(data, uint32_t(std::strlen(data)));
+}
+
+void TInputLinePiped::pasteFromClipboard()
+{
+    if ((pipeFlags & pfNoPaste) || !pipedClipboard.exists())
+        return;
+    std::vector<char> line(size_t(maxLen) + 1);
+    const uint32_t length = pipedClipboard.selectionLine(line.data(), uint32_t(line.size()));
+    for (uint32_t i = 0; i < length; ++i) {
+        insertChar(line[i]);
+        selStart = selEnd = 0;
+    }
+    firstPos = std::max(std::min(firstPos, curPos), curPos - size.x + 2);
+    drawView();
+}
+
+// This platform offers no clipboard of the operating system (level 0).
 void TInputLinePiped::copyToOSClipboard() {}
 void TInputLinePiped::pasteFromOSClipboard() {}
 

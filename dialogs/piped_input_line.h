@@ -24,17 +24,33 @@ constexpr uint32_t pfNoPaste = 4;
 // lookup is installed here by the program; until then nothing can be pulled.
 extern int (*pipedWordChar)(uint32_t n);
 
+// The editor that serves as clipboard, as the line sees it. The program installs the
+// editor's side; until then there is no clipboard editor.
+struct PipedClipboard {
+    // Whether a clipboard editor exists now.
+    bool (*exists)();
+    // Adds the text to the clipboard editor, as a copy from an editor does.
+    void (*insert)(const char *text, uint32_t length);
+    // The first line of the clipboard editor's selection: at most maximum - 1 bytes,
+    // NUL-ended; the number of bytes.
+    uint32_t (*selectionLine)(char *destination, uint32_t maximum);
+};
+extern PipedClipboard pipedClipboard;
+
 class TInputLinePiped : public TInputLine {
 public:
-    // No clipboard exists in this program, so copying and pasting are always off.
+    // Copying and pasting are switched off when no clipboard editor exists now.
     TInputLinePiped(const TRect &bounds, int aMaxLen, uint32_t flags);
 
     void handleEvent(TEvent &event) override;
     void setState(ushort aState, bool enable) override;
 
     virtual int getEditorChar(uint32_t n);
+    // The whole text into the clipboard editor.
     virtual void copyToClipboard();
+    // Types the first line of the clipboard editor's selection into the line.
     virtual void pasteFromClipboard();
+    // The operating system's clipboard; this platform has none, so they do nothing.
     virtual void copyToOSClipboard();
     virtual void pasteFromOSClipboard();
 

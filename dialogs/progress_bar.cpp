@@ -4,9 +4,63 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tvision/pstream.h"
+
 TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
-    : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3)
+    : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3),
+      percentPerCell(size.x > 0 ? 100.0 / size.x : 100.0)
 {
+    fillBarText();
+}
+
+TProgressBar::~TProgressBar() { delete[] barText; }
+
+// ---- streaming ----
+
+const char *const TProgressBar::name = "TProgressBar";
+
+TProgressBar::TProgressBar(StreamableInit)
+    : TView(streamableInit), fillChar(0), total(0), textColumn(0), percentPerCell(0)
+{
+}
+
+TStreamable *TProgressBar::build() { return new TProgressBar(streamableInit); }
+
+void TProgressBar::write(opstream &os)
+{
+    TView::write(os);
+    os.writeString(barText);
+    os.writeByte(uchar(fillChar));
+    for (uint32_t value : {total, current, uint32_t(0), percentage, filledCells, uint32_t(textColumn)})
+        os.writeLong(value);
+    os << percentPerCell;
+}
+
+void *TProgressBar::read(ipstream &is)
+{
+    TView::read(is);
+    delete[] barText;
+    barText = is.readString();
+    fillChar = char(is.readByte());
+    total = is.readLong();
+    current = is.readLong();
+    reserved = int32_t(is.readLong());
+    percentage = is.readLong();
+    filledCells = is.readLong();
+    textColumn = int32_t(is.readLong());
+    is >> percentPerCell;
+    return this;
+}
+
+const TStreamableClass RProgressBar(TProgressBar::name, &TProgressBar::build);
+
+void TProgressBar::fillBarText()
+{
+    delete[] barText;
+    size_t width = size_t(std::max(size.x, 0));
+    barText = new char[width + 1];
+    std::memset(barText, fillChar, width);
+    barText[width] = '\0';
 }
 
 uint32_t TProgressBar::percentageOf(uint32_t value) const
@@ -32,6 +86,7 @@ void TProgressBar::setTotal(uint32_t aTotal)
 {
     uint32_t previous = total;
     total = aTotal;
+    fillBarText();
     current = percentage = filledCells = 0;
     if (previous != 0)
         drawView();

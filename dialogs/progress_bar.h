@@ -9,6 +9,9 @@
 class TProgressBar : public TView {
 public:
     TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar);
+    ~TProgressBar() override;
+    TProgressBar(const TProgressBar &) = delete;
+    TProgressBar &operator=(const TProgressBar &) = delete;
 
     void draw() override;
     TPalette &getPalette() const override;
@@ -25,9 +28,24 @@ public:
     uint32_t filledCells = 0;
     // Where the percentage text starts.
     int textColumn;
+    // The bar's width in fill characters (new[]), kept for streams.
+    char *barText = nullptr;
+    // Carried in streams only; written as 0.
+    int32_t reserved = 0;
+    double percentPerCell;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TProgressBar(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 
 private:
     uint32_t percentageOf(uint32_t value) const;
+    void fillBarText();
 };
 
 // A static text whose text can be replaced in place, up to the length it was built with.

@@ -69,11 +69,13 @@ TPalette &TInputScanKey::getPalette() const
 
 void TInputScanKey::write(opstream &os)
 {
+    TView::write(os);
     os << scanCode << charCode;
 }
 
 void *TInputScanKey::read(ipstream &is)
 {
+    TView::read(is);
     is >> scanCode >> charCode;
     return this;
 }

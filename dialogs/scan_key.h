@@ -1,10 +1,9 @@
 #pragma once
 // A one-line view that captures the next key pressed while it has the focus (Tab and
 // Esc included) and shows its scan code and character code.
-#include "tvision/streamable.h"
 #include "tvision/view.h"
 
-class TInputScanKey : public TView, public TStreamable {
+class TInputScanKey : public TView {
 public:
     explicit TInputScanKey(const TPoint &origin);
 

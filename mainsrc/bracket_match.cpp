@@ -3,12 +3,14 @@
 // With highlighting on, a bracket pairs only with brackets of its own context (code,
 // string, character constant or comment).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "mainsrc/char_classes.h"
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_view.h"
+#include "mainsrc/line_scanners.h"
 #include "tvision/translation.h"
 
 namespace {
@@ -36,52 +38,79 @@ bool isOpening(char c) { return c == '(' || c == '[' || c == '{'; }
 
 void TCEditor::forgetMatchPairCheck() { lastChecked = CheckedPosition(); }
 
-uint32_t TCEditor::contextAt(const char *p, uint32_t line, const char *lineStart) const
+void TCEditor::contextsOf(const std::vector<const char *> &places, uint32_t line, const char *lineStart,
+                          std::vector<uint32_t> &contexts) const
 {
-    if (highlightKind == 0)
-        return 0;
+    contexts.assign(places.size(), 0);
+    if (highlightKind == 0 || places.empty())
+        return;
     uint32_t state = line > 0 ? lineState(line - 1) : 0;
-    uint32_t summary = 0;
-    scanLine(lineStart, p, state, &summary);
-    return summary;
+    LineProbes probes(places.data(), places.size(), contexts.data());
+    probeLine(scanLine, lineStart, buffer + bufLen, state, probes);
 }
 
 uint32_t TCEditor::pairContext(uint32_t offset) const
 {
     uint32_t column;
     uint32_t line = lineOfOffset(offset, &column);
-    return contextAt(buffer + offset, line, buffer + offset - column);
+    std::vector<uint32_t> context;
+    contextsOf({buffer + offset}, line, buffer + offset - column, context);
+    return context[0];
 }
 
 int64_t TCEditor::searchPartner(char nest, char target, const char *from, bool forward, uint32_t context,
                                 int32_t &column, int32_t &line)
 {
+    if (bufLen == 0 || lineTable.count == 0)
+        return -1;
     uint32_t lineColumn;
     uint32_t n = lineOfOffset(uint32_t(from - buffer), &lineColumn);
     const char *lineStart = from - lineColumn;
+    const char *const textEnd = buffer + bufLen;
+    std::vector<const char *> candidates;
+    std::vector<uint32_t> contexts;
     int depth = 1;
-    const int64_t step = forward ? 1 : -1;
-    for (int64_t i = (from - buffer) + (forward ? 0 : -1); forward ? i < int64_t(bufLen) : i >= 0; i += step) {
-        const char *p = buffer + i;
-        const char c = *p;
-        if (c == '\n') {
-            if (forward) {
-                ++n;
-                lineStart = p + 1;
-            } else {
-                lineStart -= lineTable.lengths[--n];
-            }
-        } else if ((c == nest || c == target) && contextAt(p, n, lineStart) == context) {
-            if (c == nest) {
-                ++depth;
-            } else if (--depth == 0) {
-                column = int32_t(columnsOf(lineStart, p));
-                line = int32_t(n);
-                return p - buffer;
+    for (;;) {
+        const char *lineEnd = std::min(lineStart + lineTable.lengths[n], textEnd);
+        // Forward, the brackets of a line are taken in growing batches, so that a
+        // partner close by costs no pass over the whole line; each pass only reads
+        // the line up to its last bracket. Backward, one pass finds them all.
+        const char *p = forward ? std::max(from, lineStart) : lineStart;
+        const char *const last = forward ? lineEnd : std::min(from, lineEnd);
+        size_t batch = forward ? 16 : SIZE_MAX;
+        while (p < last) {
+            candidates.clear();
+            for (; p < last && candidates.size() < batch; ++p)
+                if (*p == nest || *p == target)
+                    candidates.push_back(p);
+            if (forward)
+                batch *= 2;
+            contextsOf(candidates, n, lineStart, contexts);
+            for (size_t k = 0; k < candidates.size(); ++k) {
+                const size_t i = forward ? k : candidates.size() - 1 - k;
+                if (contexts[i] != context)
+                    continue;
+                const char *bracket = candidates[i];
+                if (*bracket == nest) {
+                    ++depth;
+                } else if (--depth == 0) {
+                    column = int32_t(columnsOf(lineStart, bracket));
+                    line = int32_t(n);
+                    return bracket - buffer;
+                }
             }
         }
+        if (forward) {
+            if (lineEnd >= textEnd || n + 1 >= lineTable.count)
+                return -1;
+            lineStart = lineEnd;
+            ++n;
+        } else {
+            if (n == 0)
+                return -1;
+            lineStart -= lineTable.lengths[--n];
+        }
     }
-    return -1;
 }
 
 int64_t TCEditor::findCloseForward(char open, char close, int32_t &column, int32_t &line, const char *start)

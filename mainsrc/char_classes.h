@@ -16,6 +16,16 @@ extern const uchar *const charClassTable;
 
 inline bool isWordChar(uchar c) { return charClassTable[c] & chWord; }
 
+// A blank: a space or a tab, what indentation and the gaps between words are made of.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Space within a line: a blank, or a CR, form feed or vertical tab; what a line
+// scanner passes over before the first character that counts.
+inline bool isLineSpace(char c) { return isBlank(c) || c == '\r' || c == '\f' || c == '\v'; }
+
+// White space, line feeds included, the same whatever the C locale.
+inline bool isWhiteSpace(char c) { return isLineSpace(c) || c == '\n'; }
+
 // One of the brackets the editor pairs: ( ) [ ] { }.
 inline bool isPairBracket(char c)
 {

@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/default_options.h"
 
 #include "mainsrc/syntax_definitions.h"
@@ -56,7 +57,7 @@ const char *valueAfterEquals(const char *text)
     if (equals == nullptr)
         return nullptr;
     ++equals;
-    while (*equals == ' ' || *equals == '\t')
+    while (isBlank(*equals))
         ++equals;
     return equals;
 }
@@ -165,7 +166,7 @@ std::vector<int> parseColMarkers(const char *text)
     std::vector<int> columns;
     const char *p = text;
     for (;;) {
-        while (std::isspace(static_cast<unsigned char>(*p)))
+        while (isWhiteSpace(*p))
             ++p;
         if (!std::isdigit(static_cast<unsigned char>(*p)))
             break;

@@ -16,4 +16,14 @@ public:
     const char *getTitle(short maxSize) override;
 
     TCEditor *editor = nullptr;
+
+    // Streaming (editor_streaming.cpp): the window's fields and the editor as a subview.
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TCEditWindow(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

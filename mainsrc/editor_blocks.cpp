@@ -10,13 +10,10 @@
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_view.h"
+#include "platform/regular_file.h"
 #include "tvision/cp437.h"
 
 namespace {
-
-constexpr int qRectangleTooHigh = 27, qWriteBlock = 20, qReadBlock = 21, qOverwriteFile = 24,
-              qOverwriteOther = 23, qWriteError = 2;
-constexpr unsigned answerCancel = 11, answerYes = 12;
 
 // The names last asked for by the block read and write commands.
 char readBlockName[512] = "*";
@@ -161,7 +158,7 @@ void TCEditor::moveBlock()
 
 void TCEditor::readBlock()
 {
-    if (readOnly || editorDialog(qReadBlock, readBlockName) == answerCancel)
+    if (readOnly || editorDialog(edReadBlock, readBlockName) == answerCancel)
         return;
     TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
     if (source->isValid) {
@@ -177,20 +174,20 @@ void TCEditor::readBlock()
 
 bool TCEditor::writeBlock()
 {
-    if (blockStart >= blockEnd || selHidden || editorDialog(qWriteBlock, writeBlockName) == answerCancel)
+    if (blockStart >= blockEnd || selHidden || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
         return false;
     commitEditLine();
     struct stat status;
     if (::stat(writeBlockName, &status) == 0 &&
-        editorDialog(S_ISREG(status.st_mode) ? qOverwriteFile : qOverwriteOther, writeBlockName) != answerYes)
+        editorDialog(S_ISREG(status.st_mode) ? edOverwriteFile : edOverwrite, writeBlockName) != answerYes)
         return false;
-    FILE *file = std::fopen(writeBlockName, "wb");
+    FILE *file = CreateRegularStream(writeBlockName);  // a FIFO or device is refused
     const size_t length = blockEnd - blockStart;
     bool written = file && std::fwrite(buffer + blockStart, 1, length, file) == length;
     if (file)
         written = std::fclose(file) == 0 && written;
     if (!written)
-        editorDialog(qWriteError, writeBlockName);
+        editorDialog(edWriteError, writeBlockName);
     return written;
 }
 
@@ -294,7 +291,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
     const RectHeader header = headerOf(copy);
     const uint32_t width = widthOf(header), rows = rowsOf(header);
     if (uint32_t(line) + rows - 1 > lastLine) {
-        editorDialog(qRectangleTooHigh);
+        editorDialog(edRectangleTooHigh);
         return;
     }
     if (record)
@@ -427,7 +424,7 @@ void TCEditor::runBlockCommand(ushort command)
                 deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
                 pasteRectangle(rectCopy, x, y, true);
             } else {
-                editorDialog(qRectangleTooHigh);
+                editorDialog(edRectangleTooHigh);
             }
         }
         updateRectCommands();

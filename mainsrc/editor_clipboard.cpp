@@ -1,5 +1,6 @@
 // The clipboards: the clipboard editor, the clipboard file and the operating system's
 // clipboard (none on this platform).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,9 +10,9 @@
 #include "mainsrc/editor_file_utils.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_view.h"
+#include "platform/regular_file.h"
 
 namespace {
-constexpr int qWriteError = 2, qCannotCreate = 3;
 constexpr int32_t lastPasteColumn = 29998;
 const char *const noOsClipboard = "Sorry but no OS specific clipboard is available";
 
@@ -48,6 +49,24 @@ uint32_t TCEditor::selectionText(char *destination, uint32_t maximum) const
         }
     destination[n] = 0;
     return n;
+}
+
+void TCEditor::copyTextToClipboard(const char *text, uint32_t length)
+{
+    TCEditor *clipboard = clipboardEditor;
+    if (!clipboard || length == 0)
+        return;
+    clipboard->commitEditLine();
+    clipboard->insertText(text, 0, length, clipboard->undoEnabled, true, false);
+}
+
+uint32_t TCEditor::clipboardSelectionLine(char *destination, uint32_t maximum)
+{
+    if (clipboardEditor)
+        return clipboardEditor->selectionText(destination, maximum);
+    if (maximum > 0)
+        *destination = '\0';
+    return 0;
 }
 
 bool TCEditor::clipCopy()
@@ -107,16 +126,16 @@ bool TCEditor::copyClipFile()
         return false;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    FILE *file = std::fopen(name.c_str(), "wb");
+    FILE *file = CreateRegularStream(name.c_str());
     bool written = false;
     if (!file) {
-        editorDialog(qCannotCreate, name.c_str());
+        editorDialog(edCannotCreate, name.c_str());
     } else {
         const size_t length = blockEnd - blockStart;
         written = std::fwrite(buffer + blockStart, 1, length, file) == length;
         written = std::fclose(file) == 0 && written;
         if (!written)
-            editorDialog(qWriteError, name.c_str());
+            editorDialog(edWriteError, name.c_str());
     }
     selecting = false;
     return written;
@@ -128,9 +147,10 @@ void TCEditor::pasteClipFile()
         return;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    if (!IsRegularFile(name.c_str()))
-        return;
-    FILE *file = std::fopen(name.c_str(), "rb");
+    bool notRegular = false;
+    FILE *file = OpenRegularStream(name.c_str(), &notRegular);
+    if (!file && (notRegular || errno == ENOENT))
+        return;  // no clipboard file yet, or something that is none
     std::string text;
     bool read = file != nullptr;
     if (file) {

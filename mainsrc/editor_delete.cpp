@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_syntax.h"
 #include "mainsrc/editor_text_changes.h"
@@ -9,7 +10,6 @@
 #include "tvision/collection.h"
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo)

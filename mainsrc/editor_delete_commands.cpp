@@ -90,7 +90,7 @@ void TCEditor::deleteWordRight()
             ++q;
     else if (*q != ' ' && *q != '\t')
         ++q;
-    while (q < end && (*q == ' ' || *q == '\t'))
+    while (q < end && isBlank(*q))
         ++q;
     keepingCursor(*this, [&] { deleteRange(p, q, undoEnabled); });
 }
@@ -108,7 +108,7 @@ void TCEditor::deleteWordLeft()
         return;
     }
     char *q = p;
-    while (q > curLineStart && (q[-1] == ' ' || q[-1] == '\t'))
+    while (q > curLineStart && isBlank(q[-1]))
         --q;
     if (q > curLineStart && isWord(q[-1]))
         while (q > curLineStart && isWord(q[-1]))
@@ -203,7 +203,7 @@ void TCEditor::smartIndentLine(bool unindent)
             target += UseIndentSize ? IndentSize : TabSize;
     }
     char *start = curLineStart, *p = start;
-    while (p < cursorLineEnd() && (*p == ' ' || *p == '\t'))
+    while (p < cursorLineEnd() && isBlank(*p))
         ++p;
     const uint32_t current = columnsOf(start, p);
     if (current == target)

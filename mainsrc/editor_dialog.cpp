@@ -1,5 +1,5 @@
 #include "mainsrc/editor_dialog.h"
 
-unsigned defaultEditorDialog(int, ...) { return 11; /* cmCancel */ }
+unsigned defaultEditorDialog(int, ...) { return answerCancel; }
 
 TEditorDialog editorDialog = defaultEditorDialog;

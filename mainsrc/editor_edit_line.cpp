@@ -2,13 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/editor_text.h"
 
 namespace {
-constexpr unsigned answerYes = 12; // cmYes
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 // ---- column conversions on the cursor line -------------------------------------------

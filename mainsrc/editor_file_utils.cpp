@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 
 std::vector<std::string> sessionBackups;
 
@@ -91,10 +92,10 @@ std::string ReplaceFromSubstring(const std::string &name, const std::string &rep
 
 bool CopyFile(const char *source, const char *destination)
 {
-    FILE *in = std::fopen(source, "rb");
+    FILE *in = OpenRegularStream(source);
     if (!in)
         return false;
-    FILE *out = std::fopen(destination, "wb");
+    FILE *out = CreateRegularStream(destination);
     if (!out) {
         std::fclose(in);
         return false;

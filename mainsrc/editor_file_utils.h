@@ -25,6 +25,7 @@ std::string AddTildeToExtension(const std::string &name, const std::string &text
 // Replaces the last component's text from `marker` on, or appends the replacement.
 std::string ReplaceFromSubstring(const std::string &name, const std::string &replacement,
                                  const std::string &marker);
+// Copies a regular file to another name (made or emptied; only a regular file is written).
 bool CopyFile(const char *source, const char *destination);
 // The host's data-file lookup.
 const char *FindEditorDataFile(const char *name);

@@ -109,7 +109,7 @@ void globalOptionsDialog()
 {
     GlobalOptionsRecord record;
     fillGlobalOptions(record);
-    if (TCEditor::editorDialog(15, &record) == 0)
+    if (TCEditor::editorDialog(edGlobalOptions, &record) == 0)
         return;
     storeGlobalOptions(record);
     if (tabsNeedAttention(record.options))

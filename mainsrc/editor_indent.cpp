@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int qArbitraryIndent = 32;
-constexpr unsigned answerOK = 10;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A line of the text: its start and its end before the line end.
@@ -455,7 +451,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
 void TCEditor::arbitraryIndent()
 {
     char text[256] = {};
-    if (editorDialog(qArbitraryIndent, text) != answerOK)
+    if (editorDialog(edArbitraryIndent, text) != answerOK)
         return;
     text[250] = 0;
     if (text[0])

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_syntax.h"
 #include "mainsrc/editor_text_changes.h"
@@ -15,7 +16,6 @@ TCEditor *TCEditor::clipboardEditor = nullptr;
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The column reached from `column` over [p, end): tabs go to the next stop, CR stays.
 uint32_t advanceColumns(uint32_t column, const char *p, const char *end, uint32_t tabSize)

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr unsigned answerYes = 12; // cmYes
-
 // Keeps the busy indicator on for a scope.
 class BusyIndicator {
 public:

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int edLocalOptions = 13;
 constexpr int hostTabsWithoutFill = 6;
 
 } // namespace

@@ -179,7 +179,7 @@ bool TCEditor::moveToFirstNonBlank()
     const char *p = inEdit ? editLine : curLineStart;
     const char *end = inEdit ? editLine + std::strlen(editLine) : buffer + bufLen;
     const char *q = p;
-    while (q < end && (*q == ' ' || *q == '\t'))
+    while (q < end && isBlank(*q))
         ++q;
     if (q >= end || isLineEnd(*q) || *q == 0)
         return false;
@@ -500,7 +500,7 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
         return true;
     case cmcGotoEditorLine: {
         int line = cursorY + 1;
-        if (editorDialog(12, &line)) {
+        if (editorDialog(edGotoLine, &line)) {
             gotoLine(line, false);
             centre = true;
         }

@@ -5,11 +5,6 @@
 
 class TCEditor;
 
-enum : int {
-    edJumpToFunction = 16,  // int *line (out), text, length, word, file name, syntax name
-    edJumpToPrototype = 31, // the same
-};
-
 // The name of the editor's syntax definition, null without one.
 const char *editorSyntaxName(const TCEditor &editor);
 // Shows the name of the function holding the cursor line in the status line; false

@@ -110,14 +110,13 @@ uint32_t convertOldOptions(uint32_t bits, unsigned version)
 
 } // namespace
 
-void writeEditor(opstream &os, TCEditor &editor)
+void writeEditor(opstream &os, TCEditor &editor) { editor.writeRecord(os); }
+
+bool readEditor(ipstream &is, TCEditor &editor) { return editor.readRecord(is); }
+
+void writeEditorState(opstream &os, TCEditor &editor)
 {
     editor.commitEditLine();
-    os.writeLong(editorStreamVersion);
-    // The scroll bars and the indicator: the views of this library are not written
-    // to streams, so the window that reads the editor links its own.
-    for (int i = 0; i < 3; ++i)
-        os.writeObjectPointer(nullptr);
     os.writeLong(editor.bufSize);
     os.writeLong(editor.undoEnabled ? 1 : 0);
     os.writeString(editor.fileName);
@@ -143,25 +142,8 @@ void writeEditor(opstream &os, TCEditor &editor)
     os.writeByte(editor.readOnly);
 }
 
-bool readEditor(ipstream &is, TCEditor &editor)
+bool readEditorState(ipstream &is, TCEditor &editor, unsigned version)
 {
-    const unsigned version = is.readLong();
-    for (int i = 0; i < 3; ++i) {
-        bool built = false;
-        TStreamable *reference = is.readObjectPointer(&built);
-        // No view of this library comes from a stream: whatever was built goes, a
-        // collection with its items.
-        if (!built)
-            continue;
-        if (auto *object = dynamic_cast<TObject *>(reference))
-            TObject::destroy(object);
-        else
-            delete reference;
-    }
-    // Below 0x421 the indicator was a plain view; either way none is streamed here.
-    if (editor.indicator)
-        editor.indicator->editor = &editor;
-
     is.readLong(); // the buffer size the editor had
     editor.undoEnabled = is.readLong() != 0;
     if (is.fail())

@@ -24,7 +24,13 @@ int *colMarkersFromText(const char *text);
 // The version the editor record is written with.
 constexpr unsigned editorStreamVersion = 0x504;
 
+// The editor's record after its view fields: the version, its scroll bars and
+// indicator as references to its peers, then its state.
 void writeEditor(opstream &os, TCEditor &editor);
 // Fills an editor from a record of any earlier version and loads its file. False
 // when the stream was damaged (its state tells how) or the buffer could not be had.
 bool readEditor(ipstream &is, TCEditor &editor);
+
+// The state part of the record: everything after the references.
+void writeEditorState(opstream &os, TCEditor &editor);
+bool readEditorState(ipstream &is, TCEditor &editor, unsigned version);

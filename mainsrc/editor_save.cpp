@@ -30,17 +30,6 @@ constexpr uint32_t efMakeBackups = 0x1000, efKeepLfOnly = 0x2000, efTildeBackups
                    efHideBackups = 0x10000, efOfferClearReadOnly = 0x20000;
 constexpr const char *backupExtension = ".bkp";
 
-// Question numbers of saving.
-enum : int {
-    qWriteError = 2,
-    qCannotCreate = 3,
-    qSaveAs = 6,
-    qCannotKeepTime = 17,
-    qOverwrite = 23,
-    qBackupFailed = 25,
-    qSaveCompressed = 33,
-};
-constexpr unsigned answerYes = 12, answerNo = 13, answerCancel = 11;
 
 // Writes the text, as one block or line by line with LF-only line ends.
 bool writeText(CompressedWriter &out, const EditorText &editor, bool lfOnly)
@@ -83,14 +72,14 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     if (!replacement.targetIsRegularOrMissing()) {
         // A directory, device or pipe of that name: the text cannot go there, and
         // renaming over it would destroy it.
-        editorDialog(qCannotCreate, name.c_str());
+        editorDialog(edCannotCreate, name.c_str());
         return false;
     }
     std::string backupName;
     if ((editorFlags & efMakeBackups) && exists) {
         backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(target) : ReplaceExtension(target, backupExtension);
         if (backupName == target) {
-            if (editorDialog(qBackupFailed, name.c_str()) != answerYes)
+            if (editorDialog(edBackupFailed, name.c_str()) != answerYes)
                 return false;
             backupName.clear();
         }
@@ -113,7 +102,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     // False when there is no backup and the user does not want to go on without one.
     auto keepBackup = [&](bool made) {
         if (!made)
-            return editorDialog(qBackupFailed, name.c_str()) == answerYes;
+            return editorDialog(edBackupFailed, name.c_str()) == answerYes;
         if (editorFlags & efHideBackups)
             HideFile(backupName.c_str());
         RememberBackup(backupName.c_str());
@@ -127,14 +116,14 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     const std::string &written = inPlace ? target : replacement.temporary();
     CompressedWriter out;
     if (!out.open(written.c_str(), int(compression))) {
-        editorDialog(qCannotCreate, name.c_str());
+        editorDialog(edCannotCreate, name.c_str());
         return false;
     }
     commitEditLine();
     const bool textWritten = writeText(out, *this, writeLfOnly);
     const bool closed = out.close();
     if (!textWritten || !closed || !out.ok()) {
-        editorDialog(qWriteError, name.c_str());
+        editorDialog(edWriteError, name.c_str());
         return false;
     }
 
@@ -147,7 +136,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
         // Put the old file back where it was.
         if (backupMade)
             ::rename(backupName.c_str(), target.c_str());
-        editorDialog(qWriteError, name.c_str());
+        editorDialog(edWriteError, name.c_str());
         return false;
     }
 
@@ -196,14 +185,14 @@ bool TCEditor::saveAs(bool lfOnlyRequest, bool forceCrLf)
             fileName[0] = 0;
         return false;
     };
-    if (editorDialog(qSaveAs, fileName) == answerCancel || !fileName[0])
+    if (editorDialog(edSaveAs, fileName) == answerCancel || !fileName[0])
         return giveUp();
     if (IsRegularFile(fileName)) {
         const bool sameName = oldName == fileName && (lfOnlyRequest || forceCrLf);
-        if (editorDialog(qOverwrite, fileName, int(sameName)) != answerYes)
+        if (editorDialog(edOverwrite, fileName, int(sameName)) != answerYes)
             return giveUp();
     }
-    if (compression != ckPlain && editorDialog(qSaveCompressed, fileName) == answerNo)
+    if (compression != ckPlain && editorDialog(edSaveCompressed, fileName) == answerNo)
         compression = ckPlain;
     if (!saveFile(lfOnlyRequest, forceCrLf, false))
         return giveUp();
@@ -229,6 +218,6 @@ bool TCEditor::saveSameTime()
         return false;
     if (fileName[0] && fileTime)
         return saveFile(false, false, true);
-    editorDialog(qCannotKeepTime);
+    editorDialog(edCannotKeepTime);
     return false;
 }

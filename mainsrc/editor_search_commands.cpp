@@ -27,8 +27,6 @@ namespace {
 
 constexpr uint32_t commentStateBits = 0x943;
 constexpr uint32_t plainPatternBit = 0x200;
-constexpr int edWriteError = 2;
-constexpr unsigned answerOK = 10, answerCancel = 11, answerYes = 12, answerNo = 13;
 
 void copyText(char (&to)[80], const char *from) { std::snprintf(to, sizeof to, "%s", from); }
 

@@ -22,6 +22,3 @@ enum SearchFlag : uint32_t {
     sfQuietFailure = 0x2000000,
 };
 
-// Question 7 passes a FindDialogRecord and its regEx member, question 9 a
-// ReplaceDialogRecord and its regEx member (find_dialogs.h).
-enum SearchQuestion { edFind = 7, edSearchFailed = 8, edReplace = 9, edReplacePrompt = 10 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/editor_commands.h"
 #include "mainsrc/editor_dialog.h"
 #include "mainsrc/editor_syntax.h"
@@ -11,9 +12,6 @@
 #include "tvision/cp437.h"
 
 namespace {
-
-constexpr int qRewriteWholeText = 22;
-constexpr unsigned answerYes = 12;
 
 void convertBytes(char *p, char *end, int kind)
 {
@@ -91,7 +89,7 @@ void TCEditor::finishRewrite(uint32_t newLength)
 
 void TCEditor::compactBuffer(bool ask)
 {
-    if (readOnly || (ask && editorDialog(qRewriteWholeText) != answerYes))
+    if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
         return;
     commitEditLine();
     enum { code, string, blockComment, lineComment } context = code;
@@ -100,9 +98,9 @@ void TCEditor::compactBuffer(bool ask)
     uint32_t column = 0;
     while (in < end) {
         const char c = *in;
-        if (context == code && (c == ' ' || c == '\t')) {
+        if (context == code && isBlank(c)) {
             uint32_t to = column;
-            while (in < end && (*in == ' ' || *in == '\t')) {
+            while (in < end && isBlank(*in)) {
                 to = *in == '\t' ? nextTabStop(to, TabSize) : to + 1;
                 ++in;
             }
@@ -151,7 +149,7 @@ void TCEditor::compactBuffer(bool ask)
 
 void TCEditor::expandAllTabs(bool ask)
 {
-    if (readOnly || (ask && editorDialog(qRewriteWholeText) != answerYes))
+    if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
         return;
     commitEditLine();
     // Built apart first: a failure to grow the buffer leaves the text as it was.

@@ -10,7 +10,6 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 

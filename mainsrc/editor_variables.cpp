@@ -1,6 +1,7 @@
 #include "mainsrc/editor_variables.h"
 
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -186,7 +187,7 @@ void WriteEditorVariable(const char *name, std::FILE *file)
 
 void SaveEditorVariables(const char *path)
 {
-    std::FILE *file = std::fopen(path, "wb");
+    std::FILE *file = CreateRegularStream(path);
     if (file == nullptr)
         return;
     std::fwrite(editorVariablesHeader, 1, editorVariablesHeaderLength, file);
@@ -199,7 +200,7 @@ void LoadEditorVariables(const char *path)
 {
     AddEditorVariable("ORL_CONFQUIT", "0");
     AddEditorVariable("ORL_CREATE_DST", "1");
-    if (std::FILE *file = std::fopen(path, "rb")) {
+    if (std::FILE *file = OpenRegularStream(path)) {
         char header[editorVariablesHeaderLength];
         bool ours = std::fread(header, 1, sizeof header, file) == sizeof header &&
                     std::memcmp(header, editorVariablesHeader, sizeof header) == 0;

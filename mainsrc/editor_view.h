@@ -27,6 +27,15 @@ public:
     using TIndicator::TIndicator;
     void draw() override; // edit_window.cpp
     TCEditor *editor = nullptr;
+
+    // Streaming (editor_streaming.cpp): the indicator's fields; the editor tells it
+    // who it reports when it is read.
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TSIndicator(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // An item of an editor's marked lines: line n drawn with the background of "Break"
@@ -177,10 +186,13 @@ public:
     int64_t findEnclosingOpen(char open, char close);
     // The context of the text at an offset for bracket pairing (0 without highlighting).
     uint32_t pairContext(uint32_t offset) const;
-    uint32_t contextAt(const char *p, uint32_t line, const char *lineStart) const;
+    // The contexts of places of one line (ascending), in one pass over the line.
+    void contextsOf(const std::vector<const char *> &places, uint32_t line, const char *lineStart,
+                    std::vector<uint32_t> &contexts) const;
     // Walks from `from` (forward) or from the byte before it (backward) to the
     // `target` bracket that closes the nesting, counting `nest` brackets of the
-    // same context; its offset, or -1.
+    // same context; its offset, or -1. Each line crossed is read once more to
+    // find the contexts of its brackets.
     int64_t searchPartner(char nest, char target, const char *from, bool forward, uint32_t context,
                           int32_t &column, int32_t &line);
     // Forgets the last on-the-fly check (after a deletion).
@@ -265,6 +277,10 @@ public:
     bool insertFrom(TCEditor *source);
     // The selected bytes up to the first line end, at most maximum - 1, NUL-ended.
     uint32_t selectionText(char *destination, uint32_t maximum) const;
+    // Input lines copy into and paste from the clipboard editor through these; without
+    // one nothing is added and the selection is empty.
+    static void copyTextToClipboard(const char *text, uint32_t length);
+    static uint32_t clipboardSelectionLine(char *destination, uint32_t maximum);
     bool clipCopy();
     bool clipCut();
     bool clipPaste();
@@ -386,4 +402,26 @@ public:
 
     // The text the status row shows, and whether a status message is up.
     static std::string statusText;
+
+    // ---- streaming (editor_streaming.cpp) ------------------------------------------
+    static const char *const name;
+    static TStreamable *build();
+    // The record after the view fields: the version, the scroll bars and the indicator
+    // as references to peers, then the state (editor_option_streams.cpp). Reading it
+    // loads the file; false when the stream was damaged or the buffer could not be had.
+    void writeRecord(opstream &os);
+    bool readRecord(ipstream &is);
+    // Once the owner has read all its subviews: tells the indicator its editor, and
+    // puts one of the editor's own kind in place of the plain indicator of an old record.
+    void attachStreamedIndicator();
+
+protected:
+    explicit TCEditor(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
+private:
+    // The plain indicator an old record names, until attachStreamedIndicator replaces it.
+    TIndicator *plainIndicator = nullptr;
 };

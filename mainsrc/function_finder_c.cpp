@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/function_finder.h"
 
 namespace {
@@ -35,7 +36,7 @@ public:
             if (c == '\n') {
                 ++line;
                 ++p;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            } else if (isLineSpace(c)) {
                 ++p;
             } else if (c == '"' || c == '\'') {
                 skipQuoted(c);
@@ -122,7 +123,7 @@ private:
     {
         Token token{Token::preprocessor, {}, 0, line};
         ++p;
-        while (p < end && (*p == ' ' || *p == '\t'))
+        while (p < end && isBlank(*p))
             ++p;
         while (p < end && isIdentStart(*p)) {
             if (token.text.size() < maxToken)

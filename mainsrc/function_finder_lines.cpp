@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/function_finder.h"
 
 namespace {
@@ -58,9 +59,9 @@ int findTexinfoSections(const char *text, uint32_t length, unsigned, const Funct
             return;
         for (const char *command : commands) {
             size_t c = std::strlen(command);
-            if (n > c + 1 && std::strncmp(line + 1, command, c) == 0 && (line[c + 1] == ' ' || line[c + 1] == '\t')) {
+            if (n > c + 1 && std::strncmp(line + 1, command, c) == 0 && isBlank(line[c + 1])) {
                 size_t from = c + 1;
-                while (from < n && (line[from] == ' ' || line[from] == '\t'))
+                while (from < n && isBlank(line[from]))
                     ++from;
                 std::string entry(line + from, n - from);
                 std::string suffix = std::string(" (") + command + ")";
@@ -99,7 +100,7 @@ int findSyntaxFileEntries(const char *text, uint32_t length, unsigned, const Fun
         if (startsNoCase(line, n, "Name") && n > 4 && !isLetter(line[4])) {
             const char *equals = static_cast<const char *>(std::memchr(line, '=', n));
             size_t from = equals ? size_t(equals - line) + 1 : n;
-            while (from < n && (line[from] == ' ' || line[from] == '\t'))
+            while (from < n && isBlank(line[from]))
                 ++from;
             name.assign(line + from, std::min(n - from, maxEntry));
             start = number;

@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "mainsrc/char_classes.h"
 #include "mainsrc/function_finder.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr size_t maxToken = 255;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 // A read position with its line number and the skips the finders share.
 struct Cursor {
@@ -63,7 +63,7 @@ struct Cursor {
     }
     void pastBlanks()
     {
-        while (p < end && isBlank(*p))
+        while (p < end && isWhiteSpace(*p))
             step();
     }
 };
@@ -177,7 +177,7 @@ std::string perlToken(Cursor &c, int &line)
 {
     while (!c.done()) {
         char ch = *c.p;
-        if (isBlank(ch)) {
+        if (isWhiteSpace(ch)) {
             c.step();
         } else if (ch == '#') {
             c.toLineEnd();
@@ -196,7 +196,7 @@ std::string perlToken(Cursor &c, int &line)
                 size_t before = token.size();
                 while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_' || *c.p == ':'))
                     token += *c.p++;
-                if (token.size() == before && !c.done() && !isBlank(*c.p) && *c.p != '{')
+                if (token.size() == before && !c.done() && !isWhiteSpace(*c.p) && *c.p != '{')
                     token += *c.p++;
             } else if (isLetter(ch) || ch == '_') {
                 while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_' || *c.p == ':'))
@@ -303,7 +303,7 @@ int pastPhpBlock(Cursor &c)
 bool atPhpWord(const Cursor &c, const char *word)
 {
     size_t n = std::strlen(word);
-    return size_t(c.end - c.p) > n && strncasecmp(c.p, word, n) == 0 && isBlank(c.p[n]);
+    return size_t(c.end - c.p) > n && strncasecmp(c.p, word, n) == 0 && isWhiteSpace(c.p[n]);
 }
 
 std::string phpName(Cursor &c)
@@ -321,7 +321,7 @@ std::string phpParameters(Cursor &c)
 {
     std::string list;
     for (int depth = 0; !c.done();) {
-        if (isBlank(*c.p) || *c.p == '#' || c.at("//") || c.at("/*")) {
+        if (isWhiteSpace(*c.p) || *c.p == '#' || c.at("//") || c.at("/*")) {
             pastPhpGaps(c);
             list += ' ';
             continue;

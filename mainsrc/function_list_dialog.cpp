@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogs/easy_dialog.h"
+#include "dialogs/easy_dialog_controls.h"
+#include "dialogs/sos_list_boxes.h"
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_notices.h"
 #include "mainsrc/function_finder.h"
@@ -11,46 +14,11 @@
 #include "tvision/button.h"
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
-#include "tvision/label.h"
-#include "tvision/list_box.h"
 #include "tvision/program.h"
-#include "tvision/scroll_bar.h"
 #include "tvision/static_text.h"
 #include "tvision/translation.h"
 
 namespace {
-
-// A sorted list box over a function list: items are offsets on the list's stack.
-class FunctionListBox : public TSortedListBox {
-public:
-    FunctionListBox(const TRect &bounds, TScrollBar *bar, TNoCaseSOSStringCollection &functions)
-        : TSortedListBox(bounds, 1, bar), functions(functions)
-    {
-    }
-
-    void getText(char *dest, int item, int maxLen) override
-    {
-        *dest = '\0';
-        if (item < 0 || item >= functions.getCount())
-            return;
-        const char *name = functions.itemAddress(functions.at(item));
-        std::strncpy(dest, name, size_t(maxLen));
-        dest[maxLen] = '\0';
-    }
-
-    // The typed text as a key the collection compares like its items: its offset
-    // from the stack's block.
-    void *getKey(const char *s) override
-    {
-        typed.assign(s, s + std::strlen(s) + 1);
-        const char *base = functions.stack && functions.stack->block ? functions.stack->block : nullptr;
-        return sosItem(base ? typed.data() - base : reinterpret_cast<intptr_t>(typed.data()));
-    }
-
-private:
-    TNoCaseSOSStringCollection &functions;
-    std::vector<char> typed;
-};
 
 const char *tr(const char *text) { return TTranslation::translate(text); }
 
@@ -102,22 +70,20 @@ int JumpToFunctionDialog(const char *text, uint32_t length, const char *word, un
     if (!TProgram::deskTop)
         return -1;
 
-    auto *dialog = new TDialog(TRect(0, 0, 56, 20), tr("Jump to function"));
-    dialog->options |= ofCentered;
-    auto *bar = new TScrollBar(TRect(51, 2, 52, 16));
-    auto *list = new FunctionListBox(TRect(3, 2, 51, 16), bar, functions);
+    TSViewCol layout("Jump to function");
+    auto *listObject = new TSSOSSortedListBox(49, 14, tsVScroll);
+    auto *list = static_cast<TSOSSortedListBox *>(listObject->view);
+    layout.insert(xColumn2, yRow1, new TSLabel("List of functions", listObject));
+    layout.insert(xCentered, yBottom,
+                  BuildHzGroup(new TSButton("O~K~", cmOK, bfDefault), new TSButton("Cancel", cmCancel),
+                               new TSButton("~B~rowse", cmYes), nullptr));
+    TDialog *dialog = layout.buildCenteredDialog(hcNoContext);
     list->newList(&functions);
     if (word && *word) {
         ccIndex found = 0;
         functions.search(word, found);
         list->focusItem(std::min(found, functions.getCount() - 1));
     }
-    dialog->insert(bar);
-    dialog->insert(list);
-    dialog->insert(new TLabel(TRect(2, 1, 22, 2), tr("List of functions"), list));
-    dialog->insert(button(5, 17, "O~K~", cmOK, bfDefault));
-    dialog->insert(button(21, 17, "Cancel", cmCancel, bfNormal));
-    dialog->insert(button(37, 17, "~B~rowse", cmYes, bfNormal));
     list->select();
 
     const ushort answer = TProgram::deskTop->execView(dialog);

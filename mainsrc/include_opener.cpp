@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/include_opener.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@ bool (*HostOpenFileWindow)(const char *fileName) = nullptr;
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool isPlainNameChar(uchar c) { return c > ' ' && c != 0x7F && c != '"' && c != '<' && c != '>' && c != '|' && c != ':'; }

@@ -376,7 +376,7 @@ void colourClipper(LinePainter &p, uint32_t state)
             cls = clComment;
         } else if (c == '*' || c == ' ' || c == '-') {
             // Only a comment at the start of the line; elsewhere the usual tokens.
-            bool leading = std::all_of(text, text + i, [](char b) { return b == ' ' || b == '\t'; });
+            bool leading = std::all_of(text, text + i, isBlank);
             if (leading && c == '*') {
                 end = n - i > 3 ? n : i + 2;
                 cls = n - i > 3 ? clComment : clIllegal;
@@ -430,7 +430,7 @@ public:
             i = paintString(0, 0, ccString2, clChar);
         else if (state & 0x40000)
             i = paintString(0, 0, ccString3, clString);
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        while (i < n && isBlank(text[i]))
             ++i;
         firstNonBlank = i;
         while (i < n)

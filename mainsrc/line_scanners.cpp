@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/line_scanners.h"
 
 #include "mainsrc/delimiter_match.h"
@@ -27,11 +28,6 @@ namespace {
 
 // Bits kept from the previous state; the others are recomputed for every line.
 constexpr std::uint32_t keptStateBits = 0x2 | 0x4 | 0x40 | 0x80 | 0x100 | 0x800 | 0x1000 | 0x8000 | 0xFFF00000;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
 
 // The characters the C scanner acts on once past the leading blanks; runs of
 // any others are skipped without looking at them one by one.
@@ -102,9 +98,19 @@ std::uint32_t summaryOf(bool string, bool character, bool comment, bool preproce
            (preprocessor ? summaryPreprocessor : 0);
 }
 
+// The probes of an ordinary scan: none.
+struct NoProbes {
+    template <class Summary> void at(const char *, Summary) {}
+    void finish() {}
+    static constexpr bool done() { return false; }
+};
+
 } // namespace
 
-std::uint32_t scanLineC(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+namespace {
+
+template <class Probes>
+std::uint32_t scanC(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary, Probes &probes)
 {
     LineExtent extent(line, end);
     std::uint32_t previous = state;
@@ -123,16 +129,21 @@ std::uint32_t scanLineC(const char *line, const char *end, std::uint32_t &state,
         string = true;
     }
 
+    auto now = [&] { return summaryOf(string, character, comment, preprocessor); };
     bool lineStart = true;
     for (const char *p = extent.begin; p < extent.stop; ++p) {
+        probes.at(p, now);
+        if (probes.done())
+            break;
         if (!lineStart) {
             p = skipOrdinaryC(p, extent.stop);
             if (p == extent.stop)
                 break;
+            probes.at(p, now);
         }
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         if (c == '\'') {
@@ -191,12 +202,15 @@ std::uint32_t scanLineC(const char *line, const char *end, std::uint32_t &state,
     } else if (preprocessor && (s & 0x40)) {
         s |= 0x8;
     }
+    probes.finish();
     state = s;
     setIf(summary, summaryOf(string, character, comment, preprocessor));
     return extent.consumed;
 }
 
-std::uint32_t scanLinePascal(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+template <class Probes>
+std::uint32_t scanPascal(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary,
+                         Probes &probes)
 {
     LineExtent extent(line, end);
     std::uint32_t previous = state;
@@ -209,11 +223,15 @@ std::uint32_t scanLinePascal(const char *line, const char *end, std::uint32_t &s
     s = preprocessor ? s | 0x4 : s & ~0x4u;
     bool string = false;
 
+    auto now = [&] { return summaryOf(string, false, parenComment || braceComment, preprocessor); };
     bool lineStart = true;
     for (const char *p = extent.begin; p < extent.stop; ++p) {
+        probes.at(p, now);
+        if (probes.done())
+            break;
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         bool inComment = parenComment || braceComment;
@@ -245,12 +263,15 @@ std::uint32_t scanLinePascal(const char *line, const char *end, std::uint32_t &s
             s |= 0x8;
         }
     }
+    probes.finish();
     state = s;
     setIf(summary, summaryOf(string, false, parenComment || braceComment, preprocessor));
     return extent.consumed;
 }
 
-std::uint32_t scanLineClipper(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+template <class Probes>
+std::uint32_t scanClipper(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary,
+                          Probes &probes)
 {
     LineExtent extent(line, end);
     std::uint32_t previous = state;
@@ -261,11 +282,15 @@ std::uint32_t scanLineClipper(const char *line, const char *end, std::uint32_t &
     s = preprocessor ? s | 0x4 : s & ~0x4u;
     bool doubleQuoted = false, singleQuoted = false, lineComment = false;
 
+    auto now = [&] { return summaryOf(doubleQuoted, singleQuoted, comment || lineComment, preprocessor); };
     bool lineStart = true;
     for (const char *p = extent.begin; p < extent.stop; ++p) {
+        probes.at(p, now);
+        if (probes.done())
+            break;
         char c = *p;
         bool atLineStart = lineStart;
-        if (!isBlank(c))
+        if (!isLineSpace(c))
             lineStart = false;
         bool hasNext = p + 1 < extent.stop;
         if (c == '"') {
@@ -296,6 +321,8 @@ std::uint32_t scanLineClipper(const char *line, const char *end, std::uint32_t &
         if ((c == '/' && hasNext && p[1] == '/') || (c == '&' && hasNext && p[1] == '&') || starDash) {
             s |= atLineStart ? 0x3 : 0x1;
             lineComment = true;
+            // "* -" needs one more character after it to count.
+            probes.at(p + (starDash ? 4 : 2), now);
             break;
         }
         if (c == '/' && hasNext && p[1] == '*') {
@@ -307,18 +334,18 @@ std::uint32_t scanLineClipper(const char *line, const char *end, std::uint32_t &
             s |= 0x4;
         }
     }
+    probes.finish();
     state = s;
     setIf(summary, summaryOf(doubleQuoted, singleQuoted, comment || lineComment, preprocessor));
     return extent.consumed;
 }
 
-namespace {
-
 // The definition-driven scanner's walk over one line.
-class GenericLineScan {
+template <class Probes> class GenericLineScan {
 public:
-    GenericLineScan(const SyntaxDefinition &definition, const LineExtent &extent, std::uint32_t previous)
-        : d(definition), x(extent)
+    GenericLineScan(const SyntaxDefinition &definition, const LineExtent &extent, std::uint32_t previous,
+                    Probes &probes)
+        : d(definition), x(extent), probes(probes)
     {
         s = previous & keptStateBits & ~0x8000u;
         if (previous & 0x40) {
@@ -354,29 +381,46 @@ public:
         if (carriedString != 0 && emptyLine) {
             openString = carriedString;
             markStringOpen();
+            probeAt(p, openString);
         } else {
             p = startInsideSomething(p);
-            while (p < x.stop)
+            while (p < x.stop) {
+                probeAt(p, openString);
+                if (probes.done())
+                    break;
                 p = step(p);
+            }
         }
         if (preprocessor && (s & (0x40 | 0x800)))
             s |= 0x8;
-        bool inComment = inComment1 || inComment2 || inEolComment;
-        setIf(summary, (openString == 1 ? summaryString : 0) | (openString == 2 ? summaryChar : 0) |
-                           (openString == 3 ? summaryString3 : 0) | (inComment ? summaryComment : 0) |
-                           (preprocessor ? summaryPreprocessor : 0));
+        probes.finish();
+        setIf(summary, summaryWith(openString));
         return s;
     }
 
 private:
     const SyntaxDefinition &d;
     const LineExtent &x;
+    Probes &probes;
     std::uint32_t s = 0;
     bool inComment1 = false, inComment2 = false, inEolComment = false, preprocessor = false;
     int carriedString = 0, openString = 0;
     bool lineStart = true;
 
     static constexpr std::uint16_t stringClass[] = {0, ccString1, ccString2, ccString3};
+
+    // What is open with string kind `string` open (0: none) and the flags as they are.
+    std::uint32_t summaryWith(int string) const
+    {
+        bool inComment = inComment1 || inComment2 || inEolComment;
+        return (string == 1 ? summaryString : 0) | (string == 2 ? summaryChar : 0) |
+               (string == 3 ? summaryString3 : 0) | (inComment ? summaryComment : 0) |
+               (preprocessor ? summaryPreprocessor : 0);
+    }
+    void probeAt(const char *p, int string)
+    {
+        probes.at(p, [this, string] { return summaryWith(string); });
+    }
 
     bool isEscape(const char *p) const { return d.escape != 0 && static_cast<unsigned char>(*p) == d.escape; }
     std::uint16_t classOf(const char *p) const { return d.charClass[static_cast<unsigned char>(*p)]; }
@@ -393,6 +437,7 @@ private:
     // character; kind 0 is a short string, which never continues.
     const char *runString(const char *p, int kind, std::uint16_t closing)
     {
+        probeAt(p, kind);
         for (; p < x.stop; ++p) {
             if (isEscape(p)) {
                 if (!x.lastBeforeLineEnd(p))
@@ -423,6 +468,10 @@ private:
     const char *closeComment(const char *p, const Delimiter &close, std::uint32_t closedBit,
                              std::uint32_t openBits, bool &inComment)
     {
+        const bool wasInComment = inComment;
+        inComment = true;
+        probeAt(p, 0);
+        inComment = wasInComment;
         if (const char *after = findClose(p, close)) {
             s = (s | closedBit) & ~openBits;
             inComment = false;
@@ -438,6 +487,7 @@ private:
     // before the line end continues it on the next line.
     const char *runEolComment(const char *p)
     {
+        probeAt(p, 0);
         const char *last = x.stop;
         if (last > p && last[-1] == '\r')
             --last;
@@ -472,7 +522,7 @@ private:
     const char *step(const char *p)
     {
         bool atLineStart = lineStart;
-        if (!isBlank(*p))
+        if (!isLineSpace(*p))
             lineStart = false;
         std::uint16_t cls = classOf(p);
 
@@ -510,6 +560,7 @@ private:
                 opener = &d.eolComment2;
             if (opener != nullptr) {
                 s |= atLineStart ? 0x3 : 0x1;
+                inEolComment = true;
                 return runEolComment(p + opener->length);
             }
         }
@@ -519,15 +570,56 @@ private:
     }
 };
 
-} // namespace
-
-std::uint32_t scanLineGeneric(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+template <class Probes>
+std::uint32_t scanGeneric(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary,
+                          Probes &probes)
 {
     static const SyntaxDefinition noDefinition;
     const SyntaxDefinition &definition = currentSyntaxDefinition ? *currentSyntaxDefinition : noDefinition;
     delimiterCaseSensitive = definition.caseSensitive();
     LineExtent extent(line, end);
-    GenericLineScan scan(definition, extent, state);
+    GenericLineScan<Probes> scan(definition, extent, state, probes);
     state = scan.run(summary);
     return extent.consumed;
+}
+
+} // namespace
+
+std::uint32_t scanLineC(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+{
+    NoProbes none;
+    return scanC(line, end, state, summary, none);
+}
+
+std::uint32_t scanLinePascal(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+{
+    NoProbes none;
+    return scanPascal(line, end, state, summary, none);
+}
+
+std::uint32_t scanLineClipper(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+{
+    NoProbes none;
+    return scanClipper(line, end, state, summary, none);
+}
+
+std::uint32_t scanLineGeneric(const char *line, const char *end, std::uint32_t &state, std::uint32_t *summary)
+{
+    NoProbes none;
+    return scanGeneric(line, end, state, summary, none);
+}
+
+void probeLine(LineScanner scan, const char *line, const char *end, std::uint32_t state, LineProbes &probes)
+{
+    if (scan == scanLineC) {
+        scanC(line, end, state, nullptr, probes);
+    } else if (scan == scanLinePascal) {
+        scanPascal(line, end, state, nullptr, probes);
+    } else if (scan == scanLineClipper) {
+        scanClipper(line, end, state, nullptr, probes);
+    } else if (scan == scanLineGeneric) {
+        scanGeneric(line, end, state, nullptr, probes);
+    } else {
+        probes.cutAtEachPlace(scan, line, state);
+    }
 }

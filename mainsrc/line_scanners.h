@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Line-state scanners: each computes the syntax state at the end of one line from
@@ -41,6 +42,57 @@ constexpr std::uint32_t summaryChar = 0x02;
 constexpr std::uint32_t summaryString3 = 0x04;
 constexpr std::uint32_t summaryComment = 0x08;
 constexpr std::uint32_t summaryPreprocessor = 0x10;
+
+// The context of chosen places of one line: for each place, the summary the
+// scanner reports when the line is cut just before it. One probing run answers
+// them all in a single pass over the line, where cutting the line once per place
+// would read its start again and again.
+class LineProbes {
+public:
+    // places: ascending positions inside the line; summaries: one answer each.
+    LineProbes(const char *const *places, std::size_t count, std::uint32_t *summaries)
+        : places(places), count(count), summaries(summaries)
+    {
+    }
+
+    // The scan stands at p with the summary `now` gives: places before p not
+    // answered yet lie inside the step that led here, and get the summary the
+    // scan had when that step began.
+    template <class Summary> void at(const char *p, Summary now)
+    {
+        while (next < count && places[next] < p)
+            summaries[next++] = pending;
+        pending = now();
+    }
+    // The scan ended: the places left lie inside its last step.
+    void finish()
+    {
+        while (next < count)
+            summaries[next++] = pending;
+    }
+    bool done() const { return next == count; }
+    // Answers each place left by running scan on the line cut there.
+    void cutAtEachPlace(LineScanner scan, const char *line, std::uint32_t state)
+    {
+        for (; next < count; ++next) {
+            std::uint32_t lineState = state;
+            summaries[next] = 0;
+            scan(line, places[next], lineState, &summaries[next]);
+        }
+    }
+
+private:
+    const char *const *places;
+    std::size_t count;
+    std::uint32_t *summaries;
+    std::size_t next = 0;
+    std::uint32_t pending = 0;
+};
+
+// Answers the probes of one line that starts at `line` after a line that ended
+// in `state`. The four scanners above answer in one pass; any other scanner is
+// run once per place on the line cut there.
+void probeLine(LineScanner scan, const char *line, const char *end, std::uint32_t state, LineProbes &probes);
 
 // Rescans over a line table. Table needs:
 //   int lineCount() const;

@@ -9,6 +9,7 @@
 #include "mainsrc/editor_host_hooks.h"
 #include "mainsrc/editor_view.h"
 #include "mainsrc/mli_editor.h"
+#include "platform/regular_file.h"
 #include "tvision/button.h"
 #include "tvision/dialog.h"
 #include "tvision/label.h"
@@ -46,18 +47,12 @@ void keepError()
     lisp.contextFlag = true;
 }
 
-// Reads a whole file in binary mode; null when it cannot be read.
+// Reads a whole regular file in binary mode; null when it cannot be read.
 std::unique_ptr<char[]> readWholeFile(const char *fileName)
 {
-    std::FILE *file = std::fopen(fileName, "rb");
-    if (file == nullptr)
-        return nullptr;
     std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
+    if (!ReadRegularFile(fileName, text))
+        return nullptr;
     auto copy = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(copy.get(), text.c_str(), text.size() + 1);
     return copy;

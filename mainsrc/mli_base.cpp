@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/mli_base.h"
 
 #include <algorithm>
@@ -17,14 +18,9 @@ bool atEnd(const char *p, const char *end)
     return (end != nullptr && p >= end) || *p == 0;
 }
 
-bool isBlank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 const char *skipBlanks(const char *p, const char *end)
 {
-    while (!atEnd(p, end) && isBlank(*p))
+    while (!atEnd(p, end) && isWhiteSpace(*p))
         ++p;
     return p;
 }
@@ -172,7 +168,7 @@ TMLIBase::~TMLIBase()
 MLICommandFunc TMLIBase::parseOperator(const char *&position, const char *end)
 {
     const char *p = position;
-    while (!atEnd(p, end) && !isBlank(*p) && *p != '(')
+    while (!atEnd(p, end) && !isWhiteSpace(*p) && *p != '(')
         ++p;
     std::string name(position, p);
     position = p;
@@ -380,7 +376,7 @@ int TMLIBase::pushNumber(const char *&p, const char *end)
         return mliWrongNumber;
     }
     p = q;
-    if (!atEnd(p, end) && !isBlank(*p) && *p != '(' && *p != ')' && *p != ';') {
+    if (!atEnd(p, end) && !isWhiteSpace(*p) && *p != '(' && *p != ')' && *p != ';') {
         cursor = p;
         return mliWrongNumber;
     }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned answerOK = 10;
-
 // The pseudo-macros of each syntax definition that names a file of its own, by
 // definition name; read the first time they are needed and kept for the run.
 struct CollectionDestroyer {
@@ -62,20 +60,6 @@ void plainBackspace(TCEditor &e)
     e.DontPurgeSpaces = purge;
 }
 
-// Breaks the line at the cursor; with auto-indent the new line begins with the blanks
-// and tabs that begin the broken one.
-void newLineIndented(TCEditor &e)
-{
-    e.commitEditLine();
-    std::string text = "\r\n";
-    if (e.AutoIndent) {
-        const char *cursor = e.cursorPointer();
-        for (const char *p = e.curLineStart; p < cursor && (*p == ' ' || *p == '\t'); ++p)
-            text += *p;
-    }
-    e.insertText(text.data(), 0, uint32_t(text.size()), true, false, true);
-}
-
 void typeCharacter(TCEditor &e, char c)
 {
     if (!e.inEdit)
@@ -118,7 +102,7 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         if (*p == '\b') {
             plainBackspace(*this);
         } else if (*p == '\n') {
-            newLineIndented(*this);
+            newLineSmartIndent();
         } else if (*p != '@') {
             typeCharacter(*this, *p);
         } else if (p[1] != 0) {
@@ -130,6 +114,11 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
                 finalX = cursorX;
                 finalY = cursorY;
             } else if (marker >= '1' && marker <= '3') {
+                // After a new line the cursor may stand in the virtual space of its
+                // indentation: the edit line makes those blanks text, so the mark
+                // stands where the next character goes.
+                if (!inEdit)
+                    startEditLine();
                 bookmarkOffsets[marker - '1'] = cursorOffset(*this);
             }
         }

@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/syntax_choice.h"
 
 #include "mainsrc/editor_variables.h"
@@ -16,16 +17,6 @@ namespace {
 constexpr std::size_t modeLineHead = 1000;
 constexpr std::size_t fileVariablesTail = 3000;
 constexpr std::string_view modeMarker = "-*-";
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool isWhiteSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 std::size_t findText(std::string_view text, std::string_view what, std::size_t from)
 {

@@ -1,3 +1,4 @@
+#include "mainsrc/char_classes.h"
 #include "mainsrc/syntax_definitions.h"
 
 #include "platform/regular_file.h"
@@ -84,7 +85,7 @@ bool isEndLine(std::string_view line)
 
 bool isSkippedLine(std::string_view line)
 {
-    return line.empty() || line[0] == '#' || std::isspace(static_cast<unsigned char>(line[0]));
+    return line.empty() || line[0] == '#' || isWhiteSpace(line[0]);
 }
 
 Key keyOf(std::string_view line)
@@ -103,7 +104,7 @@ std::string_view valueOf(std::string_view line)
     if (equals == std::string_view::npos)
         return {};
     std::size_t start = equals + 1;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+    while (start < line.size() && isBlank(line[start]))
         ++start;
     std::size_t end = line.find_first_of("\r\n", start);
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);

@@ -13,10 +13,11 @@ namespace {
 
 char dataFilePath[512];
 
+// Directories, FIFOs and devices are passed over as if missing.
 bool fileExists(const char *path)
 {
     struct stat info;
-    return stat(path, &info) == 0;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Builds DIR/SUBDIR/NAME in the result buffer; false when it does not fit or no

@@ -10,4 +10,13 @@ public:
     TPalette &getPalette() const override;
 
     char pattern;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TBackground(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

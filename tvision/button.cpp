@@ -2,6 +2,7 @@
 #include <cstring>
 #include "tvision/control_keys.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 
 namespace {
 constexpr char shadows[] = "\xDC\xDB\xDF";
@@ -23,7 +24,20 @@ TButton::TButton(const TRect &bounds, const char *aTitle, ushort aCommand, uchar
         state |= sfDisabled;
 }
 
+TButton::TButton(const TRect &bounds, const char *aTitle, ushort aCommand, uchar aFlags, TButtonCallBack aCallBack,
+                 void *aData)
+    : TButton(bounds, aTitle, aCommand, aFlags)
+{
+    setCallBack(aCallBack, aData);
+}
+
 TButton::~TButton() { delete[] title; }
+
+void TButton::setCallBack(TButtonCallBack aCallBack, void *aData)
+{
+    callBack = aCallBack;
+    callBackData = aData;
+}
 
 void TButton::draw() { drawState(false); }
 
@@ -178,7 +192,10 @@ void TButton::makeDefault(bool enable)
 void TButton::press()
 {
     message(owner, evBroadcast, cmRecordHistory, nullptr);
-    if (flags & bfBroadcast) {
+    if (callBack) {
+        if (callBack(command, callBackData) == btcbEndModal)
+            endModal(command);
+    } else if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
         TEvent e;
@@ -196,4 +213,34 @@ void TButton::setState(ushort aState, bool enable)
         drawView();
     if (aState & sfFocused)
         makeDefault(enable);
+}
+
+// ----- streaming -----
+
+const char *const TButton::name = "TButton";
+
+TStreamable *TButton::build() { return new TButton(streamableInit); }
+
+TButton::TButton(StreamableInit) : TView(streamableInit), command(0), flags(0), amDefault(false) {}
+
+void TButton::write(opstream &os)
+{
+    TView::write(os);
+    os.writeString(title);
+    os << command << flags << uchar(amDefault);
+}
+
+void *TButton::read(ipstream &is)
+{
+    TView::read(is);
+    title = is.readString();
+    uchar wasDefault;
+    is >> command >> flags >> wasDefault;
+    amDefault = wasDefault != 0;
+    // Whether the command can be given now, not when the button was written.
+    if (commandEnabled(command))
+        state &= ~sfDisabled;
+    else
+        state |= sfDisabled;
+    return this;
 }

@@ -9,6 +9,13 @@ public:
     void draw() override;
     bool mark(int item) override;
     void press(int item) override;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TCheckBoxes(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // Check boxes whose value moves as 32 bits; bits without an item are kept as given.
@@ -17,4 +24,11 @@ public:
     using TCheckBoxes::TCheckBoxes;
 
     ushort dataSize() override { return 4; }
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TCheckBoxes32(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "tvision/control_keys.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 
 TSItem::TSItem(const char *aValue, TSItem *aNext) : value(new char[std::strlen(aValue ? aValue : "") + 1]), next(aNext)
 {
@@ -247,4 +248,36 @@ void TCluster::setState(ushort aState, bool enable)
     TView::setState(aState, enable);
     if (aState == sfFocused)
         drawView();
+}
+
+// ----- streaming -----
+
+const char *const TCluster::name = "TCluster";
+
+TStreamable *TCluster::build() { return new TCluster(streamableInit); }
+
+TCluster::TCluster(StreamableInit) : TView(streamableInit) {}
+
+void TCluster::write(opstream &os)
+{
+    TView::write(os);
+    os << unsigned(value) << sel << unsigned(enableMask);
+    os << ushort(strings.size());
+    for (const std::string &item : strings)
+        os << item;
+}
+
+void *TCluster::read(ipstream &is)
+{
+    TView::read(is);
+    unsigned readValue, readMask;
+    ushort count;
+    is >> readValue >> sel >> readMask >> count;
+    value = readValue;
+    enableMask = readMask;
+    for (ushort i = 0; i < count && !is.fail(); ++i) {
+        is >> strings.emplace_back();
+    }
+    sel = strings.empty() ? 0 : std::clamp(sel, 0, itemCount() - 1);
+    return this;
 }

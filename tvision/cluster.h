@@ -54,4 +54,14 @@ private:
     int findSel(TPoint p) const;
     void moveSel(int tries, int s);
     int itemCount() const { return int(strings.size()); }
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TCluster(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -1,6 +1,7 @@
 #include "tvision/desktop.h"
 #include <cstdlib>
 #include "tvision/background.h"
+#include "tvision/pstream.h"
 
 char TDeskTop::defaultBkgrnd = '\xB0';
 
@@ -157,4 +158,29 @@ void TDeskTop::handleEvent(TEvent &event)
         return;
     }
     clearEvent(event);
+}
+
+// ----- streaming -----
+
+const char *const TDeskTop::name = "TDeskTop";
+
+TStreamable *TDeskTop::build() { return new TDeskTop(streamableInit); }
+
+TDeskTop::TDeskTop(StreamableInit) : TDeskInit(nullptr), TGroup(streamableInit) {}
+
+void TDeskTop::write(opstream &os)
+{
+    TGroup::write(os);
+    putSubViewPtr(os, background);
+    os << uchar(tileColumnsFirst);
+}
+
+void *TDeskTop::read(ipstream &is)
+{
+    TGroup::read(is);
+    getSubViewPtr(is, background);
+    uchar columnsFirst;
+    is >> columnsFirst;
+    tileColumnsFirst = columnsFirst != 0;
+    return this;
 }

@@ -28,4 +28,13 @@ public:
     bool tileColumnsFirst = false;
 
     static char defaultBkgrnd;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TDeskTop(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -47,3 +47,11 @@ void TDialog::handleEvent(TEvent &event)
 }
 
 bool TDialog::valid(ushort command) { return command == cmCancel || TGroup::valid(command); }
+
+// ----- streaming -----
+
+const char *const TDialog::name = "TDialog";
+
+TStreamable *TDialog::build() { return new TDialog(streamableInit); }
+
+TDialog::TDialog(StreamableInit) : TWindowInit(nullptr), TWindow(streamableInit) {}

@@ -15,4 +15,11 @@ public:
     TPalette &getPalette() const override;
     void handleEvent(TEvent &event) override;
     bool valid(ushort command) override;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TDialog(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

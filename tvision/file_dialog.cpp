@@ -434,3 +434,48 @@ bool TFileDialog::valid(ushort command)
     messageBox(_("Invalid file name."), mfError | mfOKButton);
     return false;
 }
+
+// ----- streaming -----
+
+const char *const TFileInputLine::name = "TFileInputLine";
+const char *const TFileList::name = "TFileList";
+const char *const TFileInfoPane::name = "TFileInfoPane";
+const char *const TFileDialog::name = "TFileDialog";
+
+TStreamable *TFileInputLine::build() { return new TFileInputLine(streamableInit); }
+TStreamable *TFileList::build() { return new TFileList(streamableInit); }
+TStreamable *TFileInfoPane::build() { return new TFileInfoPane(streamableInit); }
+TStreamable *TFileDialog::build() { return new TFileDialog(streamableInit); }
+
+TFileInputLine::TFileInputLine(StreamableInit) : TInputLine(streamableInit) {}
+TFileList::TFileList(StreamableInit) : TSortedListBox(streamableInit) {}
+TFileInfoPane::TFileInfoPane(StreamableInit) : TView(streamableInit) {}
+TFileDialog::TFileDialog(StreamableInit) : TWindowInit(nullptr), TDialog(streamableInit) {}
+
+void TFileDialog::write(opstream &os)
+{
+    TDialog::write(os);
+    os << wildCard << directory;
+    putSubViewPtr(os, fileName);
+    putSubViewPtr(os, fileList);
+}
+
+// The entries are read again from the directory; the name typed stays as written.
+void *TFileDialog::read(ipstream &is)
+{
+    TDialog::read(is);
+    is >> wildCard >> directory;
+    if (wildCard.empty())
+        wildCard = "*";
+    if (directory.empty())
+        directory = "/";
+    getSubViewPtr(is, fileName);
+    getSubViewPtr(is, fileList);
+    if (fileList && !is.fail()) {
+        std::string typed = fileName ? fileName->data : "";
+        fileList->readDirectory(directory, wildCard);
+        if (fileName)
+            std::strcpy(fileName->data, typed.c_str());
+    }
+    return this;
+}

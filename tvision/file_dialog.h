@@ -61,6 +61,13 @@ public:
     TFileInputLine(const TRect &bounds, int aMaxLen);
     // Follows the list's focus while the line itself is not selected.
     void handleEvent(TEvent &event) override;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFileInputLine(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // Unlike other list boxes, the file list owns its entries.
@@ -85,6 +92,14 @@ public:
 
 private:
     TSearchRec searchKey;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFileList(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // Shows the directory with the wildcard, and the name, size and date of the focused entry.
@@ -97,6 +112,13 @@ public:
     void handleEvent(TEvent &event) override;
 
     TSearchRec fileBlock;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFileInfoPane(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 class TFileDialog : public TDialog {
@@ -126,4 +148,14 @@ private:
     // cannot be read shows an empty list and an error box.
     void changeDirectory(const std::string &dir, const std::string &pattern, bool selectList);
     void readDirectory();
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFileDialog(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

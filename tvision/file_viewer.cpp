@@ -6,6 +6,7 @@
 #include "tvision/intl.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
+#include "tvision/pstream.h"
 
 TFileViewer::TFileViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
                          const char *aFileName)
@@ -105,3 +106,35 @@ void TFileViewer::saveWithDialog()
 }
 
 bool TFileViewer::valid(ushort command) { return command != cmValid || isValid; }
+
+// ----- streaming -----
+
+const char *const TFileViewer::name = "TFileViewer";
+
+TStreamable *TFileViewer::build() { return new TFileViewer(streamableInit); }
+
+TFileViewer::TFileViewer(StreamableInit) : TScroller(streamableInit) {}
+
+// The lines shown are written, not reread from the file: lines appended since stay, and
+// reading a viewer opens no file.
+void TFileViewer::write(opstream &os)
+{
+    TScroller::write(os);
+    os << fileName << uchar(isValid) << unsigned(fileLines.size());
+    for (const std::string &text : fileLines)
+        os << text;
+}
+
+void *TFileViewer::read(ipstream &is)
+{
+    TScroller::read(is);
+    uchar wasValid;
+    unsigned count;
+    is >> fileName >> wasValid >> count;
+    isValid = wasValid != 0;
+    for (unsigned i = 0; i < count && !is.fail(); ++i) {
+        is >> fileLines.emplace_back();
+        maxWidth = std::max(maxWidth, int(fileLines.back().size()));
+    }
+    return this;
+}

@@ -35,4 +35,14 @@ private:
 
     std::vector<std::string> fileLines;
     int maxWidth = 0;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFileViewer(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -155,3 +155,11 @@ void TFrame::setState(ushort aState, bool enable)
     if (aState & (sfActive | sfDragging))
         drawView();
 }
+
+// ----- streaming -----
+
+const char *const TFrame::name = "TFrame";
+
+TStreamable *TFrame::build() { return new TFrame(streamableInit); }
+
+TFrame::TFrame(StreamableInit) : TView(streamableInit) {}

@@ -17,6 +17,13 @@ public:
     static const char *unZoomIcon;
     static const char *dragIcon;
 
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFrame(StreamableInit);
+    const char *streamableName() const override { return name; }
+
 private:
     void frameLine(TDrawBuffer &b, int y, int kind, uchar attr);
     void dragWindow(TEvent &event, uchar mode);

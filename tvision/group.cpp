@@ -1,5 +1,8 @@
 #include "tvision/group.h"
 #include <algorithm>
+#include <utility>
+#include <vector>
+#include "tvision/pstream.h"
 
 TGroup::TGroup(const TRect &bounds) : TView(bounds)
 {
@@ -471,4 +474,126 @@ void TGroup::resetCursor()
 {
     if (current)
         current->resetCursor();
+}
+
+// ----- streaming -----
+
+const char *const TGroup::name = "TGroup";
+
+TStreamable *TGroup::build() { return new TGroup(streamableInit); }
+
+TGroup::TGroup(StreamableInit) : TView(streamableInit)
+{
+    eventMask = 0xFFFF;
+}
+
+// The subviews a group has read so far, and the references to them met on the way;
+// they are settled when the group has read them all.
+class TGroup::PeerReferences {
+public:
+    explicit PeerReferences(ushort aCount) : count(aCount) {}
+
+    void add(ushort place, std::function<void(TView *)> settle) { open.emplace_back(place, std::move(settle)); }
+
+    // Hands each reference the subview at its place, or null when that one is missing.
+    void settle(TGroup &group)
+    {
+        int have = group.indexOf(group.last) + 1;
+        for (auto &[place, settleOne] : open)
+            settleOne(place <= have ? group.at(short(place - 1)) : nullptr);
+    }
+
+    const ushort count;
+
+private:
+    std::vector<std::pair<ushort, std::function<void(TView *)>>> open;
+};
+
+TGroup::PeerReferences *TGroup::readingPeers = nullptr;
+
+void TView::putPeerViewPtr(opstream &os, TView *peer)
+{
+    ushort place = 0;
+    if (peer && owner && peer->owner == owner)
+        place = ushort(owner->indexOf(peer) + 1);
+    os << place;
+}
+
+void TView::readPeerReference(ipstream &is, std::function<void(TView *)> settle)
+{
+    ushort place;
+    is >> place;
+    TGroup::PeerReferences *peers = TGroup::readingPeers;
+    if (is.fail() || place == 0 || peers == nullptr)
+        return;
+    if (place > peers->count)
+        is.error(pstream::peInvalidType);
+    else
+        peers->add(place, std::move(settle));
+}
+
+void TGroup::putSubViewPtr(opstream &os, TView *p)
+{
+    ushort place = p && p->owner == this ? ushort(indexOf(p) + 1) : 0;
+    os << place;
+}
+
+TView *TGroup::readSubViewPtr(ipstream &is)
+{
+    ushort place;
+    is >> place;
+    if (is.fail() || place == 0)
+        return nullptr;
+    if (place > indexOf(last) + 1) {
+        is.error(pstream::peInvalidType);
+        return nullptr;
+    }
+    return at(short(place - 1));
+}
+
+void TGroup::write(opstream &os)
+{
+    TView::write(os);
+    ushort count = last ? ushort(indexOf(last) + 1) : 0;
+    os << count;
+    // Front to back; the reader appends each at the back, which keeps the order.
+    forEach([&](TView *p) { os << static_cast<TStreamable *>(p); });
+    putSubViewPtr(os, current);
+}
+
+void *TGroup::read(ipstream &is)
+{
+    TView::read(is);
+    clip = getExtent();
+    readSubViews(is);
+    TView *selected;
+    getSubViewPtr(is, selected);
+    if (selected && !is.fail())
+        setCurrent(selected, normalSelect);
+    return this;
+}
+
+// Each subview must be a view made for this group; anything else marks the stream
+// broken. What was read is kept, so that the group can be destroyed as usual.
+void TGroup::readSubViews(ipstream &is)
+{
+    ushort count;
+    is >> count;
+    PeerReferences peers(count);
+    PeerReferences *outer = std::exchange(readingPeers, &peers);
+    for (ushort i = 0; i < count && !is.fail(); ++i) {
+        bool built = false;
+        TStreamable *object = is.readObjectPointer(&built);
+        auto *view = dynamic_cast<TView *>(object);
+        if (view && built) {
+            insertView(view, nullptr);
+        } else {
+            if (built)
+                delete object;
+            is.error(pstream::peInvalidType);
+        }
+    }
+    readingPeers = outer;
+    if (!is.fail())
+        peers.settle(*this);
 }

@@ -56,6 +56,18 @@ public:
     void setState(ushort aState, bool enable) override;
     void resetCursor() override;
 
+    // A subview written as its place in this group (0: none), and read back as the
+    // subview at that place; null when there is none or it is of another class than T.
+    void putSubViewPtr(opstream &os, TView *p);
+    template <class T>
+    void getSubViewPtr(ipstream &is, T *&p)
+    {
+        p = dynamic_cast<T *>(readSubViewPtr(is));
+    }
+
+    static const char *const name;
+    static TStreamable *build();
+
     TView *current = nullptr;
     TView *last = nullptr;
     // The part of the group being drawn (normally its extent).
@@ -66,7 +78,20 @@ public:
     uchar lockFlag = 0;
     ushort endState = 0;
 
+protected:
+    explicit TGroup(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
 private:
+    friend class TView;
+    class PeerReferences;
+    // The references of the subviews being read to their siblings; null outside a read.
+    static PeerReferences *readingPeers;
+
+    TView *readSubViewPtr(ipstream &is);
+    void readSubViews(ipstream &is);
     void forEachInInsertionOrder(const std::function<void(TView *)> &func);
     void focusView(TView *p, bool enable);
     void selectView(TView *p, bool enable);

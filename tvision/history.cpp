@@ -7,6 +7,7 @@
 #include "tvision/group.h"
 #include "tvision/history_list.h"
 #include "tvision/input_line.h"
+#include "tvision/pstream.h"
 #include "tvision/scroll_bar.h"
 
 const char *THistory::icon = "\xDE~\x19~\xDD";
@@ -171,4 +172,27 @@ void THistory::shutDown()
 {
     link = nullptr;
     TView::shutDown();
+}
+
+// ----- streaming -----
+
+const char *const THistory::name = "THistory";
+
+TStreamable *THistory::build() { return new THistory(streamableInit); }
+
+THistory::THistory(StreamableInit) : TView(streamableInit), link(nullptr), historyId(0) {}
+
+void THistory::write(opstream &os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, link);
+    os << historyId;
+}
+
+void *THistory::read(ipstream &is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, link);
+    is >> historyId;
+    return this;
 }

@@ -56,4 +56,13 @@ public:
     ushort historyId;
 
     static const char *icon;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit THistory(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -1,7 +1,8 @@
 #include "tvision/indicator.h"
-#include "tvision/group.h"
 #include <cstdio>
 #include <cstring>
+#include "tvision/geometry_stream.h"
+#include "tvision/group.h"
 
 char TIndicator::dragFrame = '\xCD';
 char TIndicator::normalFrame = '\xC4';
@@ -53,4 +54,27 @@ void TIndicator::setValue(const TPoint &aLocation, bool aModified)
         modified = aModified;
         drawView();
     }
+}
+
+// ----- streaming -----
+
+const char *const TIndicator::name = "TIndicator";
+
+TStreamable *TIndicator::build() { return new TIndicator(streamableInit); }
+
+TIndicator::TIndicator(StreamableInit) : TView(streamableInit) {}
+
+void TIndicator::write(opstream &os)
+{
+    TView::write(os);
+    os << location << uchar(modified);
+}
+
+void *TIndicator::read(ipstream &is)
+{
+    TView::read(is);
+    uchar wasModified;
+    is >> location >> wasModified;
+    modified = wasModified != 0;
+    return this;
 }

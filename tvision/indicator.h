@@ -16,4 +16,13 @@ public:
 
     static char dragFrame;
     static char normalFrame;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TIndicator(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

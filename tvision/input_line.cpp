@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 #include "tvision/control_keys.h"
+#include "tvision/pstream.h"
 #include "tvision/validator.h"
 
 namespace {
@@ -330,4 +331,56 @@ bool TInputLine::valid(ushort command)
         return false;
     }
     return true;
+}
+
+// ----- streaming -----
+
+const char *const TInputLine::name = "TInputLine";
+
+TStreamable *TInputLine::build() { return new TInputLine(streamableInit); }
+
+TInputLine::TInputLine(StreamableInit)
+    : TView(streamableInit), data(new char[1]()), maxLen(0), oldData(new char[1]())
+{
+}
+
+void TInputLine::write(opstream &os)
+{
+    TView::write(os);
+    os << maxLen << curPos << firstPos << selStart << selEnd;
+    os.writeString(data);
+    os << static_cast<TStreamable *>(validator);
+}
+
+// A length the data size cannot carry, or a text longer than the length, is damage;
+// positions out of the text are brought back into it.
+void *TInputLine::read(ipstream &is)
+{
+    TView::read(is);
+    int length;
+    is >> length >> curPos >> firstPos >> selStart >> selEnd;
+    if (length < 0 || length >= 0xFFFF) {
+        is.error(pstream::peInvalidType);
+        length = 0;
+    }
+    char *text = is.readString();
+    if (text && std::strlen(text) > size_t(length))
+        is.error(pstream::peInvalidType);
+    maxLen = length;
+    delete[] data;
+    delete[] oldData;
+    data = new char[maxLen + 1]();
+    oldData = new char[maxLen + 1]();
+    if (text && !is.fail())
+        std::strcpy(data, text);
+    delete[] text;
+    int end = this->length();
+    curPos = std::clamp(curPos, 0, end);
+    firstPos = std::clamp(firstPos, 0, curPos);
+    selStart = std::clamp(selStart, 0, end);
+    selEnd = std::clamp(selEnd, selStart, end);
+    TValidator *readValidator;
+    is >> readValidator;
+    setValidator(readValidator);
+    return this;
 }

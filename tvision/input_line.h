@@ -57,4 +57,14 @@ private:
     int oldFirstPos = 0;
     int oldSelStart = 0;
     int oldSelEnd = 0;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TInputLine(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

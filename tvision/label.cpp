@@ -1,4 +1,5 @@
 #include "tvision/label.h"
+#include "tvision/pstream.h"
 #include "tvision/control_keys.h"
 #include "tvision/group.h"
 
@@ -57,4 +58,29 @@ void TLabel::handleEvent(TEvent &event)
         light = (link->state & sfFocused) != 0;
         drawView();
     }
+}
+
+// ----- streaming -----
+
+const char *const TLabel::name = "TLabel";
+
+TStreamable *TLabel::build() { return new TLabel(streamableInit); }
+
+TLabel::TLabel(StreamableInit) : TStaticText(streamableInit), link(nullptr) {}
+
+void TLabel::write(opstream &os)
+{
+    TStaticText::write(os);
+    putPeerViewPtr(os, link);
+    os << uchar(light);
+}
+
+void *TLabel::read(ipstream &is)
+{
+    TStaticText::read(is);
+    getPeerViewPtr(is, link);
+    uchar wasLight;
+    is >> wasLight;
+    light = wasLight != 0;
+    return this;
 }

@@ -17,4 +17,14 @@ public:
 
 private:
     void focusLink();
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TLabel(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -15,7 +15,10 @@ ushort TListBox::dataSize() { return sizeof(TListBoxRec); }
 
 void TListBox::getData(void *rec)
 {
-    TListBoxRec record{items, focused};
+    TListBoxRec record;
+    std::memset(&record, 0, sizeof record);  // no stray bytes between the fields
+    record.items = items;
+    record.selection = focused;
     std::memcpy(rec, &record, sizeof record);
 }
 
@@ -136,4 +139,32 @@ void TSortedListBox::handleEvent(TEvent &event)
     }
     if (searchPos != oldPos || (cp437CharClass(event.keyDown.charCode) & cpcLetter))
         clearEvent(event);
+}
+
+// ----- streaming -----
+
+const char *const TListBox::name = "TListBox";
+const char *const TSortedListBox::name = "TSortedListBox";
+
+TStreamable *TListBox::build() { return new TListBox(streamableInit); }
+TStreamable *TSortedListBox::build() { return new TSortedListBox(streamableInit); }
+
+TListBox::TListBox(StreamableInit) : TListViewer(streamableInit) {}
+TSortedListBox::TSortedListBox(StreamableInit) : TListBox(streamableInit) {}
+
+// The list is not the box's own, so it is not written: the copy starts empty until it
+// is given one (newList, setData).
+void *TListBox::read(ipstream &is)
+{
+    TListViewer::read(is);
+    range = topItem = focused = 0;
+    return this;
+}
+
+void *TSortedListBox::read(ipstream &is)
+{
+    TListBox::read(is);
+    searchPos = -1;
+    shiftState = 0;
+    return this;
 }

@@ -26,6 +26,15 @@ public:
 
 protected:
     TCollection *items = nullptr;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TListBox(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void *read(ipstream &is) override;
 };
 
 // A list box over a sorted collection: typing moves the focus to the first item that
@@ -44,4 +53,13 @@ protected:
     // Characters matched so far minus one (-1: none).
     int searchPos = -1;
     ushort shiftState = 0;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TSortedListBox(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void *read(ipstream &is) override;
 };

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 #include "tvision/control_keys.h"
+#include "tvision/geometry_stream.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 #include "tvision/scroll_bar.h"
 
 const char *TListViewer::emptyText = "<empty>";
@@ -280,4 +282,38 @@ void TListViewer::shutDown()
     hScrollBar = nullptr;
     vScrollBar = nullptr;
     TView::shutDown();
+}
+
+// ----- streaming -----
+
+const char *const TListViewer::name = "TListViewer";
+
+TStreamable *TListViewer::build() { return new TListViewer(streamableInit); }
+
+TListViewer::TListViewer(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr), numCols(1)
+{
+}
+
+void TListViewer::write(opstream &os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    os << numCols << topItem << focused << range;
+}
+
+void *TListViewer::read(ipstream &is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    is >> numCols >> topItem >> focused >> range;
+    if (numCols < 1 || numCols > maxStreamedViewSize || range < 0 || range > maxStreamedCoordinate) {
+        is.error(pstream::peInvalidType);
+        numCols = 1;
+        range = 0;
+    }
+    focused = std::clamp(focused, 0, std::max(range - 1, 0));
+    topItem = std::clamp(topItem, 0, std::max(range - 1, 0));
+    return this;
 }

@@ -40,4 +40,14 @@ public:
 
 private:
     int itemAt(TPoint local) const;
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TListViewer(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

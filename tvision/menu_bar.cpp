@@ -9,7 +9,11 @@ TMenuBar::TMenuBar(const TRect &bounds, TMenu *aMenu) : TMenuView(bounds)
 
 TMenuBar::TMenuBar(const TRect &bounds, TSubMenu &aMenu) : TMenuBar(bounds, new TMenu(aMenu)) {}
 
-TMenuBar::~TMenuBar() { delete menu; }
+TMenuBar::~TMenuBar()
+{
+    if (!ownsMenu)
+        delete menu;
+}
 
 void TMenuBar::draw()
 {
@@ -46,3 +50,11 @@ TRect TMenuBar::getItemRect(TMenuItem *item)
     }
     return TRect(0, 0, 0, 0);
 }
+
+// ----- streaming -----
+
+const char *const TMenuBar::name = "TMenuBar";
+
+TStreamable *TMenuBar::build() { return new TMenuBar(streamableInit); }
+
+TMenuBar::TMenuBar(StreamableInit) : TMenuView(streamableInit) {}

@@ -10,4 +10,11 @@ public:
 
     void draw() override;
     TRect getItemRect(TMenuItem *item) override;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TMenuBar(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

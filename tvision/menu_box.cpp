@@ -84,3 +84,11 @@ TRect TMenuBox::getItemRect(TMenuItem *item)
         ++y;
     return TRect(2, y, size.x - 2, y + 1);
 }
+
+// ----- streaming -----
+
+const char *const TMenuBox::name = "TMenuBox";
+
+TStreamable *TMenuBox::build() { return new TMenuBox(streamableInit); }
+
+TMenuBox::TMenuBox(StreamableInit) : TMenuView(streamableInit) {}

@@ -13,4 +13,12 @@ public:
 
 private:
     void frameLine(TDrawBuffer &b, int n, ushort normal, ushort color);
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TMenuBox(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "tvision/group.h"
 #include "tvision/menu_box.h"
+#include "tvision/pstream.h"
 
 char getAltChar(ushort keyCode)
 {
@@ -377,4 +378,90 @@ TMenuItem *TMenuView::hotKey(ushort keyCode) { return findHotKey(menu ? menu->it
 TMenuView *TMenuView::newSubView(const TRect &bounds, TMenu *aMenu, TMenuView *aParentMenu)
 {
     return new TMenuBox(bounds, aMenu, aParentMenu);
+}
+
+// ----- streaming -----
+
+namespace {
+constexpr uchar itemFollows = 0xFF;
+constexpr uchar menuEnds = 0;
+// Deeper submenus are taken for a damaged stream.
+constexpr int maxMenuDepth = 32;
+} // namespace
+
+const char *const TMenuView::name = "TMenuView";
+
+TStreamable *TMenuView::build() { return new TMenuView(streamableInit); }
+
+TMenuView::TMenuView(StreamableInit) : TView(streamableInit) {}
+
+TMenuView::~TMenuView()
+{
+    if (ownsMenu)
+        delete menu;
+}
+
+void TMenuView::writeMenu(opstream &os, TMenu *aMenu)
+{
+    for (TMenuItem *item = aMenu ? aMenu->items : nullptr; item; item = item->next) {
+        os << itemFollows;
+        os.writeString(item->name);
+        os << item->command << uchar(item->disabled) << item->keyCode << item->helpCtx;
+        if (item->command != 0)
+            os.writeString(item->param);
+        else if (item->name)
+            writeMenu(os, item->subMenu);
+    }
+    os << menuEnds;
+}
+
+TMenu *TMenuView::readMenu(ipstream &is) { return readMenu(is, 0); }
+
+TMenu *TMenuView::readMenu(ipstream &is, int depth)
+{
+    auto *result = new TMenu;
+    TMenuItem **tail = &result->items;
+    if (depth > maxMenuDepth)
+        is.error(pstream::peInvalidType);
+    uchar marker = menuEnds;
+    while (!is.fail() && (is >> marker, marker == itemFollows)) {
+        char *itemName = is.readString();
+        ushort command, keyCode, itemHelpCtx;
+        uchar disabled;
+        is >> command >> disabled >> keyCode >> itemHelpCtx;
+        TMenuItem *item;
+        if (command != 0) {
+            char *param = is.readString();
+            item = new TMenuItem(itemName, command, keyCode, itemHelpCtx, param);
+            delete[] param;
+        } else if (itemName) {
+            item = new TMenuItem(itemName, keyCode, readMenu(is, depth + 1), itemHelpCtx);
+        } else {
+            item = &newLine();
+        }
+        delete[] itemName;
+        item->disabled = disabled != 0;
+        *tail = item;
+        tail = &item->next;
+    }
+    if (marker != menuEnds)
+        is.error(pstream::peInvalidType);
+    result->deflt = result->items;
+    return result;
+}
+
+void TMenuView::write(opstream &os)
+{
+    TView::write(os);
+    writeMenu(os, menu);
+}
+
+void *TMenuView::read(ipstream &is)
+{
+    TView::read(is);
+    menu = readMenu(is);
+    ownsMenu = true;
+    parentMenu = nullptr;
+    current = nullptr;
+    return this;
 }

@@ -8,6 +8,7 @@ class TMenuView : public TView {
 public:
     TMenuView(const TRect &bounds, TMenu *aMenu, TMenuView *aParent = nullptr);
     explicit TMenuView(const TRect &bounds);
+    ~TMenuView() override;
 
     ushort execute() override;
     TMenuItem *findItem(char ch);
@@ -33,6 +34,25 @@ private:
     bool updateMenu(TMenu *aMenu);
     void doSelect(TEvent &event);
     TMenuItem *findHotKey(TMenuItem *p, ushort keyCode);
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TMenuView(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
+    // A menu as its items, submenus inline; the menu read is new, and owned by the
+    // view that read it.
+    void writeMenu(opstream &os, TMenu *aMenu);
+    TMenu *readMenu(ipstream &is);
+    bool ownsMenu = false;
+
+private:
+    TMenu *readMenu(ipstream &is, int depth);
 };
 
 // The character an Alt key combination stands for ('A'..'Z', '0'..'9', 0xF0 for

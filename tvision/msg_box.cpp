@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "tvision/button.h"
+#include "tvision/check_boxes.h"
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
 #include "tvision/input_line.h"
@@ -37,8 +38,8 @@ TRect centred(int width, int height)
 }
 
 // Runs the box on the application where it was placed. A box placed centred stays
-// centred when the screen changes size.
-ushort runModal(TDialog *dialog, const TRect &placed)
+// centred when the screen changes size. A checked dontShow box adds mfDontShowAgain.
+ushort runModal(TDialog *dialog, const TRect &placed, const TCheckBoxes *dontShow)
 {
     TProgram *application = TProgram::application;
     if (!application) {
@@ -49,6 +50,8 @@ ushort runModal(TDialog *dialog, const TRect &placed)
     if (placed == centred(placed.b.x - placed.a.x, placed.b.y - placed.a.y))
         dialog->options |= ofCentered;
     ushort result = application->execView(dialog);
+    if (dontShow && dontShow->value)
+        result |= mfDontShowAgain;
     // Taking the box away deselects it, and a deselected window gives up its window
     // commands: the set execView put back must stay.
     TCommandSet commands;
@@ -68,7 +71,9 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
     static constexpr ushort commands[] = {cmYes, cmNo, cmOK, cmCancel};
 
     auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
-    dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, dialog->size.y - 3), msg));
+    const bool offerDontShow = aOptions & mfDontShowAgain;
+    const int textBottom = dialog->size.y - (offerDontShow ? 5 : 3);
+    dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, textBottom), msg));
 
     TView *buttons[4];
     int buttonCount = 0;
@@ -86,8 +91,14 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
         buttons[i]->moveTo(x, dialog->size.y - 3);
         x += buttons[i]->size.x + 2;
     }
+    TCheckBoxes *dontShow = nullptr;
+    if (offerDontShow) {
+        dontShow = new TCheckBoxes(TRect(2, textBottom, dialog->size.x - 2, textBottom + 1),
+                                   newSItem(_("~D~on't show this message again"), nullptr));
+        dialog->insert(dontShow);
+    }
     dialog->selectNext(false);
-    return runModal(dialog, r);
+    return runModal(dialog, r, dontShow);
 }
 
 ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)
@@ -99,7 +110,10 @@ ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)
     return messageBoxRect(r, text.c_str(), aOptions);
 }
 
-ushort messageBox(const char *msg, ushort aOptions) { return messageBoxRect(centred(40, 9), msg, aOptions); }
+ushort messageBox(const char *msg, ushort aOptions)
+{
+    return messageBoxRect(centred(40, (aOptions & mfDontShowAgain) ? 11 : 9), msg, aOptions);
+}
 
 ushort messageBox(ushort aOptions, const char *fmt, ...)
 {

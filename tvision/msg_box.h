@@ -16,8 +16,11 @@ constexpr ushort mfOKButton = 0x0400;
 constexpr ushort mfCancelButton = 0x0800;
 constexpr ushort mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 constexpr ushort mfOKCancel = mfOKButton | mfCancelButton;
+// A check box "Don't show this message again" over the buttons; when the user
+// checked it, the command returned carries mfDontShowAgain too.
+constexpr ushort mfDontShowAgain = 0x8000;
 
-// A 40 x 9 box centred on the desktop.
+// A 40 x 9 box centred on the desktop (40 x 11 with mfDontShowAgain).
 ushort messageBox(const char *msg, ushort aOptions);
 // The same with a printf-style text.
 ushort messageBox(ushort aOptions, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -97,6 +97,12 @@ uint32_t ipstream::readLong()
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+uint64_t ipstream::readQuad()
+{
+    uint64_t low = readLong();
+    return low | uint64_t(readLong()) << 32;
+}
+
 char *ipstream::readString()
 {
     uchar marker = readByte();
@@ -264,6 +270,12 @@ void opstream::writeLong(uint32_t value)
     writeBytes(bytes, 4);
 }
 
+void opstream::writeQuad(uint64_t value)
+{
+    writeLong(static_cast<uint32_t>(value));
+    writeLong(static_cast<uint32_t>(value >> 32));
+}
+
 void opstream::writeString(const char *text)
 {
     if (!text) {
@@ -378,6 +390,18 @@ ipstream &operator>>(ipstream &is, unsigned &value)
     return is;
 }
 
+ipstream &operator>>(ipstream &is, long &value)
+{
+    value = static_cast<long>(is.readQuad());
+    return is;
+}
+
+ipstream &operator>>(ipstream &is, long long &value)
+{
+    value = static_cast<long long>(is.readQuad());
+    return is;
+}
+
 ipstream &operator>>(ipstream &is, float &value)
 {
     value = readRaw<float>(is);
@@ -437,6 +461,18 @@ opstream &operator<<(opstream &os, unsigned value)
     return os;
 }
 
+opstream &operator<<(opstream &os, long value)
+{
+    os.writeQuad(static_cast<uint64_t>(value));
+    return os;
+}
+
+opstream &operator<<(opstream &os, long long value)
+{
+    os.writeQuad(static_cast<uint64_t>(value));
+    return os;
+}
+
 opstream &operator<<(opstream &os, float value)
 {
     os.writeBytes(&value, sizeof value);
@@ -458,5 +494,19 @@ opstream &operator<<(opstream &os, TStreamable &object)
 opstream &operator<<(opstream &os, TStreamable *object)
 {
     os.writeObjectPointer(object);
+    return os;
+}
+
+ipstream &operator>>(ipstream &is, std::string &text)
+{
+    char *read = is.readString();
+    text = read ? read : "";
+    delete[] read;
+    return is;
+}
+
+opstream &operator<<(opstream &os, const std::string &text)
+{
+    os.writeString(text.c_str());
     return os;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Object streams: little-endian 8/16/32-bit values, strings of any length and
+// Object streams: little-endian 8/16/32/64-bit values, strings of any length and
 // registered streamable objects, with references to objects already written.
 #include <cstdint>
 #include <fstream>
 #include <streambuf>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     void readBytes(void *data, std::size_t size);
     ushort readWord();
     uint32_t readLong();
+    // A 64-bit value as two 32-bit halves, the low one first.
+    uint64_t readQuad();
     // A new[] string; null for a string written as null or when the stream fails.
     char *readString();
     // Reads a string into buf, keeping at most maxLen - 1 characters; returns buf,
@@ -97,6 +100,7 @@ public:
     void writeBytes(const void *data, std::size_t size);
     void writeWord(ushort value);
     void writeLong(uint32_t value);
+    void writeQuad(uint64_t value);
     // Null is kept apart from the empty string.
     void writeString(const char *text);
 
@@ -144,9 +148,13 @@ ipstream &operator>>(ipstream &is, short &value);
 ipstream &operator>>(ipstream &is, unsigned short &value);
 ipstream &operator>>(ipstream &is, int &value);
 ipstream &operator>>(ipstream &is, unsigned &value);
+ipstream &operator>>(ipstream &is, long &value);
+ipstream &operator>>(ipstream &is, long long &value);
 ipstream &operator>>(ipstream &is, float &value);
 ipstream &operator>>(ipstream &is, double &value);
 ipstream &operator>>(ipstream &is, TStreamable &object);
+// A string written as null reads as the empty string.
+ipstream &operator>>(ipstream &is, std::string &text);
 
 // Reads an object pointer; an object of another class than T marks the stream broken
 // (and is deleted when it was built here).
@@ -172,7 +180,10 @@ opstream &operator<<(opstream &os, short value);
 opstream &operator<<(opstream &os, unsigned short value);
 opstream &operator<<(opstream &os, int value);
 opstream &operator<<(opstream &os, unsigned value);
+opstream &operator<<(opstream &os, long value);
+opstream &operator<<(opstream &os, long long value);
 opstream &operator<<(opstream &os, float value);
 opstream &operator<<(opstream &os, double value);
 opstream &operator<<(opstream &os, TStreamable &object);
 opstream &operator<<(opstream &os, TStreamable *object);
+opstream &operator<<(opstream &os, const std::string &text);

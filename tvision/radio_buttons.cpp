@@ -14,3 +14,14 @@ void TRadioButtons::setData(void *rec)
     if (value < strings.size())
         sel = int(value);
 }
+
+// ----- streaming -----
+
+const char *const TRadioButtons::name = "TRadioButtons";
+const char *const TRadioButtons32::name = "TRadioButtons32";
+
+TStreamable *TRadioButtons::build() { return new TRadioButtons(streamableInit); }
+TStreamable *TRadioButtons32::build() { return new TRadioButtons32(streamableInit); }
+
+TRadioButtons::TRadioButtons(StreamableInit) : TCluster(streamableInit) {}
+TRadioButtons32::TRadioButtons32(StreamableInit) : TRadioButtons(streamableInit) {}

@@ -11,6 +11,13 @@ public:
     void movedTo(int item) override;
     void press(int item) override;
     void setData(void *rec) override;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TRadioButtons(StreamableInit);
+    const char *streamableName() const override { return name; }
 };
 
 // Radio buttons whose value moves as 32 bits.
@@ -19,4 +26,11 @@ public:
     using TRadioButtons::TRadioButtons;
 
     ushort dataSize() override { return 4; }
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TRadioButtons32(StreamableInit);
+    const char *streamableName() const override { return name; }
 };

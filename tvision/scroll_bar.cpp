@@ -1,7 +1,8 @@
 #include "tvision/scroll_bar.h"
-#include "tvision/group.h"
 #include <algorithm>
 #include <cstring>
+#include "tvision/group.h"
+#include "tvision/pstream.h"
 
 TScrollChars TScrollBar::vChars = {'\x1E', '\x1F', '\xB1', '\xFE', '\xB2'};
 TScrollChars TScrollBar::hChars = {'\x11', '\x10', '\xB1', '\xFE', '\xB2'};
@@ -181,3 +182,31 @@ void TScrollBar::setRange(Value aMin, Value aMax) { setParams(value, aMin, aMax,
 void TScrollBar::setStep(Value aPgStep, Value aArStep) { setParams(value, minVal, maxVal, aPgStep, aArStep); }
 
 void TScrollBar::setValue(Value aValue) { setParams(aValue, minVal, maxVal, pgStep, arStep); }
+
+// ----- streaming -----
+
+const char *const TScrollBar::name = "TScrollBar";
+
+TStreamable *TScrollBar::build() { return new TScrollBar(streamableInit); }
+
+TScrollBar::TScrollBar(StreamableInit) : TView(streamableInit)
+{
+    std::memcpy(chars, vChars, sizeof(chars));
+}
+
+void TScrollBar::write(opstream &os)
+{
+    TView::write(os);
+    os << value << minVal << maxVal << pgStep << arStep;
+    os.writeBytes(chars, sizeof(chars));
+}
+
+void *TScrollBar::read(ipstream &is)
+{
+    TView::read(is);
+    is >> value >> minVal >> maxVal >> pgStep >> arStep;
+    is.readBytes(chars, sizeof(chars));
+    maxVal = std::max(maxVal, minVal);
+    value = std::clamp(value, minVal, maxVal);
+    return this;
+}

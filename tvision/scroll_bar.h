@@ -47,6 +47,15 @@ public:
     static TScrollChars vChars;
     static TScrollChars hChars;
 
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TScrollBar(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
 private:
     Value stepped(int part);
     int getPartCode(TPoint mouse, const TRect &extent, int pos, int s);

@@ -1,4 +1,5 @@
 #include "tvision/scroller.h"
+#include "tvision/geometry_stream.h"
 #include "tvision/group.h"
 #include "tvision/scroll_bar.h"
 
@@ -105,4 +106,29 @@ void TScroller::setState(ushort aState, bool enable)
         showSBar(hScrollBar);
         showSBar(vScrollBar);
     }
+}
+
+// ----- streaming -----
+
+const char *const TScroller::name = "TScroller";
+
+TStreamable *TScroller::build() { return new TScroller(streamableInit); }
+
+TScroller::TScroller(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr) {}
+
+void TScroller::write(opstream &os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    os << delta << limit;
+}
+
+void *TScroller::read(ipstream &is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    is >> delta >> limit;
+    return this;
 }

@@ -20,7 +20,15 @@ public:
 
     TPoint delta;
 
+    static const char *const name;
+    static TStreamable *build();
+
 protected:
+    explicit TScroller(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
     uchar drawLock = 0;
     bool drawFlag = false;
     TScrollBar *hScrollBar;

@@ -1,5 +1,6 @@
 #include "tvision/static_text.h"
 #include <cstring>
+#include "tvision/pstream.h"
 
 TStaticText::TStaticText(const TRect &bounds, const char *aText) : TView(bounds)
 {
@@ -67,4 +68,25 @@ TPalette &TStaticText::getPalette() const
 {
     static TPalette palette("\x06", 1);
     return palette;
+}
+
+// ----- streaming -----
+
+const char *const TStaticText::name = "TStaticText";
+
+TStreamable *TStaticText::build() { return new TStaticText(streamableInit); }
+
+TStaticText::TStaticText(StreamableInit) : TView(streamableInit) {}
+
+void TStaticText::write(opstream &os)
+{
+    TView::write(os);
+    os.writeString(text);
+}
+
+void *TStaticText::read(ipstream &is)
+{
+    TView::read(is);
+    text = is.readString();
+    return this;
 }

@@ -24,4 +24,13 @@ public:
     static WrappedLine wrapLine(const std::string &s, int p, int width, bool &centering);
 
     char *text = nullptr;  // owned copy, or null
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TStaticText(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

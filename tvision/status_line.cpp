@@ -1,6 +1,7 @@
 #include "tvision/status_line.h"
-#include "tvision/group.h"
 #include <cstring>
+#include "tvision/group.h"
+#include "tvision/pstream.h"
 
 const char *TStatusLine::hintSeparator = "\xB3 ";
 
@@ -136,4 +137,57 @@ void TStatusLine::update()
         findItems();
         drawView();
     }
+}
+
+// ----- streaming -----
+
+const char *const TStatusLine::name = "TStatusLine";
+
+TStreamable *TStatusLine::build() { return new TStatusLine(streamableInit); }
+
+TStatusLine::TStatusLine(StreamableInit) : TView(streamableInit), defs(nullptr) {}
+
+void TStatusLine::write(opstream &os)
+{
+    TView::write(os);
+    ushort defCount = 0;
+    for (TStatusDef *d = defs; d; d = d->next)
+        ++defCount;
+    os << defCount;
+    for (TStatusDef *d = defs; d; d = d->next) {
+        ushort itemCount = 0;
+        for (TStatusItem *t = d->items; t; t = t->next)
+            ++itemCount;
+        os << d->min << d->max << itemCount;
+        for (TStatusItem *t = d->items; t; t = t->next) {
+            os.writeString(t->text);
+            os << t->keyCode << t->command;
+        }
+    }
+}
+
+void *TStatusLine::read(ipstream &is)
+{
+    TView::read(is);
+    ushort defCount;
+    is >> defCount;
+    TStatusDef **defTail = &defs;
+    for (ushort i = 0; i < defCount && !is.fail(); ++i) {
+        ushort min, max, itemCount;
+        is >> min >> max >> itemCount;
+        auto *def = new TStatusDef(min, max);
+        *defTail = def;
+        defTail = &def->next;
+        TStatusItem **itemTail = &def->items;
+        for (ushort j = 0; j < itemCount && !is.fail(); ++j) {
+            char *text = is.readString();
+            ushort keyCode, command;
+            is >> keyCode >> command;
+            *itemTail = new TStatusItem(text, keyCode, command);
+            itemTail = &(*itemTail)->next;
+            delete[] text;
+        }
+    }
+    findItems();
+    return this;
 }

@@ -27,4 +27,14 @@ private:
     void drawSelect(TStatusItem *selected);
     void findItems();
     TStatusItem *itemMouseIsIn(TPoint mouse);
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TStatusLine(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "tvision/intl.h"
 #include "tvision/msg_box.h"
+#include "tvision/pstream.h"
 
 bool TValidator::isValidInput(char *, bool) { return true; }
 
@@ -90,4 +91,59 @@ ushort TRangeValidator::transfer(char *s, void *rec, TVTransfer flag)
         break;
     }
     return 4;
+}
+
+// ----- streaming -----
+
+const char *const TValidator::name = "TValidator";
+const char *const TFilterValidator::name = "TFilterValidator";
+const char *const TRangeValidator::name = "TRangeValidator";
+
+TStreamable *TValidator::build() { return new TValidator(streamableInit); }
+TStreamable *TFilterValidator::build() { return new TFilterValidator(streamableInit); }
+TStreamable *TRangeValidator::build() { return new TRangeValidator(streamableInit); }
+
+TValidator::TValidator(StreamableInit) {}
+TFilterValidator::TFilterValidator(StreamableInit) : TValidator(streamableInit) {}
+TRangeValidator::TRangeValidator(StreamableInit) : TFilterValidator(streamableInit), min(0), max(0) {}
+
+void TValidator::write(opstream &os)
+{
+    os << options;
+}
+
+void *TValidator::read(ipstream &is)
+{
+    is >> options;
+    status = vsOk;
+    return this;
+}
+
+void TFilterValidator::write(opstream &os)
+{
+    TValidator::write(os);
+    os << validChars;
+}
+
+void *TFilterValidator::read(ipstream &is)
+{
+    TValidator::read(is);
+    is >> validChars;
+    return this;
+}
+
+void TRangeValidator::write(opstream &os)
+{
+    TFilterValidator::write(os);
+    os << long(min) << long(max);
+}
+
+void *TRangeValidator::read(ipstream &is)
+{
+    TFilterValidator::read(is);
+    long low, high;
+    is >> low >> high;
+    min = low;
+    max = high;
+    return this;
 }

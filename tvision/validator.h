@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "tvision/object.h"
+#include "tvision/streamable.h"
 
 // TValidator::status.
 constexpr ushort vsOk = 0;
@@ -16,7 +17,7 @@ constexpr ushort voReserved = 0x00FC;
 
 enum TVTransfer { vtDataSize, vtSetData, vtGetData };
 
-class TValidator : public TObject {
+class TValidator : public TObject, public TStreamable {
 public:
     TValidator() = default;
 
@@ -35,6 +36,15 @@ public:
 
     ushort status = vsOk;
     ushort options = 0;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TValidator(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };
 
 // Admits only the characters of its set.
@@ -47,6 +57,15 @@ public:
     bool isValid(const char *s) override;
 
     std::string validChars;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TFilterValidator(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };
 
 // A whole number within [min, max]. A range above 2147483647 is the unsigned mode:
@@ -65,4 +84,14 @@ public:
 
 private:
     bool isUnsigned() const { return max > INT32_MAX; }
+
+public:
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TRangeValidator(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <vector>
+#include "tvision/geometry_stream.h"
 #include "tvision/group.h"
+#include "tvision/pstream.h"
 #include "tvision/screen.h"
 
 bool TView::commandSetChanged = false;
@@ -99,6 +101,12 @@ bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const 
 
 int clampInt(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+std::vector<TView::ShutDownWatcher> &shutDownWatchers()
+{
+    static std::vector<TView::ShutDownWatcher> watchers;
+    return watchers;
+}
+
 } // namespace
 
 TView::TView(const TRect &bounds)
@@ -106,6 +114,8 @@ TView::TView(const TRect &bounds)
     setBounds(bounds);
     cursor = {0, 0};
 }
+
+TView::TView(StreamableInit) {}
 
 TView::~TView()
 {
@@ -115,9 +125,26 @@ TView::~TView()
 
 void TView::shutDown()
 {
+    // By index: a watcher may add watchers.
+    const auto &watchers = shutDownWatchers();
+    for (size_t i = 0; i < watchers.size(); ++i)
+        watchers[i](this);
     hide();
     if (owner)
         owner->remove(this);
+}
+
+void TView::addShutDownWatcher(ShutDownWatcher watcher)
+{
+    auto &watchers = shutDownWatchers();
+    if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
+}
+
+void TView::removeShutDownWatcher(ShutDownWatcher watcher)
+{
+    auto &watchers = shutDownWatchers();
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
 void TView::sizeLimits(TPoint &min, TPoint &max)
@@ -732,4 +759,27 @@ void TView::writeStr(int x, int y, const char *str, uchar color)
     TDrawBuffer b;
     ushort n = b.moveStr(0, str, mapColor(color));
     writeCells(x, y, std::min<int>(n, maxViewWidth), b.cells());
+}
+
+// ----- streaming -----
+
+TStreamable *TView::build() { return new TView(streamableInit); }
+
+const char *TView::streamableName() const { return name; }
+
+void TView::write(opstream &os)
+{
+    os << origin << size << cursor << growMode << dragMode << helpCtx << state << options << eventMask;
+}
+
+void *TView::read(ipstream &is)
+{
+    is >> origin >> size >> cursor >> growMode >> dragMode >> helpCtx >> state >> options >> eventMask;
+    if (size.x < 0 || size.y < 0 || size.x > maxStreamedViewSize || size.y > maxStreamedViewSize) {
+        size = {0, 0};
+        is.error(pstream::peInvalidType);
+    }
+    // The view is not in a group yet: what depends on one comes back when it is inserted.
+    state &= ~(sfActive | sfSelected | sfFocused | sfExposed | sfDragging | sfModal);
+    return this;
 }

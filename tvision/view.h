@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything shown: a rectangle of an owner group that draws itself,
 // handles events and takes part in the command set.
+#include <functional>
 #include "tvision/command_set.h"
 #include "tvision/commands.h"
 #include "tvision/draw_buffer.h"
@@ -8,6 +9,7 @@
 #include "tvision/geometry.h"
 #include "tvision/object.h"
 #include "tvision/palette.h"
+#include "tvision/streamable.h"
 #include "tvision/util.h"
 
 // State flags (TView::state).
@@ -63,6 +65,8 @@ constexpr ushort focusedEvents = evKeyboard | evCommand;
 constexpr ushort kbShiftTab = kbTab | kbShiftCode;
 
 class TGroup;
+class ipstream;
+class opstream;
 
 // A turn of the mouse wheel: a mouse-down of button 4 (up) or 5 (down) alone, with no
 // mouse-up to follow.
@@ -72,14 +76,22 @@ inline bool isWheelEvent(const TEvent &event)
            !(event.mouse.buttons & (mbLeftButton | mbRightButton | mbMiddleButton));
 }
 
-class TView : public TObject {
+class TView : public TObject, public TStreamable {
 public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };
     enum selectMode { normalSelect, enterSelect, leaveSelect };
 
     explicit TView(const TRect &bounds);
     ~TView() override;
+    // Tells the shut-down watchers, hides the view and takes it from its owner.
     void shutDown() override;
+
+    // Functions told about every view that is shut down (a group's subviews first,
+    // the group itself last, each while it is still whole), so that code keeping track
+    // of views can forget them without placing anything inside them.
+    using ShutDownWatcher = void (*)(TView *view);
+    static void addShutDownWatcher(ShutDownWatcher watcher);
+    static void removeShutDownWatcher(ShutDownWatcher watcher);
 
     // Geometry.
     virtual void sizeLimits(TPoint &min, TPoint &max);
@@ -193,13 +205,39 @@ public:
     // The view that runs modally (set by execView), or null.
     static TView *TheTopView;
 
+    static const char *const name;
+    static TStreamable *build();
+
 protected:
+    // Streaming: the StreamableInit constructors make an empty view for read().
+    explicit TView(StreamableInit);
+    const char *streamableName() const override;
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
+
+    // A sibling in the same owner, written as its place in the owner (0: none). Read
+    // inside a group, the reference is settled once the group has read all its
+    // subviews, so the peer may come before or after this view; elsewhere, or when the
+    // peer is of another class than T, it reads as null.
+    void putPeerViewPtr(opstream &os, TView *peer);
+    template <class T>
+    void getPeerViewPtr(ipstream &is, T *&peer)
+    {
+        peer = nullptr;
+        readPeerReference(is, [&peer](TView *p) { peer = dynamic_cast<T *>(p); });
+    }
+
     // Writes count cells of row y from column x, as seen through the owners.
     void writeCells(int x, int y, int count, const ushort *cells);
 
 private:
+    void readPeerReference(ipstream &is, std::function<void(TView *)> settle);
     void moveGrow(TPoint p, TPoint s, TRect &limits, TPoint minSize, TPoint maxSize, uchar mode);
 };
+
+// The largest width or height of a view read from a stream; anything beyond is taken
+// for a damaged stream.
+constexpr int maxStreamedViewSize = 4096;
 
 // Size of the shadow of views with sfShadow, and its attribute.
 extern TPoint shadowSize;

@@ -1,6 +1,8 @@
 #include "tvision/window.h"
 #include <cstring>
 #include "tvision/frame.h"
+#include "tvision/geometry_stream.h"
+#include "tvision/pstream.h"
 #include "tvision/scroll_bar.h"
 
 TPoint minWinSize{16, 6};
@@ -152,4 +154,29 @@ void TWindow::zoom()
     } else {
         locate(zoomRect);
     }
+}
+
+// ----- streaming -----
+
+const char *const TWindow::name = "TWindow";
+
+TStreamable *TWindow::build() { return new TWindow(streamableInit); }
+
+TWindow::TWindow(StreamableInit) : TWindowInit(nullptr), TGroup(streamableInit), number(wnNoNumber) {}
+
+void TWindow::write(opstream &os)
+{
+    TGroup::write(os);
+    os << flags << zoomRect << number << palette;
+    putSubViewPtr(os, frame);
+    os.writeString(title);
+}
+
+void *TWindow::read(ipstream &is)
+{
+    TGroup::read(is);
+    is >> flags >> zoomRect >> number >> palette;
+    getSubViewPtr(is, frame);
+    title = is.readString();
+    return this;
 }

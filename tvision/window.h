@@ -59,4 +59,13 @@ public:
     TFrame *frame = nullptr;
     // Owned copy of the title, or null.
     char *title = nullptr;
+
+    static const char *const name;
+    static TStreamable *build();
+
+protected:
+    explicit TWindow(StreamableInit);
+    const char *streamableName() const override { return name; }
+    void write(opstream &os) override;
+    void *read(ipstream &is) override;
 };

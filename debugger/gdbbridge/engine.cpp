@@ -45,6 +45,25 @@ unsigned long stopCount = 0;
 // all is well.
 std::string engineFault;
 
+// Text of gdb's that is no record, read since the current command was sent.
+size_t strayText = 0;
+
+// Appends to one stream of a capture as far as the capture limit allows; a note marks
+// where text was dropped.
+void keep(std::string &kept, const std::string &text)
+{
+    static const std::string dropped = "\n[gdb wrote more; the rest is not shown]\n";
+    const size_t limit = std::max(limits.captureBytes, dropped.size()) - dropped.size();
+    if (kept.size() >= limit)
+        return;
+    if (kept.size() + text.size() <= limit) {
+        kept += text;
+        return;
+    }
+    kept.append(text, 0, limit - kept.size());
+    kept += dropped;
+}
+
 void deliverRecord(const MiRecord &record)
 {
     if (listener.record)
@@ -56,17 +75,17 @@ void dispatch(const MiRecord &record)
     switch (record.type) {
     case MiRecord::Type::Console:
         if (activeCapture)
-            activeCapture->output += record.text;
+            keep(activeCapture->output, record.text);
         return;
     case MiRecord::Type::Log:
         if (activeCapture) {
-            activeCapture->errors += record.text;
+            keep(activeCapture->errors, record.text);
             activeCapture->logSeen = true;
         }
         return;
     case MiRecord::Type::Target:
         if (activeCapture)
-            activeCapture->errors += record.text;
+            keep(activeCapture->errors, record.text);
         return;
     case MiRecord::Type::Result:
         if (!waiting || record.token != waiting->token) {
@@ -87,7 +106,7 @@ void dispatch(const MiRecord &record)
             waiting->outcome->error = true;
             waiting->outcome->message = record.results.get("msg");
             if (activeCapture && !activeCapture->logSeen)
-                activeCapture->errors += waiting->outcome->message + "\n";
+                keep(activeCapture->errors, waiting->outcome->message + "\n");
         } else {
             waiting->outcome->results = record.results;
         }
@@ -166,7 +185,7 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
         EngineProcess::Input input;
         bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
-            activeCapture->errors += input.errors;
+            keep(activeCapture->errors, input.errors);
         size_t begin = 0;
         while (begin < input.lines.size()) {
             size_t end = input.lines.find('\n', begin);
@@ -174,6 +193,11 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             begin = end + 1;
         }
         DrainProgramOutput();
+        if (process.unfinishedLineBytes() > limits.lineBytes) {
+            if (engineFault.empty())
+                engineFault = "gdb wrote a line too long to be an answer";
+            return ReadResult::Ended;
+        }
         if (!alive)
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
         if (!pendingLines.empty())
@@ -183,13 +207,19 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
     }
 }
 
-// Parses a line gdb wrote. A record that cannot be read safely is an engine fault.
+// Parses a line gdb wrote. A record that cannot be read safely is an engine fault, and
+// so is endless text that is no record.
 std::optional<MiRecord> parseLine(const std::string &line)
 {
     std::string fault;
     auto record = ParseMiRecord(line, &fault);
     if (!fault.empty() && engineFault.empty())
         engineFault = fault;
+    if (!record && fault.empty()) {
+        strayText += line.size() + 1;
+        if (strayText > limits.strayBytes && engineFault.empty())
+            engineFault = "gdb writes endless text that answers nothing";
+    }
     return record;
 }
 
@@ -218,7 +248,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
         std::string line;
         ReadResult got = readLine(line, limit, w.running && !w.stopped);
         if (got == ReadResult::Ended) {
-            why = "gdb has ended unexpectedly";
+            why = engineFault.empty() ? "gdb has ended unexpectedly" : engineFault;
             return false;
         }
         if (got == ReadResult::TimedOut) {
@@ -233,7 +263,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
         else if (record)
             dispatch(*record);
         else if (activeCapture && engineFault.empty())
-            activeCapture->output += line + "\n";
+            keep(activeCapture->output, line + "\n");
         if (!engineFault.empty()) {
             why = engineFault;
             return false;
@@ -247,6 +277,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
 bool drainStrayRecords(std::string &why)
 {
     std::string line;
+    strayText = 0;
     while (engineFault.empty() && readLine(line, 0, false) == ReadResult::Line)
         if (auto record = parseLine(line))
             dispatch(*record);
@@ -364,6 +395,7 @@ bool collectAnswer(unsigned long token, Capture &capture, CommandOutcome &outcom
     Waiting w;
     w.token = token;
     w.outcome = &outcome;
+    strayText = 0;
     Capture *outerCapture = activeCapture;
     activeCapture = &capture;
     waiting = &w;

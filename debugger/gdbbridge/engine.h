@@ -45,10 +45,16 @@ void SetEngineListener(const EngineListener &listener);
 
 // How long gdb may take to show its first prompt, however much else it writes, and how
 // long it may stay silent on a command that does not run the program before it counts
-// as hung.
+// as hung. How long one line may grow (the longest real records hold tens of megabytes)
+// and how much text that is no record gdb may write while one command is answered (the
+// output of a shell command comes so) before it counts as broken. Of each stream of one
+// command's output a capture keeps `captureBytes`; gdb is read on beyond it.
 struct EngineLimits {
     int startMs = 60000;
     int silentMs = 120000;
+    size_t lineBytes = size_t(512) << 20;
+    size_t strayBytes = size_t(256) << 20;
+    size_t captureBytes = size_t(64) << 20;
 };
 void SetEngineLimits(const EngineLimits &limits);
 

@@ -36,6 +36,8 @@ public:
         bool timedOut = false;
     };
     bool wait(int timeoutMs, const std::vector<int> &extraFds, Input &input);
+    // How much of a line not yet ended was read.
+    size_t unfinishedLineBytes() const { return partial_.size(); }
 
 private:
     pid_t pid_ = -1;

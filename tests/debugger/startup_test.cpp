@@ -4,21 +4,34 @@
 #include "tvision/memory_screen.h"
 #include "tvision/screen.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <gmock/gmock.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
+// Start-up sets the locale and the message catalogue from the environment; each test
+// gives the next one the process as it found it, untranslated.
 class Startup : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        savedLocale = std::setlocale(LC_ALL, nullptr);
+        if (const char *all = std::getenv("LC_ALL"))
+            savedLcAll = all;
+    }
     void TearDown() override
     {
-        for (const char *name : {"DJGPP", "PELIXOPT", "LOCALEDIR", "LANGUAGE", "LFN"})
+        for (const char *name : {"DJGPP", "PELIXOPT", "LOCALEDIR", "LANGUAGE", "LFN", "LC_ALL"})
             unsetenv(name);
+        if (savedLcAll)
+            setenv("LC_ALL", savedLcAll->c_str(), 1);
+        std::setlocale(LC_ALL, savedLocale.c_str());
     }
 
     // A catalogue of the language "xx" in the directory named by the environment file.
@@ -39,6 +52,8 @@ protected:
     }
 
     pelix::test::TempDir dir;
+    std::string savedLocale;
+    std::optional<std::string> savedLcAll;
 };
 
 TEST_F(Startup, EnvironmentSectionOptionsAndTranslatedBanner)

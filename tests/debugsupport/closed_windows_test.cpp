@@ -6,19 +6,26 @@
 #include "debugsupport/window_list.h"
 #include "debugsupport/window_list_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/tvision/test_app.h"
+#include "tvision/button.h"
+#include "tvision/check_boxes.h"
+#include "tvision/dialog.h"
+#include "tvision/input_line.h"
+#include "tvision/label.h"
 #include "tvision/pstream.h"
+#include "tvision/static_text.h"
 
 namespace {
 
 using tvtest::AppTest;
 
 // A window that can be written to a stream: its bounds, title and a note.
-class NoteWindow : public TWindow, public TStreamable {
+class NoteWindow : public TWindow {
 public:
     NoteWindow(const TRect &r, const char *title, const char *aNote)
         : TWindowInit(&TWindow::initFrame), TWindow(r, title, wnNoNumber), note(aNote)
@@ -117,6 +124,25 @@ TEST_F(ClosedWindowsTest, ClosingAReopenableWindowKeepsItsImageNewestFirst)
     EXPECT_EQ(FindClosedWindow("a.c"), 1);
     EXPECT_EQ(FindClosedWindow("a"), -1);
     EXPECT_EQ(FindClosedWindow(nullptr), -1);
+}
+
+TEST_F(ClosedWindowsTest, AnOrdinaryWindowIsKeptAndReopensWithItsContents)
+{
+    auto *window = new TWindow(TRect(5, 3, 45, 13), "plain.c", wnNoNumber);
+    window->insert(new TStaticText(TRect(2, 2, 30, 3), "kept inside"));
+    InsertWindow(window, nullptr, 0, 1, 1, 0);
+    app->pump();
+    close(window);
+    ASSERT_EQ(closedTitles(), (std::vector<std::string>{"plain.c"}));
+
+    TWindow *reopened = ReopenWindow(0);
+    ASSERT_NE(reopened, nullptr);
+    app->pump();
+    EXPECT_STREQ(reopened->getTitle(0), "plain.c");
+    EXPECT_EQ(reopened->getBounds(), TRect(5, 3, 45, 13));
+    TPoint text = reopened->makeGlobal({2, 2});
+    EXPECT_EQ(screen->rowText(text.y).substr(size_t(text.x), 11), "kept inside");
+    EXPECT_EQ(closedCount(), 0);
 }
 
 TEST_F(ClosedWindowsTest, NoImageIsKeptOfAnUntitledWindowOrWithoutKeepImage)
@@ -248,6 +274,88 @@ TEST_F(ClosedWindowsTest, RetitleAndBackPointerUpdateTheRecord)
     EXPECT_EQ(record->ownerVariable, &holder);
     close(w);
     EXPECT_EQ(holder, nullptr);
+}
+
+// A modeless dialog with controls, as a user would leave it.
+TDialog *findDialog(const char *title)
+{
+    auto *dialog = new TDialog(TRect(10, 4, 50, 14), title);
+    dialog->insert(new TStaticText(TRect(2, 1, 30, 2), "Look for a word"));
+    auto *input = new TInputLine(TRect(3, 3, 30, 4), 40);
+    dialog->insert(input);
+    dialog->insert(new TLabel(TRect(2, 2, 20, 3), "~T~ext", input));
+    dialog->insert(new TCheckBoxes(TRect(3, 5, 30, 7), new TSItem("~C~ase", new TSItem("~W~ords", nullptr))));
+    dialog->insert(new TButton(TRect(3, 7, 13, 9), "O~K~", cmOK, bfDefault));
+    input->select();
+    return dialog;
+}
+
+TCheckBoxes *checkBoxesOf(TGroup *group)
+{
+    TCheckBoxes *found = nullptr;
+    group->forEach([&found](TView *p) {
+        if (auto *boxes = dynamic_cast<TCheckBoxes *>(p))
+            found = boxes;
+    });
+    return found;
+}
+
+// The dialog's data: the input line's text, then the check boxes' value.
+struct DialogData {
+    std::string text;
+    uint32_t boxes;
+};
+
+DialogData dataOf(TDialog *dialog)
+{
+    std::vector<char> data(dialog->dataSize());
+    dialog->getData(data.data());
+    DialogData result;
+    result.text = data.data();
+    size_t boxesSize = checkBoxesOf(dialog)->dataSize();
+    result.boxes = 0;
+    std::memcpy(&result.boxes, data.data() + data.size() - boxesSize, std::min<size_t>(boxesSize, 4));
+    return result;
+}
+
+TEST_F(ClosedWindowsTest, AClosedDialogComesBackWithItsControlsAndWhatWasTyped)
+{
+    TWindow *first = open("first.c");
+    TDialog *dialog = findDialog("Find");
+    InsertWindow(dialog, nullptr, 0, 1, 1, 0);
+    app->pump();
+    EXPECT_EQ(dialog->number, 2);
+    for (char c : std::string("needle"))
+        key(keyCodeOfChar(uchar(c)), uchar(c));
+    checkBoxesOf(dialog)->select();
+    key(kbSpace, 0x20);  // the first check box
+    DialogData typed = dataOf(dialog);
+    ASSERT_EQ(typed.text, "needle");
+    ASSERT_EQ(typed.boxes, 1u);
+
+    close(dialog);
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"Find"}));
+    EXPECT_EQ(FindWindowRecord(dialog), nullptr);
+
+    auto *reopened = dynamic_cast<TDialog *>(ReopenWindow(0));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(closedCount(), 0);
+    EXPECT_STREQ(reopened->getTitle(100), "Find");
+    EXPECT_EQ(reopened->number, 2);
+    EXPECT_NE(FindWindowRecord(reopened), nullptr);
+    DialogData shown = dataOf(reopened);
+    EXPECT_EQ(shown.text, "needle");
+    EXPECT_EQ(shown.boxes, 1u);
+    // Shown on the desktop with its controls, and it still takes keys.
+    app->pump();
+    TPoint origin = reopened->makeGlobal({0, 0});
+    EXPECT_NE(screen->rowText(origin.y + 1).find("Look for a word"), std::string::npos);
+    reopened->select();
+    key(kbSpace, 0x20);
+    EXPECT_EQ(dataOf(reopened).boxes, 0u);
+    close(reopened);
+    EXPECT_EQ(closedTitles(), (std::vector<std::string>{"Find"}));
+    EXPECT_TRUE(isWindow(first));
 }
 
 class ClosedEntriesInTheWindowList : public ClosedWindowsTest {};

@@ -112,20 +112,28 @@ TEST(DirList, Parse)
         const char *text;
         Words items;
     } cases[] = {
-        {"a;;b", {"a", "", "b"}},
+        {"a;;b", {"a", "b"}},                        // empty items are dropped
+        {"a; b", {"a", "b"}},                        // items are trimmed
+        {" ; a ;  ;", {"a"}},
         {"a b", {"a", "b"}},
-        {"a;b c", {"a", "b c"}},
-        {"/my src;/usr/include", {"/my src", "/usr/include"}},
+        {"  a   b  ", {"a", "b"}},                   // runs of blanks count as one
+        {"a;b c", {"a", "b c"}},                     // ';' chosen: blanks stay inside
+        {"/my src ; /usr/include", {"/my src", "/usr/include"}},
         {"/my src;", {"/my src"}},
         {"c:\\src d:/inc", {"c:\\src", "d:/inc"}},
         {"single", {"single"}},
         {"", {}},
+        {"   ", {}},
+        {";", {}},
     };
     for (const auto &test : cases) {
         TDirList list("old");
         list.parse(test.text);
         EXPECT_EQ(itemsOf(list), test.items) << test.text;
     }
+    TDirList list("old");
+    list.parse(nullptr);
+    EXPECT_EQ(list.getCount(), 0);
 }
 
 TEST(DirList, JoinForEditingParsesBackToTheSameDirectories)
@@ -135,8 +143,10 @@ TEST(DirList, JoinForEditingParsesBackToTheSameDirectories)
         const char *line;
     } cases[] = {
         {{"c:\\src", "d:/inc"}, "c:\\src d:/inc"},
-        {{"/my src", "/inc"}, "/my src;/inc"},
+        {{"/my src", "/inc"}, "/my src; /inc"},
+        {{"/inc", "/my src", "/b"}, "/inc; /my src; /b"},
         {{"/my src"}, "/my src;"},
+        {{"/only"}, "/only"},
         {{}, ""},
     };
     for (const auto &test : cases) {

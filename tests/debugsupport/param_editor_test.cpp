@@ -71,9 +71,15 @@ TEST_F(ListEditorTest, ADirectoryWithABlankStaysOneDirectory)
     TDirList dirs;
     dirs.add("/home/me/My Sources");
     dirs.add("/usr/include");
+    EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmCancel);  // dry: shown, Esc
+    ASSERT_EQ(app->dryScreens.size(), 1u);
+    EXPECT_NE(app->dryScreens[0].find("/home/me/My Sources; /usr/include"), std::string::npos);
+
+    screen->pushKey(kbEnd);
+    screen->pushText(" ;  ; /opt/my inc ");
     screen->pushKey(kbEnter);
     EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
-    EXPECT_EQ(items(dirs), (std::vector<std::string>{"/home/me/My Sources", "/usr/include"}));
+    EXPECT_EQ(items(dirs), (std::vector<std::string>{"/home/me/My Sources", "/usr/include", "/opt/my inc"}));
 }
 
 TEST_F(ListEditorTest, ALongLineHasRoomToGrow)

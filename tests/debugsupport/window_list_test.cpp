@@ -106,14 +106,35 @@ TEST_F(WindowListTest, AWindowThatRefusesToCloseKeepsItsNumber)
     EXPECT_EQ(owner, nullptr);
 }
 
+int subviewCount(TGroup *group)
+{
+    int count = 0;
+    group->forEach([&count](TView *) { ++count; });
+    return count;
+}
+
 TEST_F(WindowListTest, AWindowDestroyedWithoutACloseCommandLeavesNoRecord)
 {
     TWindow *owner = nullptr;
-    TWindow *w = open("gone", &owner);
+    auto *w = new StubbornWindow(TRect(5, 3, 45, 13), "gone");
+    owner = w;
+    int ownViews = subviewCount(w);
+    InsertWindow(w, &owner, 0, 0, 1, 0);
+    EXPECT_EQ(subviewCount(w), ownViews);  // the bookkeeping puts nothing inside
     TObject::destroy(w);
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(FindWindowRecord(w), nullptr);
     EXPECT_EQ(open("again")->number, 1);
+
+    // A recorded window inside a group that is destroyed goes with it.
+    auto *outer = new TWindow(TRect(0, 0, 60, 20), "outer", wnNoNumber);
+    app->deskTop->insert(outer);
+    TWindow *inner = open("inner");
+    app->deskTop->remove(inner);
+    outer->insert(inner);
+    TObject::destroy(outer);
+    EXPECT_FALSE(recorded(inner));
+    EXPECT_EQ(open("next")->number, 2);
 }
 
 TEST_F(WindowListTest, CloseCommandsForUnrecordedWindowsPassUntouched)

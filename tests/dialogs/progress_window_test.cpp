@@ -2,7 +2,11 @@
 #include "dialogs/progress_bar.h"
 #include "dialogs/progress_window.h"
 
+#include <cstring>
+#include <sstream>
+
 #include "tests/tvision/test_app.h"
+#include "tvision/pstream.h"
 
 namespace {
 
@@ -123,6 +127,65 @@ TEST_F(ProgressTest, TextLinesAreReplacedInPlaceWithinTheirCapacity)
     EXPECT_EQ(screen->rowText(line1.y).substr(line1.x, 12), "ab          ");
     EXPECT_EQ(screen->rowText(line2.y).substr(line2.x, 6), "xyz   ");
     CloseProgressDialog();
+}
+
+std::string barImage(TProgressBar &bar)
+{
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    os << &bar;
+    return buffer.str();
+}
+
+TProgressBar *barFromImage(const std::string &image)
+{
+    std::stringbuf buffer(image);
+    ipstream is(&buffer);
+    TProgressBar *bar = nullptr;
+    is >> bar;
+    if (is.fail() && bar) {
+        TObject::destroy(bar);
+        bar = nullptr;
+    }
+    return bar;
+}
+
+TEST_F(ProgressTest, TheBarGoesThroughAStreamWithAllItsFields)
+{
+    TProgressBar bar(TRect(3, 2, 63, 3), 1000, '#');
+    bar.update(437);
+    bar.reserved = 7;  // written as 0
+    const std::string image = barImage(bar);
+    // The fields after the bar text: fill character, six 32-bit words, a double.
+    const size_t tail = 1 + 6 * 4 + 8;
+    ASSERT_GT(image.size(), tail);
+    const std::string fields = image.substr(image.size() - tail - 1, tail);  // before the object's end mark
+    uint32_t words[6];
+    std::memcpy(words, fields.data() + 1, sizeof words);
+    EXPECT_EQ(fields[0], '#');
+    EXPECT_EQ(words[0], 1000u);
+    EXPECT_EQ(words[1], 437u);
+    EXPECT_EQ(words[2], 0u);
+    EXPECT_EQ(words[3], 43u);
+    EXPECT_EQ(words[5], 27u);
+    EXPECT_NE(image.find(std::string(60, '#')), std::string::npos) << "the bar text";
+
+    TProgressBar *copy = barFromImage(image);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getBounds(), bar.getBounds());
+    EXPECT_STREQ(copy->barText, bar.barText);
+    EXPECT_EQ(copy->fillChar, '#');
+    EXPECT_EQ(copy->total, 1000u);
+    EXPECT_EQ(copy->current, 437u);
+    EXPECT_EQ(copy->reserved, 0);
+    EXPECT_EQ(copy->percentage, 43u);
+    EXPECT_EQ(copy->filledCells, bar.filledCells);
+    EXPECT_EQ(copy->textColumn, 27);
+    EXPECT_DOUBLE_EQ(copy->percentPerCell, 100.0 / 60);
+    TObject::destroy(copy);
+
+    for (size_t cut = 0; cut < image.size(); ++cut)
+        EXPECT_EQ(barFromImage(image.substr(0, cut)), nullptr) << "cut at " << cut;
 }
 
 } // namespace

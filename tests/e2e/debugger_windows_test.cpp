@@ -4,6 +4,7 @@
 // function past line 65535 of a file in another directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -155,8 +156,13 @@ TEST_F(DebuggerWindows, ChangedRegistersAreColouredAndScrollingUpShowsRealInstru
     int rip = rowOf("rip "), r15 = rowOf("r15 ");
     ASSERT_GE(rip, 0);
     ASSERT_GE(r15, 0);
-    int column = int(tmux->screenLines()[size_t(rip)].find("rip "));
+    // The cell of the text's first character: the line is UTF-8, a cell a character.
+    const std::string line = tmux->screenLines()[size_t(rip)];
+    const size_t bytes = line.find("rip ");
+    const auto column = std::count_if(line.begin(), line.begin() + std::ptrdiff_t(bytes),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     auto cells = tmux->screenCells();
+    ASSERT_LT(size_t(column), cells[size_t(rip)].size());
     const auto &changed = cells[size_t(rip)][size_t(column)];
     const auto &unchanged = cells[size_t(r15)][size_t(column)];
     EXPECT_TRUE(changed.fg != unchanged.fg || changed.bg != unchanged.bg) << tmux->screenText();

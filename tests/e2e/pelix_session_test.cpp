@@ -241,6 +241,23 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
 }
 
+TEST_F(PelixSession, SourceDirectoriesWithBlanksAreEditedAsOneLineSeparatedBySemicolons)
+{
+    dir.write("squares.pxd", "[IDE]\nSOURCEDIR: /my src\nSOURCEDIR: /inc\n");
+    start("e2e_squares", "squares");
+    tmux->sendKeys({"Alt+O", "d"});
+    ASSERT_TRUE(tmux->waitForText("/my src; /inc")) << tmux->screenText();
+    tmux->sendKey("End");
+    tmux->typeText(" ;  ; /opt/x y ");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Pathlist")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+
+    std::string saved = readFile("squares.pxd");
+    EXPECT_NE(saved.find("SOURCEDIR: /my src\nSOURCEDIR: /inc\nSOURCEDIR: /opt/x y\n"), std::string::npos) << saved;
+}
+
 TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
 {
     copyFixture("e2e_squares", "squares");

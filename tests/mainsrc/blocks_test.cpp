@@ -2,8 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 
 #include "mainsrc/editor_commands.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/edit_test_support.h"
 
@@ -142,6 +144,7 @@ TEST(Rectangles, PasteBelowTheLastLineAsksAndDoesNothing)
 struct BlockFileUser {
     static inline std::string name;
     static inline std::vector<int> asked;
+    static inline bool overwrite = false;
     static unsigned answer(int question, ...)
     {
         asked.push_back(question);
@@ -150,19 +153,40 @@ struct BlockFileUser {
         if (question == 20 || question == 21)
             std::snprintf(va_arg(args, char *), 512, "%s", name.c_str());
         va_end(args);
-        return question == 24 ? 13 : 10; // never overwrite
+        if (question == 23 || question == 24)
+            return overwrite ? 12 : 13;
+        return 10;
     }
 };
 
-TEST(Blocks, WriteAndReadBlockFiles)
-{
+// The block-file tests answer the editor's questions with BlockFileUser.
+class BlockFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = editorDialog;
+        editorDialog = BlockFileUser::answer;
+        BlockFileUser::asked.clear();
+        BlockFileUser::overwrite = false;
+    }
+    void TearDown() override { editorDialog = saved; }
+
+    static EditorPtr editorWithTheMiddleLineSelected()
+    {
+        EditorPtr editor = makeEditor("keep\nthis part\nend");
+        editor->blockStart = at(*editor, 1, 0);
+        editor->blockEnd = at(*editor, 2, 0);
+        return editor;
+    }
+
     pelix::test::TempDir dir;
-    const TEditorDialog saved = editorDialog;
-    editorDialog = BlockFileUser::answer;
+    TEditorDialog saved = nullptr;
+};
+
+TEST_F(BlockFiles, WriteAndReadBlockFiles)
+{
     BlockFileUser::name = dir.path() + "/block.txt";
-    EditorPtr editor = makeEditor("keep\nthis part\nend");
-    editor->blockStart = at(*editor, 1, 0);
-    editor->blockEnd = at(*editor, 2, 0);
+    EditorPtr editor = editorWithTheMiddleLineSelected();
     EXPECT_TRUE(editor->writeBlock());
     editor->gotoPosition(0, 0, false);
     run(*editor, cmcReadBlock);
@@ -171,7 +195,37 @@ TEST(Blocks, WriteAndReadBlockFiles)
     // An existing file is overwritten only when the user agrees.
     EXPECT_FALSE(editor->writeBlock());
     EXPECT_EQ(BlockFileUser::asked.back(), 24);
-    editorDialog = saved;
+}
+
+// Even when the user agrees to overwrite it, a FIFO is no file to write a block to.
+TEST_F(BlockFiles, WritingABlockToAFifoIsRefused)
+{
+    pelix::test::Fifo fifo(dir.path() + "/pipe");
+    BlockFileUser::name = fifo.path();
+    BlockFileUser::overwrite = true;
+    EditorPtr editor = editorWithTheMiddleLineSelected();
+    bool written = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { written = editor->writeBlock(); }));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(BlockFileUser::asked, (std::vector<int>{20, 23, 2}));
+}
+
+// The clipboard file is found like the other data files; a FIFO of that name in the
+// working directory neither takes the copy nor gives a paste.
+TEST_F(BlockFiles, AFifoNamedLikeTheClipboardFileIsNoClipboard)
+{
+    pelix::test::Fifo fifo(dir.path() + "/clipboard");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EditorPtr editor = editorWithTheMiddleLineSelected();
+    bool copied = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { copied = editor->copyClipFile(); }));
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(BlockFileUser::asked, std::vector<int>{3});
+    editor->gotoPosition(0, 0, false);
+    EXPECT_TRUE(fifo.returnsPromptly([&] { editor->pasteClipFile(); }));
+    EXPECT_EQ(plain(*editor), "keep\nthis part\nend");
+    std::filesystem::current_path(before);
 }
 
 } // namespace

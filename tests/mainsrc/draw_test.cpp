@@ -73,6 +73,22 @@ TEST_F(Drawing, StatusMessageIsCutToTheViewAndAvoidsTheCursorRow)
     EXPECT_EQ(shownRow(0).substr(0, 7), "on top ");
 }
 
+// On a screen wider than 200 columns a long message fills the whole row: it is
+// cut by the view, not at 199 cells.
+TEST_F(Drawing, StatusMessageFillsAViewWiderThan200Columns)
+{
+    open("a\nb\n", TRect(0, 0, 240, 10), false, TPoint{250, 30});
+    std::string message;
+    for (int i = 0; i < 30; ++i)
+        message += "message " + std::to_string(i) + " ";
+    ASSERT_GT(message.size(), 240u);
+    editor->setStatusMessage(message.c_str());
+    app->pump();
+    const int row = editor->size.y - 1;
+    EXPECT_EQ(shownRow(row), message.substr(0, size_t(editor->size.x)));
+    EXPECT_EQ(shownAttr(editor->size.x - 1, row), attrOf(clStatusLi));
+}
+
 TEST_F(Drawing, ShrinkingKeepsTheCursorLineOnTheLastRow)
 {
     openWide("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");

@@ -3,13 +3,13 @@
 namespace editor_test {
 
 Recorder *Recorder::active = nullptr;
-unsigned Recorder::answer = 11;
+unsigned Recorder::answer = answerCancel;
 
 Recorder::Recorder()
     : previousNotices(setEditorNotices(this)), previousDialog(editorDialog)
 {
     active = this;
-    answer = 11; // cmCancel
+    answer = answerCancel;
     editorDialog = record;
 }
 

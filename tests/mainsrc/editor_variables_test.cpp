@@ -1,4 +1,5 @@
 #include "mainsrc/editor_variables.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,17 @@ TEST_F(EditorVariablesTest, StoreAddAndIntegers)
     EXPECT_EQ(TestEditorVariableBits("bits", 0x30, 0), 0x10);
     EXPECT_EQ(TestEditorVariableBits("nothing", 0x30, 0xFF), 0x30);
     EXPECT_EQ(GetCreateDstFlags(), 1);
+}
+
+TEST_F(EditorVariablesTest, AFifoIsNeitherReadNorWritten)
+{
+    pelix::test::Fifo fifo(dir.path() + "/orlenvir.dat");
+    StoreEditorVariable("ORL_GDB_EXE", "/usr/bin/gdb");
+    EXPECT_TRUE(fifo.returnsPromptly([&] { SaveEditorVariables(fifo.path().c_str()); }));
+    FreeEditorVariables();
+    EXPECT_TRUE(fifo.returnsPromptly([&] { LoadEditorVariables(fifo.path().c_str()); }));
+    EXPECT_EQ(GetEditorVariable("ORL_GDB_EXE", nullptr), nullptr);
+    EXPECT_STREQ(GetEditorVariable("ORL_CONFQUIT", nullptr), "0");
 }
 
 TEST_F(EditorVariablesTest, SaveWritesEnvironmentValuesAndLoadReadsThemBack)

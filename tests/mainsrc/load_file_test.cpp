@@ -72,6 +72,12 @@ std::function<std::string(const pelix::test::TempDir &)> file(std::string conten
     return [contents](const pelix::test::TempDir &dir) { return dir.write("f.c", contents); };
 }
 
+// For large contents: made when the case runs, not each time the test program starts.
+std::function<std::string(const pelix::test::TempDir &)> madeFile(std::function<std::string()> contents)
+{
+    return [contents](const pelix::test::TempDir &dir) { return dir.write("f.c", contents()); };
+}
+
 class LoadFile : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadFile, GivesLinesFlagsAndQuestions)
@@ -150,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false, {}, 1, false, 0, {edOutOfMemory}},
         LoadCase{"line_of_65535", file(std::string(65533, 'l') + "\r\n"), true, {}, 1, true, 0, {}},
         LoadCase{"line_of_65536", file(std::string(65534, 'l') + "\r\n"), false, {}, 1, true, 0, {edLineTooLong}},
-        LoadCase{"one_mebibyte", file(repeatedLines(1048576)), true, {}, 26215, false, 0, {}},
-        LoadCase{"one_mebibyte_and_one", file(repeatedLines(1048577)), true, {}, 26215, false, 0, {}, false, true},
+        LoadCase{"one_mebibyte", madeFile([] { return repeatedLines(1048576); }), true, {}, 26215, false, 0, {}},
+        LoadCase{"one_mebibyte_and_one", madeFile([] { return repeatedLines(1048577); }), true, {}, 26215, false, 0, {}, false, true},
         LoadCase{"gzip", file(gzipped(cSource)), true, cSourceLines, 0, true, 1, {}},
         LoadCase{"bzip2", file(bzipped(cSource)), true, cSourceLines, 0, true, 2, {}},
         LoadCase{"bzip2_concatenated", file(bzipped("first\n") + bzipped("second\n")), true,
@@ -176,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                  }()),
                  false, {}, 1, false, 2, {edReadError}},
         // Decompression bombs: far more text than any compressed source holds.
-        LoadCase{"gzip_bomb", file(gzipped(std::string(expansionFloor + 1, '\0'))), false, {}, 1, false, 1,
+        LoadCase{"gzip_bomb", madeFile([] { return gzipped(std::string(expansionFloor + 1, '\0')); }), false, {}, 1, false, 1,
                  {edExpansionTooLarge}},
-        LoadCase{"bzip2_bomb", file(bzipped(std::string(expansionFloor + 1, '\0'))), false, {}, 1, false, 2,
+        LoadCase{"bzip2_bomb", madeFile([] { return bzipped(std::string(expansionFloor + 1, '\0')); }), false, {}, 1, false, 2,
                  {edExpansionTooLarge}},
         // Repetitive text far above the ratio still loads below the floor.
-        LoadCase{"gzip_repetitive_text", file(gzipped(std::string(4 << 20, '\n'))), true, {}, 4 << 20, true, 1, {},
+        LoadCase{"gzip_repetitive_text", madeFile([] { return gzipped(std::string(4 << 20, '\n')); }), true, {}, 4 << 20, true, 1, {},
                  false, true},
         LoadCase{"text_starting_like_bzip2", file("BZh9 is how it starts\n"), true, {"BZh9 is how it starts\r\n"}, 0,
                  true, 0, {}}),

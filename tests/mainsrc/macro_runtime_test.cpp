@@ -3,6 +3,7 @@
 
 #include "mainsrc/macro_runtime.h"
 #include "mainsrc/mli_editor.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -90,6 +91,14 @@ TEST_F(MacroRuntimeTest, AMissingFileLeavesAnEmptyInterpreter)
     ASSERT_NE(GetMacroCollection(), nullptr);
     EXPECT_EQ(GetMacroCollection()->getCount(), 0);
     EXPECT_EQ(ChooseAndRunMacro(), macroNoneDefined);
+}
+
+TEST_F(MacroRuntimeTest, AFifoIsReadAsAMissingFile)
+{
+    pelix::test::Fifo fifo(dir.path() + "/macros.slp");
+    EXPECT_TRUE(fifo.returnsPromptly([&] { InitMacros(fifo.path().c_str()); }));
+    ASSERT_NE(GetMacroCollection(), nullptr);
+    EXPECT_EQ(GetMacroCollection()->getCount(), 0);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/editor_test_support.h"
 #include "tvision/pstream.h"
-#include "tvision/string_collection.h"
 #include "tvision/util.h"
 
 namespace {
@@ -221,7 +220,7 @@ std::string version400Record(const std::string &file, uint32_t bufferSize = 8192
     opstream os(&buffer);
     os.writeLong(0x400);
     for (int i = 0; i < 3; ++i)
-        os.writeObjectPointer(nullptr);
+        os << ushort(0); // no scroll bars, no indicator
     os.writeLong(bufferSize);
     os.writeLong(1);
     os.writeString(file.c_str());
@@ -287,9 +286,9 @@ TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
 {
     std::string path = dir.write("c.txt", "one\ntwo\n");
     std::string record = recordOf(path);
-    // The cursor follows the version, three null pointers, two numbers, the name and
+    // The cursor follows the version, three peer references, two numbers, the name and
     // the selection.
-    const size_t cursorAt = 4 + 3 + 4 + 4 + 1 + path.size() + 8;
+    const size_t cursorAt = 4 + 3 * 2 + 4 + 4 + 1 + path.size() + 8;
     for (uint32_t bad : {0x80000000u, 0x7FFFFFFFu}) {
         for (size_t i = 0; i < 8; ++i)
             record[cursorAt + i] = char(bad >> (8 * (i % 4)));
@@ -304,20 +303,21 @@ TEST_F(EditorStream, ACursorOutsideAnyLineIsPutInside)
     }
 }
 
-TEST_F(EditorStream, AStreamedObjectInPlaceOfAViewIsFreedWhole)
+TEST_F(EditorStream, PeerReferencesOutsideAGroupReadAsNone)
 {
-    auto *words = new TStringCollection(2, 2);
-    words->insert(newStr("x"));
     std::stringbuf buffer;
     opstream os(&buffer);
     os.writeLong(editorStreamVersion);
-    os.writeObjectPointer(words);
-    TObject::destroy(words);
-    const std::string rest = recordOf(dir.write("s.txt", "x\n")).substr(4 + 1);
+    for (ushort place : {1, 2, 9})
+        os << place;
+    const std::string rest = recordOf(dir.write("s.txt", "x\n")).substr(4 + 3 * 2);
     os.writeBytes(rest.data(), rest.size());
     ipstream is(&buffer);
     EditorPtr editor = newEditor(nullptr);
     EXPECT_TRUE(readEditor(is, *editor));
+    EXPECT_EQ(editor->hScrollBar, nullptr);
+    EXPECT_EQ(editor->indicator, nullptr);
+    EXPECT_EQ(editor_test::text(*editor), "x\r\n");
 }
 
 TEST_F(EditorStream, DamagedRecordsFail)

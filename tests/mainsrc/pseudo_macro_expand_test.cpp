@@ -80,6 +80,35 @@ TEST_F(PseudoMacroExpandTest, ExpandsTheTriggerBeforeTheCursor)
     }
 }
 
+// A line feed of the body is the editor's own new line, with the macro's options:
+// C-aware indentation after "if (x)", the indentation of the nearest line with
+// text after an empty one.
+TEST_F(PseudoMacroExpandTest, LineFeedsIndentAsTheNewLineCommandDoes)
+{
+    const ExpandCase cases[] = {
+        {"    iy\n", 6, 0, "    if (x)\r\n      y;\r\n", {8, 1}},
+        {"    ay\n", 6, 0, "    z\r\n\r\n    y;\r\n", {6, 2}},
+    };
+    const char *const indenting = "Trigger: \"iy\"\n"
+                                  "Mode: 0,1,0,0,1\n"
+                                  "\"if (x)\\ny;\"\n"
+                                  "Trigger: \"ay\"\n"
+                                  "Mode: 0,1\n"
+                                  "\"z\\n\\ny;\"\n";
+    const std::string file = files.write("indenting.pmc", indenting);
+    for (const ExpandCase &c : cases) {
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        openAt(c.text, c.x, c.y);
+        editor->expandCodeAtCursor();
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.text;
+        EXPECT_EQ(cursor(), c.cursor) << c.text;
+        EXPECT_FALSE(editor->IntelIndent) << "the macro's options end with it";
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
 TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
 {
     openAt("  i(\n", 4, 0);

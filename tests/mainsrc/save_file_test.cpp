@@ -8,6 +8,7 @@
 
 #include "mainsrc/compressed_file.h"
 #include "mainsrc/editor_flags.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/edit_test_support.h"
 
@@ -219,6 +220,20 @@ TEST_F(SaveFile, EveryHardLinkSeesTheNewText)
     EXPECT_EQ(statusOf(path).st_ino, statusOf(other).st_ino);
     EXPECT_EQ(readFile(dir.path() + "/prog.bkp"), "old\r\n");
     EXPECT_EQ(listing(dir.path()), "other.c\nprog.bkp\nprog.c\n");
+}
+
+// A file written in place is first copied to its backup; a FIFO of the backup's name
+// takes no copy (nor holds the save up) and stays as it was.
+TEST_F(SaveFile, ABackupNameThatIsAFifoTakesNoCopy)
+{
+    editorFlags = 0x1000;
+    const std::string path = dir.write("prog.c", "old\r\n");
+    ASSERT_EQ(::link(path.c_str(), (dir.path() + "/other.c").c_str()), 0);
+    pelix::test::Fifo fifo(dir.path() + "/prog.bkp");
+    EditorPtr editor = open(path);
+    append(*editor, "new");
+    EXPECT_TRUE(fifo.returnsPromptly([&] { editor->save(); }));
+    EXPECT_TRUE(S_ISFIFO(statusOf(fifo.path()).st_mode));
 }
 
 TEST_F(SaveFile, OwnerGroupAndModeAreKept)

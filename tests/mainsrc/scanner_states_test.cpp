@@ -238,6 +238,50 @@ TEST(Scanners, IncrementalRescanEqualsFullRescan)
     }
 }
 
+// A probing pass answers every place of a line as the line cut there would:
+// random lines of the scanners' special pieces and brackets, after a random line
+// before them, probed at every place and at a random few.
+TEST(Scanners, ProbedContextsEqualThoseOfTheCutLine)
+{
+    const ScannerUnderTest scanners[] = {{"C", scanLineC, 0},
+                                         {"Pascal", scanLinePascal, 0},
+                                         {"Clipper", scanLineClipper, 0},
+                                         {"Generic G", scanLineGeneric, 0},
+                                         {"Generic H", scanLineGeneric, 1}};
+    static const char *const brackets[] = {"(", ")", "[", "]", "{", "}", "\\(", "/(", "*)", "* -(", "'", "\""};
+    std::mt19937 random(4321);
+    for (const ScannerUnderTest &scanner : scanners) {
+        selectGeneric(scanner.definition);
+        for (int round = 0; round < 3000; ++round) {
+            std::uint32_t state = 0;
+            std::string before = randomLine(random);
+            scanner.scan(before.data(), before.data() + before.size(), state, nullptr);
+            std::string line;
+            for (int i = std::uniform_int_distribution<int>(0, 8)(random); i > 0; --i) {
+                line += randomLine(random);
+                line.resize(line.size() - 2);
+                line += brackets[std::uniform_int_distribution<int>(0, std::size(brackets) - 1)(random)];
+            }
+            line += round % 3 ? "\r\nnext\r\n" : "";
+            const char *end = line.data() + line.size();
+            std::vector<const char *> all, some;
+            for (const char *p = line.data(); p < end && *p != '\n'; ++p) {
+                all.push_back(p);
+                if (random() % 4 == 0)
+                    some.push_back(p);
+            }
+            for (const std::vector<const char *> *places : {&all, &some}) {
+                std::vector<std::uint32_t> probed(places->size(), 0xFFFF), cut(places->size(), 0xFFFF);
+                LineProbes probes(places->data(), places->size(), probed.data());
+                probeLine(scanner.scan, line.data(), end, state, probes);
+                LineProbes cutProbes(places->data(), places->size(), cut.data());
+                cutProbes.cutAtEachPlace(scanner.scan, line.data(), state);
+                ASSERT_EQ(probed, cut) << scanner.name << " after state " << state << " line \"" << line << "\"";
+            }
+        }
+    }
+}
+
 TEST(Scanners, PropagationStopsWhenCarriedBitsAgree)
 {
     std::string text = "a\r\nb\r\nc\r\n";

@@ -30,6 +30,22 @@ TEST_F(DataFiles, NameThenDjdirThenTheNameItself)
     EXPECT_STREQ(FindDataFile("pelix-test-data.txt"), "pelix-test-data.txt");
 }
 
+// A directory named like a data file in the working directory hides nothing: the
+// shared file is found.
+TEST_F(DataFiles, ADirectoryIsNoDataFile)
+{
+    std::filesystem::create_directories(dir.path() + "/work/pelix-test-data.txt");
+    std::filesystem::create_directories(dir.path() + "/share/kelvo/pelix-test-data.txt");
+    setenv("DJDIR", dir.path().c_str(), 1);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path() + "/work");
+    EXPECT_STREQ(FindDataFile("pelix-test-data.txt"), "pelix-test-data.txt");
+    std::filesystem::remove(dir.path() + "/share/kelvo/pelix-test-data.txt");
+    std::string shared = dir.write("share/kelvo/pelix-test-data.txt", "x");
+    EXPECT_EQ(std::string(FindDataFile("pelix-test-data.txt")), shared);
+    std::filesystem::current_path(before);
+}
+
 TEST_F(DataFiles, NamesTooLongForTheBufferAreNotLookedUp)
 {
     std::string longName(600, 'n');

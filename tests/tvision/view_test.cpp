@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tvision/draw_buffer.h"
 #include "tvision/group.h"
@@ -200,6 +201,31 @@ TEST(GroupData, SubviewsMoveTheirDataInInsertionOrder)
     second->value[0] = 'X';
     group.getData(back);
     EXPECT_STREQ(back, "abXd");
+}
+
+} // namespace
+
+namespace {
+
+std::vector<TView *> shutDownSeen;
+void noteShutDown(TView *view) { shutDownSeen.push_back(view); }
+
+TEST(ShutDownWatchers, SeeSubviewsFirstAndTheGroupLastUntilRemoved)
+{
+    shutDownSeen.clear();
+    TView::addShutDownWatcher(&noteShutDown);
+    TView::addShutDownWatcher(&noteShutDown);  // once only
+    auto *group = new TGroup(TRect(0, 0, 10, 5));
+    auto *a = new TView(TRect(0, 0, 1, 1));
+    auto *b = new TView(TRect(1, 0, 2, 1));
+    group->insert(a);
+    group->insert(b);
+    TObject::destroy(group);
+    EXPECT_EQ(shutDownSeen, (std::vector<TView *>{a, b, group}));
+
+    TView::removeShutDownWatcher(&noteShutDown);
+    TObject::destroy(new TView(TRect(0, 0, 1, 1)));
+    EXPECT_EQ(shutDownSeen.size(), 3u);
 }
 
 } // namespace

@@ -85,6 +85,56 @@ TEST(EngineStart, GdbThatNeverShowsAPromptIsGivenUpOnInTime)
     useRealGdb();
 }
 
+// gdb writing without end during a command: neither the wait nor what is kept of it
+// grows without bound.
+struct EndlessOutput {
+    const char *fault;
+    pelix::gdb::EngineLimits limits;
+    const char *reason;
+};
+
+class EndlessAnswer : public ::testing::TestWithParam<EndlessOutput> {};
+
+TEST_P(EndlessAnswer, EndsThatGdbWithTheReason)
+{
+    pelix::gdb::StopEngine();
+    useFakeGdb(GetParam().fault);
+    pelix::gdb::SetEngineLimits(GetParam().limits);
+    pelix::gdb::Capture capture;
+    auto outcome = pelix::gdb::RunMiCommand("-TRIGGER", capture);
+    EXPECT_TRUE(outcome.error);
+    EXPECT_NE(outcome.message.find(GetParam().reason), std::string::npos) << outcome.message;
+    EXPECT_LE(capture.output.size(), GetParam().limits.captureBytes);
+    EXPECT_FALSE(pelix::gdb::Query("-after").error);
+    pelix::gdb::StopEngine();
+    useRealGdb();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EndlessAnswer,
+    ::testing::Values(
+        EndlessOutput{"endless-text", {.strayBytes = 1 << 20, .captureBytes = 4096}, "endless text"},
+        EndlessOutput{"endless-line", {.lineBytes = 1 << 20}, "line too long"}),
+    [](const auto &info) {
+        std::string name = info.param.fault;
+        std::erase(name, '-');
+        return name;
+    });
+
+TEST(EngineRead, ACaptureKeepsItsLimitAndTheCommandCompletes)
+{
+    pelix::gdb::StopEngine();
+    useFakeGdb("much-output");
+    pelix::gdb::SetEngineLimits({.captureBytes = 500});
+    pelix::gdb::Capture capture;
+    auto outcome = pelix::gdb::RunMiCommand("-TRIGGER", capture);
+    EXPECT_FALSE(outcome.error) << outcome.message;
+    EXPECT_EQ(capture.output.size(), 500u);
+    EXPECT_TRUE(capture.output.starts_with("0123456789plain text\n0123456789")) << capture.output;
+    EXPECT_TRUE(capture.output.ends_with("[gdb wrote more; the rest is not shown]\n")) << capture.output;
+    pelix::gdb::StopEngine();
+    useRealGdb();
+}
+
 TEST(EngineRead, ARecordLongerThanManyReadsArrivesWhole)
 {
     pelix::gdb::StopEngine();
