@@ -4,6 +4,7 @@
 #include "platform/interrupt_request.h"
 #include "tvision/commands.h"
 #include "tvision/program.h"
+#include "tvision/screen.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ void give(ushort command)
 bool AnswerTerminationRequest()
 {
     static bool quitGiven = false;
-    if (!TerminationRequested() || TProgram::application == nullptr)
+    // A terminal that can send no more keys ends the session as a hang-up does.
+    TScreenBackend *terminal = TScreen::backend();
+    bool inputEnded = terminal && terminal->inputEnded();
+    if (!(TerminationRequested() || inputEnded) || TProgram::application == nullptr)
         return false;
     TView *top = TView::TheTopView;
     if (top && top != TProgram::application) {

@@ -41,6 +41,8 @@ public:
     // True once after the screen changed size (SIGWINCH, or while the terminal was given
     // back); size() has the new size.
     virtual bool takeResize() = 0;
+    // True once the terminal can send no more input (it was closed or hung up).
+    virtual bool inputEnded() const { return false; }
     // Descriptors that end waitEvent early (it returns false) when they become readable,
     // without reading them: the caller's idle work does. The in-memory screen has none.
     virtual void watchDescriptor(int) {}

@@ -31,6 +31,7 @@ public:
     void flush() override;
     bool waitEvent(TEvent &event, int timeoutMs) override;
     bool takeResize() override;
+    bool inputEnded() const override { return inputClosed_; }
     void watchDescriptor(int fd) override;
     void unwatchDescriptor(int fd) override;
     void suspend() override;

@@ -227,6 +227,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProgramTerminal, testing::Values(TerminalSize{80
 
 // How PELIX is ended by a signal, and in which state it was: each key is sent once
 // the screen shows the text before it.
+// The termsize program copied into `dir`, so that its session file is written there.
+bool copyTermsize(const pelix::test::TempDir &dir)
+{
+    int status = -1;
+    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_termsize") + "' '" + dir.path() + "/termsize'",
+                            &status);
+    return status == 0;
+}
+
+std::string savedSession(const pelix::test::TempDir &dir)
+{
+    std::ifstream saved(dir.path() + "/termsize.pxd");
+    std::stringstream text;
+    text << saved.rdbuf();
+    return text.str();
+}
+
 struct Ending {
     const char *name;
     int signal;
@@ -241,10 +258,7 @@ protected:
 TEST_P(SignalEnd, EndsPelixAsAltXDoes)
 {
     const Ending &ending = GetParam();
-    int status = -1;
-    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_termsize") + "' '" + dir.path() + "/termsize'",
-                            &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(copyTermsize(dir));
     dir.write("termsize.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: termsize.c\nLINE: 23\n");
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
@@ -264,12 +278,25 @@ TEST_P(SignalEnd, EndsPelixAsAltXDoes)
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
     EXPECT_EQ(tmux.exitStatus(), 0);
     EXPECT_TRUE(tmux.waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux.screenText();
-    std::ifstream saved(dir.path() + "/termsize.pxd");
-    std::stringstream text;
-    text << saved.rdbuf();
-    EXPECT_NE(text.str().find("PROGRAM: ./termsize"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("LINE: 23"), std::string::npos) << text.str();
+    std::string saved = savedSession(dir);
+    EXPECT_NE(saved.find("PROGRAM: ./termsize"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LINE: 23"), std::string::npos) << saved;
     EXPECT_EQ(processesWorkingIn(dir.path()), "") << "the program and gdb are ended";
+}
+
+// A terminal that can send no more keys (here: no keyboard at all) ends PELIX as a
+// hang-up does, instead of leaving it waking to look for keys that never come.
+TEST(InputEnd, EndsPelixAsAltXDoes)
+{
+    pelix::test::TempDir dir;
+    ASSERT_TRUE(copyTermsize(dir));
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    TmuxSession tmux("sh -c 'exec " + pelix::test::buildDir() + "/pelix ./termsize < /dev/null'", options);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+    std::string saved = savedSession(dir);
+    EXPECT_NE(saved.find("PROGRAM: ./termsize"), std::string::npos) << "the session is saved\n" << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -340,8 +340,10 @@ TEST_F(TerminalScreenTest, ClosedInputEndsWaitsWithoutEvents)
     {
         TTerminalScreen screen(pty.out(), closed, "xterm-256color");
         EXPECT_FALSE(screen.hasMouse());
+        EXPECT_FALSE(screen.inputEnded());
         TEvent event;
         EXPECT_FALSE(screen.waitEvent(event, -1));
+        EXPECT_TRUE(screen.inputEnded());
         EXPECT_FALSE(screen.waitEvent(event, -1));
     }
     fclose(closed);
