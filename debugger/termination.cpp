@@ -6,19 +6,6 @@
 #include "tvision/program.h"
 #include "tvision/screen.h"
 
-namespace {
-
-void give(ushort command)
-{
-    TEvent event;
-    event.what = evCommand;
-    event.message.command = command;
-    event.message.infoPtr = nullptr;
-    TProgram::application->putEvent(event);
-}
-
-} // namespace
-
 bool AnswerTerminationRequest()
 {
     static bool quitGiven = false;
@@ -29,10 +16,10 @@ bool AnswerTerminationRequest()
         return false;
     TView *top = TView::TheTopView;
     if (top && top != TProgram::application) {
-        give(cmCancel);
+        TProgram::putCommand(cmCancel);
     } else if (!quitGiven) {
         quitGiven = true;
-        give(cmQuitDebugger);
+        TProgram::putCommand(cmQuitDebugger);
     }
     return true;
 }

@@ -8,19 +8,6 @@
 #include "dialogs/stringable_list.h"
 #include "tvision/program.h"
 
-namespace {
-
-void queueCommand(ushort command)
-{
-    TEvent event;
-    event.what = evCommand;
-    event.message.command = command;
-    event.message.infoPtr = nullptr;
-    TProgram::application->putEvent(event);
-}
-
-} // namespace
-
 bool RunCountedListEdit(const char *title, int rows, int width, TStringable &items, const CountedListEdit &edit)
 {
     int changes = 0;
@@ -39,7 +26,7 @@ bool RunCountedListEdit(const char *title, int rows, int width, TStringable &ite
     if (edit.mayCancel)
         dialog->cancelAction = [&] { return changes == 0 || edit.mayCancel(changes) ? 1 : 0; };
     if (edit.startWithAdd)
-        queueCommand(cmListEditAdd);
+        TProgram::putCommand(cmListEditAdd);
     TDialog *run = dialog;
     ushort command = RunDialog(run, nullptr, false);
     if (run)

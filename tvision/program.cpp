@@ -211,6 +211,15 @@ void TProgram::initScreen()
 
 void TProgram::putEvent(TEvent &event) { pending = event; }
 
+void TProgram::putCommand(ushort command)
+{
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = command;
+    event.message.infoPtr = nullptr;
+    application->putEvent(event);
+}
+
 void TProgram::run() { execute(); }
 
 void TProgram::setScreenMode(ushort mode)

@@ -50,6 +50,8 @@ public:
     virtual void idle();
     void initScreen();
     void putEvent(TEvent &event) override;
+    // Leaves a command (with no info) for the application's next getEvent.
+    static void putCommand(ushort command);
     virtual void run();
     // Asks for another screen size; the screen stays as it was when the back end refuses.
     void setScreenMode(ushort mode);
