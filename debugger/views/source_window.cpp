@@ -7,7 +7,7 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugsupport/file_names.h"
 #include "debugsupport/heap_string.h"
-#include "mainsrc/editor_colors.h"
+#include "mainsrc/view/editor_colors.h"
 #include "tvision/draw_buffer.h"
 #include "tvision/keys.h"
 #include "tvision/palette.h"
