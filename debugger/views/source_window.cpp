@@ -23,7 +23,7 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
     GetBaseName(this->fileName, &baseName, 1);
     savedFormatter = lineFormatter();
     formatLine = static_cast<LineFormatter>(&TSourceEditor::colourSourceLine);
-    update(4);
+    update(updateWholeView);
 }
 
 TSourceEditor::~TSourceEditor() { FreeString(&baseName); }

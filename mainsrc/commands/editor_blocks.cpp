@@ -76,7 +76,7 @@ void TCEditor::selectLine(bool record)
     blockStart = uint32_t(curLineStart - buffer);
     blockEnd = blockStart + lineTable.lengths[cursorY];
     selHidden = false;
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::alignBlockStart()
@@ -102,12 +102,12 @@ void TCEditor::gotoBookmark(int n)
 {
     if (!PersistentBlocks && blockStart < blockEnd && !selHidden) {
         blockStart = blockEnd = 0;
-        update(4);
+        update(updateWholeView);
     }
     addUndo(undoMotion);
     commitEditLine();
     moveToOffset(std::min(bookmarks[n], bufLen));
-    update(4);
+    update(updateWholeView);
     trackCursor(true);
 }
 
@@ -117,7 +117,7 @@ void TCEditor::copyBlock()
         return;
     if (selHidden) {
         selHidden = false;
-        update(4);
+        update(updateWholeView);
         return;
     }
     commitEditLine();
@@ -153,7 +153,7 @@ void TCEditor::moveBlock()
     blockStart = movedStart;
     blockEnd = movedStart + length;
     moveToOffset(keepCursorOnPaste ? movedStart : movedStart + length);
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::readBlock()
@@ -278,7 +278,7 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
     }
     gotoPosition(x1, y1, false);
     rectHidden = true;
-    update(4);
+    update(updateWholeView);
     if (record)
         endRewrite(undoRectDelete);
 }
@@ -316,7 +316,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
     rectY2 = line + int32_t(rows) - 1;
     rectHidden = false;
     gotoPosition(column, line, false);
-    update(4);
+    update(updateWholeView);
     if (record)
         endRewrite(undoRectPaste);
 }
@@ -337,20 +337,20 @@ void TCEditor::runBlockCommand(ushort command)
         commitEditLine();
         blockStart = cursorByteOffset();
         selHidden = false;
-        update(4);
+        update(updateWholeView);
         break;
     case cmcEndSelect:
         commitEditLine();
         blockEnd = cursorByteOffset();
         selHidden = false;
-        update(4);
+        update(updateWholeView);
         addUndo(undoInsMode);
         break;
     case cmcHideSelect:
         addUndo(undoInsMode);
         selecting = false;
         selHidden = !selHidden;
-        update(4);
+        update(updateWholeView);
         break;
     case cmcSelectOn:
         commitEditLine();
@@ -367,7 +367,7 @@ void TCEditor::runBlockCommand(ushort command)
         selHidden = false;
         commitEditLine();
         selectWordAtCursor();
-        update(4);
+        update(updateWholeView);
         break;
     case cmcCopyBlock:
         copyBlock();
@@ -388,17 +388,17 @@ void TCEditor::runBlockCommand(ushort command)
         (command == cmcSelRectStart ? rectY1 : rectY2) = cursorY;
         rectHidden = false;
         updateRectCommands();
-        update(4);
+        update(updateWholeView);
         break;
     case cmcSelRectHide:
         addUndo(undoRectHide);
         rectHidden = !rectHidden;
         updateRectCommands();
-        update(4);
+        update(updateWholeView);
         break;
     case cmcSelRectCopy:
         copyRectangle(true);
-        update(1);
+        update(updateCursor);
         break;
     case cmcSelRectPaste:
         if (rectCopy)

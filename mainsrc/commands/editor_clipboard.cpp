@@ -76,7 +76,7 @@ bool TCEditor::clipCopy()
         return false;
     const bool copied = clipboardEditor->insertFrom(this);
     selecting = false;
-    update(1);
+    update(updateCursor);
     return copied;
 }
 
@@ -117,7 +117,7 @@ void TCEditor::pasteCommand()
     }
     clipReplace();
     blockEnd = blockStart;
-    update(4);
+    update(updateWholeView);
 }
 
 bool TCEditor::copyClipFile()

@@ -182,7 +182,7 @@ void TCEditor::toggleCharacterCase()
     *p = replacement;
     modified = true;
     ++changeCount;
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::smartIndentLine(bool unindent)

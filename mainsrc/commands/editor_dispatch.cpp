@@ -106,12 +106,12 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
             uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
             blockStart = std::min(selAnchor, offset);
             blockEnd = std::max(selAnchor, offset);
-            update(4);
+            update(updateWholeView);
         } else {
-            update(1);
+            update(updateCursor);
             if (!PersistentBlocks && blockStart != blockEnd) {
                 blockStart = blockEnd = 0;
-                update(4);
+                update(updateWholeView);
             }
         }
     }

@@ -91,7 +91,7 @@ void TCEditor::handleKey(TEvent &event)
         insertCharacter(ch, true);
         if (recordedMacro.recording)
             recordedMacro.append(EditorMacro::typedChar + ch);
-        update(2);
+        update(updateCursorLine);
         if (ShowMatchPairFly && DontWaitForPair)
             updateMatchPairHighlight();
     }
@@ -144,7 +144,7 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
     mouse.y = std::clamp(mouse.y, 0, std::max(size.y - 1, 0));
     gotoPosition(delta.x + mouse.x, delta.y + mouse.y, false);
     if (flags & 0x80) {
-        update(1);
+        update(updateCursor);
         return;
     }
     const uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
@@ -158,7 +158,7 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
     }
     if (!(flags & 1))
         selHidden = false;
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::selectWordAtCursor()
@@ -200,5 +200,5 @@ void TCEditor::checkScrollBar(TEvent &event, TScrollBar *bar, int &value)
         return;
     value = int(bar->value);
     commitEditLine();
-    update(4);
+    update(updateWholeView);
 }

@@ -162,7 +162,7 @@ void TCEditor::newLineSmartIndent()
     commitEditLine();
     if (!PersistentBlocks && blockStart < blockEnd) {
         blockStart = blockEnd = 0;
-        update(4);
+        update(updateWholeView);
     }
     uint32_t target = 0;
     bool useTarget = AutoIndent && !IntelIndent;
@@ -278,10 +278,10 @@ void TCEditor::backspaceUnindent(bool recordUndo)
             --cursorX;
     }
     modified = true;
-    update(2);
+    update(updateCursorLine);
     if (cursorX < delta.x) {
         delta.x = std::max(0, delta.x - 8);
-        update(4);
+        update(updateWholeView);
     }
 }
 
@@ -340,7 +340,7 @@ void TCEditor::rewriteLines(uint32_t first, uint32_t count, const std::string &t
     rescanEditorLines(*this, first, buffer + start, first + count - 1);
     modified = true;
     ++changeCount;
-    update(4);
+    update(updateWholeView);
 }
 
 uint32_t TCEditor::computedIndentWidth(uint32_t first) const

@@ -150,7 +150,7 @@ bool TCEditor::searchText(uint32_t flags)
     trackCursor(centre || cursorY < delta.y || cursorY >= delta.y + size.y);
     if (flags & sfShowFunction)
         showWhichFunction(*this);
-    update(0x14);
+    update(updateWholeView | updateLineMark);
     unlock();
     return true;
 }
@@ -279,7 +279,7 @@ void TCEditor::profileEditor()
     const int32_t firstShown = delta.y;
     const auto started = std::chrono::steady_clock::now();
     for (uint32_t line = 0; line <= lastLine; ++line) {
-        update(4);
+        update(updateWholeView);
         delta.y = int32_t(line);
         drawView();
     }
@@ -291,5 +291,5 @@ void TCEditor::profileEditor()
                   size.y * lines / seconds, double(size.x) * size.y * lines / seconds);
     editorNotices().messageBox(EditorNotices::information, text);
     delta.y = firstShown;
-    update(4);
+    update(updateWholeView);
 }

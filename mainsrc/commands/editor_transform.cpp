@@ -13,27 +13,29 @@
 
 namespace {
 
-void convertBytes(char *p, char *end, int kind)
+void convertBytes(char *p, char *end, UndoType kind)
 {
     bool nextUpper = true;
     for (; p < end; ++p) {
         const uchar c = uchar(*p);
         const uchar cls = cp437CharClass(c);
         switch (kind) {
-        case TCEditor::caseUpper:
+        case undoCaseUpper:
             *p = char(cp437ToUpper(c));
             break;
-        case TCEditor::caseLower:
+        case undoCaseLower:
             *p = char(cp437ToLower(c));
             break;
-        case TCEditor::caseInvert:
+        case undoCaseInvert:
             *p = char(cls & cpcLower ? cp437ToUpper(c) : cp437ToLower(c));
             break;
-        case TCEditor::caseAlternate:
+        case undoCaseAlternate:
             if (cls & cpcLetter) {
                 *p = char(nextUpper ? cp437ToUpper(c) : cp437ToLower(c));
                 nextUpper = !nextUpper;
             }
+            break;
+        default:
             break;
         }
     }
@@ -64,7 +66,7 @@ int hexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
 
 } // namespace
 
-void TCEditor::convertCase(int kind, bool recordUndo)
+void TCEditor::convertCase(UndoType kind, bool recordUndo)
 {
     if (readOnly || blockStart >= blockEnd || selHidden)
         return;
@@ -74,7 +76,7 @@ void TCEditor::convertCase(int kind, bool recordUndo)
     convertBytes(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
-    update(4);
+    update(updateWholeView);
     if (recordUndo)
         endRewrite(kind);
 }
@@ -84,7 +86,7 @@ void TCEditor::finishRewrite(uint32_t newLength)
     bufLen = newLength;
     rescanAfterRewrite(*this);
     freeAllUndo();
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::compactBuffer(bool ask)
@@ -200,16 +202,16 @@ bool TCEditor::runTransformCommand(ushort command)
 {
     switch (command) {
     case cmcToUpper:
-        convertCase(caseUpper, undoEnabled);
+        convertCase(undoCaseUpper, undoEnabled);
         return true;
     case cmcToLower:
-        convertCase(caseLower, undoEnabled);
+        convertCase(undoCaseLower, undoEnabled);
         return true;
     case cmcInvertCase:
-        convertCase(caseInvert, undoEnabled);
+        convertCase(undoCaseInvert, undoEnabled);
         return true;
     case cmcAltCase:
-        convertCase(caseAlternate, undoEnabled);
+        convertCase(undoCaseAlternate, undoEnabled);
         return true;
     case cmcCompactBuffer:
     case cmcCompactBufferNi:

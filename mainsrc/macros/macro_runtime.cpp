@@ -89,7 +89,7 @@ int withTarget(TCEditor *editor, Action action)
     int result = action();
     reportIfFailed(result);
     if (editor)
-        editor->update(4);
+        editor->update(updateWholeView);
     macroTargetEditor = nullptr;
     return result;
 }

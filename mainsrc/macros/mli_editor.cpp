@@ -433,7 +433,7 @@ void selectMatch(TCEditor &editor, uint32_t at, uint32_t length)
     editor.blockEnd = at + length;
     editor.selHidden = false;
     editor.trackCursor(false);
-    editor.update(4);
+    editor.update(updateWholeView);
 }
 
 // Replaces the match at `at` by the replacement of the last match; the cursor ends
@@ -453,7 +453,7 @@ void replaceMatch(TCEditor &editor, uint32_t at, uint32_t length)
     editor.moveToOffset(at);
     editor.insertText(text.data(), 0, uint32_t(text.size()), true, false, true);
     editor.trackCursor(false);
-    editor.update(4);
+    editor.update(updateWholeView);
 }
 
 // Runs a macro search on the target editor: the match is selected, or with a
@@ -575,7 +575,7 @@ void MLIInsertText(TMLIBase *o, int start, int count)
         if (!move)
             editor->moveToOffset(before);
         editor->trackCursor(false);
-        editor->update(4);
+        editor->update(updateWholeView);
     }
     setInteger(o, start, inserted ? 1 : 0);
 }
@@ -607,7 +607,7 @@ void MLISetCursorXY(TMLIBase *o, int start, int count)
                        : editor->cursorY;
     editor->gotoPosition(x, y, true);
     editor->trackCursor(false);
-    editor->update(1);
+    editor->update(updateCursor);
     setInteger(o, start, editor->cursorY);
 }
 

@@ -133,7 +133,7 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         if (bookmarkOffsets[i] != 0)
             bookmarks[7 + i] = bookmarkOffsets[i];
     applyLocalOptions(savedOptions, true);
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::expandCodeAtCursor()

@@ -124,5 +124,5 @@ void applyGlobalOptionsToEditor(TCEditor &editor, const GlobalOptionsRecord &rec
     storeSizesAndMarkers(editor, record);
     if (editor.TransparentSel != transparentBefore)
         setEditorHighlighting(editor, int(editor.highlightKind), editor.syntaxIndex);
-    editor.update(4);
+    editor.update(updateWholeView);
 }

@@ -38,7 +38,7 @@ void TCEditor::setLocalOptions()
     WrapCol = uint32_t(std::max(8, std::atoi(record.wrapColumn)));
     delete[] ColMarkersArray;
     ColMarkersArray = colMarkersFromText(record.columnMarkers);
-    update(4);
+    update(updateWholeView);
     const bool fillingSafe = AutoIndent && !IntelIndent && OptimalFill && NoInsideTabs && !TabIndents &&
                              !UseIndentSize && !BackspaceUnindents;
     if (highlightKind != 0 && UseTabs && !fillingSafe)

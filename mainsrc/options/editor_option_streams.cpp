@@ -232,6 +232,6 @@ bool readEditorState(ipstream &is, TCEditor &editor, unsigned version)
     }
     editor.gotoPosition(cursorX, std::min<int32_t>(cursorY, int32_t(editor.lastLine)), false);
     editor.trackCursor(false);
-    editor.update(4);
+    editor.update(updateWholeView);
     return true;
 }

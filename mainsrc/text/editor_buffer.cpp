@@ -325,7 +325,7 @@ void EditorText::resetAfterNewText(uint32_t longest)
     rectHidden = true;
     delete[] rectCopy;
     rectCopy = nullptr;
-    update(4);
+    update(updateWholeView);
 }
 
 // ---- conversions -----------------------------------------------------------------

@@ -172,7 +172,7 @@ bool EditorText::splitLineAt(uint32_t column)
     ++lastLine;
     modified = true;
     ++changeCount;
-    update(4);
+    update(updateWholeView);
     return true;
 }
 
@@ -267,7 +267,7 @@ void EditorText::commitEditLine()
                 recordSplice(undoBufferDeleted, uint32_t(curLineStart - buffer) + trimmed, editLine + trimmed,
                              length - trimmed, nullptr, 0, true);
             if (SeeTabs)
-                update(4);
+                update(updateWholeView);
             if (editBlockEnd > trimmed && editBlockEnd <= length)
                 adjustEditSelection(trimmed, length - trimmed, false, true);
             length = trimmed;
@@ -290,7 +290,7 @@ void EditorText::commitEditLine()
     if (editSelStart != blockStart || editSelEnd != blockEnd) {
         blockStart = editSelStart;
         blockEnd = editSelEnd;
-        update(4);
+        update(updateWholeView);
     }
     for (int i = 0; i < 10; ++i) {
         if (editBookmarks[i] >= 0)

@@ -39,5 +39,5 @@ void EditorText::toggleInsMode(bool recordUndo)
     Overwrite = !Overwrite;
     setInsertCursor(Overwrite);
     if (!cursorShowsInsertMode())
-        update(1);
+        update(updateCursor);
 }

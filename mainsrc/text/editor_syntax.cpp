@@ -140,7 +140,7 @@ void applyDefaultOptions(EditorText &editor, const DefaultOptions &options, bool
     editor.applyLocalOptions((editor.packLocalOptions() & options.keepMask) | options.setMask, false);
     if (options.tabSize != 0) {
         editor.TabSize = options.tabSize;
-        editor.update(4);
+        editor.update(updateWholeView);
     }
     if (options.indentSize != 0)
         editor.IndentSize = options.indentSize;
@@ -169,7 +169,7 @@ void applyEditorFileVariables(EditorText &editor, const char *text, uint32_t len
     applyDefaultOptions(editor, *choice.options, true);
     if (choice.tabWidth > 0 && uint32_t(choice.tabWidth) != tabSizeBefore) {
         editor.TabSize = uint32_t(choice.tabWidth);
-        editor.update(4);
+        editor.update(updateWholeView);
     }
     editor.unlock();
 }

@@ -7,7 +7,10 @@
 #include "mainsrc/text/line_table.h"
 #include "tvision/geometry.h"
 
-// Splits lines without tracking any syntax state.
+// The text model of an editor (class EditorText below) and the records it keeps. Each
+// section names the file that implements it.
+
+// Splits lines without tracking any syntax state (editor_buffer.cpp).
 uint32_t scanLinePlain(const char *start, const char *end, uint32_t &state, uint32_t *summary);
 
 // Device and i-node of a file; two names are the same file when both agree.
@@ -47,7 +50,7 @@ struct UndoRecord {
     char *rectCopyBefore = nullptr, *rectCopyAfter = nullptr; // owned (new[]), for undoRectCopy
 };
 
-// The bytes a text record took out of the buffer and those it put in.
+// The bytes a text record took out of the buffer and those it put in (editor_undo.cpp).
 struct UndoBytes {
     const char *data;
     uint32_t length;
@@ -84,12 +87,28 @@ enum UndoType : int32_t {
     undoRectPaste = 21,
     undoRectDelete = 22,
     undoRewrite = 33,        // replacing, and other commands of many changes
+    undoCaseUpper = 17,      // case conversions of the selection, each its own type
+    undoCaseLower = 18,
+    undoCaseInvert = 31,
+    undoCaseAlternate = 32,
     // The rectangle: its copy replaced, a corner set, hidden switched (states only).
     undoRectCopy = 23,
     undoRectStart = 24,
     undoRectEnd = 25,
     undoRectHide = 26,
 };
+// What an editor's update redraws, or-ed together; the editor view draws them when
+// the last update lock is released.
+enum EditorUpdate : uint8_t {
+    updateCursor = 0x01,      // the cursor moved: indicator, scroll bars, bracket highlight
+    updateCursorLine = 0x02,  // the cursor line changed
+    updateWholeView = 0x04,   // every line of the view
+    updateStatusLine = 0x08,  // the status message
+    updateLineMark = 0x10,    // the marked line shown as a selection
+    updateShowPair = 0x20,    // the highlight of the bracket pair found
+    updateHidePair = 0x40,    // that highlight taken away
+};
+
 // The local options of an editor, packed one bit each.
 enum LocalOptionBit : uint32_t {
     loOverwrite = 0x1,
@@ -150,7 +169,7 @@ public:
     EditorText(const EditorText &) = delete;
     EditorText &operator=(const EditorText &) = delete;
 
-    // ---- buffer ------------------------------------------------------------------
+    // ---- buffer (editor_buffer.cpp) ------------------------------------------------
     virtual void initBuffer();
     virtual void doneBuffer();
     virtual bool setBufSize(uint32_t needed);
@@ -159,7 +178,7 @@ public:
     // history start over.
     void setBufferLength(uint32_t length);
 
-    // ---- loading -----------------------------------------------------------------
+    // ---- loading (editor_load.cpp) -------------------------------------------------
     // Reads the file named in fileName into the buffer; false when it failed.
     bool loadFile(bool applyVariables);
     // Reads the file again into a fresh buffer, without the file variables.
@@ -168,7 +187,7 @@ public:
     // when forced, when a check is pending, or 8 seconds after the last look.
     bool checkFileChanged(bool force);
 
-    // ---- conversions -------------------------------------------------------------
+    // ---- lines, offsets and columns (editor_buffer.cpp) -----------------------------
     uint32_t lineLength(uint32_t line, const char *lineStart) const;
     // Index of the line holding a byte offset, and the offset inside that line.
     uint32_t lineOfOffset(uint32_t offset, uint32_t *column = nullptr) const;
@@ -178,6 +197,10 @@ public:
     uint32_t lineState(uint32_t line) const;
     void ensureLineStates(uint32_t through) const;
     uint32_t columnsOf(const char *start, const char *end) const;
+    static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
+    static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
+
+    // ---- the cursor in its line (editor_edit_line.cpp) -------------------------------
     // The byte under the cursor column of the cursor line (or the line end).
     char *cursorPointer() const;
     // The same, with overshoot = column reached - cursorX: 0 on a character boundary,
@@ -189,10 +212,8 @@ public:
     bool indentOnlyBeforeCursor() const;
     // The scanner state at a byte offset (0 without highlighting).
     uint32_t stateAtOffset(uint32_t offset) const;
-    static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
-    static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
 
-    // ---- edit line: the cursor line held apart while it is edited ---------------------
+    // ---- edit line: the cursor line held apart while it is edited (editor_edit_line.cpp)
     static constexpr uint32_t maxEditColumns = 30000;
     void startEditLine();
     // False when the edit line could not hold `columns` columns.
@@ -204,7 +225,7 @@ public:
     // Breaks the cursor line in two at a display column (auto-indent plays no part).
     bool splitLineAt(uint32_t column);
 
-    // ---- undo ring ---------------------------------------------------------------
+    // ---- undo ring (editor_undo.cpp; replayed by the view, editor_undo_replay.cpp) ---
     static constexpr uint32_t unknownOffset = UINT32_MAX;
     // Writes a record of an action, or extends the current one: consecutive motions
     // are one record, consecutive typed or deleted characters (data: the character;
@@ -229,13 +250,13 @@ public:
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;
 
-    // ---- local options -----------------------------------------------------------
+    // ---- local options (editor_options.cpp) ---------------------------------------
     uint32_t packLocalOptions() const;
     void applyLocalOptions(uint32_t mask, bool recordUndo);
     void toggleInsMode(bool recordUndo);
 
-    // ---- places other parts of the editor fill in ----------------------------------
-    // Accumulates update flags (1 indicator and status, 4 whole view).
+    // ---- places the editor view fills in (mainsrc/view/editor_view.h) --------------
+    // Accumulates update flags (EditorUpdate).
     virtual void update(uint8_t flags) { pendingUpdate |= flags; }
     // Releases one level of update locking; the last level runs the pending updates.
     virtual void unlock()
@@ -339,11 +360,13 @@ public:
     uint8_t fileAttributes = 0;
 
 protected:
+    // editor_buffer.cpp
     void copyClassDefaults();
     // Leaves an empty, consistent text after a conversion had to give up.
     void makeEmptyText();
 
 private:
+    // editor_buffer.cpp
     bool normaliseLineEnds(uint32_t &length, bool &sawNul, uint64_t &lineEnds);
     // setBufferLength for a text whose line ends are CR LF already; lineEnds sizes the
     // line table at once.
@@ -361,9 +384,11 @@ private:
         bool endLineAt(LineTable &table, uint32_t end);
     };
     void resetAfterNewText(uint32_t longest);
+    // editor_load.cpp
     bool readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &sawNul, uint64_t &lineEnds, bool &lfOnly,
                         uint32_t &longest);
     bool expandFileIntoBuffer(int fd, uint64_t size, uint32_t &length);
+    // editor_undo.cpp
     void fillBeforeState(UndoRecord &record) const;
     void storeAfterState(UndoRecord &record) const;
     // Advances to a fresh record slot, closing the current record.
@@ -372,5 +397,5 @@ protected:
     static void freeUndoRecord(UndoRecord &record);
 };
 
-// Copies a marker list ended by -1 (null stays null).
+// Copies a marker list ended by -1 (null stays null; editor_buffer.cpp).
 int *copyColumnMarkers(const int *markers);

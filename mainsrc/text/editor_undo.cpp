@@ -86,10 +86,10 @@ bool undoChangesText(int type)
     case undoRectPaste:
     case undoRectDelete:
     case undoRewrite:
-    case 17:
-    case 18:
-    case 31:
-    case 32:
+    case undoCaseUpper:
+    case undoCaseLower:
+    case undoCaseInvert:
+    case undoCaseAlternate:
         return true;
     default:
         return false;

@@ -206,9 +206,9 @@ void TCEditor::runBracketCommand(ushort command)
     moveToOffset(uint32_t(target));
     if (!PersistentBlocks && blockStart != blockEnd && !selHidden) {
         blockStart = blockEnd = 0;
-        update(4);
+        update(updateWholeView);
     } else {
-        update(1);
+        update(updateCursor);
     }
 }
 
@@ -225,7 +225,7 @@ void TCEditor::reportBracketPartner(char typed)
     } else if (column >= delta.x && column < delta.x + size.x && line >= delta.y && line < delta.y + size.y) {
         pairCursor = TPoint{cursorX - 1, cursorY};
         pairMatch = TPoint{column, line};
-        update(0x20);
+        update(updateShowPair);
     } else {
         char text[80];
         std::snprintf(text, sizeof text, TTranslation::translate("Match found at line %d column %d."), line + 1,

@@ -101,7 +101,7 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
     }
     modified = true;
     ++changeCount;
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::deleteSelection()
@@ -143,7 +143,7 @@ void TCEditor::deleteInEditLine(char *start, char *end, int32_t newColumn)
     adjustEditSelection(from, length, false, true);
     modified = true;
     ++changeCount;
-    update(2);
+    update(updateCursorLine);
 }
 
 void shiftMarkedLines(TCEditor &editor, const std::function<int64_t(uint32_t)> &newLine)

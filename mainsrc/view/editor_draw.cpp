@@ -30,7 +30,7 @@ uint32_t markOf(TCollection *lines, uint32_t line)
     return 0;
 }
 
-constexpr uint8_t restoresPair = 2 | 8 | 0x10 | 0x20 | 0x40;
+constexpr uint8_t restoresPair = updateCursorLine | updateStatusLine | updateLineMark | updateShowPair | updateHidePair;
 
 std::vector<ushort> &rowCells(size_t n)
 {
@@ -82,7 +82,7 @@ void TCEditor::doUpdate()
     // The bracket-pair highlight goes as soon as anything may have moved it; a cursor
     // that left the bracket takes it away too.
     if (pairShown) {
-        bool cursorLeft = (flags & 1) && (pairShownCursor.x != cursorX || pairShownCursor.y != cursorY);
+        bool cursorLeft = (flags & updateCursor) && (pairShownCursor.x != cursorX || pairShownCursor.y != cursorY);
         if ((flags & restoresPair) || cursorLeft) {
             const TPoint cells[2] = {pairShownMatch, pairShownCursor};
             for (int i = 1; i >= 0; --i) {
@@ -91,14 +91,14 @@ void TCEditor::doUpdate()
                     SetCellAttribute(this, x, y, pairSavedAttr[i]);
             }
             pairShown = false;
-        } else if (flags & 4) {
+        } else if (flags & updateWholeView) {
             pairShown = false;
         }
     }
 
     uint32_t savedStart = 0, savedEnd = 0;
     bool savedHidden = false;
-    if (flags & 0x10) {
+    if (flags & updateLineMark) {
         savedStart = blockStart;
         savedEnd = blockEnd;
         savedHidden = selHidden;
@@ -108,10 +108,10 @@ void TCEditor::doUpdate()
         lineMarkShown = true;
     } else if (lineMarkShown) {
         lineMarkShown = false;
-        flags |= 4;
+        flags |= updateWholeView;
     }
 
-    if (statusShown && !(flags & 4)) {
+    if (statusShown && !(flags & updateWholeView)) {
         int row = statusAtBottom ? size.y - 1 : 0;
         uint32_t line = uint32_t(delta.y + row);
         drawLines(int(line), 1, lineStartOffset(line));
@@ -126,20 +126,20 @@ void TCEditor::doUpdate()
         const char *next = curLineStart + lineTable.lengths[cursorY];
         return propagateEditorLineStates(*this, old, state, next, uint32_t(cursorY) + 1);
     };
-    if (flags & 4) {
-        if (inEdit && (flags & 2))
+    if (flags & updateWholeView) {
+        if (inEdit && (flags & updateCursorLine))
             refreshEditLineState();
         drawView();
-    } else if (flags & 2) {
+    } else if (flags & updateCursorLine) {
         if (inEdit && refreshEditLineState()) {
             drawView();
-            flags |= 4;
+            flags |= updateWholeView;
         } else if (cursorY >= delta.y && cursorY < delta.y + size.y && exposed()) {
             drawLines(cursorY, 1, uint32_t(curLineStart - buffer));
         }
     }
 
-    if (flags & 0x10) {
+    if (flags & updateLineMark) {
         blockStart = savedStart;
         blockEnd = savedEnd;
         selHidden = savedHidden;
@@ -152,7 +152,7 @@ void TCEditor::doUpdate()
         pendingUpdate = kept;
     }
 
-    if ((flags & 8) && exposed()) {
+    if ((flags & updateStatusLine) && exposed()) {
         statusAtBottom = cursorY - delta.y == size.y - 1 ? 0 : 1;
         int row = statusAtBottom ? size.y - 1 : 0;
         uchar attr = uchar(getColor(clStatusLi));
@@ -163,7 +163,7 @@ void TCEditor::doUpdate()
         statusShown = true;
     }
 
-    if (flags & 0x20) {
+    if (flags & updateShowPair) {
         uchar attr = uchar(getColor(clMPHighL));
         const TPoint cells[2] = {pairMatch, pairCursor};
         bool any = false;
@@ -286,7 +286,7 @@ TCollection *TCEditor::setMarkedLines(TCollection *lines)
     TCollection *previous = markedLines;
     markedLines = nullptr;
     if (pairShown)
-        update(0x40);
+        update(updateHidePair);
     markedLines = lines;
     uint32_t offset = drawStart;
     for (int row = 0; row < size.y; ++row) {
@@ -305,7 +305,7 @@ void TCEditor::setStatusMessage(const char *text)
     size_t length = std::strcspn(text, "\r\n");
     statusText.assign(text, length);
     std::replace(statusText.begin(), statusText.end(), '\t', ' ');
-    update(8);
+    update(updateStatusLine);
 }
 
 void TCEditor::changeBounds(const TRect &bounds)
@@ -320,7 +320,7 @@ void TCEditor::changeBounds(const TRect &bounds)
     crossColHeight = size.y;
     crossRowWidth = size.x;
     crossColSaved = crossRowSaved = false;
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::setState(ushort aState, bool enable)
@@ -347,8 +347,8 @@ void TCEditor::crossCursor()
 {
     const int c = cursorX - delta.x, r = cursorY - delta.y;
     const uchar attr = uchar(getColor(clCrossCur));
-    const bool fullRedraw = pendingUpdate & 4;
-    const bool lineRedraw = pendingUpdate & 2;
+    const bool fullRedraw = pendingUpdate & updateWholeView;
+    const bool lineRedraw = pendingUpdate & updateCursorLine;
     if (crossSave.size() < size_t(size.y + size.x)) {
         crossSave.assign(size_t(size.y + size.x), 0);
         crossColSaved = crossRowSaved = false;

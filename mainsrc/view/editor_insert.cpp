@@ -128,7 +128,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         blockStart = selAnchor = textAt;
         blockEnd = textAt + length;
         selHidden = false;
-        update(4);
+        update(updateWholeView);
     } else if (blockStart < blockEnd) {
         auto follow = [&](uint32_t &end) {
             if (end >= tailAt)
@@ -140,7 +140,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
             follow(blockStart);
         if (blockEnd > insertAt)
             follow(blockEnd);
-        update(4);
+        update(updateWholeView);
     }
     for (uint32_t &mark : bookmarks) {
         if (mark >= tailAt && mark > insertAt)
@@ -206,7 +206,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         modified = true;
         ++changeCount;
     }
-    update(4);
+    update(updateWholeView);
     return true;
 }
 

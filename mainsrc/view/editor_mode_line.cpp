@@ -57,5 +57,5 @@ void TCEditor::pasteEmacsMode()
     }
     modified = true;
     endRewrite(undoRewrite);
-    update(4);
+    update(updateWholeView);
 }

@@ -51,7 +51,7 @@ void TCEditor::moveDown(uint32_t lines)
     uint32_t steps = std::min<uint32_t>(lines, lastLine - uint32_t(cursorY));
     for (uint32_t i = 0; i < steps; ++i)
         curLineStart += lineTable.lengths[cursorY++];
-    update(1);
+    update(updateCursor);
 }
 
 void TCEditor::moveUp(uint32_t lines)
@@ -60,7 +60,7 @@ void TCEditor::moveUp(uint32_t lines)
     uint32_t steps = std::min<uint32_t>(lines, uint32_t(cursorY));
     for (uint32_t i = 0; i < steps; ++i)
         curLineStart -= lineTable.lengths[--cursorY];
-    update(1);
+    update(updateCursor);
 }
 
 void TCEditor::gotoPosition(int32_t column, int32_t line, bool recordUndo)
@@ -83,9 +83,9 @@ void TCEditor::gotoLine(int32_t line, bool highlight, bool recordUndo)
     if (highlight) {
         lineMarkStart = uint32_t(curLineStart - buffer);
         lineMarkEnd = lineMarkStart + (uint32_t(cursorY) < lineTable.count ? lineTable.lengths[cursorY] : 0);
-        update(0x13);
+        update(updateCursor | updateCursorLine | updateLineMark);
     } else {
-        update(1);
+        update(updateCursor);
     }
 }
 
@@ -94,7 +94,7 @@ void TCEditor::scrollTo(int32_t column, int32_t line)
     TPoint d{std::max(0, std::min(column, limit.x - size.x)), std::clamp(line, 0, std::max(0, limit.y))};
     if (d != delta) {
         delta = d;
-        update(4);
+        update(updateWholeView);
     }
 }
 
@@ -119,7 +119,7 @@ void TCEditor::pageDown(uint32_t lines)
     moveDown(lines);
     delta.y = int(std::min<int64_t>(int64_t(delta.y) + lines, limit.y));
     snapToTabs(*this);
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::pageUp(uint32_t lines)
@@ -128,7 +128,7 @@ void TCEditor::pageUp(uint32_t lines)
     moveUp(lines);
     delta.y = int(std::max<int64_t>(int64_t(delta.y) - lines, 0));
     snapToTabs(*this);
-    update(4);
+    update(updateWholeView);
 }
 
 void TCEditor::moveToTextEnd()
@@ -184,7 +184,7 @@ bool TCEditor::moveToFirstNonBlank()
     if (q >= end || isLineEnd(*q) || *q == 0)
         return false;
     cursorX = int32_t(columnsOf(p, q));
-    update(1);
+    update(updateCursor);
     return true;
 }
 
@@ -328,7 +328,7 @@ bool TCEditor::popCursorPosition()
     cursorStackTop = (cursorStackTop + 11) % 12;
     if (!PersistentBlocks && blockStart != blockEnd) {
         blockStart = blockEnd = 0;
-        update(4);
+        update(updateWholeView);
     }
     gotoPosition(cursorStackX[cursorStackTop], cursorStackY[cursorStackTop], true);
     return true;
@@ -381,7 +381,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
         if (cursorX > 0) {
             addUndo(undoMotion);
             cursorX = NoInsideTabs ? previousColumn() : cursorX - 1;
-            update(1);
+            update(updateCursor);
         }
         break;
     case cmcCharRight:
@@ -394,7 +394,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
                 if (overshoot > 0)
                     cursorX += overshoot;
             }
-            update(1);
+            update(updateCursor);
         }
         break;
     case cmcWordLeft:
@@ -406,7 +406,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
         else
             wordRight();
         if (before != TPoint{cursorX, cursorY})
-            update(1);
+            update(updateCursor);
         break;
     }
     case cmcFirstLineInScreen:
@@ -486,7 +486,7 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
                     moveDown(1);
                 snapToTabs(*this);
             }
-            update(4);
+            update(updateWholeView);
         }
         return true;
     }
@@ -495,7 +495,7 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
         if (blockStart != blockEnd && !selHidden) {
             addUndo(undoMotion);
             moveToOffset(command == cmcGoBeginBlock ? blockStart : blockEnd);
-            update(1);
+            update(updateCursor);
         }
         return true;
     case cmcGotoEditorLine: {

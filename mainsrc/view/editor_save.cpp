@@ -141,7 +141,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     }
 
     modified = false;
-    update(4);
+    update(updateWholeView);
     markUndoSaved();
     if (writeLfOnly != lfOnly) {
         lfOnly = writeLfOnly;
@@ -199,7 +199,7 @@ bool TCEditor::saveAs(bool lfOnlyRequest, bool forceCrLf)
     if (owner)
         message(owner, evBroadcast, cmcUpdateTitle, nullptr);
     applyFileVariables(buffer, bufLen);
-    update(4);
+    update(updateWholeView);
     if (this == clipboardEditor)
         fileName[0] = 0;
     return true;

@@ -76,7 +76,7 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     if (cursorX >= delta.x + size.x) {
         limit.x = std::max(limit.x, cursorX + 8);
         delta.x = cursorX - size.x + 8;
-        update(4);
+        update(updateWholeView);
     } else if (cursorX < delta.x || cursorY < delta.y || cursorY >= delta.y + size.y) {
         trackCursor(true);
     }
@@ -105,5 +105,5 @@ void TCEditor::wrapTypedWord()
     gotoPosition(behind, cursorY + 1, false);
     trackCursor(false);
     delta.x = 0;
-    update(4);
+    update(updateWholeView);
 }

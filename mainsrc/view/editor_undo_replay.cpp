@@ -73,7 +73,7 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
     const bool wasModified = record.flags & (before ? ufModifiedBefore : ufModifiedAfter);
     if (wasModified != modified) {
         modified = wasModified;
-        update(1);
+        update(updateCursor);
     }
     const uint32_t start = std::min(before ? record.selStartBefore : record.selStartAfter, bufLen);
     const uint32_t end = std::min(before ? record.selEndBefore : record.selEndAfter, bufLen);
@@ -82,7 +82,7 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
         blockStart = start;
         blockEnd = end;
         selHidden = hidden;
-        update(4);
+        update(updateWholeView);
     }
     const RectState &rect = before ? record.rectBefore : record.rectAfter;
     if (rect != RectState{rectX1, rectY1, rectX2, rectY2, rectHidden}) {
@@ -92,12 +92,12 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
         rectY2 = rect.y2;
         rectHidden = rect.hidden;
         updateRectCommands();
-        update(4);
+        update(updateWholeView);
     }
     const bool overwrite = record.flags & (before ? ufOverwriteBefore : ufOverwriteAfter);
     if (overwrite != Overwrite)
         toggleInsMode(false);
-    update(1);
+    update(updateCursor);
 }
 
 bool TCEditor::replayRecord(const UndoRecord &record, bool forwards)

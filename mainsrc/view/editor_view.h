@@ -295,9 +295,9 @@ public:
     bool runClipboardCommand(ushort command);
 
     // ---- text transformations (editor_transform.cpp) -------------------------------
-    // Kinds of case conversion; also the types of their undo records.
-    enum CaseKind { caseUpper = 17, caseLower = 18, caseInvert = 31, caseAlternate = 32 };
-    void convertCase(int kind, bool recordUndo);
+    // Converts the case of the selection; kind, one of the undoCase* types, is also the
+    // type of its undo record.
+    void convertCase(UndoType kind, bool recordUndo);
     void compactBuffer(bool ask);
     void expandAllTabs(bool ask);
     void decodeQuotedPrintable();

@@ -253,7 +253,7 @@ TEST_F(MacroEditorTest, StatusLineAndUpdate)
     EXPECT_EQ(eval("(ShowInStatusLine \"hello there\")"), "1");
     EXPECT_EQ(TCEditor::statusText, "hello there");
     ++editor->lockCount;
-    editor->update(4);
+    editor->update(updateWholeView);
     EXPECT_EQ(eval("(ForceUpdate)"), "1");
     EXPECT_EQ(editor->lockCount, 1) << "the lock is kept";
     EXPECT_EQ(editor->pendingUpdate, 0);

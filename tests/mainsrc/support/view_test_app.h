@@ -71,7 +71,7 @@ protected:
         if (deltaY >= 0)
             editor->delta.y = deltaY;
         editor->trackCursor(false);
-        editor->update(4);
+        editor->update(updateWholeView);
         editor->unlock();
     }
     // Screen position of the editor's cell (x, y).

@@ -15,7 +15,7 @@ protected:
     void openWide(const std::string &text) { open(text, TRect(0, 0, 40, 10)); }
     void redraw()
     {
-        editor->update(4);
+        editor->update(updateWholeView);
         app->pump();
     }
 };
