@@ -73,14 +73,6 @@ constexpr unsigned sfHitFilters = sfWholeWordsOnly | sfInsideComments | sfOutsid
 
 TMLIEditor *editorInterpreter(TMLIBase *o) { return static_cast<TMLIEditor *>(o); }
 
-void setString(TMLIBase *o, int start, std::string_view text) { o->setResult(start, new TLispString(text)); }
-
-void setInteger(TMLIBase *o, int start, int value) { o->setResult(start, new TLispInteger(value)); }
-
-std::string_view textOf(const MLIArgument *values, int i) { return values[i].string()->view(); }
-
-int numberOf(const MLIArgument *values, int i) { return values[i].integer()->value; }
-
 // The target editor with its edit line written back, so that the buffer holds the
 // whole text; null without one.
 TCEditor *committedTarget()

@@ -9,14 +9,6 @@
 #include "mainsrc/macros/mli_base.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 
-namespace {
-
-// Negative counts and indices count as 0; nothing reaches past the end.
-size_t bounded(int value, size_t length)
-{
-    return std::min(size_t(std::max(value, 0)), length);
-}
-
 void setString(TMLIBase *o, int start, std::string_view text)
 {
     o->setResult(start, new TLispString(text));
@@ -25,6 +17,24 @@ void setString(TMLIBase *o, int start, std::string_view text)
 void setInteger(TMLIBase *o, int start, int value)
 {
     o->setResult(start, new TLispInteger(value));
+}
+
+std::string_view textOf(const MLIArgument *values, int i)
+{
+    return values[i].string()->view();
+}
+
+int numberOf(const MLIArgument *values, int i)
+{
+    return values[i].integer()->value;
+}
+
+namespace {
+
+// Negative counts and indices count as 0; nothing reaches past the end.
+size_t bounded(int value, size_t length)
+{
+    return std::min(size_t(std::max(value, 0)), length);
 }
 
 void MLIPrint(TMLIBase *o, int start, int count)
@@ -50,17 +60,6 @@ void MLIIf(TMLIBase *o, int start, int count)
         o->passArgumentOn(start, 2);
     else
         setInteger(o, start, 0);
-}
-
-// The text of string argument i.
-std::string_view textOf(const MLIArgument *values, int i)
-{
-    return values[i].string()->view();
-}
-
-int numberOf(const MLIArgument *values, int i)
-{
-    return values[i].integer()->value;
 }
 
 void MLILeft(TMLIBase *o, int start, int count)

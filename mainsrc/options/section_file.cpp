@@ -56,8 +56,6 @@ bool copyOtherSections(std::FILE *from, std::FILE *to, const char *language, boo
 
 } // namespace
 
-std::string SectionFileBackupName(const char *name) { return ReplaceExtension(name, ".bkp"); }
-
 bool RewriteSectionFile(const char *source, const char *target, const char *language, bool ignoreCase,
                         const std::function<void(std::FILE *)> &writeSection)
 {
@@ -89,7 +87,7 @@ bool RewriteSectionFile(const char *source, const char *target, const char *lang
     if (ok && targetExists && sameFile(source, target)) {
         // The old file stays as the backup: linked under that name before the new one
         // replaces it, so that some complete file always has the target's name.
-        std::string backup = SectionFileBackupName(target);
+        std::string backup = BackupFileName(target);
         unlink(backup.c_str());
         ok = link(target, backup.c_str()) == 0 ||
              (std::rename(target, backup.c_str()) == 0);

@@ -14,9 +14,6 @@
 bool RewriteSectionFile(const char *source, const char *target, const char *language, bool ignoreCase,
                         const std::function<void(std::FILE *)> &writeSection);
 
-// The name an old file is kept under when it is rewritten.
-std::string SectionFileBackupName(const char *name);
-
 // Rewrites through RewriteSectionFile and tells the user: "Data saved to file" with
 // the target's name, or that it could not be written.
 bool SaveSectionFile(const char *source, const char *target, const char *language, bool ignoreCase,

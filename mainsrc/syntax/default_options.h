@@ -53,15 +53,3 @@ void StripLineEnd(char *text);
 // number follows; returns them sorted ascending. Columns outside 1 to
 // largestMarkerColumn are dropped.
 std::vector<int> parseColMarkers(const char *text);
-
-// A growing heap text, always NUL-terminated.
-struct GrowString {
-    int length = 0;
-    char *text = nullptr;
-};
-// Starts as a copy of the first length characters (-1: all); no text gives "".
-void GrowStringInit(GrowString &string, const char *text, int length);
-void GrowStringAppend(GrowString &string, const char *text, int length);
-void GrowStringFree(GrowString &string);
-// A new NUL-terminated heap copy (new[]) of the first n characters of a text.
-char *newStringCopy(const char *text, int n);

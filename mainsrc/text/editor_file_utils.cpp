@@ -76,6 +76,8 @@ std::string ReplaceExtension(const std::string &name, const std::string &extensi
     return name + extension;
 }
 
+std::string BackupFileName(const std::string &name) { return ReplaceExtension(name, ".bkp"); }
+
 std::string AddTildeToExtension(const std::string &name, const std::string &text)
 {
     return name + text;

@@ -20,6 +20,9 @@ bool clearReadOnlyAttribute(const char *name);
 
 // Replaces the extension of the last name component, or appends when it has none.
 std::string ReplaceExtension(const std::string &name, const std::string &extension);
+// The name the old contents of a rewritten file are kept under: its extension
+// replaced by ".bkp".
+std::string BackupFileName(const std::string &name);
 // Long file names: the text is appended to the name.
 std::string AddTildeToExtension(const std::string &name, const std::string &text = "~");
 // Replaces the last component's text from `marker` on, or appends the replacement.

@@ -28,8 +28,6 @@ namespace {
 
 constexpr uint32_t efMakeBackups = 0x1000, efKeepLfOnly = 0x2000, efTildeBackups = 0x8000,
                    efHideBackups = 0x10000, efOfferClearReadOnly = 0x20000;
-constexpr const char *backupExtension = ".bkp";
-
 
 // Writes the text, as one block or line by line with LF-only line ends.
 bool writeText(CompressedWriter &out, const EditorText &editor, bool lfOnly)
@@ -77,7 +75,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     }
     std::string backupName;
     if ((editorFlags & efMakeBackups) && exists) {
-        backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(target) : ReplaceExtension(target, backupExtension);
+        backupName = (editorFlags & efTildeBackups) ? AddTildeToExtension(target) : BackupFileName(target);
         if (backupName == target) {
             if (editorDialog(edBackupFailed, name.c_str()) != answerYes)
                 return false;

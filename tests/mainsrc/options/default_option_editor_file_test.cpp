@@ -1,5 +1,6 @@
 // Rewriting one language section of a file of sections.
 #include "mainsrc/options/section_file.h"
+#include "mainsrc/text/editor_file_utils.h"
 
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(SectionFile, RewritingTheSourceItselfKeepsTheOldFileAsBackup)
     ASSERT_TRUE(RewriteSectionFile(path.c_str(), path.c_str(), "Cs", true, writeNewSection));
     EXPECT_EQ(readFile(path), ".Cs\n+new\n.B\n+b\n");
     EXPECT_EQ(readFile(dir.path() + "/userword.bkp"), ".Cs\n+old\n.B\n+b\n");
-    EXPECT_EQ(SectionFileBackupName("/x/deflopts.txt"), "/x/deflopts.bkp");
+    EXPECT_EQ(BackupFileName("/x/deflopts.txt"), "/x/deflopts.bkp");
 
     // The rewritten file keeps its permissions.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);

@@ -123,19 +123,8 @@ TEST_F(DefaultOptionsFile, ReloadResetsMasksAndTabSize)
     EXPECT_EQ(c().setMask, 0u);
 }
 
-TEST(GrowString, InitAndAppend)
+TEST(StripLineEnd, CutsTheTextAtItsLineEnd)
 {
-    GrowString s;
-    GrowStringInit(s, "abcdef", 3);
-    EXPECT_STREQ(s.text, "abc");
-    GrowStringAppend(s, "xyz", -1);
-    GrowStringAppend(s, "12345", 2);
-    EXPECT_STREQ(s.text, "abcxyz12");
-    EXPECT_EQ(s.length, 8);
-    GrowStringFree(s);
-    GrowStringInit(s, nullptr, 5);
-    EXPECT_STREQ(s.text, "");
-    GrowStringFree(s);
     char line[] = "abc\r\ndef";
     StripLineEnd(line);
     EXPECT_STREQ(line, "abc");
