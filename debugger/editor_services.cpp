@@ -10,7 +10,7 @@
 #include "mainsrc/commands/include_opener.h"
 #include "mainsrc/keytrans/key_assign.h"
 #include "mainsrc/macros/macro_runtime.h"
-#include "mainsrc/macros/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 #include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/desktop.h"

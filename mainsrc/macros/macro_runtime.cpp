@@ -8,7 +8,7 @@
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/view/editor_host_hooks.h"
 #include "mainsrc/view/editor_view.h"
-#include "mainsrc/macros/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 #include "platform/regular_file.h"
 #include "tvision/button.h"
 #include "tvision/dialog.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mainsrc/macros/macro_runtime.h"
-#include "mainsrc/macros/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 

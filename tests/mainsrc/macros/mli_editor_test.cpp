@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "mainsrc/view/editor_commands.h"
-#include "mainsrc/macros/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 #include "mainsrc/text/editor_syntax.h"
 #include "mainsrc/text/search_engine.h"
 #include "mainsrc/syntax/syntax_definitions.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "mainsrc/macros/mli_primitives.h"
+#include "mainsrc/macros/slisp_primitives.h"
 #include "tests/mainsrc/support/slisp_test_support.h"
 
 namespace {

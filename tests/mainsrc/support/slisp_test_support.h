@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "mainsrc/macros/mli_base.h"
+#include "mainsrc/macros/slisp_base.h"
 
 inline std::string describeLispValue(TLispVar *value)
 {

@@ -2,7 +2,7 @@
 // The commands every macro interpreter knows: the primitives and the operators.
 #include <string_view>
 
-#include "mainsrc/macros/mli_values.h"
+#include "mainsrc/macros/slisp_values.h"
 
 class MLIArgument;
 

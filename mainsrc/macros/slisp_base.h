@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mainsrc/macros/mli_value_stack.h"
-#include "mainsrc/macros/mli_values.h"
+#include "mainsrc/macros/slisp_value_stack.h"
+#include "mainsrc/macros/slisp_values.h"
 
 // Error codes: the class is code >> 12 (1 parser, 2 syntax), the message is chosen
 // by the low 12 bits.

@@ -3,8 +3,8 @@
 // on one editor (the macro target), the named constants of editor commands ("cmc"),
 // host commands ("cme") and macro flags ("edf"), and the macros defined with defmacro.
 #include "dialogs/string_collections.h"
-#include "mainsrc/macros/mli_base.h"
-#include "mainsrc/macros/mli_primitives.h"
+#include "mainsrc/macros/slisp_base.h"
+#include "mainsrc/macros/slisp_primitives.h"
 
 class TCEditor;
 

@@ -1,4 +1,4 @@
-#include "mainsrc/macros/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 
 #include <algorithm>
 #include <cstdlib>

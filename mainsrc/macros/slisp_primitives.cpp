@@ -1,4 +1,4 @@
-#include "mainsrc/macros/mli_primitives.h"
+#include "mainsrc/macros/slisp_primitives.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "dialogs/string_collections.h"
 #include "mainsrc/text/editor_file_utils.h"
-#include "mainsrc/macros/mli_base.h"
+#include "mainsrc/macros/slisp_base.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 
 void setString(TMLIBase *o, int start, std::string_view text)

@@ -1,8 +1,8 @@
 // The operators of the macro language.
 #include <string>
 
-#include "mainsrc/macros/mli_base.h"
-#include "mainsrc/macros/mli_primitives.h"
+#include "mainsrc/macros/slisp_base.h"
+#include "mainsrc/macros/slisp_primitives.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The value stack of the macro interpreter: a command and its arguments occupy
 // consecutive slots while the command runs.
-#include "mainsrc/macros/mli_values.h"
+#include "mainsrc/macros/slisp_values.h"
 
 class TMLIArrayBase {
 public:

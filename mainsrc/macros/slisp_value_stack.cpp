@@ -1,4 +1,4 @@
-#include "mainsrc/macros/mli_value_stack.h"
+#include "mainsrc/macros/slisp_value_stack.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #include "mainsrc/syntax/char_classes.h"
-#include "mainsrc/macros/mli_base.h"
+#include "mainsrc/macros/slisp_base.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mainsrc/macros/mli_primitives.h"
+#include "mainsrc/macros/slisp_primitives.h"
 #include "tvision/cp437.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainsrc/macros/mli_values.h"
+#include "mainsrc/macros/slisp_values.h"
 
 #include <cstdlib>
 #include <cstring>
