@@ -3,7 +3,7 @@
 // with the buffer after every step.
 //
 // A fixed set of seeds runs with the suite. For a longer run:
-//   PELIX_UNDO_MODEL_SEQUENCES=200000 build/tests/mainsrc_tests --gtest_filter='UndoModel.*'
+//   PELIX_UNDO_MODEL_SEQUENCES=200000 build/tests/mainsrc/view/mainsrc_view_tests --gtest_filter='UndoModel.*'
 // (or `cmake --build build --target undo_model_long`); PELIX_UNDO_MODEL_FIRST_SEED
 // picks the first seed, to replay one sequence that failed.
 #include <gtest/gtest.h>
