@@ -16,8 +16,9 @@ extern int gdbErrorLength;
 extern int verboseGdb;       // echo each command line to the output window first
 extern int commandNesting;   // how many ExecuteGdbCommand calls are active
 
-// Starts gdb with its start-up settings. False when it cannot be started; the one-line
-// reason is GdbEngineError(). Every command starts gdb itself when it is not running.
+// Connects run control to the engine and starts gdb with its start-up settings: call it
+// before any other bridge call. False when gdb cannot be started; the one-line reason is
+// GdbEngineError(). Every command starts gdb itself when it is not running.
 bool InitGdbEngine();
 const char *GdbEngineError();
 

@@ -181,16 +181,6 @@ void onEngineEnded(const std::string &why)
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
 
-const bool listenerInstalled = [] {
-    pelix::gdb::EngineListener listener;
-    listener.record = onRecord;
-    listener.stopped = onStopped;
-    listener.ended = onEngineEnded;
-    listener.started = forgetEngineState;
-    pelix::gdb::SetEngineListener(listener);
-    return true;
-}();
-
 void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
 
 bool readable(const char *name)
@@ -294,9 +284,18 @@ const char *BaseNamePart(const char *fileName)
     return slash ? slash + 1 : fileName;
 }
 
+void InstallRunControlListener()
+{
+    pelix::gdb::EngineListener listener;
+    listener.record = onRecord;
+    listener.stopped = onStopped;
+    listener.ended = onEngineEnded;
+    listener.started = forgetEngineState;
+    pelix::gdb::SetEngineListener(listener);
+}
+
 int StartDebugSession()
 {
-    (void)listenerInstalled;
     debuggerHooks.gdbOutputWindow();
     if (!versionShown) {
         send("show version", 0);

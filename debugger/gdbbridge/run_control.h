@@ -11,6 +11,10 @@ extern int uiSuspended;  // the interface is handed over
 extern int silentStop;   // while above 0, a stop does not move the source view
 extern int sessionCount; // above 0 while a program is loaded
 
+// Makes gdb's reports about the program (running, stopped, exited) and about gdb itself
+// (started, ended) reach run control; InitGdbEngine does it before gdb starts.
+void InstallRunControlListener();
+
 // Session
 int StartDebugSession();
 int RestartDebugSession();
