@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-
 // What the last command (or the command in progress) printed: its standard output and
 // its errors, NUL-terminated heap copies with their lengths. Both stay valid until the
 // next read or the next command.
