@@ -17,11 +17,9 @@
 using pelix::gdb::MiRecord;
 using pelix::gdb::MiValue;
 
-int runningPid = 0;
 int screenSwap = 1;
 int uiSuspended = 0;
 int silentStop = 0;
-int sessionCount = 0;
 
 namespace {
 
@@ -46,7 +44,9 @@ struct LoadedProgram {
 
 // What one gdb knows: a new gdb, started or after the old one died, begins with none of it.
 struct EngineState {
-    int inferiorPid = 0;
+    int inferiorPid = 0;   // the program's process, from gdb's reports
+    int runningPid = 0;    // the program's process as of the last command's end
+    int sessionCount = 0;  // above 0 while a program is loaded
     uint64_t stopAddress = 0;
     LoadedProgram loadedProgram;
     // Compilation directory of each source file seen at a stop (by full name).
@@ -165,8 +165,6 @@ void onRecord(const MiRecord &record)
 void forgetEngineState()
 {
     gdbState = EngineState();
-    runningPid = 0;
-    sessionCount = 0;
     for (int i = 0; i < GetBreakpointCount(); ++i)
         GetBreakpoint(i)->number = -1;
 }
@@ -195,7 +193,7 @@ bool readable(const char *name)
 int failSession(int message)
 {
     debuggerHooks.showMessage(message);
-    sessionCount = 0;
+    gdbState.sessionCount = 0;
     return 0;
 }
 
@@ -308,7 +306,7 @@ int StartDebugSession()
         std::free(cwd);
     }
     InstallGdbHooks();
-    ++sessionCount;
+    ++gdbState.sessionCount;
     const char *name = debuggerHooks.programName();
     if (!name)
         return failSession(msgNoProgramName);
@@ -337,7 +335,7 @@ int StartDebugSession()
         send(std::string("directory ") + directories[i], 0);
     if (!sendProgramArguments()) {
         reportStartFailure();
-        sessionCount = 0;
+        gdbState.sessionCount = 0;
         return 0;
     }
     SetAllBreakpoints();
@@ -393,11 +391,12 @@ const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
     return gdbState.mainFileName.c_str();
 }
 
-int IsProgramRunning() { return runningPid; }
+int IsProgramRunning() { return gdbState.runningPid; }
+int SessionCount() { return gdbState.sessionCount; }
 int GetInferiorPid() { return gdbState.inferiorPid; }
 void ClearInferiorPid() { gdbState.inferiorPid = 0; }
-void UpdateRunningState() { runningPid = gdbState.inferiorPid; }
-void ClearRunningState() { runningPid = 0; }
+void UpdateRunningState() { gdbState.runningPid = gdbState.inferiorPid; }
+void ClearRunningState() { gdbState.runningPid = 0; }
 uint64_t GetStopAddress() { return gdbState.stopAddress; }
 
 void StepLine() { stepOrNext("step"); }

@@ -104,7 +104,7 @@ TEST_F(RunControl, ANewGdbKeepsNothingOfTheOldOnesProgram)
         EXPECT_FALSE(IsProgramRunning()) << way.name;
         EXPECT_EQ(GetInferiorPid(), 0) << way.name;
         EXPECT_EQ(LoadedProgramName(), nullptr) << way.name;
-        EXPECT_EQ(sessionCount, 0) << way.name;
+        EXPECT_EQ(SessionCount(), 0) << way.name;
     }
 }
 
