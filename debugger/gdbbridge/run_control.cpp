@@ -349,7 +349,10 @@ int RestartDebugSession()
     return StartDebugSession();
 }
 
-const char *LoadedProgramName() { return gdbState.loadedProgram.set ? gdbState.loadedProgram.name.c_str() : nullptr; }
+const char *LoadedProgramName()
+{
+    return gdbState.loadedProgram.set ? gdbState.loadedProgram.name.c_str() : nullptr;
+}
 
 const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
 {

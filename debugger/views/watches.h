@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 class TWatchWindow : public TDialog {
 public:
     TWatchWindow(const TRect &bounds, const char *aTitle);
