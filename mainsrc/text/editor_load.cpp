@@ -128,11 +128,16 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
             editorDialog(edOutOfMemory, (unsigned long)needed);
             return false;
         }
-        if (needed >= bufSize) {
-            // Room for the rest of the file at the rate of line ends seen so far.
+        // The buffer is sized at the first piece, while growing it copies next to
+        // nothing: room for the rest of the file at the rate of line ends seen so far,
+        // and a little more for a rest with more line ends, so that a large text is not
+        // copied again later.
+        if (needed >= bufSize || first) {
             uint64_t left = size > consumed ? size - consumed : 0;
             uint64_t projected = needed + left + left * (uint64_t(length) + n + counts.insertions() - consumed + carried) /
                                                      std::max<uint64_t>(consumed, 1);
+            if (first)
+                projected += (projected - size) / 8 + (left ? bufGranularity : 0);
             if (!setBufSize(uint32_t(std::min<uint64_t>(projected, maxTextLength))) && !setBufSize(uint32_t(needed)))
                 return false;
         }
@@ -311,8 +316,6 @@ bool EditorText::loadFile(bool applyVariables)
     compression = detectCompression(head, headLength > 0 ? size_t(headLength) : 0);
     uint32_t length = 0;
     if (compression == ckPlain) {
-        if (!setBufSize(uint32_t(size)))
-            return loadFailed(); // question 0 was asked
         bool sawNul = false;
         uint64_t lineEnds = 0;
         uint32_t longest = 0;
