@@ -20,6 +20,7 @@
 namespace {
 
 constexpr size_t sourceSize = 9500u * 1000u;
+constexpr uint32_t shownLines = 60;   // the rows of a tall source window
 
 struct LargeProgram {
     std::string source, program;
@@ -105,9 +106,11 @@ bool pelixRunToBreakpoint(const LargeProgram &large)
     debuggerHooks.programName = [] { return current->program.c_str(); };
     AddLineBreakpoint(large.source.c_str(), large.breakLine);
     RunOrContinue();
-    // The source window of the stop position.
+    // The source window of the stop position: the file is loaded, and drawing the stop
+    // line and a window's height below it needs the scanner states up to there.
     auto text = std::make_unique<LoadedText>(large.source);
     bool loaded = text->loadFile(true);
+    text->ensureLineStates(uint32_t(large.breakLine) + shownLines);
     KillProgram();
     return loaded;
 }

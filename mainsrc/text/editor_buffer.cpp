@@ -222,11 +222,16 @@ void EditorText::ensureLineStates(uint32_t through) const
     const char *text = buffer + lineStartOffset(line);
     const char *end = buffer + bufLen;
     uint32_t state = line > 0 ? table.states[line - 1] : 0;
+    // The table holds every line already: its slots are written directly.
+    uint32_t *states = table.states;
+    const uint16_t *lengths = table.lengths;
+    const LineScanner scan = scanLine;
     for (; line <= through; ++line) {
-        scanLine(text, end, state, nullptr);
-        table.setLineState(line, state);
-        text += table.lengths[line];
+        scan(text, end, state, nullptr);
+        states[line] = state;
+        text += lengths[line];
     }
+    table.statesKnown = through + 1;
 }
 
 uint32_t EditorText::lineState(uint32_t line) const
