@@ -94,6 +94,7 @@ bool rawRunToBreakpoint(const LargeProgram &large)
 }
 
 LargeProgram *current;
+std::chrono::steady_clock::duration sourceWindowTime{};   // PELIX's own share: load and scan
 
 bool pelixRunToBreakpoint(const LargeProgram &large)
 {
@@ -108,9 +109,11 @@ bool pelixRunToBreakpoint(const LargeProgram &large)
     RunOrContinue();
     // The source window of the stop position: the file is loaded, and drawing the stop
     // line and a window's height below it needs the scanner states up to there.
+    auto start = std::chrono::steady_clock::now();
     auto text = std::make_unique<LoadedText>(large.source);
     bool loaded = text->loadFile(true);
     text->ensureLineStates(uint32_t(large.breakLine) + shownLines);
+    sourceWindowTime += std::chrono::steady_clock::now() - start;
     KillProgram();
     return loaded;
 }
@@ -125,6 +128,7 @@ void BM_RunToBreakpointInALargeSource(benchmark::State &state)
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration pelixTime{}, rawTime{};
+    sourceWindowTime = {};
     bool pelixFirst = true;   // alternate, so that neither side always follows the other
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {
@@ -145,8 +149,11 @@ void BM_RunToBreakpointInALargeSource(benchmark::State &state)
     state.counters["pelix_s"] = pelixS;
     state.counters["raw_s"] = rawS;
     state.counters["ratio"] = pelixS / rawS;
-    std::printf("run to a breakpoint in a %.1f MB source: PELIX %.3f s, bare gdb %.3f s, ratio %.2f\n",
-                double(sourceSize) / 1e6, pelixS, rawS, pelixS / rawS);
+    double sourceS = std::chrono::duration<double>(sourceWindowTime).count() / double(state.iterations());
+    state.counters["source_window_s"] = sourceS;
+    std::printf("run to a breakpoint in a %.1f MB source: PELIX %.3f s (of which loading and scanning the source "
+                "%.1f ms), bare gdb %.3f s, ratio %.2f\n",
+                double(sourceSize) / 1e6, pelixS, sourceS * 1e3, rawS, pelixS / rawS);
 }
 
 } // namespace
