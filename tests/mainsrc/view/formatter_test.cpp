@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -10,6 +12,7 @@
 #include "mainsrc/text/editor_syntax.h"
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/syntax/line_scanners.h"
+#include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/shl_test_languages.h"
 #include "mainsrc/syntax/syntax_definitions.h"
@@ -293,4 +296,90 @@ TEST_F(Formatter, StatesScannedOnDemandBetweenEditsEqualAFullScan)
     rescanLineStates(*editor);
     for (uint32_t line = 0; line < editor->lineTable.count; ++line)
         ASSERT_EQ(lazy[line], editor->lineState(line)) << "line " << line;
+}
+
+namespace {
+
+// A small random C source of lines that carry state into the next: comments, strings
+// and macros continued with a backslash, with LF or CR LF line ends.
+std::string randomCSource(std::mt19937 &random)
+{
+    static const char *const lines[] = {
+        "int a = 1;", "/* opened", "closed */ int b;", "// a comment \\", "#define TWICE(x) \\", "    ((x) * 2)",
+        "const char *s = \"continued \\", "here\";", "char q = '\\'';", "char *t = \"a\\\"b /* no */\";", "#if 0",
+        "#endif", "x = y / z * w; /* one */", "", "\t{", "}", "\\", "'\"'", "/*/ still open", "#include \"x.h\" // c"};
+    std::string text;
+    int count = 20 + int(random() % 120);
+    for (int i = 0; i < count; ++i) {
+        text += lines[random() % std::size(lines)];
+        if (i + 1 < count || random() % 2)
+            text += random() % 4 ? "\n" : "\r\n";
+    }
+    return text;
+}
+
+// The end state of every line the text holds, scanned in one pass from its start; the
+// lines' lengths must be those of the line table.
+std::vector<uint32_t> eagerStates(const EditorText &editor)
+{
+    std::vector<uint32_t> states;
+    uint32_t state = 0;
+    const char *end = editor.buffer + editor.bufLen;
+    for (const char *p = editor.buffer; p < end;) {
+        uint32_t length = editor.scanLine(p, end, state, nullptr);
+        EXPECT_EQ(length, editor.lineTable.lengths[states.size()]) << "line " << states.size();
+        p += length;
+        states.push_back(state);
+    }
+    return states;
+}
+
+} // namespace
+
+TEST_F(Formatter, RandomSourcesReadLazilyInAnyOrderBetweenEditsEqualAnEagerScan)
+{
+    pelix::test::TempDir dir;
+    const char *const pieces[] = {"/*", "*/", "\"", "'", "//", "\\", "#", "x", "\n", "\\\n", "/*\n*/\n"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::string path = dir.write("random.c", randomCSource(random));
+        std::snprintf(editor->fileName, sizeof editor->fileName, "%s", path.c_str());
+        ASSERT_TRUE(editor->loadFile(false));
+        editor->highlightKind = 1;
+        editor->scanLine = scanLineC;
+        ASSERT_EQ(editor->lineTable.statesKnown, 0u) << "loading scans no states";
+        auto anyLine = [&] { return std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random); };
+        for (int round = 0; round < 60; ++round) {
+            uint32_t line = anyLine();
+            switch (random() % 3) {
+            case 0:
+                editor->lineState(line);
+                break;
+            case 1: {
+                const char *piece = pieces[random() % std::size(pieces)];
+                uint32_t column = random() % (editor->lineLength(line, editor->buffer + editor->lineStartOffset(line)) + 1);
+                editor->gotoPosition(int32_t(column), int32_t(line), false);
+                ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
+                break;
+            }
+            default: {   // characters from a line's start, its line end perhaps among them
+                char *start = editor->buffer + editor->lineStartOffset(line);
+                char *stop = std::min(start + 1 + random() % 4, editor->buffer + editor->bufLen);
+                if (start < stop)
+                    editor->deleteRange(start, stop, false);
+            }
+            }
+        }
+        // An edit may leave an empty line after the last line end; nothing follows it.
+        std::vector<uint32_t> eager = eagerStates(*editor);
+        uint32_t count = editor->lineTable.count;
+        ASSERT_TRUE(count == eager.size() || (count == eager.size() + 1 && editor->lineTable.lengths[count - 1] == 0));
+        std::vector<uint32_t> order(eager.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        for (uint32_t line : order)
+            ASSERT_EQ(editor->lineState(line), eager[line]) << "line " << line;
+    }
 }
