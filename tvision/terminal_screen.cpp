@@ -266,10 +266,11 @@ std::string repeatCharacter(const std::string &glyph, int count)
     const char *rep = stringCapability("rep");
     return rep && glyph.size() == 1 ? tiparm(rep, int(uchar(glyph[0])), count) : "";
 }
-// A terminal known to repeat the last character (REP) repeats any glyph.
+// REP on a terminal known to repeat the last character; tmux repeats only a character
+// of one byte.
 std::string repeatCharacterEcma(const std::string &glyph, int count)
 {
-    return glyph + (count > 1 ? "\x1b[" + std::to_string(count - 1) + "b" : "");
+    return glyph.size() == 1 ? glyph + "\x1b[" + std::to_string(count - 1) + "b" : "";
 }
 
 std::string plain(const char *capability)
