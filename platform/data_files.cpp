@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef PELIX_DATA_DIR
-#define PELIX_DATA_DIR "/usr/share/pelix"
+#define PELIX_DATA_DIR "/usr/share/kelvo"
 #endif
 
 namespace {
@@ -18,6 +20,29 @@ bool fileExists(const char *path)
 {
     struct stat info;
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool directoryExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The installation prefix: the parent of the directory holding the running program.
+std::string installationPrefix()
+{
+    char program[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
+        return {};
+    std::string path(program, size_t(length));
+    for (int level = 0; level < 2; ++level) {
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return {};
+        path.erase(slash);
+    }
+    return path;
 }
 
 // Builds DIR/SUBDIR/NAME in the result buffer; false when it does not fit or no
@@ -49,9 +74,21 @@ const char *FindDataFile(const char *name)
         const char *djdir = std::getenv("DJDIR");
         if (djdir != nullptr && *djdir != '\0' && tryDirectory(djdir, "/share/kelvo", name))
             return dataFilePath;
-        if (tryDirectory(PELIX_DATA_DIR, "", name))
+        if (tryDirectory(InstalledDataDirectory().c_str(), "", name))
             return dataFilePath;
     }
     copyName(name);
     return dataFilePath;
+}
+
+std::string InstalledShareDirectory(const char *subdirectory, const char *fallback)
+{
+    std::string installed = installationPrefix() + "/share/" + subdirectory;
+    return directoryExists(installed) ? installed : fallback;
+}
+
+const std::string &InstalledDataDirectory()
+{
+    static const std::string directory = InstalledShareDirectory("kelvo", PELIX_DATA_DIR);
+    return directory;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Where PELIX finds its data files (syntax definitions, default options, user
 // words, pseudo-macros): the name as given, then $DJDIR/share/kelvo/NAME, then
@@ -8,3 +9,12 @@
 // is, the name itself, so that the caller's own open fails. The result lives in one
 // static buffer of 512 bytes that the next call overwrites.
 const char *FindDataFile(const char *name);
+
+// PREFIX/share/SUBDIRECTORY for the prefix PELIX is installed under, that is the
+// directory above the one holding the running program (PREFIX/bin/pelix), when that
+// directory exists; otherwise `fallback` (the build tree's stand-in). So an installed
+// PELIX finds its files wherever its prefix was moved.
+std::string InstalledShareDirectory(const char *subdirectory, const char *fallback);
+
+// The installed data directory: share/kelvo under the prefix.
+const std::string &InstalledDataDirectory();

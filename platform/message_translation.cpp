@@ -1,5 +1,6 @@
 #include "platform/message_translation.h"
 
+#include "platform/data_files.h"
 #include "tvision/translation.h"
 
 #include <clocale>
@@ -18,7 +19,7 @@ bool isDirectory(const std::string &path)
 
 std::string MessageCatalogueDirectory()
 {
-    const std::string installed = PELIX_LOCALE_DIR;
+    const std::string installed = InstalledShareDirectory("locale", PELIX_LOCALE_DIR);
     if (const char *localeDir = std::getenv("LOCALEDIR"); localeDir && isDirectory(localeDir))
         return localeDir;
     if (const char *djDir = std::getenv("DJDIR")) {

@@ -9,6 +9,7 @@ packages=(
   gdb tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  groff-base dpkg-dev file lintian
 )
 
 missing=()
