@@ -148,21 +148,34 @@ void InstallViewHooks()
     refreshViewsHook = &RefreshDebugViews;
 }
 
+namespace {
+
+// A hook left out here is an error, not a default kept by mistake.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
+const DebuggerHooks frontEndHooks = {
+    .mainFunctionName = &GetMainFunctionName,
+    .programKilled = &RestoreDisplayAfterKill,
+    .programExited = &ShowExitCode,
+    .beforeRun = &PrepareProgramRun,
+    .showMessage = &ReportDebuggerMessage,
+    .suspendScreen = &SuspendApplication,
+    .gdbOutput = &AppendGdbOutput,
+    .gdbOutputWindow = &OpenGdbOutputWindow,
+    .sourceDirectories = &GetSourceDirectories,
+    .programArguments = &GetProgramArguments,
+    .programName = &GetProgramName,
+    .mayRun = &MayRunProgram,
+    .resumeScreen = &ResumeApplication,
+    .stopPosition = &ShowStopPosition,
+};
+#pragma GCC diagnostic pop
+
+} // namespace
+
 void InstallFrontEndHooks()
 {
-    debuggerHooks.mainFunctionName = &GetMainFunctionName;
-    debuggerHooks.programKilled = &RestoreDisplayAfterKill;
-    debuggerHooks.programExited = &ShowExitCode;
-    debuggerHooks.beforeRun = &PrepareProgramRun;
-    debuggerHooks.showMessage = &ReportDebuggerMessage;
-    debuggerHooks.suspendScreen = &SuspendApplication;
-    debuggerHooks.gdbOutput = &AppendGdbOutput;
-    debuggerHooks.gdbOutputWindow = &OpenGdbOutputWindow;
-    debuggerHooks.sourceDirectories = &GetSourceDirectories;
-    debuggerHooks.programArguments = &GetProgramArguments;
-    debuggerHooks.programName = &GetProgramName;
-    debuggerHooks.mayRun = &MayRunProgram;
-    debuggerHooks.resumeScreen = &ResumeApplication;
+    debuggerHooks = frontEndHooks;
     InstallViewHooks();
     InstallScreenHandOver();
 }

@@ -149,7 +149,7 @@ void AddBreakpoint(const BreakpointRecord *record)
     entry.number = -1;
     breakpointTable.push_back(entry);
     breakpointTable.shrink_to_fit();
-    if (sessionCount > 0)
+    if (SessionCount() > 0)
         SetGdbBreakpoint(int(breakpointTable.size()) - 1);
 }
 
@@ -175,7 +175,7 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
     forgetRefusalsOfPlacesGone();
     sendIfHeld(entry, "delete");
     entry.number = -1;
-    if (sessionCount > 0)
+    if (SessionCount() > 0)
         SetGdbBreakpoint(index);
 }
 

@@ -15,10 +15,26 @@ const char *noProgramName() { return nullptr; }
 int mayAlwaysRun() { return 1; }
 void ignoreStopPosition(const char *, int, const char *, const char *) {}
 
+// A hook left out of the table is an error, not a null pointer called later.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
 const DebuggerHooks defaults = {
-    defaultMainFunctionName, doNothing, ignoreExitCode, doNothing, ignoreMessage, doNothing,
-    ignoreText, doNothing, noList, noList, noProgramName, mayAlwaysRun, doNothing, ignoreStopPosition,
+    .mainFunctionName = defaultMainFunctionName,
+    .programKilled = doNothing,
+    .programExited = ignoreExitCode,
+    .beforeRun = doNothing,
+    .showMessage = ignoreMessage,
+    .suspendScreen = doNothing,
+    .gdbOutput = ignoreText,
+    .gdbOutputWindow = doNothing,
+    .sourceDirectories = noList,
+    .programArguments = noList,
+    .programName = noProgramName,
+    .mayRun = mayAlwaysRun,
+    .resumeScreen = doNothing,
+    .stopPosition = ignoreStopPosition,
 };
+#pragma GCC diagnostic pop
 } // namespace
 
 DebuggerHooks debuggerHooks = defaults;

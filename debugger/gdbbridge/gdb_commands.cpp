@@ -51,6 +51,7 @@ void emptyCopy(char *text)
 
 bool InitGdbEngine()
 {
+    InstallRunControlListener();
     engineError.clear();
     return pelix::gdb::EnsureEngineStarted(engineError);
 }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-
 // What the last command (or the command in progress) printed: its standard output and
 // its errors, NUL-terminated heap copies with their lengths. Both stay valid until the
 // next read or the next command.
@@ -16,8 +14,9 @@ extern int gdbErrorLength;
 extern int verboseGdb;       // echo each command line to the output window first
 extern int commandNesting;   // how many ExecuteGdbCommand calls are active
 
-// Starts gdb with its start-up settings. False when it cannot be started; the one-line
-// reason is GdbEngineError(). Every command starts gdb itself when it is not running.
+// Connects run control to the engine and starts gdb with its start-up settings: call it
+// before any other bridge call. False when gdb cannot be started; the one-line reason is
+// GdbEngineError(). Every command starts gdb itself when it is not running.
 bool InitGdbEngine();
 const char *GdbEngineError();
 

@@ -17,16 +17,13 @@
 using pelix::gdb::MiRecord;
 using pelix::gdb::MiValue;
 
-int runningPid = 0;
 int screenSwap = 1;
 int uiSuspended = 0;
 int silentStop = 0;
-int sessionCount = 0;
 
 namespace {
 
-int inferiorPid = 0;
-uint64_t stopAddress = 0;
+// gdb's version goes to the output window at the first session of this run only.
 bool versionShown = false;
 
 // The program loaded with "file": its name and what identifies the file's contents.
@@ -44,16 +41,25 @@ struct LoadedProgram {
             && modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec;
     }
 };
-LoadedProgram loadedProgram;
 
-// Compilation directory of each source file seen at a stop (by full name).
-std::map<std::string, std::string> sourceDirectories;
-std::string mainFileName, mainDirectory;
+// What one gdb knows: a new gdb, started or after the old one died, begins with none of it.
+struct EngineState {
+    int inferiorPid = 0;   // the program's process, from gdb's reports
+    int runningPid = 0;    // the program's process as of the last command's end
+    int sessionCount = 0;  // above 0 while a program is loaded
+    uint64_t stopAddress = 0;
+    LoadedProgram loadedProgram;
+    // Compilation directory of each source file seen at a stop (by full name).
+    std::map<std::string, std::string> sourceDirectories;
+    // What FindMainFunction returned last.
+    std::string mainFileName, mainDirectory;
+};
+EngineState gdbState;
 
 void forgetLoadedProgram()
 {
-    loadedProgram = LoadedProgram();
-    sourceDirectories.clear();
+    gdbState.loadedProgram = LoadedProgram();
+    gdbState.sourceDirectories.clear();
 }
 
 uint64_t parseAddress(const std::string &text) { return std::strtoull(text.c_str(), nullptr, 0); }
@@ -62,12 +68,12 @@ uint64_t parseAddress(const std::string &text) { return std::strtoull(text.c_str
 // current source file, which a stop sets).
 const std::string &directoryOf(const std::string &fullName)
 {
-    auto known = sourceDirectories.find(fullName);
-    if (known != sourceDirectories.end())
+    auto known = gdbState.sourceDirectories.find(fullName);
+    if (known != gdbState.sourceDirectories.end())
         return known->second;
     std::string text;
     pelix::gdb::QueryConsole("info source", &text);
-    return sourceDirectories[fullName] = pelix::gdb::TextAfter(text, "Compilation directory is ");
+    return gdbState.sourceDirectories[fullName] = pelix::gdb::TextAfter(text, "Compilation directory is ");
 }
 
 std::string signalText(const MiValue &results)
@@ -127,7 +133,7 @@ void onStopped(const MiRecord &record)
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
     if (const MiValue *frame = results.find("frame"))
-        stopAddress = parseAddress(frame->get("addr", "0"));
+        gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
     if (reason == "exited-normally") {
         programExited(0);
     } else if (reason == "exited") {
@@ -149,19 +155,16 @@ void onRecord(const MiRecord &record)
         if (const MiValue *bkpt = record.results.find("bkpt"))
             OnBreakpointCreated(*bkpt);
     } else if (record.klass == "thread-group-started") {
-        inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
+        gdbState.inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
     } else if (record.klass == "thread-group-exited") {
-        inferiorPid = 0;
+        gdbState.inferiorPid = 0;
     }
 }
 
-// A new gdb holds no program, no process and no breakpoint.
+// A new gdb holds no program, no process, no stop and no breakpoint.
 void forgetEngineState()
 {
-    inferiorPid = 0;
-    runningPid = 0;
-    sessionCount = 0;
-    forgetLoadedProgram();
+    gdbState = EngineState();
     for (int i = 0; i < GetBreakpointCount(); ++i)
         GetBreakpoint(i)->number = -1;
 }
@@ -175,16 +178,6 @@ void onEngineEnded(const std::string &why)
     std::string text = why + "; it is started again for the next command.";
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
-
-const bool listenerInstalled = [] {
-    pelix::gdb::EngineListener listener;
-    listener.record = onRecord;
-    listener.stopped = onStopped;
-    listener.ended = onEngineEnded;
-    listener.started = forgetEngineState;
-    pelix::gdb::SetEngineListener(listener);
-    return true;
-}();
 
 void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
 
@@ -200,7 +193,7 @@ bool readable(const char *name)
 int failSession(int message)
 {
     debuggerHooks.showMessage(message);
-    sessionCount = 0;
+    gdbState.sessionCount = 0;
     return 0;
 }
 
@@ -289,9 +282,18 @@ const char *BaseNamePart(const char *fileName)
     return slash ? slash + 1 : fileName;
 }
 
+void InstallRunControlListener()
+{
+    pelix::gdb::EngineListener listener;
+    listener.record = onRecord;
+    listener.stopped = onStopped;
+    listener.ended = onEngineEnded;
+    listener.started = forgetEngineState;
+    pelix::gdb::SetEngineListener(listener);
+}
+
 int StartDebugSession()
 {
-    (void)listenerInstalled;
     debuggerHooks.gdbOutputWindow();
     if (!versionShown) {
         send("show version", 0);
@@ -304,7 +306,7 @@ int StartDebugSession()
         std::free(cwd);
     }
     InstallGdbHooks();
-    ++sessionCount;
+    ++gdbState.sessionCount;
     const char *name = debuggerHooks.programName();
     if (!name)
         return failSession(msgNoProgramName);
@@ -313,19 +315,19 @@ int StartDebugSession()
         forgetLoadedProgram();
         return failSession(msgProgramNotFound);
     }
-    if (!loadedProgram.sameFile(name, st)) {
+    if (!gdbState.loadedProgram.sameFile(name, st)) {
         forgetLoadedProgram();
         send(fileCommand(name), 0);
         // A refused "file" fails the session even if gdb kept older symbols.
         if (LastGdbCommandFailed() || std::strstr(gdbOutputText, "No debugging symbols found")
             || std::strstr(gdbErrorText, "No debugging symbols found"))
             return failSession(readable(name) ? msgNoDebugInfo : msgProgramNotFound);
-        loadedProgram.set = true;
-        loadedProgram.name = name;
-        loadedProgram.device = st.st_dev;
-        loadedProgram.inode = st.st_ino;
-        loadedProgram.size = st.st_size;
-        loadedProgram.modified = st.st_mtim;
+        gdbState.loadedProgram.set = true;
+        gdbState.loadedProgram.name = name;
+        gdbState.loadedProgram.device = st.st_dev;
+        gdbState.loadedProgram.inode = st.st_ino;
+        gdbState.loadedProgram.size = st.st_size;
+        gdbState.loadedProgram.modified = st.st_mtim;
     }
     int directoryCount = 0;
     char **directories = debuggerHooks.sourceDirectories(&directoryCount);
@@ -333,7 +335,7 @@ int StartDebugSession()
         send(std::string("directory ") + directories[i], 0);
     if (!sendProgramArguments()) {
         reportStartFailure();
-        sessionCount = 0;
+        gdbState.sessionCount = 0;
         return 0;
     }
     SetAllBreakpoints();
@@ -347,7 +349,10 @@ int RestartDebugSession()
     return StartDebugSession();
 }
 
-const char *LoadedProgramName() { return loadedProgram.set ? loadedProgram.name.c_str() : nullptr; }
+const char *LoadedProgramName()
+{
+    return gdbState.loadedProgram.set ? gdbState.loadedProgram.name.c_str() : nullptr;
+}
 
 const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
 {
@@ -378,23 +383,24 @@ const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
         return nullptr;
     }
     int line = 0;
-    if (!pelix::gdb::ParseLineAnswer(text, mainFileName, line))
+    if (!pelix::gdb::ParseLineAnswer(text, gdbState.mainFileName, line))
         return nullptr;
     *lineOrAddress = uint64_t(line);
     std::string source;
     pelix::gdb::QueryConsole("list " + name + ",", &source);   // makes it the current source file
     pelix::gdb::QueryConsole("info source", &source);
-    mainDirectory = pelix::gdb::TextAfter(source, "Compilation directory is ");
-    *directory = mainDirectory.empty() ? nullptr : mainDirectory.data();
-    return mainFileName.c_str();
+    gdbState.mainDirectory = pelix::gdb::TextAfter(source, "Compilation directory is ");
+    *directory = gdbState.mainDirectory.empty() ? nullptr : gdbState.mainDirectory.data();
+    return gdbState.mainFileName.c_str();
 }
 
-int IsProgramRunning() { return runningPid; }
-int GetInferiorPid() { return inferiorPid; }
-void ClearInferiorPid() { inferiorPid = 0; }
-void UpdateRunningState() { runningPid = inferiorPid; }
-void ClearRunningState() { runningPid = 0; }
-uint64_t GetStopAddress() { return stopAddress; }
+int IsProgramRunning() { return gdbState.runningPid; }
+int SessionCount() { return gdbState.sessionCount; }
+int GetInferiorPid() { return gdbState.inferiorPid; }
+void ClearInferiorPid() { gdbState.inferiorPid = 0; }
+void UpdateRunningState() { gdbState.runningPid = gdbState.inferiorPid; }
+void ClearRunningState() { gdbState.runningPid = 0; }
+uint64_t GetStopAddress() { return gdbState.stopAddress; }
 
 void StepLine() { stepOrNext("step"); }
 void StepInstruction() { stepOrNext("stepi"); }

@@ -5,13 +5,17 @@
 
 #include <cstdint>
 
-extern int runningPid;   // process id of the running program, 0 when none
 extern int screenSwap;   // hand the screen to the program while it runs
 extern int uiSuspended;  // the interface is handed over
 extern int silentStop;   // while above 0, a stop does not move the source view
-extern int sessionCount; // above 0 while a program is loaded
+
+// Makes gdb's reports about the program (running, stopped, exited) and about gdb itself
+// (started, ended) reach run control; InitGdbEngine does it before gdb starts.
+void InstallRunControlListener();
 
 // Session
+// Above 0 while a program is loaded (until its session failed or gdb ended).
+int SessionCount();
 int StartDebugSession();
 int RestartDebugSession();
 // The source file of the main function (its line in *lineOrAddress, the compilation

@@ -1,7 +1,6 @@
 #include "debugger/views/data_window.h"
 
 #include "debugger/gdbbridge/bridge.h"
-#include "debugger/gdbbridge/memory_services.h"
 #include "debugsupport/standard_boxes.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"

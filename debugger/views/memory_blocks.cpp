@@ -4,7 +4,6 @@
 
 #include "debugger/file_dialogs.h"
 #include "debugger/gdbbridge/bridge.h"
-#include "debugger/gdbbridge/memory_services.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
 #include "platform/regular_file.h"

@@ -5,8 +5,6 @@
 #include "dialogs/piped_input_line.h"
 #include "debugsupport/standard_boxes.h"
 #include "debugger/session_state.h"
-#include "debugsupport/heap_string.h"
-#include "debugsupport/plain_collection.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
@@ -14,7 +12,6 @@
 #include "tvision/scroll_bar.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -24,21 +21,6 @@ namespace {
 
 constexpr int expressionLimit = 255;
 constexpr ushort watchHistory = 45;
-
-// The viewer's entries; freeing one frees its strings.
-class TWatchEntryCollection : public TPlainCollection {
-public:
-    TWatchEntryCollection() : TPlainCollection(10, 10) {}
-
-protected:
-    void freeItem(void *item) override
-    {
-        auto *entry = static_cast<WatchEntry *>(item);
-        std::free(entry->expression);
-        std::free(entry->value);
-        delete entry;
-    }
-};
 
 } // namespace
 
@@ -67,7 +49,6 @@ TWatchViewer::TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScro
     : TBaseListViewer(bounds, aNumCols, nullptr, aVScrollBar)
 {
     helpCtx = hcWatchList;
-    newList(new TWatchEntryCollection);
     if (aHScrollBar) {
         aHScrollBar->setStep(size.x / aNumCols, 1);
         hScrollBar = aHScrollBar;
@@ -75,81 +56,52 @@ TWatchViewer::TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScro
     }
 }
 
-WatchEntry *TWatchViewer::entry(int index) { return static_cast<WatchEntry *>(list->at(index)); }
-
 void TWatchViewer::updateValues()
 {
-    std::vector<std::string> expressions;
-    expressions.reserve(size_t(list->getCount()));
-    for (int i = 0; i < list->getCount(); ++i)
-        expressions.emplace_back(entry(i)->expression);
-    std::vector<std::optional<std::string>> values = EvaluateExpressions(expressions);
+    std::vector<std::optional<std::string>> evaluated = EvaluateExpressions(watchExpressions);
+    values.clear();
+    values.reserve(evaluated.size());
     int widest = 0;
-    for (int i = 0; i < list->getCount(); ++i) {
-        WatchEntry *watch = entry(i);
-        FreeString(&watch->value);
-        const std::optional<std::string> &value = values[size_t(i)];
-        watch->value = NewString(value ? value->c_str() : TranslateText("not available"));
+    for (size_t i = 0; i < evaluated.size(); ++i) {
+        values.push_back(evaluated[i] ? *evaluated[i] : TranslateText("not available"));
         if (hScrollBar)
-            widest = std::max(widest, int(std::strlen(watch->expression) + 2 + std::strlen(watch->value)));
+            widest = std::max(widest, int(watchExpressions[i].size() + 2 + values.back().size()));
     }
     if (hScrollBar)
         hScrollBar->setRange(0, std::max(0, widest - hScrollBar->size.x));
+    // The list and its empty last line.
+    if (range != int(watchExpressions.size()) + 1)
+        setRange(int(watchExpressions.size()) + 1);
     drawView();
-}
-
-void TWatchViewer::addWatch(const char *expression)
-{
-    appendEntry(expression);
-    updateValues();
-}
-
-void TWatchViewer::addWatches(const std::vector<std::string> &expressions)
-{
-    for (const std::string &expression : expressions)
-        appendEntry(expression.c_str());
-    updateValues();
-}
-
-void TWatchViewer::appendEntry(const char *expression)
-{
-    list->insert(new WatchEntry{NewString(expression), nullptr});
-    setRange(range + 1);
 }
 
 void TWatchViewer::changeWatch(int index, const char *expression)
 {
-    WatchEntry *watch = entry(index);
-    FreeString(&watch->expression);
-    watch->expression = NewString(expression);
     watchExpressions[size_t(index)] = expression;
     updateValues();
 }
 
 void TWatchViewer::deleteWatch(int index)
 {
-    list->atFree(index);
-    setRange(range - 1);
     watchExpressions.erase(watchExpressions.begin() + index);
     updateValues();
 }
 
 void TWatchViewer::getExpression(int index, char *buffer, int maxLen)
 {
-    std::strncpy(buffer, entry(index)->expression, size_t(maxLen));
+    std::strncpy(buffer, watchExpressions[size_t(index)].c_str(), size_t(maxLen));
     buffer[maxLen] = '\0';
 }
 
 void TWatchViewer::getText(char *dest, int item, int maxLen)
 {
     *dest = '\0';
-    if (item >= range - 1 || maxLen <= 0)
+    if (item >= int(watchExpressions.size()) || maxLen <= 0)
         return;
-    WatchEntry *watch = entry(item);
-    std::string text = watch->expression;
-    if (watch->value) {
+    std::string text = watchExpressions[size_t(item)];
+    if (size_t(item) < values.size()) {
         text += ": ";
-        text += watch->value;
+        text += values[size_t(item)];
     }
     size_t length = std::min(text.size(), size_t(maxLen));
     std::memcpy(dest, text.data(), length);
@@ -206,7 +158,7 @@ void OpenWatchWindow()
     TScrollBar *hScrollBar = window->standardScrollBar(sbHorizontal | sbHandleKeyboard);
     watchViewer = new TWatchViewer(inside, 1, hScrollBar, vScrollBar);
     window->insert(watchViewer);
-    watchViewer->addWatches(watchExpressions);
+    watchViewer->updateValues();
     watchViewer->growMode = gfGrowHiX | gfGrowHiY;
     window->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
     window->flags = wfMove | wfClose | wfGrow | wfZoom;
@@ -219,7 +171,7 @@ void AddWatch(const char *expression, bool openWindow)
         OpenWatchWindow();
     watchExpressions.emplace_back(expression);
     if (watchViewer)
-        watchViewer->addWatch(expression);
+        watchViewer->updateValues();
 }
 
 void AddWatchDialog(const char *startText)

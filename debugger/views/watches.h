@@ -1,18 +1,13 @@
 #pragma once
 // The watch list: expressions evaluated after every debugger command, kept for the
-// whole run (the configuration file saves them), and the window that shows them.
+// whole run in the session's watchExpressions (which the configuration file saves), and
+// the window that shows them.
 #include "debugsupport/base_list_viewer.h"
 #include "debugger/views/view_commands.h"
 #include "tvision/dialog.h"
 
 #include <string>
 #include <vector>
-
-
-struct WatchEntry {
-    char *expression;   // heap strings, owned
-    char *value;        // null until the first evaluation
-};
 
 class TWatchWindow : public TDialog {
 public:
@@ -21,6 +16,8 @@ public:
     void changeBounds(const TRect &bounds) override;
 };
 
+// Shows watchExpressions, one per line, with an empty last line; it keeps only their
+// values, by index.
 class TWatchViewer : public TBaseListViewer {
 public:
     TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar);
@@ -30,17 +27,14 @@ public:
     // Offers the expression for editing (nothing on the empty last line).
     void selectItem(int item) override;
 
+    // Follows the list's length and evaluates every watch anew.
     void updateValues();
-    void addWatch(const char *expression);
-    // Appends several watches and evaluates the list once.
-    void addWatches(const std::vector<std::string> &expressions);
     void changeWatch(int index, const char *expression);
     void deleteWatch(int index);
     void getExpression(int index, char *buffer, int maxLen);
 
 private:
-    WatchEntry *entry(int index);
-    void appendEntry(const char *expression);
+    std::vector<std::string> values;   // of the watches evaluated last, in the list's order
 };
 
 // Where the watch window was last in this run; left -1 until it was opened.

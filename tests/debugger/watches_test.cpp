@@ -7,6 +7,7 @@
 #include "tests/debugger/views_test_app.h"
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -143,6 +144,73 @@ TEST_F(Watches, AddingOpensTheWindowOnceWithTheEarlierWatches)
     char expression[20];
     watchViewer->getExpression(1, expression, 3);
     EXPECT_STREQ(expression, "cou");
+}
+
+// Whatever the user adds, edits, deletes or reopens, the window shows the session's list
+// (what the configuration file saves), each line with its own expression's value.
+TEST_F(Watches, TheWindowAlwaysShowsTheSessionsListWithEachExpressionsValue)
+{
+    runTo("twice");   // counter is 0, so "counter + k" is k
+    std::mt19937 random(20);
+    std::vector<std::string> expected;
+    int next = 0;
+    auto fresh = [&] { return "counter + " + std::to_string(next++); };
+    auto someLine = [&] { return int(random() % (expected.size() + 1)); };   // the empty one too
+    for (int step = 0; step < 80; ++step) {
+        std::string did;
+        switch (random() % 5) {
+        case 0:
+        case 1: {
+            std::string expression = fresh();
+            bool open = random() % 2;
+            AddWatch(expression.c_str(), open);
+            expected.push_back(expression);
+            did = "add " + expression + (open ? " (opening)" : "");
+            break;
+        }
+        case 2: {
+            OpenWatchWindow();
+            int line = someLine();
+            std::string expression = fresh();
+            watchViewer->focusItem(line);
+            screen->pushKey(kbEnter);
+            screen->pushText(expression);
+            screen->pushKey(kbEnter);
+            app->pump();
+            if (line < int(expected.size()))
+                expected[size_t(line)] = expression;
+            did = "edit line " + std::to_string(line) + " to " + expression;
+            break;
+        }
+        case 3: {
+            OpenWatchWindow();
+            int line = someLine();
+            watchViewer->focusItem(line);
+            command(cmDeleteWatch);
+            if (line < int(expected.size()))
+                expected.erase(expected.begin() + line);
+            did = "delete line " + std::to_string(line);
+            break;
+        }
+        case 4:
+            if (watchWindow) {
+                message(watchWindow, evCommand, cmClose, nullptr);
+                app->pump();
+            }
+            did = "close";
+            break;
+        }
+        ASSERT_EQ(saved(), expected) << "step " << step << ": " << did;
+        if (!watchViewer)
+            continue;
+        ASSERT_EQ(watchViewer->range, int(expected.size()) + 1) << "step " << step << ": " << did;
+        for (size_t i = 0; i <= expected.size(); ++i) {
+            char text[100];
+            watchViewer->getText(text, int(i), int(sizeof text) - 1);
+            std::string shown = i < expected.size() ? expected[i] + ": " + expected[i].substr(10) : "";
+            ASSERT_EQ(text, shown) << "step " << step << ": " << did << ", line " << i;
+        }
+    }
 }
 
 TEST_F(Watches, ReopeningUsesTheLastBounds)

@@ -139,7 +139,7 @@ TEST_F(GdbCommands, DeadGdbIsReportedAndANewOneStartsOnNextUse)
     ExecuteGdbCommand("echo after\\n", 0);
     ASSERT_EQ(hooks.named("showMessage 9").size(), 1u);
     EXPECT_FALSE(IsProgramRunning());
-    EXPECT_EQ(sessionCount, 0);
+    EXPECT_EQ(SessionCount(), 0);
     EXPECT_EQ(GetBreakpoint(0)->number, -1);
 
     ExecuteGdbCommand("echo again\\n", 0);

@@ -98,5 +98,5 @@ TEST_F(ProgramStart, AnArgumentGdbCannotTakeFailsTheStart)
     RunOrContinue();
     EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 10 A command must be a single line."});
     EXPECT_TRUE(hooks.named("beforeRun").empty());
-    EXPECT_EQ(sessionCount, 0);
+    EXPECT_EQ(SessionCount(), 0);
 }

@@ -69,17 +69,19 @@ void showMessage(int code, ...)
     note(event);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
 const DebuggerHooks recordingTable = {
-    [] { return recording->mainFunction.c_str(); },
-    [] { note("programKilled"); },
-    [](int code) { note("programExited " + std::to_string(code)); },
-    [] { note("beforeRun"); },
-    showMessage,
-    [] { note("suspendScreen"); },
-    [](const char *text) { note(std::string("output:") + text); },
-    [] { note("gdbOutputWindow"); },
-    [](int *count) -> char ** { *count = 0; return nullptr; },
-    [](int *count) -> char ** {
+    .mainFunctionName = [] { return recording->mainFunction.c_str(); },
+    .programKilled = [] { note("programKilled"); },
+    .programExited = [](int code) { note("programExited " + std::to_string(code)); },
+    .beforeRun = [] { note("beforeRun"); },
+    .showMessage = showMessage,
+    .suspendScreen = [] { note("suspendScreen"); },
+    .gdbOutput = [](const char *text) { note(std::string("output:") + text); },
+    .gdbOutputWindow = [] { note("gdbOutputWindow"); },
+    .sourceDirectories = [](int *count) -> char ** { *count = 0; return nullptr; },
+    .programArguments = [](int *count) -> char ** {
         static std::vector<char *> pointers;
         pointers.clear();
         for (auto &argument : recording->arguments)
@@ -87,10 +89,10 @@ const DebuggerHooks recordingTable = {
         *count = int(pointers.size());
         return pointers.empty() ? nullptr : pointers.data();
     },
-    [] { return recording->programName.empty() ? nullptr : recording->programName.c_str(); },
-    [] { return recording->mayRun ? 1 : 0; },
-    [] { note("resumeScreen"); },
-    [](const char *file, int line, const char *directory, const char *fullName) {
+    .programName = [] { return recording->programName.empty() ? nullptr : recording->programName.c_str(); },
+    .mayRun = [] { return recording->mayRun ? 1 : 0; },
+    .resumeScreen = [] { note("resumeScreen"); },
+    .stopPosition = [](const char *file, int line, const char *directory, const char *fullName) {
         recording->lastStopFile = file ? file : "";
         recording->lastStopLine = line;
         recording->lastStopDirectory = directory ? directory : "";
@@ -98,6 +100,7 @@ const DebuggerHooks recordingTable = {
         note("stopPosition " + recording->lastStopFile + " " + std::to_string(line));
     },
 };
+#pragma GCC diagnostic pop
 
 } // namespace
 

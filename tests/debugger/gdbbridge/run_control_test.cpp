@@ -1,7 +1,9 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
+#include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
 
+#include <csignal>
 #include <filesystem>
 
 using namespace pelix::test;
@@ -72,6 +74,38 @@ TEST_F(RunControl, StepNextInstructionsContinueAndExit)
     EXPECT_FALSE(IsProgramRunning());
     EXPECT_EQ(GetBreakpoint(0)->number, -1);
     EXPECT_EQ(uiSuspended, 0);
+}
+
+// Whether gdb died or was started anew, the new one has stopped nowhere yet: the
+// disassembler must not mark the old stop, nor a session start from the old program.
+TEST_F(RunControl, ANewGdbKeepsNothingOfTheOldOnesProgram)
+{
+    struct Way {
+        const char *name;
+        void (*replaceGdb)();
+    } ways[] = {
+        {"gdb killed", [] {
+             kill(pelix::gdb::EnginePid(), SIGKILL);
+             ExecuteGdbCommand("echo after\\n", 0);
+         }},
+        {"gdb restarted", [] {
+             pelix::gdb::StopEngine();
+             ASSERT_TRUE(InitGdbEngine()) << GdbEngineError();
+         }},
+    };
+    for (const Way &way : ways) {
+        useProgram("bridge_stepper");
+        NextLine();
+        ASSERT_TRUE(IsProgramRunning()) << way.name;
+        ASSERT_NE(GetStopAddress(), 0u) << way.name;
+        ASSERT_NE(LoadedProgramName(), nullptr) << way.name;
+        way.replaceGdb();
+        EXPECT_EQ(GetStopAddress(), 0u) << way.name;
+        EXPECT_FALSE(IsProgramRunning()) << way.name;
+        EXPECT_EQ(GetInferiorPid(), 0) << way.name;
+        EXPECT_EQ(LoadedProgramName(), nullptr) << way.name;
+        EXPECT_EQ(SessionCount(), 0) << way.name;
+    }
 }
 
 TEST_F(RunControl, RunToCursorOnALineWithoutCodeKeepsTheUsersBreakpoints)

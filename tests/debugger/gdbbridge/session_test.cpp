@@ -40,7 +40,7 @@ TEST_F(Session, FailedStartsGiveTheirMessages)
         hooks.programName = c.program;
         EXPECT_EQ(StartDebugSession(), 0) << c.program;
         EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{c.message}) << c.program;
-        EXPECT_EQ(sessionCount, 0);
+        EXPECT_EQ(SessionCount(), 0);
         EXPECT_EQ(LoadedProgramName(), nullptr);
     }
 }
@@ -67,7 +67,7 @@ TEST_F(Session, RefusedFileFailsEvenWithOldSymbolsLoaded)
     hooks.clear();
     EXPECT_EQ(StartDebugSession(), 0);
     EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 5"});
-    EXPECT_EQ(sessionCount, 0);
+    EXPECT_EQ(SessionCount(), 0);
 }
 
 TEST_F(Session, ProgramIsReloadedOnlyWhenItsFileChanged)
