@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "mainsrc/editor_view.h"
-#include "mainsrc/line_scanners.h"
+#include "mainsrc/view/editor_view.h"
+#include "mainsrc/syntax/line_scanners.h"
 
 struct BenchEditorDeleter {
     void operator()(TCEditor *editor) const { TObject::destroy(editor); }

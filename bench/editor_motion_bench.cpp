@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/bench_editor.h"
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mainsrc/function_finder.h"
+#include "mainsrc/commands/function_finder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "mainsrc/editor_text.h"
-#include "mainsrc/line_scanners.h"
+#include "mainsrc/text/editor_text.h"
+#include "mainsrc/syntax/line_scanners.h"
 
 struct LoadedText : EditorText {
     explicit LoadedText(const std::string &file)

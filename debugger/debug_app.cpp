@@ -5,7 +5,7 @@
 #include "debugger/debugger_commands.h"
 #include "debugger/screen_handover.h"
 #include "debugger/termination.h"
-#include "mainsrc/editor_colors.h"
+#include "mainsrc/view/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
 #include "tvision/keys.h"

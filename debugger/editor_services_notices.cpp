@@ -3,7 +3,7 @@
 #include "debugger/editor_services.h"
 
 #include "dialogs/progress_window.h"
-#include "mainsrc/editor_notices.h"
+#include "mainsrc/text/editor_notices.h"
 #include "tvision/driver_state.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"

@@ -10,7 +10,7 @@
 #include "debugger/editor_services.h"
 #include "debugsupport/standard_boxes.h"
 #include "dialogs/piped_input_line.h"
-#include "mainsrc/editor_text.h"
+#include "mainsrc/text/editor_text.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
 #include "tvision/screen.h"

@@ -4,7 +4,7 @@
 
 #include "debugger/config_breakpoints.h"
 #include "debugger/gdbbridge/gdb_commands.h"
-#include "mainsrc/editor_text.h"
+#include "mainsrc/text/editor_text.h"
 #include "tvision/program.h"
 #include "tvision/screen.h"
 

@@ -190,7 +190,7 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     // Moving to the line drew it (with the execution mark) and scrolling redrew the view;
     // a window showing the program's stop needs nothing more.
     if (newWindow || !markExecution)
-        editor->update(4);
+        editor->update(updateWholeView);
     window->select();
     if (quiet && previous)
         previous->select();

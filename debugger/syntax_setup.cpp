@@ -7,8 +7,8 @@
 
 #include "dialogs/item_stack.h"
 #include "dialogs/sos_collections.h"
-#include "mainsrc/builtin_keywords.h"
-#include "mainsrc/syntax_definitions.h"
+#include "mainsrc/syntax/builtin_keywords.h"
+#include "mainsrc/syntax/syntax_definitions.h"
 #include "platform/data_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_state.h"
 #include "debugsupport/fit_button.h"
-#include "mainsrc/editor_text.h"
+#include "mainsrc/text/editor_text.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/label.h"

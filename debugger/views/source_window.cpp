@@ -7,7 +7,7 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugsupport/file_names.h"
 #include "debugsupport/heap_string.h"
-#include "mainsrc/editor_colors.h"
+#include "mainsrc/view/editor_colors.h"
 #include "tvision/draw_buffer.h"
 #include "tvision/keys.h"
 #include "tvision/palette.h"
@@ -23,7 +23,7 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
     GetBaseName(this->fileName, &baseName, 1);
     savedFormatter = lineFormatter();
     formatLine = static_cast<LineFormatter>(&TSourceEditor::colourSourceLine);
-    update(4);
+    update(updateWholeView);
 }
 
 TSourceEditor::~TSourceEditor() { FreeString(&baseName); }

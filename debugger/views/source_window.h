@@ -1,8 +1,8 @@
 #pragma once
 // Source windows: the editor showing a program's source read-only, with the execution
 // line and the breakpoint lines in colours of their own.
-#include "mainsrc/edit_window.h"
-#include "mainsrc/editor_view.h"
+#include "mainsrc/view/edit_window.h"
+#include "mainsrc/view/editor_view.h"
 
 class TSourceEditor : public TCEditor {
 public:

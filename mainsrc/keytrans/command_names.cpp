@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 
 namespace {
 

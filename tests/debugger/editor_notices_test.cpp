@@ -4,9 +4,9 @@
 #include <string>
 
 #include "debugger/editor_services.h"
-#include "mainsrc/editor_dialog.h"
-#include "mainsrc/editor_notices.h"
-#include "mainsrc/editor_view.h"
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/text/editor_notices.h"
+#include "mainsrc/view/editor_view.h"
 #include "tests/harness/fixtures.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/driver_state.h"

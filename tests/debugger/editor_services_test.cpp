@@ -5,7 +5,7 @@
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_assign.h"
 #include "mainsrc/keytrans/key_translate.h"
-#include "mainsrc/macro_runtime.h"
+#include "mainsrc/macros/macro_runtime.h"
 #include "tests/tvision/test_app.h"
 
 namespace {

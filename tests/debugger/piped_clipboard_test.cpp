@@ -7,7 +7,7 @@
 
 #include "debugger/editor_services.h"
 #include "dialogs/piped_input_line.h"
-#include "mainsrc/editor_view.h"
+#include "mainsrc/view/editor_view.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/dialog.h"
 

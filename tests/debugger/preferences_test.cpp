@@ -2,7 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_state.h"
-#include "mainsrc/editor_text.h"
+#include "mainsrc/text/editor_text.h"
 #include "tests/debugger/views_test_app.h"
 #include "tvision/screen.h"
 

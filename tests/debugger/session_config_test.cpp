@@ -1,7 +1,7 @@
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/session_state.h"
-#include "mainsrc/editor_text.h"
+#include "mainsrc/text/editor_text.h"
 #include "tests/harness/fixtures.h"
 #include "tvision/screen.h"
 

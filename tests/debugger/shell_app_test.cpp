@@ -3,7 +3,7 @@
 #include "debugger/debugger_commands.h"
 #include "debugger/file_dialogs.h"
 #include "debugger/front_end_hooks.h"
-#include "mainsrc/editor_colors.h"
+#include "mainsrc/view/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "tests/debugger/shell_test_app.h"
 #include "tests/harness/fifo.h"

@@ -6,8 +6,8 @@
 #include "debugger/source_files.h"
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
-#include "mainsrc/editor_colors.h"
-#include "mainsrc/editor_dialog.h"
+#include "mainsrc/view/editor_colors.h"
+#include "mainsrc/text/editor_dialog.h"
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
 

@@ -8,8 +8,8 @@
 
 #include "debugger/syntax_setup.h"
 #include "dialogs/sos_collections.h"
-#include "mainsrc/builtin_keywords.h"
-#include "mainsrc/syntax_definitions.h"
+#include "mainsrc/syntax/builtin_keywords.h"
+#include "mainsrc/syntax/syntax_definitions.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "mainsrc/editor_option_streams.h"
-#include "mainsrc/editor_view.h"
+#include "mainsrc/options/editor_option_streams.h"
+#include "mainsrc/view/editor_view.h"
 #include "tvision/pstream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -8,7 +8,7 @@
 
 #include "mainsrc/keytrans/default_key_table.h"
 #include "mainsrc/keytrans/key_translate.h"
-#include "mainsrc/mli_editor.h"
+#include "mainsrc/macros/slisp_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -5,7 +5,7 @@
 
 #include "dialogs/item_stack.h"
 #include "dialogs/sos_collections.h"
-#include "mainsrc/syntax_definitions.h"
+#include "mainsrc/syntax/syntax_definitions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

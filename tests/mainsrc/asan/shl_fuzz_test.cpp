@@ -2,14 +2,14 @@
 // and option files, and for the line-state scanners. Each loop is bounded and
 // seeded, so a failure repeats.
 
-#include "mainsrc/default_options.h"
-#include "mainsrc/editor_variables.h"
-#include "mainsrc/line_scanners.h"
-#include "mainsrc/syntax_choice.h"
-#include "mainsrc/syntax_definitions.h"
-#include "mainsrc/user_words.h"
+#include "mainsrc/syntax/default_options.h"
+#include "mainsrc/syntax/editor_variables.h"
+#include "mainsrc/syntax/line_scanners.h"
+#include "mainsrc/syntax/syntax_choice.h"
+#include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/user_words.h"
 #include "tests/harness/fixtures.h"
-#include "tests/mainsrc/shl_test_languages.h"
+#include "tests/mainsrc/support/shl_test_languages.h"
 
 #include <gtest/gtest.h>
 

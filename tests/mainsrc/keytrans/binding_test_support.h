@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/stringable.h"
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 #include "mainsrc/keytrans/binding_sequences.h"
 
 inline std::vector<std::string> ListedTexts(TStringable &list)

@@ -2,7 +2,7 @@
 // stays expanded, where it cannot translate keys.
 #include <gtest/gtest.h>
 
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 #include "mainsrc/keytrans/binding_transaction.h"
 #include "mainsrc/keytrans/default_key_table.h"
 #include "tests/mainsrc/keytrans/binding_test_support.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <strings.h>
 
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 #include "mainsrc/keytrans/command_names.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 #include "mainsrc/keytrans/binding_file.h"
 #include "mainsrc/keytrans/binding_sequences.h"
 #include "mainsrc/keytrans/default_key_table.h"

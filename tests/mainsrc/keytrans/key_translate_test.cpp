@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "mainsrc/editor_commands.h"
+#include "mainsrc/view/editor_commands.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "tvision/keys.h"
 

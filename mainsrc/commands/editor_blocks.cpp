@@ -1,0 +1,451 @@
+// The stream selection, block copy and move, bookmarks and the rectangular selection.
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <new>
+#include <string>
+
+#include "mainsrc/view/editor_commands.h"
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/view/editor_view.h"
+#include "platform/regular_file.h"
+#include "tvision/cp437.h"
+
+namespace {
+
+// The names last asked for by the block read and write commands.
+char readBlockName[512] = "*";
+char writeBlockName[512] = "*";
+constexpr uint32_t rectHeaderSize = 24;
+
+struct RectHeader {
+    int32_t x1, y1, x2, y2;
+    char reserved[8];
+};
+static_assert(sizeof(RectHeader) == rectHeaderSize);
+
+RectHeader headerOf(const char *copy)
+{
+    RectHeader header;
+    std::memcpy(&header, copy, sizeof header);
+    return header;
+}
+
+uint32_t rowsOf(const RectHeader &h) { return uint32_t(h.y2 - h.y1 + 1); }
+uint32_t widthOf(const RectHeader &h) { return uint32_t(h.x2 - h.x1); }
+
+// The byte at a display column of the cursor line, or its end when the line is shorter.
+char *byteAtColumn(TCEditor &editor, uint32_t column)
+{
+    const int32_t saved = editor.cursorX;
+    editor.cursorX = int32_t(column);
+    int32_t overshoot;
+    char *p = editor.pointerAtColumn(overshoot);
+    editor.cursorX = saved;
+    return p;
+}
+
+} // namespace
+
+uint32_t TCEditor::cursorByteOffset() const
+{
+    if (inEdit)
+        return uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
+    return std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
+}
+
+void TCEditor::startSelectingAt(uint32_t offset)
+{
+    const bool visible = blockStart < blockEnd && !selHidden;
+    if (!visible || (offset != blockStart && offset != blockEnd)) {
+        selAnchor = std::min(offset, bufLen);
+        blockStart = blockEnd = selAnchor;
+        selHidden = false;
+        update(visible ? 4 : 2);
+    }
+    selecting = true;
+}
+
+void TCEditor::selectLine(bool record)
+{
+    if (record)
+        gotoPosition(0, cursorY, true);
+    commitEditLine();
+    blockStart = uint32_t(curLineStart - buffer);
+    blockEnd = blockStart + lineTable.lengths[cursorY];
+    selHidden = false;
+    update(updateWholeView);
+}
+
+void TCEditor::alignBlockStart()
+{
+    commitEditLine();
+    const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    if (blockStart < lineStart || blockStart >= lineStart + lineTable.lengths[cursorY]) {
+        moveToOffset(blockStart);
+        if (cursorY < delta.y)
+            trackCursor(true);
+    }
+    blockStart = uint32_t(curLineStart - buffer);
+}
+
+void TCEditor::setBookmark(int n)
+{
+    if (inEdit)
+        editBookmarks[n] = int32_t(editCursor - editLine);
+    bookmarks[n] = cursorByteOffset();
+}
+
+void TCEditor::gotoBookmark(int n)
+{
+    if (!PersistentBlocks && blockStart < blockEnd && !selHidden) {
+        blockStart = blockEnd = 0;
+        update(updateWholeView);
+    }
+    addUndo(undoMotion);
+    commitEditLine();
+    moveToOffset(std::min(bookmarks[n], bufLen));
+    update(updateWholeView);
+    trackCursor(true);
+}
+
+void TCEditor::copyBlock()
+{
+    if (readOnly || !PersistentBlocks || blockStart >= blockEnd)
+        return;
+    if (selHidden) {
+        selHidden = false;
+        update(updateWholeView);
+        return;
+    }
+    commitEditLine();
+    const std::string text(buffer + blockStart, blockEnd - blockStart);
+    const int32_t x = cursorX, y = cursorY;
+    if (insertText(text.data(), 0, uint32_t(text.size()), undoEnabled, true, false))
+        gotoPosition(x, y, false);
+}
+
+void TCEditor::moveBlock()
+{
+    if (readOnly || !PersistentBlocks || blockStart >= blockEnd || selHidden)
+        return;
+    commitEditLine();
+    const uint32_t cursor = cursorByteOffset();
+    if (cursor >= blockStart && cursor <= blockEnd)
+        return;
+    const std::string text(buffer + blockStart, blockEnd - blockStart);
+    const int32_t x = cursorX, y = cursorY;
+    const uint32_t length = uint32_t(text.size());
+    if (blockStart > cursor) {
+        // Taken out behind the cursor first, so the cursor's place stays.
+        deleteRange(buffer + blockStart, buffer + blockEnd, undoEnabled);
+        gotoPosition(x, y, false);
+        insertText(text.data(), 0, length, undoEnabled, true, false);
+        return;
+    }
+    const uint32_t oldStart = blockStart, oldEnd = blockEnd;
+    insertText(text.data(), 0, length, undoEnabled, true, false);
+    const uint32_t newStart = blockStart;
+    deleteRange(buffer + oldStart, buffer + oldEnd, undoEnabled);
+    const uint32_t movedStart = newStart - length;
+    blockStart = movedStart;
+    blockEnd = movedStart + length;
+    moveToOffset(keepCursorOnPaste ? movedStart : movedStart + length);
+    update(updateWholeView);
+}
+
+void TCEditor::readBlock()
+{
+    if (readOnly || editorDialog(edReadBlock, readBlockName) == answerCancel)
+        return;
+    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
+    if (source->isValid) {
+        if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+            clipCut();
+        commitEditLine();
+        const int32_t x = cursorX, y = cursorY;
+        if (insertText(source->buffer, 0, source->bufLen, undoEnabled, true, false))
+            gotoPosition(x, y, false);
+    }
+    TObject::destroy(source);
+}
+
+bool TCEditor::writeBlock()
+{
+    if (blockStart >= blockEnd || selHidden || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
+        return false;
+    commitEditLine();
+    struct stat status;
+    if (::stat(writeBlockName, &status) == 0 &&
+        editorDialog(S_ISREG(status.st_mode) ? edOverwriteFile : edOverwrite, writeBlockName) != answerYes)
+        return false;
+    FILE *file = CreateRegularStream(writeBlockName);  // a FIFO or device is refused
+    const size_t length = blockEnd - blockStart;
+    bool written = file && std::fwrite(buffer + blockStart, 1, length, file) == length;
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    if (!written)
+        editorDialog(edWriteError, writeBlockName);
+    return written;
+}
+
+// ---- rectangles ------------------------------------------------------------------------
+
+char *TCEditor::cloneRectangle(const char *copy)
+{
+    if (!copy)
+        return nullptr;
+    const RectHeader header = headerOf(copy);
+    const size_t size = rectHeaderSize + size_t(widthOf(header)) * rowsOf(header);
+    char *clone = new (std::nothrow) char[size];
+    if (clone)
+        std::memcpy(clone, copy, size);
+    return clone;
+}
+
+void TCEditor::copyRectangle(bool record)
+{
+    commitEditLine();
+    rectY2 = std::min<int32_t>(rectY2, int32_t(lastLine));
+    if (rectHidden || rectX1 >= rectX2 || rectY2 < rectY1)
+        return;
+    RectHeader header{rectX1, rectY1, rectX2, rectY2, {}};
+    const uint32_t width = widthOf(header), rows = rowsOf(header);
+    char *copy = new (std::nothrow) char[rectHeaderSize + size_t(width) * rows];
+    if (!copy)
+        return;
+    std::memcpy(copy, &header, sizeof header);
+    char *out = copy + rectHeaderSize;
+    const char *line = buffer + lineStartOffset(uint32_t(rectY1));
+    for (uint32_t row = 0; row < rows; ++row) {
+        const char *end = line + lineTable.lengths[rectY1 + row];
+        // Each byte of the line laid out over its columns, tabs as blanks.
+        uint32_t column = 0;
+        const char *p = line;
+        for (uint32_t c = 0; c < width; ++c) {
+            const uint32_t wanted = uint32_t(rectX1) + c;
+            while (p < end && *p != '\r' && *p != '\n') {
+                const uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
+                if (next > wanted)
+                    break;
+                column = next;
+                ++p;
+            }
+            const bool inside = p < end && *p != '\r' && *p != '\n' && *p != 0;
+            out[c] = inside && *p != '\t' ? *p : ' ';
+        }
+        out += width;
+        line = end;
+    }
+    if (record && !undoSuspended) {
+        // The copy changes no text; undo brings the copy before back.
+        addUndo(undoRectCopy);
+        UndoRecord &current = undoRing[undoCurrent];
+        current.rectCopyBefore = cloneRectangle(rectCopy);
+        current.rectCopyAfter = cloneRectangle(copy);
+    }
+    delete[] rectCopy;
+    rectCopy = copy;
+    enableCommand(cmcSelRectPaste);
+}
+
+void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool record)
+{
+    if (readOnly || x1 >= x2 || y1 > y2)
+        return;
+    commitEditLine();
+    y2 = std::min<int32_t>(y2, int32_t(lastLine));
+    if (record)
+        beginRewrite();
+    gotoPosition(x1, y1, false);
+    if (cursorY < delta.y)
+        trackCursor(true);
+    for (int32_t y = y1; y <= y2; ++y) {
+        gotoPosition(x1, y, false);
+        char *ignored;
+        expandTabsInColumns(curLineStart, uint32_t(x1), uint32_t(x2 - x1), ignored);
+        // With no tab across its edges, every column of the range is one byte.
+        char *from = byteAtColumn(*this, uint32_t(x1));
+        char *to = byteAtColumn(*this, uint32_t(x2));
+        if (from >= to)
+            continue;
+        const bool savedPurge = DontPurgeSpaces;
+        DontPurgeSpaces = true;
+        deleteRange(from, to, false);
+        DontPurgeSpaces = savedPurge;
+    }
+    gotoPosition(x1, y1, false);
+    rectHidden = true;
+    update(updateWholeView);
+    if (record)
+        endRewrite(undoRectDelete);
+}
+
+void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bool record)
+{
+    if (readOnly || !copy)
+        return;
+    commitEditLine();
+    const RectHeader header = headerOf(copy);
+    const uint32_t width = widthOf(header), rows = rowsOf(header);
+    if (uint32_t(line) + rows - 1 > lastLine) {
+        editorDialog(edRectangleTooHigh);
+        return;
+    }
+    if (record)
+        beginRewrite();
+    const char *row = copy + rectHeaderSize;
+    for (uint32_t r = 0; r < rows; ++r, row += width) {
+        gotoPosition(column, line + int32_t(r), false);
+        char *at;
+        // Nothing at the column: the row's trailing blanks would only trail the line.
+        const int ended = expandTabsInColumns(curLineStart, uint32_t(column), 1, at);
+        uint32_t length = width;
+        if (ended)
+            while (length > 0 && row[length - 1] == ' ')
+                --length;
+        gotoPosition(column, line + int32_t(r), false);
+        if (length)
+            insertText(row, 0, length, false, false, true);
+    }
+    rectX1 = column;
+    rectY1 = line;
+    rectX2 = column + int32_t(width);
+    rectY2 = line + int32_t(rows) - 1;
+    rectHidden = false;
+    gotoPosition(column, line, false);
+    update(updateWholeView);
+    if (record)
+        endRewrite(undoRectPaste);
+}
+
+void TCEditor::runBlockCommand(ushort command)
+{
+    if (command >= cmcPutMark0 && command <= cmcPutMark9) {
+        setBookmark(command - cmcPutMark0);
+        return;
+    }
+    if (command >= cmcGotoMark0 && command <= cmcGotoMark9) {
+        gotoBookmark(command - cmcGotoMark0);
+        return;
+    }
+    switch (command) {
+    case cmcStartSelect:
+        addUndo(undoInsMode);
+        commitEditLine();
+        blockStart = cursorByteOffset();
+        selHidden = false;
+        update(updateWholeView);
+        break;
+    case cmcEndSelect:
+        commitEditLine();
+        blockEnd = cursorByteOffset();
+        selHidden = false;
+        update(updateWholeView);
+        addUndo(undoInsMode);
+        break;
+    case cmcHideSelect:
+        addUndo(undoInsMode);
+        selecting = false;
+        selHidden = !selHidden;
+        update(updateWholeView);
+        break;
+    case cmcSelectOn:
+        commitEditLine();
+        startSelectingAt(cursorByteOffset());
+        break;
+    case cmcSelectOff:
+        selecting = false;
+        break;
+    case cmcMarkLine:
+        selectLine(true);
+        break;
+    case cmcMarkWord:
+        addUndo(undoInsMode);
+        selHidden = false;
+        commitEditLine();
+        selectWordAtCursor();
+        update(updateWholeView);
+        break;
+    case cmcCopyBlock:
+        copyBlock();
+        break;
+    case cmcMoveBlock:
+        moveBlock();
+        break;
+    case cmcReadBlock:
+        readBlock();
+        break;
+    case cmcWriteBlock:
+        writeBlock();
+        break;
+    case cmcSelRectStart:
+    case cmcSelRectEnd:
+        addUndo(command == cmcSelRectStart ? undoRectStart : undoRectEnd);
+        (command == cmcSelRectStart ? rectX1 : rectX2) = cursorX;
+        (command == cmcSelRectStart ? rectY1 : rectY2) = cursorY;
+        rectHidden = false;
+        updateRectCommands();
+        update(updateWholeView);
+        break;
+    case cmcSelRectHide:
+        addUndo(undoRectHide);
+        rectHidden = !rectHidden;
+        updateRectCommands();
+        update(updateWholeView);
+        break;
+    case cmcSelRectCopy:
+        copyRectangle(true);
+        update(updateCursor);
+        break;
+    case cmcSelRectPaste:
+        if (rectCopy)
+            pasteRectangle(rectCopy, cursorX, cursorY, true);
+        updateRectCommands();
+        break;
+    case cmcSelRectDel:
+        deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
+        updateRectCommands();
+        break;
+    case cmcSelRectCut:
+        if (!readOnly) {
+            copyRectangle(true);
+            deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
+        }
+        updateRectCommands();
+        break;
+    case cmcSelRectMove:
+        if (!readOnly) {
+            const int32_t x = cursorX, y = cursorY;
+            if (uint32_t(y + rectY2 - rectY1) <= lastLine) {
+                copyRectangle(true);
+                deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
+                pasteRectangle(rectCopy, x, y, true);
+            } else {
+                editorDialog(edRectangleTooHigh);
+            }
+        }
+        updateRectCommands();
+        break;
+    case cmcSelRectToUpper:
+    case cmcSelRectToLower:
+        if (!readOnly && rectangleShown()) {
+            const int32_t x = rectX1, y = rectY1;
+            copyRectangle(true);
+            if (!rectCopy)
+                break;
+            deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
+            const RectHeader header = headerOf(rectCopy);
+            char *cells = rectCopy + rectHeaderSize;
+            for (size_t i = 0, n = size_t(widthOf(header)) * rowsOf(header); i < n; ++i)
+                cells[i] = char(command == cmcSelRectToUpper ? cp437ToUpper(uchar(cells[i]))
+                                                             : cp437ToLower(uchar(cells[i])));
+            pasteRectangle(rectCopy, x, y, true);
+        }
+        break;
+    default:
+        break;
+    }
+}

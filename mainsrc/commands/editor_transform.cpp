@@ -1,0 +1,230 @@
+// Whole-selection and whole-text rewrites: case conversion, compacting blanks into
+// tabs, expanding tabs and decoding quoted-printable text.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/view/editor_commands.h"
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/text/editor_syntax.h"
+#include "mainsrc/view/editor_view.h"
+#include "tvision/cp437.h"
+
+namespace {
+
+void convertBytes(char *p, char *end, UndoType kind)
+{
+    bool nextUpper = true;
+    for (; p < end; ++p) {
+        const uchar c = uchar(*p);
+        const uchar cls = cp437CharClass(c);
+        switch (kind) {
+        case undoCaseUpper:
+            *p = char(cp437ToUpper(c));
+            break;
+        case undoCaseLower:
+            *p = char(cp437ToLower(c));
+            break;
+        case undoCaseInvert:
+            *p = char(cls & cpcLower ? cp437ToUpper(c) : cp437ToLower(c));
+            break;
+        case undoCaseAlternate:
+            if (cls & cpcLetter) {
+                *p = char(nextUpper ? cp437ToUpper(c) : cp437ToLower(c));
+                nextUpper = !nextUpper;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+uint32_t nextTabStop(uint32_t column, uint32_t tabSize) { return (column / tabSize + 1) * tabSize; }
+
+// Writes columns from..to as tabs and blanks that keep every column.
+char *writeBlankRun(char *out, uint32_t from, uint32_t to, uint32_t tabSize)
+{
+    while (from < to) {
+        const uint32_t stop = nextTabStop(from, tabSize);
+        if (to < stop || stop - from < 2) {
+            const uint32_t until = to < stop ? to : stop;
+            while (from < until) {
+                *out++ = ' ';
+                ++from;
+            }
+        } else {
+            *out++ = '\t';
+            from = stop;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
+
+} // namespace
+
+void TCEditor::convertCase(UndoType kind, bool recordUndo)
+{
+    if (readOnly || blockStart >= blockEnd || selHidden)
+        return;
+    commitEditLine();
+    if (recordUndo)
+        beginRewrite();
+    convertBytes(buffer + blockStart, buffer + blockEnd, kind);
+    modified = true;
+    ++changeCount;
+    update(updateWholeView);
+    if (recordUndo)
+        endRewrite(kind);
+}
+
+void TCEditor::finishRewrite(uint32_t newLength)
+{
+    bufLen = newLength;
+    rescanAfterRewrite(*this);
+    freeAllUndo();
+    update(updateWholeView);
+}
+
+void TCEditor::compactBuffer(bool ask)
+{
+    if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
+        return;
+    commitEditLine();
+    enum { code, string, blockComment, lineComment } context = code;
+    const char *in = buffer, *end = buffer + bufLen;
+    char *out = buffer;
+    uint32_t column = 0;
+    while (in < end) {
+        const char c = *in;
+        if (context == code && isBlank(c)) {
+            uint32_t to = column;
+            while (in < end && isBlank(*in)) {
+                to = *in == '\t' ? nextTabStop(to, TabSize) : to + 1;
+                ++in;
+            }
+            out = writeBlankRun(out, column, to, TabSize);
+            column = to;
+            continue;
+        }
+        switch (context) {
+        case code:
+            if (c == '"')
+                context = string;
+            else if (c == '/' && in + 1 < end && in[1] == '*') {
+                context = blockComment;
+                *out++ = *in++;
+                ++column;
+            } else if (c == '/' && in + 1 < end && in[1] == '/')
+                context = lineComment;
+            break;
+        case string:
+            if (c == '\\' && in + 1 < end && in[1] != '\r' && in[1] != '\n') {
+                *out++ = *in++;
+                ++column;
+            } else if (c == '"' || c == '\n')
+                context = code;
+            break;
+        case blockComment:
+            if (c == '*' && in + 1 < end && in[1] == '/') {
+                context = code;
+                *out++ = *in++;
+                ++column;
+            }
+            break;
+        case lineComment:
+            // A line ending in a backslash carries the comment on.
+            if (c == '\n' && !(in >= buffer + 2 && in[-2] == '\\'))
+                context = code;
+            break;
+        }
+        column = c == '\n' ? 0 : c == '\t' ? nextTabStop(column, TabSize) : c == '\r' ? column : column + 1;
+        *out++ = *in++;
+    }
+    const uint32_t newLength = uint32_t(out - buffer);
+    if (newLength != bufLen)
+        finishRewrite(newLength);
+}
+
+void TCEditor::expandAllTabs(bool ask)
+{
+    if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
+        return;
+    commitEditLine();
+    // Built apart first: a failure to grow the buffer leaves the text as it was.
+    std::string expanded;
+    expanded.reserve(bufLen);
+    uint32_t column = 0;
+    for (uint32_t i = 0; i < bufLen; ++i) {
+        const char c = buffer[i];
+        if (c == '\t') {
+            const uint32_t stop = nextTabStop(column, TabSize);
+            expanded.append(stop - column, ' ');
+            column = stop;
+            continue;
+        }
+        expanded += c;
+        column = c == '\n' ? 0 : column + 1;
+    }
+    if (expanded.size() == bufLen)
+        return;
+    if (expanded.size() > maxTextLength || !setBufSize(uint32_t(expanded.size())))
+        return;
+    std::memcpy(buffer, expanded.data(), expanded.size());
+    finishRewrite(uint32_t(expanded.size()));
+}
+
+void TCEditor::decodeQuotedPrintable()
+{
+    if (readOnly || blockStart >= blockEnd || selHidden)
+        return;
+    commitEditLine();
+    std::string decoded;
+    const char *p = buffer + blockStart, *end = buffer + blockEnd;
+    while (p < end) {
+        if (*p == '=' && end - p >= 3 && p[1] == '\r' && p[2] == '\n') {
+            p += 3;
+        } else if (*p == '=' && end - p >= 3) {
+            decoded += char(hexDigit(p[1]) * 16 + hexDigit(p[2]));
+            p += 3;
+        } else {
+            decoded += *p++;
+        }
+    }
+    deleteSelection();
+    insertText(decoded.data(), 0, uint32_t(decoded.size()), undoEnabled, true, true);
+}
+
+bool TCEditor::runTransformCommand(ushort command)
+{
+    switch (command) {
+    case cmcToUpper:
+        convertCase(undoCaseUpper, undoEnabled);
+        return true;
+    case cmcToLower:
+        convertCase(undoCaseLower, undoEnabled);
+        return true;
+    case cmcInvertCase:
+        convertCase(undoCaseInvert, undoEnabled);
+        return true;
+    case cmcAltCase:
+        convertCase(undoCaseAlternate, undoEnabled);
+        return true;
+    case cmcCompactBuffer:
+    case cmcCompactBufferNi:
+        compactBuffer(command == cmcCompactBuffer);
+        return true;
+    case cmcExpandAllTabs:
+    case cmcExpandAllTabsNi:
+        expandAllTabs(command == cmcExpandAllTabs);
+        return true;
+    case cmcQuotedPrintDecode:
+        decodeQuotedPrintable();
+        return true;
+    default:
+        return false;
+    }
+}

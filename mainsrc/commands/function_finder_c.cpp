@@ -1,0 +1,291 @@
+// The C/C++ finder: a tokenizer that skips comments, strings and preprocessor lines,
+// and a pass that takes every "name(...)" followed by a body or a semicolon.
+#include <cstring>
+#include <string>
+
+#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/commands/function_finder.h"
+
+namespace {
+
+constexpr size_t maxToken = 255;
+constexpr size_t maxEntry = 255;
+constexpr int maxConditionals = 64;
+
+bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == ':' || c == '~'; }
+
+struct Token {
+    enum Kind { end, identifier, symbolChar, preprocessor } kind = end;
+    std::string text; // identifier or directive word
+    char symbol = 0;
+    int line = 0;
+    bool is(char c) const { return kind == symbolChar && symbol == c; }
+    bool isWord(const char *word) const { return kind == identifier && text == word; }
+};
+
+// Copyable, so that the finder can step back over a look-ahead.
+class CTokenizer {
+public:
+    CTokenizer(const char *text, uint32_t length) : p(text), end(text + length) {}
+
+    Token next()
+    {
+        while (p < end) {
+            char c = *p;
+            if (c == '\n') {
+                ++line;
+                ++p;
+            } else if (isLineSpace(c)) {
+                ++p;
+            } else if (c == '"' || c == '\'') {
+                skipQuoted(c);
+            } else if (c == '/') {
+                skipSlash();
+            } else if (c == '#') {
+                return directive();
+            } else if (isIdentStart(c)) {
+                Token token{Token::identifier, {}, 0, line};
+                while (p < end && isIdentChar(*p)) {
+                    if (token.text.size() < maxToken)
+                        token.text += *p;
+                    ++p;
+                }
+                return token;
+            } else {
+                ++p;
+                if (!inInactiveBranch())
+                    return Token{Token::symbolChar, {}, c, line};
+            }
+        }
+        return Token{Token::end, {}, 0, line};
+    }
+
+    // Skips to the `close` that balances an `open` already read; the line of that
+    // close, or -1 when the text ended first.
+    int skipBlock(char open, char close)
+    {
+        for (int depth = 1;;) {
+            Token token = next();
+            if (token.kind == Token::end)
+                return -1;
+            if (token.is(open))
+                ++depth;
+            else if (token.is(close) && --depth == 0)
+                return token.line;
+        }
+    }
+
+    int line = 1;
+
+private:
+    void skipQuoted(char quote)
+    {
+        for (++p; p < end && *p != quote; ++p) {
+            if (*p == '\\' && p + 1 < end)
+                ++p;
+            if (*p == '\n')
+                ++line;
+        }
+        if (p < end)
+            ++p;
+    }
+
+    void skipSlash()
+    {
+        ++p;
+        if (p < end && *p == '/') {
+            skipRestOfLine();
+        } else if (p < end && *p == '*') {
+            for (++p; p < end && !(*p == '*' && p + 1 < end && p[1] == '/'); ++p)
+                if (*p == '\n')
+                    ++line;
+            p = p < end ? p + 2 : end;
+        } else if (p < end) {
+            if (*p == '\n')
+                ++line;
+            ++p;
+        }
+    }
+
+    // Up to the line end; a backslash before it continues the line.
+    void skipRestOfLine()
+    {
+        for (; p < end && *p != '\n'; ++p) {
+            if (*p == '\\' && p + 1 < end && (p[1] == '\n' || (p[1] == '\r' && p + 2 < end && p[2] == '\n'))) {
+                p += p[1] == '\r' ? 2 : 1;
+                ++line;
+            }
+        }
+    }
+
+    Token directive()
+    {
+        Token token{Token::preprocessor, {}, 0, line};
+        ++p;
+        while (p < end && isBlank(*p))
+            ++p;
+        while (p < end && isIdentStart(*p)) {
+            if (token.text.size() < maxToken)
+                token.text += *p;
+            ++p;
+        }
+        skipRestOfLine();
+        if (token.text.compare(0, 2, "if") == 0) {
+            ++depth;
+            if (depth < maxConditionals)
+                inactive[depth] = false;
+        } else if ((token.text == "else" || token.text == "elif") && depth > 0 && depth < maxConditionals) {
+            inactive[depth] = true;
+        } else if (token.text == "endif" && depth > 0) {
+            --depth;
+        }
+        return token;
+    }
+
+    bool inInactiveBranch() const
+    {
+        for (int level = 1; level <= depth && level < maxConditionals; ++level)
+            if (inactive[level])
+                return true;
+        return false;
+    }
+
+    const char *p;
+    const char *end;
+    int depth = 0;
+    bool inactive[maxConditionals] = {};
+};
+
+bool endsWith(const std::string &text, const char *tail)
+{
+    size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+void appendLimited(std::string &entry, const std::string &text)
+{
+    if (entry.size() < maxEntry)
+        entry.append(text, 0, maxEntry - entry.size());
+}
+
+// The parameter list after the "(" already read, as "(int a, char *b)".
+std::string parameterList(CTokenizer &tokens)
+{
+    std::string list = "(";
+    for (int depth = 1; depth > 0;) {
+        Token token = tokens.next();
+        if (token.kind == Token::end)
+            break;
+        if (token.kind == Token::identifier) {
+            appendLimited(list, token.text + " ");
+        } else if (token.kind == Token::symbolChar) {
+            if (token.symbol == '(')
+                ++depth;
+            else if (token.symbol == ')')
+                --depth;
+            bool replacesBlank = (token.symbol == ')' || token.symbol == ',') && endsWith(list, " ");
+            if (replacesBlank)
+                list.pop_back();
+            appendLimited(list, std::string(1, token.symbol));
+            if (replacesBlank && token.symbol == ',')
+                appendLimited(list, " ");
+        }
+    }
+    return list;
+}
+
+// "A::f(...)" becomes "f(...) (A)".
+std::string decorated(const std::string &name, const std::string &list)
+{
+    size_t split = name.rfind("::", name.find(' '));
+    if (split == std::string::npos || split == 0)
+        return name + list;
+    return name.substr(split + 2) + list + " (" + name.substr(0, split) + ")";
+}
+
+} // namespace
+
+int findCFunctions(const char *text, uint32_t length, unsigned flags, const FunctionAdd &add)
+{
+    CTokenizer tokens(text, length);
+    int added = 0;
+    std::string name;
+    int nameLine = 0;
+    Token token = tokens.next();
+    while (token.kind != Token::end) {
+        if (token.kind == Token::identifier) {
+            name = token.text;
+            nameLine = token.line;
+            if (name == "operator" || endsWith(name, "::operator")) {
+                name += ' ';
+                token = tokens.next();
+                for (int taken = 0; token.kind == Token::symbolChar && taken < 4 && (taken == 0 || token.symbol != '(');
+                     ++taken) {
+                    name += token.symbol;
+                    token = tokens.next();
+                }
+                continue;
+            }
+            token = tokens.next();
+            continue;
+        }
+        if (!token.is('(') || name.empty()) {
+            name.clear();
+            token = tokens.next();
+            continue;
+        }
+        std::string entry = parameterList(tokens);
+        entry = (flags & ffDecorate) ? decorated(name, entry) : name + entry;
+        if (entry.size() > maxEntry)
+            entry.resize(maxEntry);
+        name.clear();
+
+        token = tokens.next();
+        while (token.kind == Token::preprocessor || token.isWord("const") || token.isWord("throw")) {
+            bool isThrow = token.isWord("throw");
+            token = tokens.next();
+            if (isThrow && token.is('(')) {
+                tokens.skipBlock('(', ')');
+                token = tokens.next();
+            }
+        }
+        bool definition = true;
+        int endLine = -1;
+        if (token.is(';')) {
+            definition = false;
+            endLine = token.line;
+        } else if (token.is('{')) {
+            endLine = tokens.skipBlock('{', '}');
+        } else if (token.is(':')) {
+            do
+                token = tokens.next();
+            while (token.kind != Token::end && !token.is('{'));
+            endLine = token.kind == Token::end ? -1 : tokens.skipBlock('{', '}');
+        } else if (token.isWord("try")) {
+            do
+                token = tokens.next();
+            while (token.kind != Token::end && !token.is('{'));
+            endLine = token.kind == Token::end ? -1 : tokens.skipBlock('{', '}');
+            CTokenizer afterTry = tokens;
+            Token catchWord = tokens.next();
+            if (catchWord.isWord("catch") && tokens.next().is('(')) {
+                tokens.skipBlock('(', ')');
+                if (tokens.next().is('{'))
+                    endLine = tokens.skipBlock('{', '}');
+                else
+                    tokens = afterTry;
+            } else {
+                tokens = afterTry;
+            }
+        } else {
+            continue; // not a function: the token is looked at again
+        }
+        if (definition == bool(flags & ffDefinitions)) {
+            add(entry.c_str(), unsigned(entry.size() + 1), nameLine, endLine);
+            ++added;
+        }
+        token = tokens.next();
+    }
+    return added;
+}

@@ -1,0 +1,253 @@
+#include "mainsrc/commands/html_export.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "mainsrc/view/editor_colors.h"
+#include "mainsrc/view/editor_view.h"
+#include "tvision/draw_buffer.h"
+
+namespace {
+
+const char generatorLine[] = "<Meta name=\"GENERATOR\" content=\"Olvane v0.5.4\">\n";
+
+void writeEscaped(std::FILE *file, uchar ch)
+{
+    switch (ch) {
+    case '<': std::fputs("&lt;", file); break;
+    case '>': std::fputs("&gt;", file); break;
+    case '&': std::fputs("&amp;", file); break;
+    default: std::fputc(ch, file);
+    }
+}
+
+void writeTitle(std::FILE *file, const char *name)
+{
+    std::fputs("<Title>", file);
+    for (const char *p = name; *p; ++p)
+        writeEscaped(file, uchar(*p));
+    std::fputs("</Title>", file);
+}
+
+// Writes the character of cell i of a line of `count` cells. A blank is "&nbsp;"
+// first, last and before another blank, so runs keep their width and single blanks
+// between words stay breakable.
+void writeCellChar(std::FILE *file, const ushort *cells, int i, int count)
+{
+    uchar ch = cellChar(cells[i]);
+    if (ch == ' ' && (i == 0 || i == count - 1 || cellChar(cells[i + 1]) == ' '))
+        std::fputs("&nbsp;", file);
+    else
+        writeEscaped(file, ch);
+}
+
+// What changes between the two page styles: the header, the colour switches
+// before a cell and the end of the page.
+class PageWriter {
+public:
+    PageWriter(TCEditor &editor, std::FILE *file, const uint32_t *colours, unsigned flags)
+        : editor(editor), file(file), colours(colours), flags(flags)
+    {
+    }
+    virtual ~PageWriter() = default;
+    virtual void header() = 0;
+    virtual ushort formatColours() = 0;
+    virtual void beforeCell(ushort cell) = 0;
+    virtual void footer() = 0;
+
+    uint32_t pageBackground() { return colours[(editor.getColor(1) >> 4) & 0x0F]; }
+
+    TCEditor &editor;
+    std::FILE *file;
+    const uint32_t *colours;
+    unsigned flags;
+};
+
+class StyleSheetPage : public PageWriter {
+public:
+    using PageWriter::PageWriter;
+
+    void header() override
+    {
+        std::fputs("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<HTML><HEAD>\n", file);
+        if (flags & htmlTitle)
+            writeTitle(file, editor.fileName);
+        std::fputs(generatorLine, file);
+        std::fputs("<meta name=\"resource-type\" content=\"document\">\n"
+                   "<meta name=\"distribution\" content=\"global\">\n"
+                   "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n"
+                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
+                   "<style type=\"text/css\">\n<!--\n",
+                   file);
+        if (flags & htmlBackground)
+            std::fprintf(file, "body { background:#%06X }\n", unsigned(pageBackground()));
+        for (int cls = 1; cls <= editorColorClassCount; ++cls) {
+            uchar attr = classAttr(cls);
+            std::fprintf(file, "b.%s { color:#%06X; background:#%06X; ", colorClassNames[cls],
+                         unsigned(colours[attr & 0x0F]), unsigned(colours[attr >> 4]));
+            if (!(flags & htmlBold))
+                std::fputs("font-weight:normal; ", file);
+            if (flags & htmlMonospace)
+                std::fputs("font-family:Courier New; ", file);
+            std::fputs("}\n", file);
+        }
+        std::fputs("-->\n</style>\n</HEAD><Body><p>", file);
+    }
+
+    // The cells carry class numbers: the colour map is the identity while exporting.
+    ushort formatColours() override { return ushort(clNormal | (clMarked << 8)); }
+
+    void beforeCell(ushort cell) override
+    {
+        int cls = cellAttr(cell);
+        if (cls == current)
+            return;
+        if (cellChar(cell) == ' ' && current != 0 && (classAttr(cls) >> 4) == (classAttr(current) >> 4))
+            return;
+        if (current != 0)
+            std::fputs("</b>", file);
+        std::fprintf(file, "<b class=%s>", cls >= 1 && cls <= editorColorClassCount ? colorClassNames[cls] : "Normal");
+        current = cls;
+    }
+
+    void footer() override
+    {
+        if (current != 0)
+            std::fputs("</b>", file);
+        std::fputs("</p></Body></HTML>", file);
+    }
+
+private:
+    uchar classAttr(int cls) { return uchar(editor.getColor(ushort(cls))); }
+    int current = 0;
+};
+
+class FontTagPage : public PageWriter {
+public:
+    using PageWriter::PageWriter;
+
+    void header() override
+    {
+        std::fputs("<HTML><HEAD>\n", file);
+        std::fputs(generatorLine, file);
+        if (flags & htmlTitle)
+            writeTitle(file, editor.fileName);
+        std::fputs("</HEAD>", file);
+        if (flags & htmlBackground)
+            std::fprintf(file, "<Body BGColor=#%06X>\n", unsigned(pageBackground()));
+        else
+            std::fputs("<Body>\n", file);
+        if (flags & htmlMonospace)
+            std::fputs("<Font face=\"Courier New\">\n", file);
+        if (flags & htmlBold)
+            std::fputs("<b>", file);
+    }
+
+    ushort formatColours() override { return editor.getColor(0x0201); }
+
+    void beforeCell(ushort cell) override
+    {
+        int colour = cellAttr(cell) & 0x0F;
+        if (cellChar(cell) == ' ' || colour == current)
+            return;
+        if (current >= 0)
+            std::fputs("</Font>", file);
+        std::fprintf(file, "<Font color=#%06X>", unsigned(colours[colour]));
+        current = colour;
+    }
+
+    void footer() override
+    {
+        if (current >= 0)
+            std::fputs("</Font>", file);
+        if (flags & htmlBold)
+            std::fputs("</b>", file);
+        if (flags & htmlMonospace)
+            std::fputs("</Font>", file);
+        std::fputs("</Body></HTML>", file);
+    }
+
+private:
+    int current = -1;
+};
+
+// Keeps the colour map and the selection state of an export and puts them back.
+class ExportState {
+public:
+    ExportState(TCEditor &editor, bool classNumbers) : editor(editor), selHidden(editor.selHidden)
+    {
+        std::copy(std::begin(editorColorMap), std::end(editorColorMap), std::begin(savedMap));
+        mapLoaded = editorColorMapLoaded;
+        if (classNumbers) {
+            identityEditorColorMap();
+            editor.selHidden = true;
+        } else if (!editorColorMapLoaded) {
+            loadEditorColorMap(&editor);
+        }
+    }
+    ~ExportState()
+    {
+        std::copy(std::begin(savedMap), std::end(savedMap), std::begin(editorColorMap));
+        editorColorMapLoaded = mapLoaded;
+        editor.selHidden = selHidden;
+    }
+
+private:
+    TCEditor &editor;
+    bool selHidden;
+    uchar savedMap[editorColorClassCount + 1];
+    bool mapLoaded;
+};
+
+void writeLines(TCEditor &editor, PageWriter &page)
+{
+    std::vector<ushort> cells;
+    const TCEditor::LineFormatter format = editor.lineFormatter();
+    const ushort formatColours = page.formatColours();
+    editor.selectSyntaxDefinition(0);
+    uint32_t offset = 0;
+    for (uint32_t line = 0; line < editor.lineTable.count && offset < editor.bufLen; ++line) {
+        const char *start = editor.buffer + offset;
+        uint32_t length = editor.lineLength(line, start);
+        int width = int(editor.columnsOf(start, start + length));
+        try {
+            size_t needed = size_t(std::max(width, editor.limit.x)) + editor.TabSize + 1;
+            if (cells.size() < needed)
+                cells.resize(needed);
+        } catch (const std::bad_alloc &) {
+            return;
+        }
+        if (width > 0)
+            (editor.*format)(cells.data(), offset, width, formatColours, length, editor.lineState(line), line,
+                             nullptr);
+        for (int i = 0; i < width; ++i) {
+            if (page.flags & htmlColours)
+                page.beforeCell(cells[size_t(i)]);
+            writeCellChar(page.file, cells.data(), i, width);
+        }
+        std::fputs("<br>\n", page.file);
+        offset += editor.lineTable.lengths[line];
+    }
+}
+
+} // namespace
+
+void exportEditorHtml(TCEditor &editor, std::FILE *file, const uint32_t colours[16], unsigned flags)
+{
+    editor.commitEditLine();
+    const bool styleSheet = flags & htmlStyleSheet;
+    ExportState state(editor, styleSheet);
+    StyleSheetPage styled(editor, file, colours, flags);
+    FontTagPage tagged(editor, file, colours, flags);
+    PageWriter &page = styleSheet ? static_cast<PageWriter &>(styled) : tagged;
+    page.header();
+    writeLines(editor, page);
+    page.footer();
+}
+
+void TCEditor::exportHtml(std::FILE *file, const uint32_t *colours, unsigned flags)
+{
+    exportEditorHtml(*this, file, colours, flags);
+}

@@ -1,9 +1,0 @@
-// The one-time set-up of the editor class, run by every editor's constructor.
-#include "mainsrc/editor_class_setup.h"
-#include "mainsrc/editor_view.h"
-
-int TCEditor::initEditorClass(const char *pmacrosFile, bool force)
-{
-    editorCommandSet.enableRange(600, 758);
-    return ::initEditorClass(pmacrosFile, force);
-}

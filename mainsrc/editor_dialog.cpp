@@ -1,5 +1,0 @@
-#include "mainsrc/editor_dialog.h"
-
-unsigned defaultEditorDialog(int, ...) { return answerCancel; }
-
-TEditorDialog editorDialog = defaultEditorDialog;

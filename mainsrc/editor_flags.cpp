@@ -1,3 +1,0 @@
-#include "mainsrc/editor_flags.h"
-
-uint32_t editorFlags = 0;

@@ -1,0 +1,50 @@
+// The recorded macro written out as macro-language text at the cursor.
+#include <string>
+
+#include "mainsrc/view/editor_view.h"
+#include "mainsrc/keytrans/command_names.h"
+
+namespace {
+
+std::string macroCodeText(const std::vector<uint32_t> &entries)
+{
+    std::string text = "(defmacro 'Recorded macro'\r\n (eval\r\n";
+    size_t i = 0;
+    while (i < entries.size()) {
+        if (entries[i] < EditorMacro::typedChar) {
+            text += "  (SendCommands";
+            for (; i < entries.size() && entries[i] < EditorMacro::typedChar; ++i) {
+                if (i % 4 == 3)
+                    text += "\r\n  ";
+                text += " cmc";
+                text += EditorCommandName(entries[i]);
+            }
+        } else {
+            text += "  (InsertText \"";
+            for (; i < entries.size() && entries[i] >= EditorMacro::typedChar; ++i) {
+                char c = char(entries[i] - EditorMacro::typedChar);
+                if (c == '\t')
+                    text += "\\t";
+                else if (c == '"')
+                    text += "\\\"";
+                else
+                    text += c;
+            }
+            text += '"';
+        }
+        text += ")\r\n";
+    }
+    text += " )\r\n)\r\n";
+    return text;
+}
+
+} // namespace
+
+void TCEditor::generateMacroCode()
+{
+    if (readOnly || recordedMacro.entries.empty())
+        return;
+    commitEditLine();
+    const std::string text = macroCodeText(recordedMacro.entries);
+    insertAtCursor(text.data(), uint32_t(text.size()), false);
+}

@@ -1,0 +1,169 @@
+#include "mainsrc/macros/pseudo_macro_expand.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/view/editor_view.h"
+#include "mainsrc/syntax/syntax_definitions.h"
+#include "platform/data_files.h"
+
+namespace {
+
+// The pseudo-macros of each syntax definition that names a file of its own, by
+// definition name; read the first time they are needed and kept for the run.
+struct CollectionDestroyer {
+    void operator()(TPMCollection *collection) const { TObject::destroy(collection); }
+};
+std::map<std::string, std::unique_ptr<TPMCollection, CollectionDestroyer>> definitionMacros;
+
+// The collection of the editor's syntax definition, read on first use; null without a
+// definition or when it names no file.
+TPMCollection *definitionCollection(const TCEditor &editor)
+{
+    if (editor.syntaxIndex < 0 || editor.syntaxIndex >= syntaxDefinitionCount())
+        return nullptr;
+    const SyntaxDefinition *definition = &syntaxDefinitions[size_t(editor.syntaxIndex)];
+    if (definition->pseudoMacroFile.empty())
+        return nullptr;
+    auto &collection = definitionMacros[definition->name];
+    if (!collection) {
+        collection.reset(new TPMCollection(32, 8));
+        parsePseudoMacros(FindDataFile(definition->pseudoMacroFile.c_str()), collection.get());
+    }
+    return collection.get();
+}
+
+PseudoMacro *searchTrigger(TPMCollection *collection, const char *trigger)
+{
+    ccIndex index;
+    if (collection == nullptr || !collection->search(const_cast<char *>(trigger), index))
+        return nullptr;
+    return static_cast<PseudoMacro *>(collection->at(index));
+}
+
+// Deletes the character before the cursor (a line end as a whole), keeping the blanks
+// in front of it.
+void plainBackspace(TCEditor &e)
+{
+    e.commitEditLine();
+    char *cursor = e.cursorPointer();
+    if (cursor <= e.buffer)
+        return;
+    char *from = cursor - 1;
+    if (*from == '\n' && from > e.buffer && from[-1] == '\r')
+        --from;
+    bool purge = e.DontPurgeSpaces;
+    e.DontPurgeSpaces = true;
+    e.deleteRange(from, cursor, true);
+    e.DontPurgeSpaces = purge;
+}
+
+void typeCharacter(TCEditor &e, char c)
+{
+    if (!e.inEdit)
+        e.startEditLine();
+    e.insertCharacter(uchar(c), true);
+}
+
+// The cursor's offset from the start of the buffer, through an open edit line.
+uint32_t cursorOffset(const TCEditor &e)
+{
+    if (e.inEdit)
+        return uint32_t(e.curLineStart - e.buffer) + uint32_t(e.editCursor - e.editLine);
+    return uint32_t(e.cursorPointer() - e.buffer);
+}
+
+} // namespace
+
+PseudoMacro *TCEditor::findPseudoMacro(const char *trigger)
+{
+    if (PseudoMacro *macro = searchTrigger(pmacrosGlobal, trigger))
+        return macro;
+    return searchTrigger(definitionCollection(*this), trigger);
+}
+
+void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
+{
+    if (macro == nullptr || macro->body == nullptr)
+        return;
+    const uint32_t savedOptions = packLocalOptions();
+    applyLocalOptions(macro->mode, true);
+    uint32_t bookmarkOffsets[3] = {};
+    bool haveFinal = false;
+    int32_t finalX = 0, finalY = 0;
+    pmacroAutoActions = false;
+    if (atTrigger) {
+        plainBackspace(*this);
+        plainBackspace(*this);
+    }
+    for (const char *p = macro->body; *p; ++p) {
+        if (*p == '\b') {
+            plainBackspace(*this);
+        } else if (*p == '\n') {
+            newLineSmartIndent();
+        } else if (*p != '@') {
+            typeCharacter(*this, *p);
+        } else if (p[1] != 0) {
+            char marker = *++p;
+            if (marker == '@') {
+                typeCharacter(*this, '@');
+            } else if (marker == '0') {
+                haveFinal = true;
+                finalX = cursorX;
+                finalY = cursorY;
+            } else if (marker >= '1' && marker <= '3') {
+                // After a new line the cursor may stand in the virtual space of its
+                // indentation: the edit line makes those blanks text, so the mark
+                // stands where the next character goes.
+                if (!inEdit)
+                    startEditLine();
+                bookmarkOffsets[marker - '1'] = cursorOffset(*this);
+            }
+        }
+    }
+    commitEditLine();
+    pmacroAutoActions = true;
+    if (haveFinal) {
+        gotoPosition(finalX, finalY, true);
+        trackCursor(true);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (bookmarkOffsets[i] != 0)
+            bookmarks[7 + i] = bookmarkOffsets[i];
+    applyLocalOptions(savedOptions, true);
+    update(updateWholeView);
+}
+
+void TCEditor::expandCodeAtCursor()
+{
+    if (readOnly)
+        return;
+    commitEditLine();
+    const char *cursor = cursorPointer();
+    if (cursor - buffer < 2)
+        return;
+    const char trigger[3] = {cursor[-2], cursor[-1], 0};
+    expandPseudoMacro(findPseudoMacro(trigger), true);
+}
+
+void TCEditor::choosePseudoMacro()
+{
+    if (readOnly)
+        return;
+    TPMCollection *list = definitionCollection(*this);
+    if (list == nullptr)
+        list = pmacrosGlobal;
+    if (list == nullptr) {
+        editorDialog(edNoPMacrosAvail);
+        return;
+    }
+    PseudoMacroChoice choice{list, 0};
+    if (editorDialog(edChoosePMacro, &choice) != answerOK)
+        return;
+    if (choice.selected < 0 || choice.selected >= list->TStringCollection::getCount())
+        return;
+    commitEditLine();
+    expandPseudoMacro(static_cast<PseudoMacro *>(list->at(choice.selected)), false);
+}

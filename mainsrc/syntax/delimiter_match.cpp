@@ -1,0 +1,19 @@
+#include "mainsrc/syntax/delimiter_match.h"
+
+#include "tvision/cp437.h"
+
+bool delimiterCaseSensitive = false;
+
+bool matchDelimiter(const Delimiter &delimiter, long available, const char *text)
+{
+    if (delimiter.length == 0 || delimiter.length > available)
+        return false;
+    for (int i = 0; i < delimiter.length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!delimiterCaseSensitive)
+            c = cp437ToUpper(c);
+        if (c != static_cast<unsigned char>(delimiter.text[i]))
+            return false;
+    }
+    return true;
+}

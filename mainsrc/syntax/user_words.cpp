@@ -1,0 +1,62 @@
+#include "mainsrc/syntax/user_words.h"
+
+#include "mainsrc/syntax/default_options.h"
+#include "mainsrc/syntax/syntax_definitions.h"
+#include "platform/data_files.h"
+#include "platform/regular_file.h"
+
+#include <algorithm>
+#include <strings.h>
+
+const char *userWordsFileName = "userword.txt";
+
+namespace {
+
+// Lines are read with this limit: a "+", the word and the terminating NUL.
+constexpr int userWordLineLimit = 1 + userWordMaxLength + 1;
+
+void addWord(std::vector<std::string> &words, const char *word)
+{
+    auto place = std::lower_bound(words.begin(), words.end(), word);
+    if (place == words.end() || *place != word)
+        words.insert(place, word);
+}
+
+} // namespace
+
+void LoadUserWords(SyntaxDefinition &definition, int index)
+{
+    definition.flagsA |= shlUserWordsLoaded;
+    std::FILE *file = OpenRegularStream(FindDataFile(userWordsFileName));
+    if (file == nullptr)
+        return;
+    const char *language = syntaxNameByIndex(index);
+    char line[userWordLineLimit];
+    bool inSection = false;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        StripLineEnd(line);
+        if (!inSection) {
+            if (line[0] == '.' && strcasecmp(line + 1, language) == 0) {
+                inSection = true;
+                definition.userWords.emplace();
+                definition.userWords->reserve(12);
+            }
+        } else if (line[0] == '+') {
+            addWord(*definition.userWords, line + 1);
+        } else if (line[0] == '.') {
+            break;
+        }
+    }
+    std::fclose(file);
+    if (definition.userWords) {
+        std::vector<std::string> words = *definition.userWords;
+        buildKeywordTable(definition.userWordTable, definition.caseSensitive(), words);
+    }
+}
+
+void WriteUserWords(const char *languageName, const std::vector<std::string> &words, std::FILE *file)
+{
+    std::fprintf(file, ".%s\n", languageName);
+    for (const std::string &word : words)
+        std::fprintf(file, "+%s\n", word.c_str());
+}

@@ -1,0 +1,5 @@
+#include "mainsrc/text/editor_dialog.h"
+
+unsigned defaultEditorDialog(int, ...) { return answerCancel; }
+
+TEditorDialog editorDialog = defaultEditorDialog;

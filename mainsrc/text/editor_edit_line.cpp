@@ -1,0 +1,308 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/text/editor_notices.h"
+#include "mainsrc/text/editor_text.h"
+
+namespace {
+} // namespace
+
+// ---- column conversions on the cursor line -------------------------------------------
+
+char *EditorText::pointerAtColumn(int32_t &overshoot) const
+{
+    char *p = curLineStart;
+    const char *end = buffer + bufLen;
+    int32_t column = 0;
+    while (p < end && column < cursorX && *p != '\r' && *p != '\n') {
+        column = *p == '\t' ? int32_t((uint32_t(column) / TabSize + 1) * TabSize) : column + 1;
+        ++p;
+    }
+    overshoot = column - cursorX;
+    // Inside a tab the pointer stays on the tab.
+    if (overshoot > 0)
+        --p;
+    return p;
+}
+
+char *EditorText::cursorPointer() const
+{
+    int32_t overshoot;
+    return pointerAtColumn(overshoot);
+}
+
+uint32_t EditorText::lineWidth() const
+{
+    const char *start = curLineStart;
+    return columnsOf(start, start + lineLength(uint32_t(cursorY), start));
+}
+
+int32_t EditorText::snapColumn() const
+{
+    int32_t overshoot;
+    const char *p = pointerAtColumn(overshoot);
+    if (overshoot < 0)
+        return cursorX;
+    return int32_t(columnsOf(curLineStart, p));
+}
+
+int32_t EditorText::previousColumn() const
+{
+    int32_t overshoot;
+    const char *p = pointerAtColumn(overshoot);
+    if (overshoot < 0)
+        return cursorX - 1;
+    if (overshoot == 0 && p > curLineStart)
+        --p;
+    return int32_t(columnsOf(curLineStart, p));
+}
+
+bool EditorText::indentOnlyBeforeCursor() const
+{
+    if (inEdit) {
+        for (const char *p = editLine; p < editCursor; ++p)
+            if (!isBlank(*p))
+                return false;
+        return true;
+    }
+    int32_t overshoot;
+    const char *cursor = pointerAtColumn(overshoot);
+    for (const char *p = curLineStart; p < cursor; ++p)
+        if (!isBlank(*p))
+            return false;
+    // The cursor must sit where the blanks end.
+    return overshoot == 0 && (cursor >= buffer + bufLen || !isBlank(*cursor));
+}
+
+uint32_t EditorText::stateAtOffset(uint32_t offset) const
+{
+    if (highlightKind == 0)
+        return 0;
+    uint32_t column;
+    uint32_t line = lineOfOffset(offset, &column);
+    uint32_t state = line > 0 ? lineState(line - 1) : 0;
+    const char *start = buffer + (offset - column);
+    scanLine(start, start + column, state, nullptr);
+    return state;
+}
+
+// ---- edit line ---------------------------------------------------------------------
+
+bool EditorText::growEditLine(uint32_t columns)
+{
+    if (editLine && columns <= editLineSize)
+        return true;
+    if (columns > maxEditColumns) {
+        editorNotices().beep();
+        return false;
+    }
+    if (uint32_t(limit.x) <= columns)
+        limit.x = int(columns + 1);
+    int32_t extra = std::min<int32_t>(200, int32_t(maxEditColumns) - limit.x);
+    uint32_t capacity = uint32_t(std::max<int32_t>(limit.x + extra, int32_t(columns)));
+    size_t cursorOffset = editCursor && editLine ? size_t(editCursor - editLine) : 0;
+    char *grown = static_cast<char *>(std::realloc(editLine, capacity + 4));
+    if (!grown) {
+        editorNotices().beep();
+        return false;
+    }
+    editLine = grown;
+    editLineSize = uint16_t(capacity);
+    editCursor = editLine + cursorOffset;
+    return true;
+}
+
+uint32_t EditorText::placeEditCursor(bool countTail)
+{
+    char *p = editLine;
+    uint32_t column = 0;
+    while (*p && column < uint32_t(cursorX)) {
+        uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
+        if (next > uint32_t(cursorX))
+            break; // the cursor is inside this tab
+        column = next;
+        ++p;
+    }
+    editCursor = p;
+    if (countTail)
+        editTail = uint32_t(std::strlen(p));
+    return column;
+}
+
+void EditorText::editCursorColumn()
+{
+    cursorX = int32_t(columnsOf(editLine, editCursor));
+}
+
+bool EditorText::splitLineAt(uint32_t column)
+{
+    addUndo(undoMotion);
+    const int32_t savedX = cursorX;
+    cursorX = int32_t(column);
+    int32_t overshoot;
+    char *at = pointerAtColumn(overshoot);
+    cursorX = savedX;
+    const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    const uint32_t splitOffset = uint32_t(at - buffer);
+    if (!setBufSize(bufLen + 2))
+        return false;
+    char *split = buffer + splitOffset;
+    std::memmove(split + 2, split, bufLen - splitOffset);
+    split[0] = '\r';
+    split[1] = '\n';
+    const uint32_t line = uint32_t(cursorY);
+    const uint32_t oldLength = lineTable.lengths[line];
+    const uint32_t firstLength = splitOffset - lineStart + 2;
+    lineTable.lengths[line] = uint16_t(firstLength);
+    lineTable.insertLine(line + 1, uint16_t(oldLength + 2 - firstLength));
+    bufLen += 2;
+    buffer[bufLen] = 0;
+    auto follow = [&](uint32_t &offset) {
+        if (offset >= splitOffset)
+            offset += 2;
+    };
+    follow(blockStart);
+    follow(blockEnd);
+    for (uint32_t &mark : bookmarks)
+        follow(mark);
+    ++limit.y;
+    ++lastLine;
+    modified = true;
+    ++changeCount;
+    update(updateWholeView);
+    return true;
+}
+
+void EditorText::startEditLine()
+{
+    lineInEdit = uint32_t(cursorY);
+    uint32_t length = lineLength(lineInEdit, curLineStart);
+    uint32_t wanted = std::max<uint32_t>({length, uint32_t(std::max(limit.x - 1, 0)), uint32_t(cursorX)});
+    if (!growEditLine(wanted)) {
+        if (length == maxEditColumns + 1)
+            return;
+        if (editorDialog(edSplitLongLine) != answerYes || !splitLineAt(maxEditColumns))
+            return;
+        length = lineLength(lineInEdit, curLineStart);
+        wanted = std::max<uint32_t>({length, uint32_t(std::max(limit.x - 1, 0)), uint32_t(cursorX)});
+        if (!growEditLine(wanted))
+            return;
+    }
+    inEdit = true;
+    std::memcpy(editLine, curLineStart, length);
+    editLine[length] = 0;
+    uint32_t column = placeEditCursor(false);
+    uint32_t padding = 0;
+    if (*editCursor == 0 && column < uint32_t(cursorX)) {
+        char *end = writeFill(editCursor, column, uint32_t(cursorX), TabSize, OptimalFill);
+        padding = uint32_t(end - editCursor);
+        *end = 0;
+        editCursor = end;
+    }
+    editTail = uint32_t(std::strlen(editCursor));
+
+    const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    if (padding > 0 && undoEnabled) {
+        // The blanks up to the cursor are part of the line now; what is typed there
+        // next is one undo step with them.
+        recordSplice(undoInserted, lineStart + length, nullptr, 0, editCursor - padding, padding);
+        attachNextUndo = true;
+    }
+    const uint32_t lineEnd = lineStart + length;
+    editSelStart = blockStart > lineEnd ? blockStart + padding : blockStart;
+    editSelEnd = blockEnd > lineEnd ? blockEnd + padding : blockEnd;
+    auto relative = [&](uint32_t offset) {
+        if (offset < lineStart)
+            return 0u;
+        if (offset > lineEnd)
+            return length + padding + 1;
+        return offset - lineStart;
+    };
+    if (blockEnd <= lineStart) {
+        editBlockStart = editBlockEnd = 0;
+    } else {
+        editBlockStart = relative(blockStart);
+        editBlockEnd = relative(blockEnd);
+    }
+    for (int i = 0; i < 10; ++i)
+        editBookmarks[i] = bookmarks[i] >= lineStart && bookmarks[i] <= lineEnd ? int32_t(bookmarks[i] - lineStart) : -1;
+    editLineState = lineState(lineInEdit);
+}
+
+void EditorText::adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip)
+{
+    auto adjust = [&](uint32_t &end, bool isStart) {
+        bool before = inserting ? position <= end && (isStart || position < end) : position < end;
+        if (inserting) {
+            if (before)
+                end += delta;
+            return;
+        }
+        if (!before)
+            return;
+        if (position + delta <= end)
+            end -= delta;
+        else if (clip)
+            end = position;
+    };
+    adjust(editBlockStart, true);
+    adjust(editBlockEnd, false);
+}
+
+void EditorText::commitEditLine()
+{
+    if (!inEdit)
+        return;
+    uint32_t length = uint32_t(std::strlen(editLine));
+    if (!DontPurgeSpaces) {
+        uint32_t trimmed = length;
+        while (trimmed > 0 && isBlank(editLine[trimmed - 1]))
+            --trimmed;
+        if (trimmed != length) {
+            // The purge belongs to the change that left the blanks there.
+            if (undoEnabled)
+                recordSplice(undoBufferDeleted, uint32_t(curLineStart - buffer) + trimmed, editLine + trimmed,
+                             length - trimmed, nullptr, 0, true);
+            if (SeeTabs)
+                update(updateWholeView);
+            if (editBlockEnd > trimmed && editBlockEnd <= length)
+                adjustEditSelection(trimmed, length - trimmed, false, true);
+            length = trimmed;
+        }
+    }
+    const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    const uint32_t oldLength = lineTable.lengths[lineInEdit];
+    // A last line without a line end stays without one.
+    if (oldLength > lineLength(lineInEdit, curLineStart)) {
+        editLine[length++] = '\r';
+        editLine[length++] = '\n';
+    }
+    editLine[length] = 0;
+
+    const int64_t difference = int64_t(length) - int64_t(oldLength);
+    if (difference > 0 && !setBufSize(uint32_t(bufLen + difference)))
+        return; // the line stays in edit; question 0 was asked
+    char *line = buffer + lineStart;
+    std::memmove(line + length, line + oldLength, bufLen - lineStart - oldLength);
+    if (editSelStart != blockStart || editSelEnd != blockEnd) {
+        blockStart = editSelStart;
+        blockEnd = editSelEnd;
+        update(updateWholeView);
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (editBookmarks[i] >= 0)
+            bookmarks[i] = lineStart + uint32_t(editBookmarks[i]);
+        else if (bookmarks[i] >= lineStart + oldLength)
+            bookmarks[i] = uint32_t(int64_t(bookmarks[i]) + difference);
+    }
+    std::memcpy(line, editLine, length);
+    inEdit = false;
+    attachNextUndo = false;
+    lineTable.setLine(lineInEdit, uint16_t(length), editLineState);
+    limit.y = int32_t(lastLine + 1);
+    bufLen = uint32_t(int64_t(bufLen) + difference);
+    buffer[bufLen] = 0;
+}

@@ -1,0 +1,337 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "mainsrc/text/editor_text.h"
+
+namespace {
+constexpr uint32_t textStep = 100;
+
+uint32_t nextSlot(uint32_t slot) { return (slot + 1) % EditorText::undoRingSize; }
+
+bool isCharacterType(int type)
+{
+    return type == undoTyped || type == undoBackspace || type == undoDeleted || type == undoOverwritten;
+}
+
+// Adds a character to a record text at its front or end; texts grow in steps of 100.
+bool addCharacter(char *&text, uint32_t length, char c, bool atFront)
+{
+    if (length % textStep == 0 && length > 0) {
+        char *grown = static_cast<char *>(std::realloc(text, length + textStep));
+        if (!grown)
+            return false;
+        text = grown;
+    }
+    if (atFront) {
+        std::memmove(text + 1, text, length);
+        text[0] = c;
+    } else {
+        text[length] = c;
+    }
+    return true;
+}
+
+void storeCharacters(UndoRecord &record, const void *data, uint32_t extra)
+{
+    char typed = data ? *static_cast<const char *>(data) : 0;
+    if (!addCharacter(record.text, record.length, typed, record.type == undoBackspace))
+        return;
+    if (record.type == undoOverwritten && !addCharacter(record.text2, record.length, char(extra), false))
+        return;
+    ++record.length;
+    if (record.type == undoBackspace && record.offset != EditorText::unknownOffset && record.offset > 0)
+        --record.offset;
+}
+
+// Whether a character at `offset` continues the record's stretch of characters.
+bool continuesStretch(const UndoRecord &record, uint32_t offset)
+{
+    if (offset == EditorText::unknownOffset || record.offset == EditorText::unknownOffset)
+        return true;
+    switch (record.type) {
+    case undoTyped:
+    case undoOverwritten:
+        return offset == record.offset + record.length;
+    case undoBackspace:
+        return offset + 1 == record.offset;
+    case undoDeleted:
+        return offset == record.offset;
+    default:
+        return false;
+    }
+}
+
+char *copyBytes(const char *from, uint32_t length)
+{
+    char *copy = static_cast<char *>(std::malloc(length ? length : 1));
+    if (copy && length)
+        std::memcpy(copy, from, length);
+    return copy;
+}
+} // namespace
+
+bool undoChangesText(int type)
+{
+    switch (type) {
+    case undoTyped:
+    case undoBackspace:
+    case undoDeleted:
+    case undoOverwritten:
+    case undoInserted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+    case undoBlockIndent:
+    case undoBlockUnindent:
+    case undoRectPaste:
+    case undoRectDelete:
+    case undoRewrite:
+    case undoCaseUpper:
+    case undoCaseLower:
+    case undoCaseInvert:
+    case undoCaseAlternate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+UndoBytes undoRemovedBytes(const UndoRecord &record)
+{
+    switch (record.type) {
+    case undoTyped:
+        return {nullptr, 0};
+    case undoBackspace:
+    case undoDeleted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+        return {record.text, record.length};
+    case undoOverwritten:
+        return {record.text2, record.length};
+    default:
+        return {record.text2, record.length2};
+    }
+}
+
+UndoBytes undoInsertedBytes(const UndoRecord &record)
+{
+    switch (record.type) {
+    case undoBackspace:
+    case undoDeleted:
+    case undoEditLineDeleted:
+    case undoBufferDeleted:
+        return {nullptr, 0};
+    default:
+        return {record.text, record.length};
+    }
+}
+
+void EditorText::freeUndoRecord(UndoRecord &record)
+{
+    std::free(record.text);
+    std::free(record.text2);
+    delete[] record.rectCopyBefore;
+    delete[] record.rectCopyAfter;
+    record = UndoRecord{};
+}
+
+void EditorText::fillBeforeState(UndoRecord &record) const
+{
+    record.xBefore = cursorX;
+    record.yBefore = cursorY;
+    record.selStartBefore = inEdit ? editSelStart : blockStart;
+    record.selEndBefore = inEdit ? editSelEnd : blockEnd;
+    uint8_t flags = 0;
+    if (selHidden)
+        flags |= ufSelHiddenBefore;
+    if (modified)
+        flags |= ufModifiedBefore;
+    if (Overwrite)
+        flags |= ufOverwriteBefore;
+    if (inEdit)
+        flags |= ufInEdit;
+    if (rectHidden)
+        flags |= ufRectHiddenBefore;
+    record.flags = flags;
+    record.rectBefore = RectState{rectX1, rectY1, rectX2, rectY2, rectHidden};
+}
+
+void EditorText::storeAfterState(UndoRecord &record) const
+{
+    record.xAfter = cursorX;
+    record.yAfter = cursorY;
+    record.selStartAfter = inEdit ? editSelStart : blockStart;
+    record.selEndAfter = inEdit ? editSelEnd : blockEnd;
+    uint8_t flags = record.flags & (ufSelHiddenBefore | ufModifiedBefore | ufOverwriteBefore |
+                                    ufRectHiddenBefore | ufInEdit);
+    if (selHidden)
+        flags |= ufSelHiddenAfter;
+    if (modified)
+        flags |= ufModifiedAfter;
+    if (Overwrite)
+        flags |= ufOverwriteAfter;
+    if (inEdit)
+        flags |= ufInEdit;
+    record.flags = flags;
+    record.rectAfter = RectState{rectX1, rectY1, rectX2, rectY2, rectHidden};
+}
+
+UndoRecord &EditorText::newUndoRecord(int type, bool attach)
+{
+    attach = attach || attachNextUndo;
+    attachNextUndo = false;
+    const bool hadPrevious = undoCurrent != undoOldest;
+    const int32_t previousGroup = undoRing[undoCurrent].group;
+    storeAfterState(undoRing[undoCurrent]);
+    const bool hadRedo = redoLimit != undoCurrent;
+    undoCurrent = nextSlot(undoCurrent);
+    if (undoCurrent == undoOldest) {
+        // The ring is full: drop the oldest record, and never leave half a step.
+        do {
+            freeUndoRecord(undoRing[undoOldest]);
+            undoOldest = nextSlot(undoOldest);
+        } while (undoRing[undoOldest].group != 0 && undoOldest != undoCurrent);
+        if (undoOldest == undoCurrent)
+            undoRing[undoOldest].group = 0;
+    }
+    // A new action makes the undone actions unreachable.
+    if (hadRedo) {
+        for (uint32_t slot = undoCurrent;; slot = nextSlot(slot)) {
+            freeUndoRecord(undoRing[slot]);
+            if (slot == redoLimit)
+                break;
+        }
+    } else {
+        freeUndoRecord(undoRing[undoCurrent]);
+    }
+    redoLimit = undoCurrent;
+
+    UndoRecord &record = undoRing[undoCurrent];
+    lastUndoType = uint32_t(type);
+    record.type = type;
+    record.offset = unknownOffset;
+    fillBeforeState(record);
+    // A record joined to the step before continues that step's count; the records of
+    // an open group count from the group's first.
+    const bool joins = attach && hadPrevious && undoCurrent != nextSlot(undoOldest) && undoGroupCount == 0;
+    record.group = joins ? previousGroup + 1 : int32_t(undoGroupCount);
+    if (undoGroup > 0 && !joins)
+        ++undoGroupCount;
+    return record;
+}
+
+void EditorText::addUndo(int type, const void *data, uint32_t extra, uint32_t offset)
+{
+    if (undoSuspended)
+        return;
+    if (type == undoInsMode)
+        type = undoMotion; // a motion record keeps the insert mode and the selection
+    UndoRecord &current = undoRing[undoCurrent];
+    // Consecutive motions are one record that keeps the state before the first;
+    // consecutive characters collect in one text while they stay adjacent.
+    if (int(lastUndoType) == type && !attachNextUndo) {
+        if (type == undoMotion)
+            return;
+        if (isCharacterType(type) && continuesStretch(current, offset)) {
+            storeCharacters(current, data, extra);
+            return;
+        }
+    }
+    UndoRecord &record = newUndoRecord(type, false);
+    if (isCharacterType(type)) {
+        record.offset = offset;
+        if (type == undoBackspace && offset != unknownOffset)
+            ++record.offset; // storing the character moves it back onto it
+        record.text = static_cast<char *>(std::malloc(textStep));
+        if (type == undoOverwritten)
+            record.text2 = static_cast<char *>(std::malloc(textStep));
+        if (record.text && (type != undoOverwritten || record.text2))
+            storeCharacters(record, data, extra);
+    }
+}
+
+void EditorText::recordSplice(int type, uint32_t offset, const char *removed, uint32_t removedLength,
+                              const char *inserted, uint32_t insertedLength, bool attach)
+{
+    if (undoSuspended || (removedLength == 0 && insertedLength == 0))
+        return;
+    UndoRecord &record = newUndoRecord(type, attach);
+    record.offset = offset;
+    UndoBytes in{inserted, insertedLength}, out{removed, removedLength};
+    // Which text holds which follows the record's type (undoRemovedBytes).
+    if (type == undoBackspace || type == undoDeleted || type == undoEditLineDeleted || type == undoBufferDeleted) {
+        record.text = copyBytes(out.data, out.length);
+        record.length = record.text ? out.length : 0;
+    } else {
+        record.text = copyBytes(in.data, in.length);
+        record.length = record.text ? in.length : 0;
+        record.text2 = copyBytes(out.data, out.length);
+        record.length2 = record.text2 ? out.length : 0;
+    }
+}
+
+void EditorText::beginRewrite()
+{
+    if (rewriteDepth++ > 0)
+        return;
+    rewriteBefore.assign(buffer ? buffer : "", buffer ? bufLen : 0);
+    fillBeforeState(rewriteState);
+    ++undoSuspended;
+}
+
+void EditorText::endRewrite(int type)
+{
+    if (rewriteDepth == 0 || --rewriteDepth > 0)
+        return;
+    --undoSuspended;
+    const std::string &before = rewriteBefore;
+    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), bufLen));
+    uint32_t prefix = 0;
+    while (prefix < shorter && before[prefix] == buffer[prefix])
+        ++prefix;
+    uint32_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == buffer[bufLen - 1 - suffix])
+        ++suffix;
+    const uint32_t removed = uint32_t(before.size()) - prefix - suffix;
+    const uint32_t inserted = bufLen - prefix - suffix;
+    if (removed > 0 || inserted > 0) {
+        // The bytes after the change may still hold the whole stretch: copy first.
+        const std::string added(buffer + prefix, inserted);
+        recordSplice(type, prefix, before.data() + prefix, removed, added.data(), inserted);
+        UndoRecord &record = undoRing[undoCurrent];
+        const int32_t group = record.group;
+        const uint32_t offset = record.offset;
+        record.xBefore = rewriteState.xBefore;
+        record.yBefore = rewriteState.yBefore;
+        record.selStartBefore = rewriteState.selStartBefore;
+        record.selEndBefore = rewriteState.selEndBefore;
+        record.flags = rewriteState.flags;
+        record.rectBefore = rewriteState.rectBefore;
+        record.group = group;
+        record.offset = offset;
+    }
+    rewriteBefore.clear();
+    rewriteBefore.shrink_to_fit();
+}
+
+void EditorText::closeCurrentUndo()
+{
+    if (lastUndoType != 0 && undoCurrent != undoOldest)
+        storeAfterState(undoRing[undoCurrent]);
+}
+
+void EditorText::markUndoSaved()
+{
+    for (UndoRecord &record : undoRing)
+        record.flags |= ufModifiedBefore;
+}
+
+void EditorText::freeAllUndo()
+{
+    for (UndoRecord &record : undoRing)
+        freeUndoRecord(record);
+    lastUndoType = 0;
+    attachNextUndo = false;
+    undoOldest = undoCurrent = redoLimit = 0;
+    undoGroup = undoGroupCount = 0;
+}

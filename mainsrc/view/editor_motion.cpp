@@ -1,0 +1,519 @@
+// Cursor motion: the navigation commands, going to positions and lines, keeping the
+// cursor in view, word motion, the word under the cursor and the position stack.
+#include <algorithm>
+#include <cstring>
+
+#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/view/editor_commands.h"
+#include "mainsrc/text/editor_notices.h"
+#include "mainsrc/view/editor_view.h"
+
+namespace {
+
+constexpr int32_t maxCursorColumn = 29999;
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isWord(char c) { return isWordChar(uchar(c)); }
+
+// With NoInsideTabs a cursor that landed inside a tab goes to the tab's start.
+void snapToTabs(TCEditor &editor)
+{
+    if (editor.NoInsideTabs)
+        editor.cursorX = editor.snapColumn();
+}
+
+// The text the last word under the cursor came from; the piped input line reads on
+// from the word's start.
+struct PipedWordSource {
+    const TCEditor *editor = nullptr;
+    uint32_t offset = 0;
+} pipedWord;
+
+} // namespace
+
+void TCEditor::forgetPipedWordSource(const TCEditor *editor)
+{
+    if (pipedWord.editor == editor)
+        pipedWord = PipedWordSource();
+}
+
+int TCEditor::pipedEditorChar(uint32_t n)
+{
+    const TCEditor *editor = pipedWord.editor;
+    if (!editor || uint64_t(pipedWord.offset) + n >= editor->bufLen)
+        return -1;
+    return uchar(editor->buffer[pipedWord.offset + n]);
+}
+
+void TCEditor::moveDown(uint32_t lines)
+{
+    commitEditLine();
+    uint32_t steps = std::min<uint32_t>(lines, lastLine - uint32_t(cursorY));
+    for (uint32_t i = 0; i < steps; ++i)
+        curLineStart += lineTable.lengths[cursorY++];
+    update(updateCursor);
+}
+
+void TCEditor::moveUp(uint32_t lines)
+{
+    commitEditLine();
+    uint32_t steps = std::min<uint32_t>(lines, uint32_t(cursorY));
+    for (uint32_t i = 0; i < steps; ++i)
+        curLineStart -= lineTable.lengths[--cursorY];
+    update(updateCursor);
+}
+
+void TCEditor::gotoPosition(int32_t column, int32_t line, bool recordUndo)
+{
+    if (recordUndo) {
+        commitEditLine();
+        addUndo(undoMotion);
+    }
+    if (uint32_t(line) > uint32_t(cursorY))
+        moveDown(uint32_t(line) - uint32_t(cursorY));
+    else
+        moveUp(uint32_t(cursorY) - uint32_t(line));
+    cursorX = column;
+}
+
+void TCEditor::gotoLine(int32_t line, bool highlight, bool recordUndo)
+{
+    line = limit.y == 0 ? 0 : std::clamp(line, 1, limit.y);
+    gotoPosition(0, line - 1, recordUndo);
+    if (highlight) {
+        lineMarkStart = uint32_t(curLineStart - buffer);
+        lineMarkEnd = lineMarkStart + (uint32_t(cursorY) < lineTable.count ? lineTable.lengths[cursorY] : 0);
+        update(updateCursor | updateCursorLine | updateLineMark);
+    } else {
+        update(updateCursor);
+    }
+}
+
+void TCEditor::scrollTo(int32_t column, int32_t line)
+{
+    TPoint d{std::max(0, std::min(column, limit.x - size.x)), std::clamp(line, 0, std::max(0, limit.y))};
+    if (d != delta) {
+        delta = d;
+        update(updateWholeView);
+    }
+}
+
+void TCEditor::trackCursor(bool centre)
+{
+    if (cursorX > maxCursorColumn) {
+        editorNotices().beep();
+        cursorX = maxCursorColumn;
+    }
+    if (limit.x <= cursorX)
+        limit.x = cursorX + 1;
+    if (centre)
+        scrollTo(cursorX - size.x + 1, cursorY - size.y / 2);
+    else
+        scrollTo(std::max(cursorX - size.x + 1, std::min(delta.x, cursorX)),
+                 std::max(cursorY - size.y + 1, std::min(delta.y, cursorY)));
+}
+
+void TCEditor::pageDown(uint32_t lines)
+{
+    addUndo(undoMotion);
+    moveDown(lines);
+    delta.y = int(std::min<int64_t>(int64_t(delta.y) + lines, limit.y));
+    snapToTabs(*this);
+    update(updateWholeView);
+}
+
+void TCEditor::pageUp(uint32_t lines)
+{
+    addUndo(undoMotion);
+    moveUp(lines);
+    delta.y = int(std::max<int64_t>(int64_t(delta.y) - lines, 0));
+    snapToTabs(*this);
+    update(updateWholeView);
+}
+
+void TCEditor::moveToTextEnd()
+{
+    addUndo(undoMotion);
+    commitEditLine();
+    moveDown(lastLine - uint32_t(cursorY));
+    cursorX = int32_t(lineWidth());
+}
+
+void TCEditor::moveToOffset(uint32_t offset)
+{
+    if (offset > bufLen)
+        return;
+    commitEditLine();
+    uint32_t line = lineOfOffset(offset);
+    if (line > uint32_t(cursorY))
+        moveDown(line - uint32_t(cursorY));
+    else
+        moveUp(uint32_t(cursorY) - line);
+    cursorX = int32_t(columnsOf(curLineStart, buffer + offset));
+}
+
+void TCEditor::advanceCursor(const char *from, const char *to)
+{
+    if (to >= from) {
+        for (const char *p = from; p < to; ++p) {
+            if (*p == '\t') {
+                cursorX = int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize);
+            } else if (*p == '\n') {
+                ++cursorY;
+                curLineStart = const_cast<char *>(p + 1);
+                cursorX = 0;
+            } else if (*p != '\r') {
+                ++cursorX;
+            }
+        }
+    } else {
+        for (const char *p = from; p > to;)
+            if (*--p == '\n')
+                curLineStart -= lineTable.lengths[--cursorY];
+        cursorX = int32_t(columnsOf(curLineStart, to));
+    }
+}
+
+bool TCEditor::moveToFirstNonBlank()
+{
+    const char *p = inEdit ? editLine : curLineStart;
+    const char *end = inEdit ? editLine + std::strlen(editLine) : buffer + bufLen;
+    const char *q = p;
+    while (q < end && isBlank(*q))
+        ++q;
+    if (q >= end || isLineEnd(*q) || *q == 0)
+        return false;
+    cursorX = int32_t(columnsOf(p, q));
+    update(updateCursor);
+    return true;
+}
+
+void TCEditor::wordRight()
+{
+    commitEditLine();
+    const char *end = buffer + bufLen;
+    const char *start = cursorPointer();
+    const char *p = start;
+    if (p >= end)
+        return;
+    bool lineEndReached = false;
+    if (isLineEnd(*p)) {
+        if (*p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+        if (p >= end)
+            return;
+        lineEndReached = true;
+    } else if (isWord(*p)) {
+        while (p < end && isWord(*p))
+            ++p;
+    } else {
+        while (p < end && !isWord(*p) && !isLineEnd(*p))
+            ++p;
+    }
+    if (p < end && isLineEnd(*p))
+        lineEndReached = true;
+    if (!lineEndReached)
+        while (p < end && !isWord(*p) && !isLineEnd(*p))
+            ++p;
+    if (p >= end)
+        p = end - 1;
+    if (p > start)
+        advanceCursor(start, p);
+}
+
+void TCEditor::wordLeft()
+{
+    commitEditLine();
+    const char *end = buffer + bufLen;
+    const char *p = cursorPointer();
+    if (p <= buffer)
+        return;
+    const char *q;
+    if (p < end && isWord(*p) && isWord(p[-1])) {
+        q = p;
+        while (q > buffer && isWord(q[-1]))
+            --q;
+    } else {
+        q = p;
+        if (p >= end || isWord(*p) || isLineEnd(*p))
+            --q;
+        while (q > buffer && !isWord(*q) && !isLineEnd(*q))
+            --q;
+        if (isWord(*q)) {
+            while (q > buffer && isWord(q[-1]))
+                --q;
+        } else if (*q == '\n' && q > buffer && q[-1] == '\r') {
+            --q;
+        }
+    }
+    if (q < p)
+        advanceCursor(p, q);
+}
+
+char *TCEditor::wordUnderCursor(uint32_t maxLength, unsigned flags)
+{
+    commitEditLine();
+    const char *end = buffer + bufLen;
+    const char *p = cursorPointer();
+    pipedWord.editor = this;
+    pipedWord.offset = uint32_t(p - buffer);
+    auto startsWord = [&](const char *q) { return q < end && (isWord(*q) || ((flags & 4) && *q == ':')); };
+    auto inWord = [&](char c) { return isWord(c) || ((flags & 2) && c == ':'); };
+    if (!startsWord(p)) {
+        if ((flags & 1) && p > buffer && startsWord(p - 1))
+            --p;
+        else
+            return nullptr;
+    }
+    const char *first = p, *last = p + 1;
+    while (first > buffer && inWord(first[-1]))
+        --first;
+    while (last < end && inWord(*last))
+        ++last;
+    pipedWord.offset = uint32_t(first - buffer);
+    uint32_t length = uint32_t(last - first);
+    if (maxLength < length + 2)
+        return nullptr;
+    char *word = new char[length + 1];
+    std::memcpy(word, first, length);
+    word[length] = 0;
+    return word;
+}
+
+char *TCEditor::expressionAtCursor(uint32_t maxLength)
+{
+    commitEditLine();
+    const char *p = cursorPointer();
+    pipedWord.editor = this;
+    pipedWord.offset = uint32_t(p - buffer);
+    const char *end = buffer + bufLen;
+    int32_t column, line;
+    int64_t open, close;
+    if (p < end && *p == '(') {
+        open = p - buffer;
+        close = findCloseForward('(', ')', column, line, p + 1);
+    } else {
+        open = findEnclosingOpen('(', ')');
+        if (open < 0)
+            return nullptr;
+        close = p < end && *p == ')' ? p - buffer : findCloseForward('(', ')', column, line, buffer + open + 1);
+    }
+    if (close < 0)
+        return nullptr;
+    pipedWord.offset = uint32_t(open);
+    uint64_t length = uint64_t(close - open + 1);
+    if (length + 1 >= maxLength)
+        return nullptr;
+    char *text = new char[length + 1];
+    std::memcpy(text, buffer + open, length);
+    text[length] = 0;
+    return text;
+}
+
+void TCEditor::pushCursorPosition()
+{
+    cursorStackX[cursorStackTop] = cursorX;
+    cursorStackY[cursorStackTop] = cursorY;
+    cursorStackTop = (cursorStackTop + 1) % 12;
+    if (cursorStackTop == cursorStackBottom)
+        cursorStackBottom = (cursorStackBottom + 1) % 12;
+}
+
+bool TCEditor::popCursorPosition()
+{
+    if (cursorStackTop == cursorStackBottom)
+        return false;
+    cursorStackTop = (cursorStackTop + 11) % 12;
+    if (!PersistentBlocks && blockStart != blockEnd) {
+        blockStart = blockEnd = 0;
+        update(updateWholeView);
+    }
+    gotoPosition(cursorStackX[cursorStackTop], cursorStackY[cursorStackTop], true);
+    return true;
+}
+
+bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
+{
+    auto snap = [this] { snapToTabs(*this); };
+    motion = true;
+    switch (command) {
+    case cmcLineStart:
+        if (cursorX != 0) {
+            addUndo(undoMotion);
+            cursorX = 0;
+        }
+        break;
+    case cmcLineEnd:
+    case cmcLineOrScrEnd: {
+        commitEditLine();
+        int32_t column = int32_t(lineWidth());
+        if (command == cmcLineOrScrEnd)
+            column = std::min(column, delta.x + size.x - 1);
+        if (column != cursorX) {
+            addUndo(undoMotion);
+            cursorX = column;
+        }
+        break;
+    }
+    case cmcLineUp:
+        if (cursorY > 0) {
+            addUndo(undoMotion);
+            moveUp(1);
+            snap();
+        }
+        break;
+    case cmcLineDown:
+        if (uint32_t(cursorY) < lastLine) {
+            addUndo(undoMotion);
+            moveDown(1);
+            snap();
+        }
+        break;
+    case cmcPageUp:
+        pageUp(uint32_t(std::max(size.y - 1, 0)));
+        break;
+    case cmcPageDown:
+        pageDown(uint32_t(std::max(size.y - 1, 0)));
+        break;
+    case cmcCharLeft:
+        if (cursorX > 0) {
+            addUndo(undoMotion);
+            cursorX = NoInsideTabs ? previousColumn() : cursorX - 1;
+            update(updateCursor);
+        }
+        break;
+    case cmcCharRight:
+        if (cursorX <= maxCursorColumn) {
+            addUndo(undoMotion);
+            ++cursorX;
+            if (NoInsideTabs && !inEdit) {
+                int32_t overshoot;
+                pointerAtColumn(overshoot);
+                if (overshoot > 0)
+                    cursorX += overshoot;
+            }
+            update(updateCursor);
+        }
+        break;
+    case cmcWordLeft:
+    case cmcWordRight: {
+        TPoint before{cursorX, cursorY};
+        addUndo(undoMotion);
+        if (command == cmcWordLeft)
+            wordLeft();
+        else
+            wordRight();
+        if (before != TPoint{cursorX, cursorY})
+            update(updateCursor);
+        break;
+    }
+    case cmcFirstLineInScreen:
+        if (cursorY > delta.y) {
+            addUndo(undoMotion);
+            moveUp(uint32_t(cursorY - delta.y));
+            snap();
+        }
+        break;
+    case cmcLastLineInScreen:
+        if (delta.y + size.y - 1 > cursorY) {
+            addUndo(undoMotion);
+            moveDown(uint32_t(delta.y + size.y - 1 - cursorY));
+            snap();
+        }
+        break;
+    case cmcTextStart:
+        if (cursorX != 0 || cursorY != 0) {
+            addUndo(undoMotion);
+            moveUp(uint32_t(cursorY));
+            cursorX = 0;
+        }
+        break;
+    case cmcTextEnd:
+        moveToTextEnd();
+        break;
+    case cmcLastColInScreen:
+        if (cursorX < delta.x + size.x - 1) {
+            addUndo(undoMotion);
+            cursorX = delta.x + size.x - 1;
+        }
+        break;
+    case cmcGoEndOfWord: {
+        motion = false;
+        commitEditLine();
+        int32_t overshoot;
+        const char *p = pointerAtColumn(overshoot);
+        const char *end = buffer + bufLen;
+        if (overshoot <= 0 && p < end && isWord(*p)) {
+            const char *q = p;
+            while (q < end && isWord(*q))
+                ++q;
+            addUndo(undoMotion);
+            advanceCursor(p, q);
+            motion = true;
+        }
+        break;
+    }
+    case cmcJumpLastCursorPos:
+        gotoPosition(lastPos.x, lastPos.y, true);
+        centre = true;
+        break;
+    case cmcLastPosCur:
+        if (undoCurrent != undoOldest && undoRing[undoCurrent].type == undoMotion)
+            gotoPosition(undoRing[undoCurrent].xBefore, undoRing[undoCurrent].yBefore, true);
+        break;
+    default:
+        motion = false;
+        return runOtherPositionCommand(command, centre);
+    }
+    return true;
+}
+
+bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
+{
+    switch (command) {
+    case cmcScrollDown:
+    case cmcScrollUp: {
+        // The view moves one line; a cursor it would leave behind moves with it.
+        const bool down = command == cmcScrollDown;
+        if (down ? delta.y > 0 : uint32_t(delta.y) < lastLine) {
+            delta.y += down ? -1 : 1;
+            if (down ? cursorY >= delta.y + size.y : cursorY < delta.y) {
+                if (down)
+                    moveUp(1);
+                else
+                    moveDown(1);
+                snapToTabs(*this);
+            }
+            update(updateWholeView);
+        }
+        return true;
+    }
+    case cmcGoBeginBlock:
+    case cmcGoEndBlock:
+        if (blockStart != blockEnd && !selHidden) {
+            addUndo(undoMotion);
+            moveToOffset(command == cmcGoBeginBlock ? blockStart : blockEnd);
+            update(updateCursor);
+        }
+        return true;
+    case cmcGotoEditorLine: {
+        int line = cursorY + 1;
+        if (editorDialog(edGotoLine, &line)) {
+            gotoLine(line, false);
+            centre = true;
+        }
+        return true;
+    }
+    case cmcPushCursorPos:
+        pushCursorPosition();
+        return true;
+    case cmcPopCursorPos:
+        if (popCursorPosition())
+            centre = true;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,109 @@
+// A typed character entering the text at the cursor of the edit line: tabs as blanks,
+// overwrite and insert mode, keeping the cursor in view, word wrap and the report of
+// a typed bracket's partner.
+#include <algorithm>
+#include <cstring>
+
+#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/text/editor_notices.h"
+#include "mainsrc/view/editor_view.h"
+
+namespace {
+
+
+} // namespace
+
+uint32_t TCEditor::typedTabTarget() const
+{
+    if (TabIndents) {
+        // The next word start, right of the cursor, of the nearest line above with text.
+        const char *lineStart = curLineStart;
+        for (int32_t line = cursorY - 1; line >= 0; --line) {
+            lineStart -= lineTable.lengths[line];
+            const char *end = lineStart + lineLength(uint32_t(line), lineStart);
+            if (std::all_of(lineStart, end, isBlank))
+                continue;
+            uint32_t column = 0;
+            for (const char *p = lineStart; p < end; ++p) {
+                if (column > uint32_t(cursorX) && !isBlank(*p) && p > lineStart && isBlank(p[-1]))
+                    return column;
+                column = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
+            }
+            break;
+        }
+    }
+    uint32_t step = UseIndentSize && !TabIndents ? IndentSize : TabSize;
+    return (uint32_t(cursorX) / step + 1) * step;
+}
+
+void TCEditor::insertCharacter(uchar ch, bool recordUndo)
+{
+    if (!inEdit)
+        return;
+    if (ch == '\t' && !UseTabs && recordUndo) {
+        const uint32_t target = typedTabTarget();
+        while (inEdit && uint32_t(cursorX) < target)
+            insertCharacter(' ', true);
+        return;
+    }
+    const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
+    if (Overwrite && *editCursor) {
+        if (recordUndo)
+            addUndo(undoOverwritten, &ch, uchar(*editCursor), offset); // typed, and the one it replaces
+        if (*editCursor == '\t')
+            editCursorColumn();
+        *editCursor++ = char(ch);
+    } else {
+        size_t length = std::strlen(editLine);
+        // The line with its line end must fit the line table.
+        if (length + 3 > maxLineLength) {
+            editorNotices().beep();
+            return;
+        }
+        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + TabSize))
+            return;
+        if (recordUndo)
+            addUndo(undoTyped, &ch, 0, offset);
+        size_t at = size_t(editCursor - editLine);
+        std::memmove(editCursor + 1, editCursor, length - at + 1);
+        *editCursor++ = char(ch);
+        for (int32_t &mark : editBookmarks)
+            if (mark >= int32_t(at))
+                ++mark;
+        adjustEditSelection(uint32_t(at), 1, true, false);
+    }
+    cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
+    if (cursorX >= delta.x + size.x) {
+        limit.x = std::max(limit.x, cursorX + 8);
+        delta.x = cursorX - size.x + 8;
+        update(updateWholeView);
+    } else if (cursorX < delta.x || cursorY < delta.y || cursorY >= delta.y + size.y) {
+        trackCursor(true);
+    }
+    if (limit.x <= cursorX)
+        limit.x = cursorX + 1;
+    if (WrapLine && !isBlank(char(ch)) && uint32_t(cursorX) >= WrapCol)
+        wrapTypedWord();
+    if (ShowMatchPair && isPairBracket(char(ch)))
+        reportBracketPartner(char(ch));
+    modified = true;
+    ++changeCount;
+}
+
+void TCEditor::wrapTypedWord()
+{
+    const char *word = editCursor;
+    while (word > editLine && !isBlank(word[-1]))
+        --word;
+    if (word == editLine)
+        return;
+    const uint32_t wordColumn = columnsOf(editLine, word);
+    const int32_t behind = int32_t(columnsOf(word, editCursor));
+    commitEditLine();
+    if (!splitLineAt(wordColumn))
+        return;
+    gotoPosition(behind, cursorY + 1, false);
+    trackCursor(false);
+    delta.x = 0;
+    update(updateWholeView);
+}

@@ -1,0 +1,86 @@
+#include "mainsrc/view/editor_view.h"
+
+#include <cstring>
+
+#include "mainsrc/text/editor_syntax.h"
+#include "tvision/event.h"
+
+TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
+                   TSIndicator *aIndicator, const char *aFileName, bool aReadOnly)
+    : TViewPlus(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar), indicator(aIndicator)
+{
+    initEditorClass("pmacros.pmc", false);
+    crossColHeight = size.y;
+    crossRowWidth = size.x;
+    readOnly = aReadOnly;
+    if (indicator)
+        indicator->editor = this;
+
+    options |= ofSelectable;
+    highlightKind = 0;
+    syntaxIndex = -1;
+    scanLine = scanLineC;
+    growMode = gfGrowHiX | gfGrowHiY;
+    eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
+    showCursor();
+
+    initBuffer();
+    if (!buffer) {
+        editorDialog(edOutOfMemory, (unsigned long)bufSize);
+        bufSize = 0;
+        isValid = false;
+    } else {
+        isValid = true;
+    }
+    setBufferLength(0);
+    saveMode = 32;
+
+    if (aFileName && *aFileName) {
+        std::strncpy(fileName, aFileName, sizeof fileName - 1);
+        fileName[sizeof fileName - 1] = 0;
+        if (isValid)
+            isValid = loadFile(true);
+    } else {
+        fileName[0] = 0;
+        applyNoneOptions();
+        newFile = false;
+    }
+}
+
+TCEditor::~TCEditor() = default;
+
+void TCEditor::shutDown()
+{
+    forgetPipedWordSource(this);
+    doneBuffer();
+    TViewPlus::shutDown();
+}
+
+bool TCEditor::valid(ushort command)
+{
+    if (command == cmValid)
+        return isValid;
+    if ((command != cmQuit && command != cmClose) || !modified)
+        return true;
+    unsigned answer = fileName[0] ? editorDialog(edSaveModify, fileName) : editorDialog(edSaveUntitled, "");
+    switch (answer) {
+    case cmYes:
+        return save();
+    case cmNo:
+        modified = false;
+        return true;
+    case cmCancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void TCEditor::applyFileVariables(const char *text, uint32_t length)
+{
+    applyEditorFileVariables(*this, text, length);
+}
+
+void TCEditor::applyNoneOptions() { applyEditorNoneOptions(*this); }
+
+void TCEditor::selectSyntaxDefinition(int) { selectEditorSyntaxDefinition(*this); }

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "mainsrc/view/editor_commands.h"
+#include "tests/harness/fixtures.h"
+#include "tests/mainsrc/support/edit_test_support.h"
+
+using namespace edit_test;
+
+namespace {
+
+void run(TCEditor &editor, ushort command) { editor.handleCommand(command); }
+
+class Clipboard : public ::testing::Test {
+protected:
+    void TearDown() override { TCEditor::clipboardEditor = nullptr; }
+};
+
+TEST_F(Clipboard, CopyWithoutAClipboardEditorChangesNothing)
+{
+    editor_test::Recorder recorder;
+    EditorPtr editor = makeEditor("abc");
+    editor->blockStart = 0;
+    editor->blockEnd = 2;
+    run(*editor, cmcCopy);
+    run(*editor, cmcCut);
+    EXPECT_EQ(plain(*editor), "abc");
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(Clipboard, CutAndPasteThroughTheClipboardEditor)
+{
+    EditorPtr clip = makeEditor("");
+    TCEditor::clipboardEditor = clip.get();
+    EditorPtr editor = makeEditor("hello world");
+    editor->PersistentBlocks = true;
+    editor->blockStart = 5;
+    editor->blockEnd = 11;
+    run(*editor, cmcCut);
+    EXPECT_EQ(plain(*editor), "hello");
+    EXPECT_EQ(plain(*clip), " world");
+    EXPECT_FALSE(clip->modified);
+    char first[4];
+    EXPECT_EQ(clip->selectionText(first, sizeof first), 3u);
+    EXPECT_STREQ(first, " wo");
+
+    editor->gotoPosition(0, 0, false);
+    run(*editor, cmcPaste);
+    EXPECT_EQ(plain(*editor), " worldhello");
+    EXPECT_EQ(editor->cursorX, 0); // the cursor stays before the pasted text
+    EXPECT_EQ(editor->blockStart, 0u);
+    EXPECT_EQ(editor->blockEnd, 6u);
+
+    run(*clip, cmcPaste); // the clipboard does not paste into itself
+    EXPECT_EQ(plain(*clip), " world");
+}
+
+TEST_F(Clipboard, PasteWithoutPersistentBlocksReplacesTheSelection)
+{
+    EditorPtr clip = makeEditor("");
+    TCEditor::clipboardEditor = clip.get();
+    EditorPtr editor = makeEditor("one two.");
+    editor->blockStart = 0;
+    editor->blockEnd = 3;
+    run(*editor, cmcCopy);
+    editor->blockStart = 4;
+    editor->blockEnd = 7;
+    editor->gotoPosition(4, 0, false);
+    run(*editor, cmcPaste);
+    EXPECT_EQ(plain(*editor), "one one.");
+    EXPECT_EQ(plain(*clip), "onetwo"); // the replaced text went in behind the clipboard's cursor
+}
+
+TEST_F(Clipboard, ClipboardFileRoundTrip)
+{
+    pelix::test::TempDir dir;
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    EditorPtr editor = makeEditor("first\nsecond");
+    editor->PersistentBlocks = true;
+    editor->blockStart = 0;
+    editor->blockEnd = 7;
+    run(*editor, cmcCopyClipFile);
+    editor->gotoPosition(6, 1, false);
+    run(*editor, cmcPasteClipFile);
+    EXPECT_EQ(plain(*editor), "first\nsecondfirst\n");
+    EXPECT_EQ(editor->blockStart, 13u);
+    EXPECT_EQ(editor->blockEnd, 20u);
+    editor->gotoPosition(29999, 0, false);
+    run(*editor, cmcPasteClipFile);
+    EXPECT_EQ(plain(*editor), "first\nsecondfirst\n");
+    ASSERT_EQ(::chdir(previous), 0);
+}
+
+TEST_F(Clipboard, NoOperatingSystemClipboardIsSaid)
+{
+    editor_test::Recorder recorder;
+    EditorPtr editor = makeEditor("abc");
+    editor->blockStart = 0;
+    editor->blockEnd = 2;
+    run(*editor, cmcCutOSClip);
+    run(*editor, cmcPasteOSClip);
+    EXPECT_EQ(plain(*editor), "abc");
+    EXPECT_EQ(recorder.boxes, (std::vector<std::string>(2, "Sorry but no OS specific clipboard is available")));
+}
+
+} // namespace

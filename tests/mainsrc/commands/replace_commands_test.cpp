@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+
+#include "mainsrc/view/editor_commands.h"
+#include "mainsrc/text/editor_flags.h"
+#include "mainsrc/commands/editor_search_commands.h"
+#include "mainsrc/text/search_engine.h"
+#include "tests/mainsrc/support/edit_test_support.h"
+
+using namespace edit_test;
+
+namespace {
+
+// Answers the find and replace questions like a user filling the dialogs.
+struct ScriptedUser {
+    static inline std::string find, replaceWith;
+    static inline uint32_t options = 0;
+    static inline unsigned dialogAnswer = 10;
+    static inline std::deque<unsigned> promptAnswers;
+    static inline std::vector<int> asked;
+
+    static unsigned answer(int question, ...)
+    {
+        asked.push_back(question);
+        va_list args;
+        va_start(args, question);
+        unsigned result = 11;
+        if (question == edFind) {
+            auto *record = va_arg(args, FindDialogRecord *);
+            std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
+            record->options = options;
+            record->origin = 1;
+            result = dialogAnswer;
+        } else if (question == edReplace) {
+            auto *record = va_arg(args, ReplaceDialogRecord *);
+            std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
+            std::snprintf(record->newText, sizeof record->newText, "%s", replaceWith.c_str());
+            record->options = options;
+            record->origin = 1;
+            result = dialogAnswer;
+        } else if (question == edReplacePrompt && !promptAnswers.empty()) {
+            result = promptAnswers.front();
+            promptAnswers.pop_front();
+        }
+        va_end(args);
+        return result;
+    }
+};
+
+class ReplaceCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = editorDialog;
+        savedFlags = editorFlags;
+        editorDialog = ScriptedUser::answer;
+        ScriptedUser::asked.clear();
+        ScriptedUser::promptAnswers.clear();
+        ScriptedUser::dialogAnswer = 10;
+        searchScope = 0;
+    }
+    void TearDown() override
+    {
+        editorDialog = saved;
+        editorFlags = savedFlags;
+    }
+    void user(const char *find, const char *with, uint32_t options)
+    {
+        ScriptedUser::find = find;
+        ScriptedUser::replaceWith = with;
+        ScriptedUser::options = options;
+    }
+    TEditorDialog saved;
+    uint32_t savedFlags;
+};
+
+TEST_F(ReplaceCommands, ReplaceAllIsOneUndoStep)
+{
+    EditorPtr editor = makeEditor("foo x foo\nfoo   \nend");
+    user("foo", "longer", 0);
+    ScriptedUser::dialogAnswer = 12; // the replace-all button
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "longer x longer\nlonger   \nend");
+    // Replacing all ends on a failed search without asking question 8.
+    EXPECT_EQ(ScriptedUser::asked, std::vector<int>{edReplace});
+    editor->handleCommand(cmcUndo);
+    EXPECT_EQ(plain(*editor), "foo x foo\nfoo   \nend");
+}
+
+TEST_F(ReplaceCommands, TheBlanksBeforeAHitAtALineEndStay)
+{
+    EditorPtr editor = makeEditor("a x\nb");
+    user("x", "y", 0);
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "a y\nb");
+}
+
+TEST_F(ReplaceCommands, PromptAnswers)
+{
+    EditorPtr editor = makeEditor("t t t t");
+    user("t", "R", sfPromptOnReplace);
+    ScriptedUser::dialogAnswer = 12;
+    ScriptedUser::promptAnswers = {12, 13, 12, 11}; // yes, skip, yes, stop
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "R t R t");
+    EXPECT_TRUE(editorFlags & sfPromptOnReplace); // restored after the operation
+}
+
+TEST_F(ReplaceCommands, FindHonoursWholeWordsAndReportsAFailure)
+{
+    EditorPtr editor = makeEditor("food foo");
+    user("foo", "", sfWholeWords);
+    editor->handleCommand(cmcFind);
+    EXPECT_EQ(editor->lineMarkStart, 5u);
+    EXPECT_EQ(editor->lineMarkEnd, 8u);
+    EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{5, 0}));
+    user("nothing", "", 0);
+    editor->handleCommand(cmcFind);
+    EXPECT_EQ(ScriptedUser::asked.back(), edSearchFailed);
+}
+
+TEST_F(ReplaceCommands, RegularExpressionsRespectTheLineEnds)
+{
+    struct Case {
+        uint16_t style;
+        const char *find, *with, *expected;
+    };
+    for (const Case &c : {Case{0, "$", ";", "a;\nb ;\nc;"}, Case{2, "$", ";", "a;\nb ;\nc;"},
+                          Case{1, "[[:space:]]+$", "", "a\nb\nc"}, Case{2, "\\s+$", "", "a\nb\nc"},
+                          Case{1, "[ \t]+$", "", "a\nb\nc"}, Case{2, "[ \t]+$", "", "a\nb\nc"}}) {
+        EditorPtr editor = makeEditor("a\nb \nc");
+        editor->DontPurgeSpaces = true;
+        const uint16_t savedStyle = regexStyle;
+        regexStyle = c.style;
+        user(c.find, c.with, efRegularExpressions);
+        ScriptedUser::dialogAnswer = 12;
+        editor->handleCommand(cmcReplace);
+        regexStyle = savedStyle;
+        EXPECT_EQ(plain(*editor), c.expected) << c.find << " style " << c.style;
+        expectConsistent(*editor);
+    }
+}
+
+TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
+{
+    EditorPtr editor = makeEditor("ab\ncd");
+    user("^", "> ", efRegularExpressions);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor).substr(0, 4), "> ab");
+}
+
+TEST(ProfileEditor, NeedsAThousandLinesAndRestoresTheView)
+{
+    editor_test::Recorder recorder;
+    EditorPtr small = makeEditor("a\nb");
+    small->handleCommand(cmcProfileEditor);
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "line\n";
+    EditorPtr editor = makeEditor(text);
+    editor->gotoPosition(0, 5, false);
+    editor->delta.y = 3;
+    editor->handleCommand(cmcProfileEditor);
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[0], "Use a file with 1000 lines or more for that");
+    EXPECT_EQ(recorder.boxes[1].rfind("Time: ", 0), 0u);
+    EXPECT_EQ(editor->delta.y, 3);
+}
+
+TEST_F(ReplaceCommands, ATemporaryCopyHoldsTheWholeText)
+{
+    EditorPtr editor = makeEditor("one\ntwo");
+    const std::string name = editor->writeTempCopy();
+    ASSERT_FALSE(name.empty());
+    FILE *file = std::fopen(name.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, file), 8u);
+    std::fclose(file);
+    std::remove(name.c_str());
+    EXPECT_STREQ(text, "one\r\ntwo");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "mainsrc/view/editor_commands.h"
+#include "tests/mainsrc/support/edit_test_support.h"
+
+using namespace edit_test;
+
+namespace {
+
+void run(TCEditor &editor, ushort command) { editor.handleCommand(command); }
+
+TEST(CaseConversion, EachKindAndItsUndoAndRedo)
+{
+    struct Case {
+        ushort command;
+        const char *expected;
+    };
+    for (const Case &c : {Case{cmcToUpper, "[ABC DEF 1A.]"}, Case{cmcToLower, "[abc def 1a.]"},
+                          Case{cmcInvertCase, "[ABC dEF 1a.]"}, Case{cmcAltCase, "[AbC dEf 1A.]"}}) {
+        EditorPtr editor = makeEditor("x[abc Def 1A.]y");
+        editor->blockStart = 1;
+        editor->blockEnd = 14;
+        run(*editor, c.command);
+        EXPECT_EQ(plain(*editor), std::string("x") + c.expected + "y") << c.command;
+        EXPECT_TRUE(editor->modified);
+        run(*editor, cmcUndo);
+        EXPECT_EQ(plain(*editor), "x[abc Def 1A.]y") << c.command;
+        run(*editor, cmcRedo);
+        EXPECT_EQ(plain(*editor), std::string("x") + c.expected + "y") << c.command;
+    }
+}
+
+TEST(CaseConversion, NeedsAVisibleSelection)
+{
+    EditorPtr editor = makeEditor("abc");
+    editor->blockStart = 0;
+    editor->blockEnd = 3;
+    editor->selHidden = true;
+    run(*editor, cmcToUpper);
+    EXPECT_EQ(plain(*editor), "abc");
+}
+
+TEST(CompactBuffer, BlanksBecomeTabsOutsideStringsAndComments)
+{
+    struct Case {
+        const char *text, *expected;
+    };
+    for (const Case &c : {Case{"        x", "\tx"}, Case{" x", " x"}, Case{"abcdefg  x", "abcdefg  x"},
+                          Case{"\"        \"        y", "\"        \"\t  y"},
+                          Case{"/*        */        z", "/*        */\t    z"},
+                          Case{"// a        b \\\n        c\n        d", "// a        b \\\n        c\n\td"}}) {
+        EditorPtr editor = makeEditor(c.text);
+        run(*editor, cmcCompactBufferNi);
+        EXPECT_EQ(plain(*editor), c.expected) << c.text;
+        expectConsistent(*editor);
+    }
+}
+
+TEST(CompactBuffer, AnUnchangedLengthKeepsTheHistoryAndTheQuestionCanRefuse)
+{
+    EditorPtr editor = makeEditor("a b");
+    editor->gotoPosition(1, 0, true);
+    editor->gotoPosition(2, 0, true);
+    run(*editor, cmcCompactBufferNi);
+    EXPECT_NE(editor->undoCurrent, editor->undoOldest);
+    EditorPtr asked = makeEditor("        x");
+    editor_test::Recorder recorder; // answers Cancel
+    run(*asked, cmcCompactBuffer);
+    EXPECT_EQ(plain(*asked), "        x");
+    EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{22});
+}
+
+TEST(ExpandAllTabs, TabsBecomeBlanksAndTheHistoryGoes)
+{
+    EditorPtr editor = makeEditor("a\tb\n\tc");
+    editor->gotoPosition(1, 1, true);
+    editor->gotoPosition(2, 1, true);
+    run(*editor, cmcExpandAllTabsNi);
+    EXPECT_EQ(plain(*editor), "a       b\n        c");
+    EXPECT_EQ(editor->undoCurrent, editor->undoOldest);
+    EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{0, 0}));
+    expectConsistent(*editor);
+}
+
+TEST(QuotedPrintable, DecodesTheSelection)
+{
+    EditorPtr editor = makeEditor("a=3Db=\nc=4");
+    editor->blockStart = 0;
+    editor->blockEnd = editor->bufLen;
+    run(*editor, cmcQuotedPrintDecode);
+    EXPECT_EQ(plain(*editor), "a=bc=4");
+    EXPECT_EQ(editor->blockStart, 0u);
+    EXPECT_EQ(editor->blockEnd, 6u);
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), "a=3Db=\nc=4");
+}
+
+} // namespace

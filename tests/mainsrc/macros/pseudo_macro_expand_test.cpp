@@ -1,0 +1,210 @@
+// Expanding pseudo-macros in an editor: at the cursor's trigger and from the chooser.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+
+#include "dialogs/stringable.h"
+#include "mainsrc/view/editor_commands.h"
+#include "mainsrc/text/editor_dialog.h"
+#include "mainsrc/text/editor_notices.h"
+#include "mainsrc/macros/pseudo_macro_expand.h"
+#include "tests/mainsrc/support/editor_test_support.h"
+#include "tests/mainsrc/support/view_test_app.h"
+
+using namespace editor_view_test;
+
+namespace {
+
+const char *const macroFile = "Trigger: \"i(\"\n"
+                              "Mode: 0,1\n"
+                              "Name: if\n"
+                              "\"if (@0)\\n{\\n\"\n"
+                              "\"@1}\"\n"
+                              "Trigger: \"at\"\n"
+                              "Mode: 0\n"
+                              "\"a@@b@9c\"\n"
+                              "Trigger: \"bs\"\n"
+                              "Mode: 0\n"
+                              "\"xy\\bz\"\n";
+
+class PseudoMacroExpandTest : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        previousGlobal = pmacrosGlobal;
+        pmacrosGlobal = new TPMCollection(32, 8);
+        ASSERT_EQ(parsePseudoMacros(files.write("test.pmc", macroFile).c_str(), pmacrosGlobal), 1);
+    }
+    void TearDown() override
+    {
+        TObject::destroy(pmacrosGlobal);
+        pmacrosGlobal = previousGlobal;
+        EditorWindowTest::TearDown();
+    }
+
+    // Opens the text and puts the cursor at the end of line y.
+    void openAt(const std::string &text, int x, int y)
+    {
+        open(text, TRect(0, 0, 40, 10));
+        place(x, y);
+    }
+
+    pelix::test::TempDir files;
+    TPMCollection *previousGlobal = nullptr;
+};
+
+struct ExpandCase {
+    const char *text;
+    int x, y;
+    const char *expected;
+    TPoint cursor;
+};
+
+TEST_F(PseudoMacroExpandTest, ExpandsTheTriggerBeforeTheCursor)
+{
+    const ExpandCase cases[] = {
+        {"  i(\n", 4, 0, "  if ()\r\n  {\r\n  }\r\n", {6, 0}},
+        {"x at y\n", 4, 0, "x a@bc y\r\n", {6, 0}},
+        {"bs\n", 2, 0, "xz\r\n", {2, 0}},
+        {"zz\n", 2, 0, "zz\r\n", {2, 0}},
+        {"i(\n", 1, 0, "i(\r\n", {1, 0}},
+    };
+    for (const ExpandCase &c : cases) {
+        openAt(c.text, c.x, c.y);
+        editor->expandCodeAtCursor();
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.text;
+        EXPECT_EQ(cursor(), c.cursor) << c.text;
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
+// A line feed of the body is the editor's own new line, with the macro's options:
+// C-aware indentation after "if (x)", the indentation of the nearest line with
+// text after an empty one.
+TEST_F(PseudoMacroExpandTest, LineFeedsIndentAsTheNewLineCommandDoes)
+{
+    const ExpandCase cases[] = {
+        {"    iy\n", 6, 0, "    if (x)\r\n      y;\r\n", {8, 1}},
+        {"    ay\n", 6, 0, "    z\r\n\r\n    y;\r\n", {6, 2}},
+    };
+    const char *const indenting = "Trigger: \"iy\"\n"
+                                  "Mode: 0,1,0,0,1\n"
+                                  "\"if (x)\\ny;\"\n"
+                                  "Trigger: \"ay\"\n"
+                                  "Mode: 0,1\n"
+                                  "\"z\\n\\ny;\"\n";
+    const std::string file = files.write("indenting.pmc", indenting);
+    for (const ExpandCase &c : cases) {
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        openAt(c.text, c.x, c.y);
+        editor->expandCodeAtCursor();
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.text;
+        EXPECT_EQ(cursor(), c.cursor) << c.text;
+        EXPECT_FALSE(editor->IntelIndent) << "the macro's options end with it";
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
+TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
+{
+    openAt("  i(\n", 4, 0);
+    editor->applyLocalOptions(loOverwrite | loUseTabs, false);
+    EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
+    EXPECT_EQ(editor_test::text(*editor), "  if ()\r\n  {\r\n  }\r\n");
+    // "@1" stands right after the second line break and its indentation.
+    EXPECT_EQ(editor->bookmarks[7], uint32_t(std::string("  if ()\r\n  {\r\n  ").size()));
+    EXPECT_EQ(editor->bookmarks[8], 0u);
+    EXPECT_EQ(editor->packLocalOptions(), loOverwrite | loUseTabs);
+}
+
+TEST_F(PseudoMacroExpandTest, ReadOnlyEditorsAreLeftAlone)
+{
+    open("i(\n", TRect(0, 0, 40, 10), true);
+    place(2, 0);
+    editor->expandCodeAtCursor();
+    EXPECT_EQ(editor_test::text(*editor), "i(\r\n");
+}
+
+int chosenIndex = 0;
+std::vector<int> questionsAsked;
+std::vector<std::string> listedTexts;
+
+unsigned chooseItem(int question, ...)
+{
+    questionsAsked.push_back(question);
+    if (question != edChoosePMacro)
+        return 11;
+    va_list args;
+    va_start(args, question);
+    auto *choice = va_arg(args, PseudoMacroChoice *);
+    va_end(args);
+    for (unsigned i = 0; i < choice->items->getCount(); ++i) {
+        char text[40];
+        choice->items->getText(text, i, sizeof text);
+        listedTexts.emplace_back(text);
+    }
+    choice->selected = chosenIndex;
+    return 10; // cmOK
+}
+
+TEST_F(PseudoMacroExpandTest, TheChooserExpandsThePickedMacroWithoutATrigger)
+{
+    TEditorDialog previous = editorDialog;
+    editorDialog = chooseItem;
+    questionsAsked.clear();
+    listedTexts.clear();
+    chosenIndex = 1; // sorted by trigger: "at", "bs", "i("
+    openAt("bs\n", 2, 0);
+    editor->choosePseudoMacro();
+    EXPECT_EQ(editor_test::text(*editor), "bsxz\r\n") << "the text before the cursor stays";
+    EXPECT_EQ(listedTexts, (std::vector<std::string>{"a@@b@9c", "xy\bz", "if [i(]"}));
+
+    chosenIndex = 7;
+    editor->choosePseudoMacro();
+    EXPECT_EQ(editor_test::text(*editor), "bsxz\r\n") << "no such item";
+
+    TObject::destroy(pmacrosGlobal);
+    pmacrosGlobal = nullptr;
+    questionsAsked.clear();
+    editor->choosePseudoMacro();
+    EXPECT_EQ(questionsAsked, (std::vector<int>{edNoPMacrosAvail}));
+    editorDialog = previous;
+}
+
+} // namespace
+
+#include "mainsrc/syntax/syntax_definitions.h"
+#include "tests/mainsrc/support/shl_test_languages.h"
+
+namespace {
+
+TEST_F(PseudoMacroExpandTest, TheSyntaxDefinitionsOwnFileServesTriggersTheGlobalOneLacks)
+{
+    std::string own = files.write("mini.pmc", "Trigger: \"at\"\nMode: 0\n\"shadowed\"\n"
+                                              "Trigger: \"zz\"\nMode: 0\n\"own\"\n");
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Mini\nFiles=mini\nPMacros=" + own + "\nEnd\n", "", languages.list),
+              shlLoaded);
+    openAt("at zz\n", 5, 0);
+    editor->syntaxIndex = 0;
+    editor->expandCodeAtCursor();
+    EXPECT_EQ(editor_test::text(*editor), "at own\r\n");
+    place(2, 0);
+    editor->expandCodeAtCursor();
+    EXPECT_EQ(editor_test::text(*editor), "a@bc own\r\n") << "the global macro comes first";
+
+    // The chooser offers the definition's macros only.
+    TEditorDialog previous = editorDialog;
+    editorDialog = chooseItem;
+    listedTexts.clear();
+    chosenIndex = 0;
+    editor->choosePseudoMacro();
+    editorDialog = previous;
+    EXPECT_EQ(listedTexts, (std::vector<std::string>{"shadowed", "own"}));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "mainsrc/view/editor_commands.h"
+#include "tests/mainsrc/support/view_test_app.h"
+
+using namespace editor_view_test;
+using tvtest::ctrl;
+using tvtest::shift;
+
+namespace {
+
+// Thirty lines "Lnn alpha beta" (14 columns); line 2 is "ab".
+std::string fixtureText()
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, i == 2 ? "ab\n" : "L%02d alpha beta\n", i);
+        text += line;
+    }
+    return text;
+}
+
+struct NavigationCase {
+    const char *name;
+    TPoint start;
+    int startDeltaY;
+    ushort key;
+    TPoint cursor;
+    TPoint delta;
+};
+
+class NavigationKeys : public EditorWindowTest, public ::testing::WithParamInterface<NavigationCase> {};
+
+// The window is 20x6: the editor shows 18 columns and 4 lines.
+const NavigationCase navigationCases[] = {
+    {"RightMovesOneColumn", {0, 0}, 0, kbRight, {1, 0}, {0, 0}},
+    {"LeftStopsAtColumnZero", {0, 5}, 2, kbLeft, {0, 5}, {0, 2}},
+    {"LeftMovesOneColumn", {3, 5}, 2, kbLeft, {2, 5}, {0, 2}},
+    {"EndGoesBehindTheLastCharacter", {0, 0}, 0, kbEnd, {14, 0}, {0, 0}},
+    {"HomeGoesToColumnZero", {9, 1}, 0, kbHome, {0, 1}, {0, 0}},
+    {"DownKeepsTheColumnInVirtualSpace", {10, 1}, 0, kbDown, {10, 2}, {0, 0}},
+    {"DownScrollsAtTheLastRow", {0, 3}, 0, kbDown, {0, 4}, {0, 1}},
+    {"UpStopsOnTheFirstLine", {0, 0}, 0, kbUp, {0, 0}, {0, 0}},
+    {"UpScrollsAtTheFirstRow", {0, 4}, 4, kbUp, {0, 3}, {0, 3}},
+    {"PageDownMovesHeightLessOne", {0, 0}, 0, kbPgDn, {0, 3}, {0, 3}},
+    {"PageUpMovesHeightLessOne", {0, 10}, 8, kbPgUp, {0, 7}, {0, 5}},
+    {"PageUpAtTheTop", {4, 1}, 0, kbPgUp, {4, 0}, {0, 0}},
+    {"WordRightToTheNextWord", {0, 0}, 0, ctrl(kbRight), {4, 0}, {0, 0}},
+    {"WordRightAtLineEndToNextLine", {14, 0}, 0, ctrl(kbRight), {0, 1}, {0, 0}},
+    {"WordLeftToTheWordStart", {6, 0}, 0, ctrl(kbLeft), {4, 0}, {0, 0}},
+    {"WordLeftAtLineStartToPreviousEnd", {0, 1}, 0, ctrl(kbLeft), {14, 0}, {0, 0}},
+    {"CtrlHomeToTheFirstShownLine", {3, 6}, 4, ctrl(kbHome), {3, 4}, {0, 4}},
+    {"CtrlEndToTheLastShownLine", {3, 4}, 4, ctrl(kbEnd), {3, 7}, {0, 4}},
+    {"CtrlPgUpToTheTextStart", {5, 10}, 8, ctrl(kbPgUp), {0, 0}, {0, 0}},
+    {"CtrlPgDnToTheTextEnd", {0, 0}, 0, ctrl(kbPgDn), {14, 29}, {0, 26}},
+};
+
+TEST_P(NavigationKeys, MoveCursorAndView)
+{
+    const NavigationCase &c = GetParam();
+    open(fixtureText());
+    place(c.start.x, c.start.y, c.startDeltaY);
+    key(c.key);
+    EXPECT_EQ(cursor(), c.cursor);
+    EXPECT_EQ(editor->delta, c.delta);
+    EXPECT_EQ(editor->vScrollBar->value, c.delta.y);
+    EXPECT_EQ(editor->hScrollBar->value, c.delta.x);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, " %d:%d ", c.cursor.y + 1, c.cursor.x + 1);
+    std::string shown = indicatorText();
+    EXPECT_EQ(shown.find(':'), 8u) << shown;
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    // The hardware cursor follows.
+    EXPECT_EQ(screen->cursorPos(), at(c.cursor.x - c.delta.x, c.cursor.y - c.delta.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditWindow, NavigationKeys, ::testing::ValuesIn(navigationCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindowTest, ShowsTheTextAndFrameParts)
+{
+    open(fixtureText());
+    EXPECT_EQ(screen->rowText(2).substr(1, 18), "L00 alpha beta    ");
+    EXPECT_EQ(screen->rowText(4).substr(1, 18), "ab                ");
+    EXPECT_TRUE(editor->hScrollBar->getState(sfVisible));
+    EXPECT_TRUE(editor->vScrollBar->getState(sfVisible));
+    EXPECT_EQ(editor->vScrollBar->maxVal, 30);
+    EXPECT_EQ(editor->hScrollBar->maxVal, 80 - 18);
+    EXPECT_EQ(window->getTitle(0), path);
+}
+
+TEST_F(EditorWindowTest, CharRightIntoVirtualSpaceScrollsSideways)
+{
+    open(fixtureText());
+    place(17, 2);
+    key(kbRight);
+    EXPECT_EQ(cursor(), (TPoint{18, 2}));
+    EXPECT_EQ(editor->delta.x, 1);
+    EXPECT_EQ(editor->hScrollBar->value, 1);
+}
+
+TEST_F(EditorWindowTest, InactiveWindowHidesScrollBarsAndIndicator)
+{
+    open(fixtureText());
+    auto *other = new TCEditWindow(TRect(30, 0, 60, 10), nullptr, 2, false);
+    app->deskTop->insert(other);
+    app->pump();
+    EXPECT_FALSE(editor->vScrollBar->getState(sfVisible));
+    EXPECT_FALSE(editor->indicator->getState(sfVisible));
+    EXPECT_STREQ(other->getTitle(0), "Untitled");
+    window->select();
+    app->pump();
+    EXPECT_TRUE(editor->vScrollBar->getState(sfVisible));
+    EXPECT_TRUE(editor->indicator->getState(sfVisible));
+}
+
+TEST_F(EditorWindowTest, ClipboardWindowIsOnlyHiddenWhenClosed)
+{
+    open(fixtureText());
+    TCEditor *before = TCEditor::clipboardEditor;
+    TCEditor::clipboardEditor = editor;
+    EXPECT_STREQ(window->getTitle(0), "Clipboard");
+    window->close();
+    EXPECT_FALSE(window->getState(sfVisible));
+    EXPECT_TRUE(isOnDesktop());
+    TCEditor::clipboardEditor = before;
+    window->close();
+    EXPECT_FALSE(isOnDesktop());
+}
+
+TEST_F(EditorWindowTest, WindowCannotShrinkBelowItsLimits)
+{
+    open(fixtureText());
+    TPoint min, max;
+    window->sizeLimits(min, max);
+    EXPECT_EQ(min, (TPoint{24, 6}));
+}
+
+TEST_F(EditorWindowTest, IndicatorMarksReadOnlyAndLongNumbersStayInside)
+{
+    open(fixtureText(), TRect(0, 0, 30, 8), true);
+    editor->modified = true;
+    editor->cursorY = 12345677;
+    editor->cursorX = 55;
+    editor->indicator->drawView();
+    std::string shown = indicatorText();
+    EXPECT_EQ(shown, " 12345678:56 \xCD");
+    editor->cursorY = 1233;
+    editor->indicator->drawView();
+    shown = indicatorText();
+    EXPECT_EQ(shown[0], 'R');
+    EXPECT_EQ(shown.substr(3, 10), " 1234:56 \xCD");
+}
+
+TEST_F(EditorWindowTest, TypedCharacterOfReadOnlyEditorIsNotConsumed)
+{
+    open(fixtureText(), TRect(0, 0, 20, 6), true);
+    TEvent event = keyDownEvent(kbA, 'a');
+    editor->handleEvent(event);
+    EXPECT_EQ(event.what, evKeyDown);
+    EXPECT_EQ(editor->bufLen, fixtureText().size() + 30); // CR LF lines, unchanged
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mainsrc/syntax/builtin_keywords.h"
+#include "mainsrc/view/editor_colors.h"
+#include "mainsrc/text/editor_syntax.h"
+#include "mainsrc/view/editor_view.h"
+#include "mainsrc/syntax/line_scanners.h"
+#include "tests/mainsrc/support/editor_test_support.h"
+#include "tests/mainsrc/support/shl_test_languages.h"
+#include "mainsrc/syntax/syntax_definitions.h"
+#include "tvision/draw_buffer.h"
+
+namespace {
+
+// One character per colour class, as the identity colour map leaves them in the
+// attribute bytes. Under a column marker the background of "ColMark" (0x10) is
+// added: "Normal" then reads as class 17 ('B'), "User" as 31 ('#').
+char classChar(uchar attr)
+{
+    static const char chars[] = "?.mcrisQnfohqp!uCBSxzHRTtM";
+    return attr <= 25 ? chars[attr] : '#';
+}
+
+struct EditorDeleter {
+    void operator()(TCEditor *editor) const { TObject::destroy(editor); }
+};
+
+class Formatter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        identityEditorColorMap();
+        keywordsBefore[0] = cReservedWords;
+        keywordsBefore[1] = pascalReservedWords;
+        cReservedWords = new TNoCaseStringCollection(15, 16);
+        for (const char *word : {"int", "char", "return", "if", "void", "@end"})
+            cReservedWords->insert(newStr(word));
+        pascalReservedWords = new TNoCaseStringCollection(15, 16);
+        for (const char *word : {"begin", "end", "for", "to", "do", "integer"})
+            pascalReservedWords->insert(newStr(word));
+        rebuildKeywordTables();
+        editor.reset(new TCEditor(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, nullptr, false));
+        editor->SeeTabs = true;
+    }
+    void TearDown() override
+    {
+        TObject::destroy(cReservedWords);
+        TObject::destroy(pascalReservedWords);
+        cReservedWords = keywordsBefore[0];
+        pascalReservedWords = keywordsBefore[1];
+        rebuildKeywordTables();
+        editorColorMapLoaded = false;
+    }
+
+    static char *newStr(const char *text)
+    {
+        char *copy = new char[std::strlen(text) + 1];
+        std::strcpy(copy, text);
+        return copy;
+    }
+
+    void load(const std::string &text, int kind, LineScanner scanner)
+    {
+        editor_test::setText(*editor, text);
+        editor->highlightKind = uint32_t(kind);
+        editor->scanLine = scanner;
+        rescanLineStates(*editor);
+    }
+
+    // The colour classes of one line's cells, `width` cells.
+    std::string classes(uint32_t line, int width = 40)
+    {
+        std::vector<ushort> cells(size_t(width) + editor->TabSize + 1);
+        uint32_t offset = editor->lineStartOffset(line);
+        TCEditor::LineFormatter format = editor->lineFormatter();
+        (editor.get()->*format)(cells.data(), offset, width, 0x0201, editor->lineLength(line, editor->buffer + offset),
+                                editor->lineState(line), line, editor->ColumnMarkers ? editor->ColMarkersArray : nullptr);
+        std::string result;
+        for (int i = 0; i < width; ++i)
+            result += classChar(cellAttr(cells[size_t(i)]));
+        return result;
+    }
+
+    std::unique_ptr<TCEditor, EditorDeleter> editor;
+    TNoCaseStringCollection *keywordsBefore[2] = {};
+};
+
+TEST_F(Formatter, CLinesGetTheirColourClasses)
+{
+    load("#include <stdio.h> /* x */\n"
+         "int main(void) // go\n"
+         "\tchar c = 'a', *s = \"q\\\"\";\n"
+         "x = 0x1F + 017 + 019 + 1.5e3 + .5 + 12ab + 10UL;\n"
+         "/* whole\n"
+         "  comment */ y = 0; @end\n"
+         "z = 0x123456789 + 0x000012345678;\n"
+         "if (a # b) \\\n"
+         "bool Bool;\n",
+         1, scanLineC);
+    const std::vector<std::string> expected = {
+        "pppppppppppppppppppccccccc..............", // #include <stdio.h> /* x */
+        "rrr.iiiisrrrrs.ccccc....................", // int main(void) // go
+        "TTTTTTTTrrrr.i.S.qqqs.Si.S.QQQQQs.......", // TAB char c = 'a', *s = "q\"";
+        "i.S.hhhh.S.ooo.S.!!!.S.fffff.S.ff.S.!!!!", // x = 0x1F + 017 + 019 + 1.5e3 + .5 + 12ab
+        "cccccccccccccccccccccccccccccccccccccccc", // /* whole
+        "cccccccccccc.i.S.ns..iii................", //   comment */ y = 0; @end
+        "i.S.!!!!!!!!!!!.S.hhhhhhhhhhhhhhs.......", // z = 0x123456789 + 0x000012345678;
+        "rr.si.!.is.!............................", // if (a # b) \ (a backslash ends the line)
+        "iiii.iiiis..............................", // bool Bool;
+    };
+    for (uint32_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+TEST_F(Formatter, CNumbersOfEveryKind)
+{
+    load("10UL 7ull 0 00 0777 09.5 1e+3f 2.f 1e 0XffU 0x 0x1G .5e\n", 1, scanLineC);
+    EXPECT_EQ(classes(0, 56), "nnnn.nnnn.n.oo.oooo.ffff.fffff.fff.!!.hhhhh.!!.!!!!.!!!.");
+}
+
+TEST_F(Formatter, UserWordsSeeTabsAndColumnMarkers)
+{
+    TNoCaseStringCollection *before = globalUserWords;
+    globalUserWords = new TNoCaseStringCollection(5, 5);
+    globalUserWords->insert(newStr("MyType"));
+    rebuildKeywordTables();
+    int markers[] = {0, 3, 20, 81, -1};
+    editor->ColMarkersArray = markers;
+    editor->ColumnMarkers = true;
+    load("MyType\tmytype;\n", 1, scanLineC);
+    // Markers 0 and 81 (outside a width of 40) change nothing.
+    EXPECT_EQ(classes(0), "uu#uuuTTiiiiiis....B....................");
+    editor->SeeTabs = false;
+    EXPECT_EQ(classes(0), "uu#uuu..iiiiiis....B....................");
+    editor->ColumnMarkers = false;
+    editor->ColMarkersArray = nullptr;
+    TObject::destroy(globalUserWords);
+    globalUserWords = before;
+    rebuildKeywordTables();
+}
+
+TEST_F(Formatter, SelectionTakesTheMarkedColour)
+{
+    load("int a;\nint b;\n", 1, scanLineC);
+    editor->TransparentSel = false;
+    editor->blockStart = 4;  // from "a"
+    editor->blockEnd = 11;   // up to "b", past the first line's end
+    EXPECT_EQ(classes(0, 12), "rrr.mmmmmmmm");
+    EXPECT_EQ(classes(1, 12), "mmm.is......");
+    editor->selHidden = true;
+    EXPECT_EQ(classes(0, 12), "rrr.is......");
+}
+
+TEST_F(Formatter, PascalLinesGetTheirColourClasses)
+{
+    load("BEGIN for i := 1..10 do x := $FF + $G;\n"
+         "{ note } s := 'it'; (* more\n"
+         "still *) r := 1.5e3 + 2. + .5 + 3x; \\\n"
+         "End.\n",
+         2, scanLinePascal);
+    const std::vector<std::string> expected = {
+        "rrrrr.rrr.i.SS.nSSnn.rr.i.SS.hhh.S.!!s..", // BEGIN for i := 1..10 do x := $FF + $G;
+        "cccccccc.i.SS.QQQQs.ccccccc.............", // { note } s := 'it'; (* more
+        "cccccccc.i.SS.fffff.S.ff.S.!!.S.!!s.!...", // still *) r := 1.5e3 + 2. + .5 + 3x; \ (a backslash ends the line)
+        "rrrs....................................", // End.
+    };
+    for (uint32_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+TEST_F(Formatter, DefinitionDrivenLines)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=Test\nFiles=tst\nOpenComment1=/*\nCloseComment1=*/\n"
+                                            "EOLComment1=--\nHexMarker=&H\nString1=\"\nShortString='\n"
+                                            "Symbols1=();\nSymbols2=+=\nPreprocessor=#\nEscape=\\\n"
+                                            "CanStartAName=abcdefghijklmnopqrstuvwxyz\n"
+                                            "AllowedInsideNames=abcdefghijklmnopqrstuvwxyz0123456789\n"
+                                            "PartialKeywords=1\nPreload=1\nKeywords=end,begin\nEnd\n",
+                                            "", languages.list),
+              shlLoaded);
+    editor_test::setText(*editor, "  begin x := &HFF + &HZ; -- note\n"
+                                  "endif (1.5 + 12 + 3q) /* c\n"
+                                  "more */ s = \"a\\\"b\" 'c' # \\\n");
+    ASSERT_EQ(setEditorHighlighting(*editor, highlightGeneric, 0), HighlightChange::rescanned);
+    selectEditorSyntaxDefinition(*editor);
+    const std::vector<std::string> expected = {
+        "..rrrrr.i..S.hhhh.S.!!is.ccccccc........", //   begin x := &HFF + &HZ; -- note
+        "rrrii.sfff.S.nn.S.!!s.cccc..............", // endif (1.5 + 12 + 3q) /* c
+        "ccccccc.i.S.QQQQQQ.qqq.!.!..............", // more */ s = "a\"b" 'c' # \ (a backslash ends the line)
+    };
+    for (uint32_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+TEST_F(Formatter, ClipperLogicalConstants)
+{
+    load(".t. .And. .X. x := 1.5\n", 3, scanLineClipper);
+    EXPECT_EQ(classes(0, 24), "rrr.rrrrr.!!!.i.ss.fff..");
+}
+
+} // namespace
+
+namespace {
+
+// A C text whose comment, opened near the top, closes 3000 lines further down.
+std::string longCommentedText()
+{
+    std::string text = "int a;\n/* opened near the top\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "int x" + std::to_string(i) + " = \"s\"; // c\n";
+    text += "*/ int after = 1;\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "char c = 'q'; /* x */ int y" + std::to_string(i) + ";\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(Formatter, AFarLineIsColouredAsAfterAFullScanAndLoadingScansNothing)
+{
+    const uint32_t farLines[] = {1500, 3001, 3002, 4500};
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    editor_test::setText(*editor, longCommentedText());
+    EXPECT_EQ(editor->lineTable.statesKnown, 0u) << "states are scanned when first needed";
+    std::vector<std::string> lazy;
+    for (uint32_t line : farLines)
+        lazy.push_back(classes(line));
+    EXPECT_LT(editor->lineTable.statesKnown, editor->lineTable.count);
+
+    rescanLineStates(*editor);
+    for (size_t i = 0; i < std::size(farLines); ++i)
+        EXPECT_EQ(lazy[i], classes(farLines[i])) << "line " << farLines[i];
+}
+
+TEST_F(Formatter, AnEditAboveTheScannedLinesKeepsFarLinesRight)
+{
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    const std::string text = longCommentedText();
+    editor_test::setText(*editor, text);
+    classes(2000);   // scanned to here
+    // Closing the comment on the second line changes every line below it.
+    editor->gotoPosition(0, 2, false);
+    ASSERT_TRUE(editor->insertText("*/", 0, 2, false, false, false));
+    std::vector<std::string> lazy;
+    for (uint32_t line : {2u, 10u, 1999u, 2000u, 2001u, 3001u, 4000u})
+        lazy.push_back(classes(line));
+
+    rescanLineStates(*editor);
+    size_t i = 0;
+    for (uint32_t line : {2u, 10u, 1999u, 2000u, 2001u, 3001u, 4000u})
+        EXPECT_EQ(lazy[i++], classes(line)) << "line " << line;
+    EXPECT_EQ(classes(2).substr(0, 5), "ccrrr") << "the comment ends on that line";
+    EXPECT_EQ(classes(10).substr(0, 3), "rrr") << "and no longer covers the lines below";
+}
+
+TEST_F(Formatter, StatesScannedOnDemandBetweenEditsEqualAFullScan)
+{
+    editor->highlightKind = 1;
+    editor->scanLine = scanLineC;
+    editor_test::setText(*editor, longCommentedText().substr(0, 20000));
+    std::mt19937 random(17);
+    const char *const pieces[] = {"/*", "*/", "\"", "'", "//", "\\", "x", "\n", "/*\n*/\n"};
+    auto anyLine = [&] { return std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random); };
+    for (int round = 0; round < 400; ++round) {
+        uint32_t line = anyLine();
+        switch (random() % 3) {
+        case 0:
+            editor->lineState(line);
+            break;
+        case 1: {
+            const char *piece = pieces[random() % std::size(pieces)];
+            editor->gotoPosition(0, int32_t(line), false);
+            ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
+            break;
+        }
+        default: {   // the first characters of a line, its line end perhaps among them
+            char *start = editor->buffer + editor->lineStartOffset(line);
+            editor->deleteRange(start, start + 1 + random() % 4, false);
+        }
+        }
+    }
+    std::vector<uint32_t> lazy;
+    for (uint32_t line = 0; line < editor->lineTable.count; ++line)
+        lazy.push_back(editor->lineState(line));
+    rescanLineStates(*editor);
+    for (uint32_t line = 0; line < editor->lineTable.count; ++line)
+        ASSERT_EQ(lazy[line], editor->lineState(line)) << "line " << line;
+}
