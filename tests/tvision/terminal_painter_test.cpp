@@ -288,8 +288,9 @@ TEST(TerminalPainterOnATerminal, WhatIsWrittenShowsTheWantedScreen)
             bool withCursor = pick(2) == 0;
             std::string bytes = painter.paint(wanted, withCursor ? &cursor : nullptr), fault;
             ASSERT_TRUE(terminal.apply(bytes, fault)) << fault << " in round " << round << ": " << bytes;
-            if (withCursor)
+            if (withCursor) {
                 EXPECT_TRUE(terminal.cursorAt(cursor)) << bytes;
+            }
             for (int y = 0; y < size.y; ++y)
                 for (int x = 0; x < size.x; ++x) {
                     const TScreenCell &cell = wanted[size_t(y * size.x + x)];
