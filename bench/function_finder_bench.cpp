@@ -12,7 +12,7 @@ namespace {
 std::string generatedSource(size_t functions)
 {
     std::string text;
-    char line[256];
+    char line[512];
     for (size_t n = 0; n < functions; ++n) {
         std::snprintf(line, sizeof line,
                       "/* function %zu */\n"

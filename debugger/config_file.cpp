@@ -1,7 +1,7 @@
 #include "debugger/config_file.h"
 
 #include "debugsupport/file_replacement.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -131,11 +131,13 @@ void ReportDebuggerMessage(int code, ...)
 
 void RefreshDebugViews()
 {
+    // Asked before the views below send commands of their own.
+    bool stopShown = stopShownInCommand == GdbCommandCount();
     if (watchViewer)
         watchViewer->updateValues();
     RefreshCallStack();
     RefreshDataWindows();
-    if (stopShownInCommand != GdbCommandCount())
+    if (!stopShown)
         ShowAddressInDisassembler(GetStopAddress());
     stopShownInCommand = ~0ul;
 }

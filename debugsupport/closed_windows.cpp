@@ -91,14 +91,11 @@ TWindow *ReopenWindow(int index)
         return nullptr;
     ClosedWindowRecord *record = recordAt(index);
     TBufferStream stream(record->image, record->imageSize);
-    bool built = false;
-    TStreamable *object = stream.readObjectPointer(&built);
-    auto *window = dynamic_cast<TWindow *>(object);
-    if (window == nullptr || stream.fail()) {
-        if (built && window)
-            TObject::destroy(window);
-        else if (built)
-            delete object;
+    TView *view = readView(stream);
+    auto *window = dynamic_cast<TWindow *>(view);
+    if (window == nullptr) {
+        if (view)
+            TObject::destroy(view);
         return nullptr;
     }
     InsertWindow(window, nullptr, 0, 1, 1, 0);

@@ -1,6 +1,6 @@
 #include "platform/environment_file.h"
 
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -7,6 +7,7 @@
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 #include "tvision/pstream.h"
+#include "tvision/regular_file.h"
 
 TFileViewer::TFileViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
                          const char *aFileName)
@@ -82,7 +83,7 @@ void TFileViewer::appendLine(const char *text)
 
 bool TFileViewer::saveToFile(const char *fName) const
 {
-    FILE *file = std::fopen(fName, "w");
+    FILE *file = CreateRegularStream(fName);
     if (file == nullptr)
         return false;
     bool ok = true;

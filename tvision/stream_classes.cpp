@@ -19,6 +19,7 @@
 #include "tvision/list_box.h"
 #include "tvision/menu_bar.h"
 #include "tvision/menu_box.h"
+#include "tvision/pstream.h"
 #include "tvision/radio_buttons.h"
 #include "tvision/scroll_bar.h"
 #include "tvision/scroller.h"
@@ -28,6 +29,20 @@
 #include "tvision/window.h"
 
 const char *const TView::name = "TView";
+
+TView *readView(ipstream &is)
+{
+    bool built = false;
+    TStreamable *object = is.readObjectPointer(&built);
+    auto *view = dynamic_cast<TView *>(object);
+    if (!is.fail() && view)
+        return view;
+    if (built && view)
+        TObject::destroy(view);
+    else if (built)
+        delete object;
+    return nullptr;
+}
 
 TStreamableClass RView(TView::name, TView::build);
 TStreamableClass RGroup(TGroup::name, TGroup::build);

@@ -1,14 +1,12 @@
 #include "tvision/terminal_painter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // Skipped cells shorter than this are written again rather than jumped over.
 constexpr int longestRewrite = 4;
-// Runs of blanks at least this long are erased rather than written: the erase and the
-// move after it cost about as much.
-constexpr int shortestErase = 16;
 
 } // namespace
 
@@ -95,18 +93,53 @@ void TTerminalPainter::putCell(int x, int y, const TScreenCell &cell, std::strin
         cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
 }
 
-int TTerminalPainter::erasableRun(int x, int y, int end, const std::vector<TScreenCell> &wanted) const
+bool TTerminalPainter::canErase(const TScreenCell &cell) const
 {
-    const TScreenCell &first = wanted[size_t(y) * size_.x + x];
-    const TTerminalPen &pen = pens_[first.attr];
+    const TTerminalPen &pen = pens_[cell.attr];
     // An erased cell shows the background only: no underline, and reverse video would
     // swap in the foreground colour.
-    if (!seq_.eraseCells || glyphs_[first.ch] != " " || pen.reverse || pen.underline)
-        return 0;
+    return seq_.eraseCells && glyphs_[cell.ch] == " " && !pen.reverse && !pen.underline;
+}
+
+int TTerminalPainter::putRun(int x, int y, int end, const std::vector<TScreenCell> &wanted, std::string &out)
+{
+    const size_t row = size_t(y) * size_.x;
+    const TScreenCell &first = wanted[row + x];
+    if (!seq_.repeatGlyph && !canErase(first)) {
+        putCell(x, y, first, out);
+        return 1;
+    }
     int run = 1;
-    while (x + run < end && wanted[size_t(y) * size_.x + x + run] == first)
+    while (x + run < end && wanted[row + x + run] == first && shown_[row + x + run] != first)
         ++run;
-    return run >= shortestErase ? run : 0;
+    if (run == 1) {
+        putCell(x, y, first, out);
+        return 1;
+    }
+    const std::string &glyph = glyphs_[first.ch];
+    const size_t writeCost = glyph.size() * size_t(run);
+    // An erase leaves the cursor where it began: what follows in the row needs a move.
+    std::string erase = canErase(first) ? seq_.eraseCells(run) : std::string();
+    size_t eraseCost = erase.empty() ? SIZE_MAX : erase.size() + (x + run < end ? seq_.moveTo(x + run, y).size() : 0);
+    std::string repeat = seq_.repeatGlyph ? seq_.repeatGlyph(glyph, run) : std::string();
+    size_t repeatCost = repeat.empty() ? SIZE_MAX : repeat.size();
+    if (std::min(eraseCost, repeatCost) >= writeCost) {
+        for (int i = 0; i < run; ++i)
+            putCell(x + i, y, first, out);
+        return run;
+    }
+    setPen(pens_[first.attr], out);
+    std::fill_n(shown_.begin() + std::ptrdiff_t(row + x), run, first);
+    if (eraseCost <= repeatCost) {
+        out += erase;
+        return run;
+    }
+    out += repeat;
+    if (x + run < size_.x)
+        cursor_.x = x + run;
+    else
+        cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+    return run;
 }
 
 std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, const TPoint *cursor)
@@ -123,14 +156,7 @@ std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, cons
                 continue;
             if (!cursorKnown_ || cursor_.y != y || cursor_.x != x)
                 moveTo(x, y, wanted, out);
-            if (int run = erasableRun(x, y, end, wanted)) {
-                setPen(pens_[cell.attr], out);
-                out += seq_.eraseCells(run);
-                std::fill_n(shown_.begin() + std::ptrdiff_t(size_t(y) * size_.x + x), run, cell);
-                x += run - 1;   // the cursor stays where the erase began
-                continue;
-            }
-            putCell(x, y, cell, out);
+            x += putRun(x, y, end, wanted, out) - 1;
         }
         range = {0, 0};
     }

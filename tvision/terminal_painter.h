@@ -33,6 +33,9 @@ struct TTerminalSequences {
     // ech on a terminal that erases in the current background (bce): blanks `count`
     // cells from the cursor on without moving it. Null when the terminal cannot.
     std::string (*eraseCells)(int count) = nullptr;
+    // rep: the bytes that show `glyph` `count` times from the cursor on, moving it past
+    // them; empty for a glyph it cannot repeat. Null when the terminal cannot.
+    std::string (*repeatGlyph)(const std::string &glyph, int count) = nullptr;
     // Writing the last column leaves the cursor where it cannot be relied on; without
     // the newline glitch it scrolls when it is the bottom-right cell.
     bool newlineGlitch = true;
@@ -62,8 +65,10 @@ private:
     void setPen(const TTerminalPen &pen, std::string &out);
     void moveTo(int x, int y, const std::vector<TScreenCell> &wanted, std::string &out);
     void putCell(int x, int y, const TScreenCell &cell, std::string &out);
-    // The number of cells from x on that an erase can blank at once (0 when it cannot).
-    int erasableRun(int x, int y, int end, const std::vector<TScreenCell> &wanted) const;
+    // Writes the run of equal cells that starts at (x, y) at most `end` cells wide the
+    // cheapest way (erased, repeated or written cell by cell); the number of cells done.
+    int putRun(int x, int y, int end, const std::vector<TScreenCell> &wanted, std::string &out);
+    bool canErase(const TScreenCell &cell) const;
 
     TTerminalSequences seq_;
     std::vector<TTerminalPen> pens_;

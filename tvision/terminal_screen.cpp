@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tvision/cp437.h"
+#include "tvision/terminal_quirks.h"
 
 int TTerminalScreen::escapeDelay = 100;
 
@@ -135,7 +136,7 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     keypad(stdscr, FALSE);
     setUpColours();
     setUpGlyphs();
-    setUpPainter();
+    setUpPainter(termName ? TTerminalQuirks{} : environmentTerminalQuirks());
     mouse_ = stringCapability("kmous") != nullptr && isatty(inputFd_);
     cursorShapeCapability_ = stringCapability("Ss");
 
@@ -256,6 +257,21 @@ std::string expanded(const char *capability, int value)
 
 // ech, used only where erased cells take the background colour that is set (bce).
 std::string eraseCharacters(int count) { return expanded("ech", count); }
+// The same on a terminal known to erase so whose terminfo has no ech.
+std::string eraseCharactersEcma(int count) { return "\x1b[" + std::to_string(count) + "X"; }
+
+// rep takes the character itself: a glyph of one byte only.
+std::string repeatCharacter(const std::string &glyph, int count)
+{
+    const char *rep = stringCapability("rep");
+    return rep && glyph.size() == 1 ? tiparm(rep, int(uchar(glyph[0])), count) : "";
+}
+// REP on a terminal known to repeat the last character; tmux repeats only a character
+// of one byte.
+std::string repeatCharacterEcma(const std::string &glyph, int count)
+{
+    return glyph.size() == 1 ? glyph + "\x1b[" + std::to_string(count - 1) + "b" : "";
+}
 
 std::string plain(const char *capability)
 {
@@ -265,7 +281,7 @@ std::string plain(const char *capability)
 
 } // namespace
 
-void TTerminalScreen::setUpPainter()
+void TTerminalScreen::setUpPainter(TTerminalQuirks quirks)
 {
     painterUsable_ = stringCapability("cup") && (colourCount_ == 0 || stringCapability("setaf"));
     if (!painterUsable_)
@@ -279,6 +295,12 @@ void TTerminalScreen::setUpPainter()
     seq.moveTo = &cursorAddress;
     if (stringCapability("ech") && tigetflag("bce") > 0)
         seq.eraseCells = &eraseCharacters;
+    else if (quirks.erasesInBackground)
+        seq.eraseCells = &eraseCharactersEcma;
+    if (stringCapability("rep"))
+        seq.repeatGlyph = &repeatCharacter;
+    else if (quirks.repeatsCharacters)
+        seq.repeatGlyph = &repeatCharacterEcma;
     seq.newlineGlitch = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
     std::vector<TTerminalPen> pens(256);
     for (int attr = 0; attr < 256; ++attr) {

@@ -11,6 +11,7 @@
 
 #include "tvision/screen_backend.h"
 #include "tvision/terminal_painter.h"
+#include "tvision/terminal_quirks.h"
 #include "tvision/xterm_input.h"
 
 class TTerminalScreen : public TScreenBackend {
@@ -53,7 +54,7 @@ private:
     void selectScreen() const;
     void setUpColours();
     void setUpGlyphs();
-    void setUpPainter();
+    void setUpPainter(TTerminalQuirks quirks);
     void putCell(int x, int y, TScreenCell cell);
     void repaintThroughCurses(int cursorShape);
     void clearShown();

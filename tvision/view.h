@@ -239,6 +239,10 @@ private:
 // for a damaged stream.
 constexpr int maxStreamedViewSize = 4096;
 
+// Reads one view from the stream. When the stream fails or holds something other than a
+// view, whatever was built is destroyed and the result is null.
+TView *readView(ipstream &is);
+
 // Size of the shadow of views with sfShadow, and its attribute.
 extern TPoint shadowSize;
 extern uchar shadowAttr;

@@ -65,17 +65,13 @@ std::string argumentText(const MiValue *arguments)
 // true when gdb answered.
 bool captureFrames(int low, int high)
 {
+    // Both lists end where the stack does: asked together, they cost one round trip.
     std::string range = " " + std::to_string(low) + " " + std::to_string(high);
-    auto frames = pelix::gdb::Query("-stack-list-frames" + range);
-    const MiValue *stack = frames.error ? nullptr : frames.results.find("stack");
+    auto answers = pelix::gdb::QueryAll({"-stack-list-frames" + range, "-stack-list-arguments --all-values" + range});
+    const MiValue *stack = answers[0].error ? nullptr : answers[0].results.find("stack");
     if (!stack)
         return false;
-    if (stack->items.empty())
-        return true;
-    int last = low + int(stack->items.size()) - 1;
-    auto arguments = pelix::gdb::Query("-stack-list-arguments --all-values " + std::to_string(low) + " " +
-                                       std::to_string(last));
-    const MiValue *argumentStack = arguments.results.find("stack-args");
+    const MiValue *argumentStack = answers[1].results.find("stack-args");
     for (size_t i = 0; i < stack->items.size(); ++i) {
         const MiValue &frame = stack->items[i].second;
         FrameRecord *record = nextRecord();

@@ -437,7 +437,10 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
     return outcome;
 }
 
-std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &lines, std::vector<Capture> &captures)
+namespace {
+
+// Writes the MI commands (untokened) in batches and reads their answers in order.
+std::vector<CommandOutcome> runBatch(const std::vector<std::string> &lines, std::vector<Capture> &captures)
 {
     std::vector<CommandOutcome> outcomes(lines.size());
     captures.resize(lines.size());
@@ -458,7 +461,7 @@ std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &l
                 continue;
             }
             tokens.push_back(++lastToken);
-            batch += std::to_string(lastToken) + "-interpreter-exec console " + QuoteCString(lines[next]) + "\n";
+            batch += std::to_string(lastToken) + lines[next] + "\n";
         }
         if (!batch.empty()) {
             batch.pop_back();
@@ -483,6 +486,24 @@ std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &l
     if (heldStop && listener.stopped && process.started())
         listener.stopped(*heldStop);
     return outcomes;
+}
+
+} // namespace
+
+std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &lines, std::vector<Capture> &captures)
+{
+    std::vector<std::string> commands;
+    for (const std::string &line : lines)   // a line of more than one is refused as it stands
+        commands.push_back(line.find_first_of("\r\n") != std::string::npos
+                               ? line
+                               : "-interpreter-exec console " + QuoteCString(line));
+    return runBatch(commands, captures);
+}
+
+std::vector<CommandOutcome> QueryAll(const std::vector<std::string> &miCommands)
+{
+    std::vector<Capture> captures;
+    return runBatch(miCommands, captures);
 }
 
 CommandOutcome RunConsoleCommand(const std::string &line, Capture &capture)

@@ -81,6 +81,8 @@ std::vector<CommandOutcome> RunConsoleCommands(const std::vector<std::string> &l
                                                std::vector<Capture> &captures);
 
 // The private path: the answer never reaches the output window or another capture.
+// MI commands written together before their answers are read: one round trip.
+std::vector<CommandOutcome> QueryAll(const std::vector<std::string> &miCommands);
 CommandOutcome Query(const std::string &miCommand, std::string *consoleText = nullptr);
 CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = nullptr);
 

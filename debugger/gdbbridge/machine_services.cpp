@@ -66,39 +66,38 @@ const RegisterInfo *registerAt(int n)
     return n >= 0 && n < int(list.size()) ? &list[size_t(n)] : nullptr;
 }
 
-// The values of all listed registers, read with one query per format and kept until
-// the next engine command (the register pane reads them all after every stop).
+// The values of all listed registers, read with one query and kept until the next
+// engine command (the register pane reads them all after every stop). The raw form is
+// the register's bytes as one hexadecimal number, most significant byte first: for an
+// integer register that is its value.
 struct RegisterSnapshot {
     unsigned long commandsSeen = ~0ul;
     std::string key;
-    std::map<int, std::string> hex, raw;   // by gdb's register number
+    std::map<int, std::string> raw;   // by gdb's register number
 };
 RegisterSnapshot snapshot;
 
-void readAll(const char *format, std::map<int, std::string> &into)
+void readAll(std::map<int, std::string> &into)
 {
     std::string numbers;
     for (const auto &info : registers)
         numbers += " " + std::to_string(info.number);
-    auto outcome = Query(std::string("-data-list-register-values ") + format + numbers);
+    auto outcome = Query("-data-list-register-values r" + numbers);
     if (const MiValue *values = outcome.results.find("register-values"))
         for (const auto &item : values->items)
             into[std::atoi(item.second.get("number").c_str())] = item.second.get("value");
 }
 
-// The value text of one register: "x" (hexadecimal) or "r" (raw bytes).
-std::string registerValue(const RegisterInfo &info, const char *format)
+std::string rawRegisterValue(const RegisterInfo &info)
 {
     if (snapshot.commandsSeen != GdbCommandCount() || snapshot.key != registersFor) {
         snapshot = RegisterSnapshot();
         snapshot.commandsSeen = GdbCommandCount();
         snapshot.key = registersFor;
-        readAll("x", snapshot.hex);
-        readAll("r", snapshot.raw);
+        readAll(snapshot.raw);
     }
-    auto &values = format[0] == 'x' ? snapshot.hex : snapshot.raw;
-    auto found = values.find(info.number);
-    return found == values.end() ? std::string() : found->second;
+    auto found = snapshot.raw.find(info.number);
+    return found == snapshot.raw.end() ? std::string() : found->second;
 }
 
 void forgetRegisterValues() { snapshot = RegisterSnapshot(); }
@@ -179,7 +178,7 @@ int IsFloatRegister(int n)
 uint64_t ReadRegister(int n)
 {
     const RegisterInfo *info = registerAt(n);
-    return info ? std::strtoull(registerValue(*info, "x").c_str(), nullptr, 16) : 0;
+    return info ? std::strtoull(rawRegisterValue(*info).c_str(), nullptr, 16) : 0;
 }
 
 long double ReadFloatRegister(int n)
@@ -187,9 +186,7 @@ long double ReadFloatRegister(int n)
     const RegisterInfo *info = registerAt(n);
     if (!info)
         return 0.0L;
-    // The raw value is the register's bytes as one hexadecimal number, most
-    // significant byte first.
-    std::string raw = registerValue(*info, "r");
+    std::string raw = rawRegisterValue(*info);
     if (raw.starts_with("0x"))
         raw.erase(0, 2);
     unsigned char bytes[sizeof(long double)] = {};

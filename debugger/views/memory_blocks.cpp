@@ -6,7 +6,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 #include "tvision/msg_box.h"
 
 #include <cerrno>

@@ -10,7 +10,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/view/editor_view.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 #include "tvision/cp437.h"
 
 namespace {

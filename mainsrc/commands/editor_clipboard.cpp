@@ -10,7 +10,7 @@
 #include "mainsrc/text/editor_file_utils.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/view/editor_view.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 namespace {
 constexpr int32_t lastPasteColumn = 29998;

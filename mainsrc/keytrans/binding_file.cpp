@@ -1,7 +1,7 @@
 #include "mainsrc/keytrans/binding_file.h"
 
 #include "debugsupport/temp_files.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "mainsrc/view/editor_host_hooks.h"
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/macros/slisp_editor.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 #include "tvision/button.h"
 #include "tvision/dialog.h"
 #include "tvision/label.h"

@@ -11,7 +11,7 @@
 
 #include "mainsrc/text/editor_notices.h"
 #include "platform/message_translation.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "mainsrc/text/editor_file_utils.h"
 #include "mainsrc/options/editor_option_dialogs.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 #include "tvision/msg_box.h"
 
 namespace {

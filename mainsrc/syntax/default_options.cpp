@@ -3,7 +3,7 @@
 
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "platform/data_files.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <algorithm>
 #include <cctype>

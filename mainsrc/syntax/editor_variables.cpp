@@ -1,7 +1,7 @@
 #include "mainsrc/syntax/editor_variables.h"
 
 #include "platform/data_files.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "mainsrc/syntax/char_classes.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 #include "tvision/cp437.h"
 
 #include <strings.h>

@@ -3,7 +3,7 @@
 #include "mainsrc/syntax/default_options.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "platform/data_files.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <algorithm>
 #include <strings.h>

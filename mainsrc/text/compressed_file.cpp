@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include "mainsrc/text/editor_text.h"
 
@@ -273,7 +274,7 @@ int ExpandCompressedFile(const char *destination, const char *source)
         return 1;
     if (status != ExpandStatus::ok)
         return 4;
-    FILE *out = std::fopen(destination, "wb");
+    FILE *out = CreateRegularStream(destination);
     if (!out)
         return 3;
     bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -286,14 +287,20 @@ bool CompressedWriter::open(const char *name, int kind)
     close();
     kind_ = kind;
     ok_ = false;
+    file_ = CreateRegularStream(name);
+    if (!file_)
+        return false;
     if (kind == ckGzip) {
-        gz_ = gzopen(name, "wb9");
+        // zlib writes through a descriptor of its own, on the file just made sure of.
+        int fd = ::dup(fileno(file_));
+        std::fclose(file_);
+        file_ = nullptr;
+        gz_ = fd >= 0 ? gzdopen(fd, "wb9") : nullptr;
+        if (!gz_ && fd >= 0)
+            ::close(fd);
         ok_ = gz_ != nullptr;
         return ok_;
     }
-    file_ = std::fopen(name, "wb");
-    if (!file_)
-        return false;
     if (kind == ckBzip2) {
         int error = BZ_OK;
         bz_ = BZ2_bzWriteOpen(&error, file_, 9, 0, 0);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/data_files.h"
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 std::vector<std::string> sessionBackups;
 

@@ -8,6 +8,7 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
 namespace {
@@ -18,10 +19,7 @@ using pelix::test::TmuxSession;
 TEST(PelixBadFiles, FifosAndDirectoriesWhereFilesBelongNeitherHangNorCrashIt)
 {
     pelix::test::TempDir dir;
-    int status = -1;
-    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_squares") + "' '" + dir.path() + "/squares'",
-                            &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/squares"));
     Fifo config(dir.path() + "/squares.pxd");
     Fifo defaultOptions(dir.path() + "/deflopts.txt");
     Fifo environment(dir.path() + "/djgpp.env");
@@ -30,7 +28,7 @@ TEST(PelixBadFiles, FifosAndDirectoriesWhereFilesBelongNeitherHangNorCrashIt)
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
     options.environment["DJGPP"] = environment.path();
-    TmuxSession tmux(pelix::test::buildDir() + "/pelix ./squares", options);
+    TmuxSession tmux(pelix::test::pelixProgram() + " ./squares", options);
     ASSERT_TRUE(tmux.waitForText("squares.c")) << tmux.screenText();
     ASSERT_TRUE(tmux.waitUntilStable()) << tmux.screenText();
     tmux.sendKey("Alt+X");

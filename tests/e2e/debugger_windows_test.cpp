@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
 namespace {
@@ -31,23 +32,17 @@ class DebuggerWindows : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (tmux && !tmux->hasExited()) {
-            tmux->sendKeys({"Esc", "Alt+X"});
-            tmux->waitForExit(5s);
-        }
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
     }
 
     void start(bool extendedKeys = false)
     {
-        int status = -1;
-        pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_window_frames") + "' '" + dir.path() +
-                                    "/window_frames'",
-                                &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(pelix::test::copyFixture("e2e_window_frames", dir.path() + "/window_frames"));
         TmuxSession::Options options;
         options.workingDirectory = dir.path();
         options.extendedKeys = extendedKeys;
-        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./window_frames", options);
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./window_frames", options);
         ASSERT_TRUE(waitForCursorLine(mainLine)) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
@@ -270,7 +265,7 @@ TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDir
 
     TmuxSession::Options options;
     options.workingDirectory = elsewhere;
-    tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ../src/near", options);
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ../src/near", options);
     ASSERT_TRUE(tmux->waitForText("near.c")) << tmux->screenText();
     ASSERT_TRUE(tmux->waitUntilStable());
     debugMenu("f");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
 namespace {
@@ -26,10 +27,8 @@ class PelixSession : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (tmux && !tmux->hasExited()) {
-            tmux->sendKeys({"Esc", "Alt+X"});
-            tmux->waitForExit(5s);
-        }
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
     }
 
     // Copies the fixture into a fresh directory and starts PELIX on it there.
@@ -41,18 +40,14 @@ protected:
 
     void copyFixture(const std::string &fixture, const std::string &program)
     {
-        int status = -1;
-        pelix::test::runCommand("cp '" + pelix::test::fixturePath(fixture) + "' '" + dir.path() + "/" + program + "'",
-                                &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
     }
 
     void launch(const std::string &program)
     {
         TmuxSession::Options options;
         options.workingDirectory = dir.path();
-        tmux = std::make_unique<TmuxSession>(pelix::test::buildDir() + "/pelix ./" + program,
-                                             options);
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
@@ -89,13 +84,7 @@ protected:
     // The indicator "line:column" in the window's lower frame.
     bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
 
-    std::string readFile(const std::string &name)
-    {
-        std::ifstream in(dir.path() + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
 
     pelix::test::TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
@@ -263,8 +252,8 @@ TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
     copyFixture("e2e_squares", "squares");
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() +
-                                             "/pelix ./squares'",
+    tmux = std::make_unique<TmuxSession>("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() +
+                                             " ./squares'",
                                          options);
     ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
     pid_t pid = std::stoi(readFile("pelix.pid"));
@@ -301,7 +290,7 @@ TEST(PelixStart, AnEngineThatCannotStartIsReportedBeforeTheScreenIsTaken)
 {
     TmuxSession::Options options;
     options.environment["PELIX_GDB"] = "/nonexistent/gdb";
-    TmuxSession tmux(pelix::test::buildDir() + "/pelix " + pelix::test::fixturePath("e2e_squares"), options);
+    TmuxSession tmux(pelix::test::pelixProgram() + " " + pelix::test::fixturePath("e2e_squares"), options);
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
     EXPECT_EQ(tmux.exitStatus(), 1);
     EXPECT_TRUE(tmux.waitForText("/nonexistent/gdb")) << tmux.screenText();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
 namespace {
@@ -50,19 +51,13 @@ class ProgramRun : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (tmux && !tmux->hasExited()) {
-            tmux->sendKeys({"Esc", "Esc", "Alt+X"});
-            tmux->waitForExit(5s);
-        }
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
     }
 
     void copyProgram(const std::string &fixture, const std::string &program)
     {
-        int status = -1;
-        pelix::test::runCommand("cp " + shellWord(pelix::test::fixturePath(fixture)) + " " +
-                                    shellWord(dir.path() + "/" + program),
-                                &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
     }
 
     // Starts PELIX on ./program with these arguments and waits for its screen.
@@ -73,7 +68,7 @@ protected:
         options.workingDirectory = dir.path();
         options.columns = columns;
         options.rows = rows;
-        std::string command = pelix::test::buildDir() + "/pelix ./" + program;
+        std::string command = pelix::test::pelixProgram() + " ./" + program;
         for (const std::string &argument : arguments)
             command += " " + shellWord(argument);
         tmux = std::make_unique<TmuxSession>(command, options);
@@ -81,13 +76,7 @@ protected:
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
 
-    std::string readFile(const std::string &name)
-    {
-        std::ifstream in(dir.path() + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
 
     bool exists(const std::string &name) { return std::ifstream(dir.path() + "/" + name).good(); }
 
@@ -274,10 +263,7 @@ TEST_F(ProgramRun, AMissingSourceIsAskedForOnce)
 {
     // The program's source is gone after it was built.
     std::string source = dir.path() + "/lost.c";
-    std::ifstream original(pelix::test::sourceDir() + "/tests/e2e/fixtures/argv_to_file.c");
-    std::stringstream text;
-    text << original.rdbuf();
-    dir.write("lost.c", text.str());
+    dir.write("lost.c", pelix::test::readTextFile(pelix::test::sourceDir() + "/tests/e2e/fixtures/argv_to_file.c"));
     int status = -1;
     pelix::test::runCommand("cd " + shellWord(dir.path()) + " && gcc -g -O0 -no-pie -o lost lost.c && rm lost.c",
                             &status);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
 namespace {
@@ -45,10 +46,8 @@ class ProgramTerminal : public testing::TestWithParam<TerminalSize> {
 protected:
     void TearDown() override
     {
-        if (tmux && !tmux->hasExited()) {
-            tmux->sendKeys({"Esc", "Alt+X"});
-            tmux->waitForExit(5s);
-        }
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
     }
 
     // Copies the fixture into a fresh directory and starts PELIX on it there, at the
@@ -56,30 +55,21 @@ protected:
     void start(const std::string &fixture, const std::string &program,
                std::map<std::string, std::string> environment = {})
     {
-        int status = -1;
-        pelix::test::runCommand("cp '" + pelix::test::fixturePath(fixture) + "' '" + dir.path() + "/" + program + "'",
-                                &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
         TmuxSession::Options options;
         options.workingDirectory = dir.path();
         options.columns = GetParam().columns;
         options.rows = GetParam().rows;
         options.environment = std::move(environment);
         tmux = std::make_unique<TmuxSession>(
-            "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() + "/pelix ./" + program + "'", options);
+            "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() + " ./" + program + "'", options);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
 
     pid_t pelixPid() { return std::stoi(readFile("pelix.pid")); }
 
-    std::string readFile(const std::string &name)
-    {
-        std::ifstream in(dir.path() + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
 
     bool waitForFile(const std::string &name)
     {
@@ -230,18 +220,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProgramTerminal, testing::Values(TerminalSize{80
 // The termsize program copied into `dir`, so that its session file is written there.
 bool copyTermsize(const pelix::test::TempDir &dir)
 {
-    int status = -1;
-    pelix::test::runCommand("cp '" + pelix::test::fixturePath("e2e_termsize") + "' '" + dir.path() + "/termsize'",
-                            &status);
-    return status == 0;
+    return pelix::test::copyFixture("e2e_termsize", dir.path() + "/termsize");
 }
 
 std::string savedSession(const pelix::test::TempDir &dir)
 {
-    std::ifstream saved(dir.path() + "/termsize.pxd");
-    std::stringstream text;
-    text << saved.rdbuf();
-    return text.str();
+    return pelix::test::readTextFile(dir.path() + "/termsize.pxd");
 }
 
 struct Ending {
@@ -262,7 +246,7 @@ TEST_P(SignalEnd, EndsPelixAsAltXDoes)
     dir.write("termsize.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: termsize.c\nLINE: 23\n");
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
-    TmuxSession tmux("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::buildDir() + "/pelix ./termsize'", options);
+    TmuxSession tmux("sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() + " ./termsize'", options);
     ASSERT_TRUE(tmux.waitForText("termsize.c")) << tmux.screenText();
     ASSERT_TRUE(tmux.waitUntilStable()) << tmux.screenText();
     for (const auto &[key, shown] : ending.keysAndThenShown) {
@@ -292,7 +276,7 @@ TEST(InputEnd, EndsPelixAsAltXDoes)
     ASSERT_TRUE(copyTermsize(dir));
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
-    TmuxSession tmux("sh -c 'exec " + pelix::test::buildDir() + "/pelix ./termsize < /dev/null'", options);
+    TmuxSession tmux("sh -c 'exec " + pelix::test::pelixProgram() + " ./termsize < /dev/null'", options);
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
     EXPECT_EQ(tmux.exitStatus(), 0);
     std::string saved = savedSession(dir);

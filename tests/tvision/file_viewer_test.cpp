@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "test_app.h"
 #include "tvision/file_viewer.h"
@@ -116,6 +117,17 @@ TEST_F(FileViewerTest, AFailedSaveShowsAnError)
     app->pump();
     ASSERT_EQ(app->dryScreens.size(), 1u);
     EXPECT_NE(app->dryScreens[0].find("Could not write the file"), std::string::npos);
+}
+
+// A name typed into the save dialog that is a FIFO would wait for a reader forever.
+TEST_F(FileViewerTest, SavingToAFifoIsRefusedAtOnce)
+{
+    make("/dev/null");
+    viewer->appendLine("alpha");
+    pelix::test::Fifo fifo(temp.path() + "/fifo");
+    bool saved = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { saved = viewer->saveToFile(fifo.path().c_str()); }));
+    EXPECT_FALSE(saved);
 }
 
 TEST_F(FileViewerTest, AMissingFileIsNotValid)

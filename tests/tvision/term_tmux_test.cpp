@@ -36,8 +36,29 @@ std::string describe(const TEvent &event)
     return text;
 }
 
+// Rows of runs: blanks in several colours, repeated frame glyphs and letters, single
+// cells; each pattern differs from the one before in almost every cell.
+constexpr int patternFirstRow = 3, patternRows = 8;
+
+std::vector<TScreenCell> patternRow(int pattern, int row, int width)
+{
+    const TScreenCell pieces[] = {{' ', 0x1E}, {' ', 0x30}, {' ', 0x07}, {' ', 0x4F},
+                                  {0xCD, 0x1F}, {'x', 0x70}, {'-', 0x1E}, {0xB0, 0x71}};
+    unsigned state = unsigned(pattern * 7919 + row * 104729 + 1);
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    std::vector<TScreenCell> cells;
+    while (int(cells.size()) < width) {
+        TScreenCell piece = pieces[next() % 8];
+        int length = next() % 3 == 0 ? 1 : 1 + int(next() % 40);
+        for (int i = 0; i < length && int(cells.size()) < width; ++i)
+            cells.push_back(piece);
+    }
+    cells.back() = {'|', 0x1E};   // a screen capture drops blanks at the end of a row
+    return cells;
+}
+
 // Shows "ready" over a box line and then every event decoded; F2 suspends until a line
-// is typed in the terminal's normal mode; F3 ends.
+// is typed in the terminal's normal mode; F4 shows the next pattern of runs; F3 ends.
 void runProbe()
 {
     TTerminalScreen screen;
@@ -47,6 +68,7 @@ void runProbe()
         screen.flush();
     };
     drawFrame();
+    int pattern = 0;
     for (;;) {
         TEvent event;
         if (screen.takeResize())
@@ -55,6 +77,16 @@ void runProbe()
             continue;
         if (event.what == evKeyDown && event.keyDown.keyCode == kbF3)
             break;
+        if (event.what == evKeyDown && event.keyDown.keyCode == kbF4) {
+            ++pattern;
+            for (int row = 0; row < patternRows; ++row) {
+                auto cells = patternRow(pattern, row, screen.size().x);
+                screen.writeCells(0, patternFirstRow + row, cells.data(), int(cells.size()));
+            }
+            showLine(screen, 1, "pattern " + std::to_string(pattern), 0x07);
+            screen.flush();
+            continue;
+        }
         if (event.what == evKeyDown && event.keyDown.keyCode == kbF2) {
             screen.suspend();
             std::printf("\nin the shell; type a line\n");
@@ -143,6 +175,41 @@ TEST_F(TerminalInTmux, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_TRUE(tmux->waitForText("ready ╔═╗")) << tmux->screenText();  // repainted
     tmux->sendKey("q");
     EXPECT_TRUE(tmux->waitForText("key 0011 char 71")) << tmux->screenText();  // raw again
+}
+
+// The terminal back end's short forms for runs (erasing, repeating) show exactly what
+// writing every cell would: with the terminal type's own capabilities (xterm-256color
+// has them) and with what tmux is known to do beyond its own type's.
+TEST_F(TerminalInTmux, RunsOfCellsShowAsWritten)
+{
+    const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    auto colour = [&](int pc) { return ansi[pc & 7] + (pc & 8); };
+    for (const char *type : {"xterm-256color", "tmux-256color"}) {
+        SCOPED_TRACE(type);
+        pelix::test::TmuxSession terminal(std::string("TERM=") + type + " " + probeCommand());
+        ASSERT_TRUE(terminal.waitForText("ready")) << terminal.screenText();
+        for (int pattern = 1; pattern <= 3; ++pattern) {
+            terminal.sendKey("F4");
+            ASSERT_TRUE(terminal.waitForText("pattern " + std::to_string(pattern))) << terminal.screenText();
+            auto cells = terminal.screenCells();
+            for (int row = 0; row < patternRows; ++row) {
+                auto wanted = patternRow(pattern, row, int(cells[0].size()));
+                for (size_t x = 0; x < wanted.size(); ++x) {
+                    const auto &seen = cells[size_t(patternFirstRow + row)][x];
+                    const TScreenCell &cell = wanted[x];
+                    std::string glyph = cell.ch == 0xCD ? "═" : cell.ch == 0xB0 ? "░" : std::string(1, char(cell.ch));
+                    bool blank = cell.ch == ' ';
+                    ASSERT_TRUE(seen.glyph == glyph && seen.bg == colour(cell.attr >> 4) &&
+                                (blank || seen.fg == colour(cell.attr & 0x0F)))
+                        << "pattern " << pattern << ", row " << row << ", column " << x << ": '" << seen.glyph
+                        << "' " << seen.fg << " on " << seen.bg << "\n"
+                        << terminal.screenText();
+                }
+            }
+        }
+        terminal.sendKey("F3");
+        terminal.waitForExit(std::chrono::seconds(5));
+    }
 }
 
 } // namespace

@@ -2,10 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 namespace {
 
 std::string moveTo(int x, int y) { return "<" + std::to_string(x) + "," + std::to_string(y) + ">"; }
 std::string erase(int count) { return "{ech" + std::to_string(count) + "}"; }
+std::string repeat(const std::string &glyph, int count) { return glyph + "{rep" + std::to_string(count - 1) + "}"; }
+
+// Readable tags in place of the terminal's sequences.
+TTerminalSequences tagSequences(bool canErase, bool canRepeat)
+{
+    TTerminalSequences seq;
+    seq.resetModes = "{reset}";
+    seq.defaultColours = "{default}";
+    seq.bold = "{bold}";
+    seq.reverse = "{rev}";
+    seq.underline = "{ul}";
+    for (int c = 0; c < 16; ++c) {
+        seq.foreground.push_back("{fg" + std::to_string(c) + "}");
+        seq.background.push_back("{bg" + std::to_string(c) + "}");
+    }
+    seq.moveTo = &moveTo;
+    seq.eraseCells = canErase ? &erase : nullptr;
+    seq.repeatGlyph = canRepeat ? &repeat : nullptr;
+    seq.newlineGlitch = false;
+    return seq;
+}
+
+std::vector<std::string> oneByteGlyphs()
+{
+    std::vector<std::string> glyphs(256);
+    for (int ch = 0; ch < 256; ++ch)
+        glyphs[size_t(ch)] = std::string(1, char(ch));
+    return glyphs;
+}
 
 // A 6x3 terminal whose sequences are readable tags: attribute 0x1E is colours 14 on 4,
 // 0x1F colours 15 on 4, 0x70 reverse, 0x07 the default colours.
@@ -13,29 +45,13 @@ class PainterTest : public testing::Test {
 protected:
     explicit PainterTest(int width = 6, bool canErase = false) : width(width)
     {
-        TTerminalSequences seq;
-        seq.resetModes = "{reset}";
-        seq.defaultColours = "{default}";
-        seq.bold = "{bold}";
-        seq.reverse = "{rev}";
-        seq.underline = "{ul}";
-        for (int c = 0; c < 16; ++c) {
-            seq.foreground.push_back("{fg" + std::to_string(c) + "}");
-            seq.background.push_back("{bg" + std::to_string(c) + "}");
-        }
-        seq.moveTo = &moveTo;
-        seq.eraseCells = canErase ? &erase : nullptr;
-        seq.newlineGlitch = false;
-        painter.setSequences(seq);
+        painter.setSequences(tagSequences(canErase, false));
         std::vector<TTerminalPen> pens(256);
         pens[0x1E] = {14, 4};
         pens[0x1F] = {15, 4};
         pens[0x70].reverse = true;
         painter.setPens(pens);
-        std::vector<std::string> glyphs(256);
-        for (int ch = 0; ch < 256; ++ch)
-            glyphs[size_t(ch)] = std::string(1, char(ch));
-        painter.setGlyphs(glyphs);
+        painter.setGlyphs(oneByteGlyphs());
         wanted.assign(size_t(width) * 3, TScreenCell{'.', 0x1E});
         painter.adopt({width, 3}, wanted);
     }
@@ -105,15 +121,20 @@ protected:
     }
 };
 
-TEST_F(ErasingPainterTest, LongRunsOfBlanksAreErasedAndShortOnesWritten)
+TEST_F(ErasingPainterTest, RunsOfBlanksAreErasedWhereThatIsShorterThanWritingThem)
 {
     putRun(0, 0, 30, ' ', 0x1E);
     put(30, 0, 'x', 0x1E);
     EXPECT_EQ(painter.paint(wanted, nullptr), "<0,0>{reset}{fg14}{bg4}{ech30}<30,0>x");
     EXPECT_EQ(painter.paint(wanted, nullptr), "") << "the erased cells are known to show blanks";
 
-    putRun(0, 1, 15, ' ', 0x1F);   // shorter than an erase and the move after it are worth
-    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,1>{fg15}" + std::string(15, ' '));
+    // Six blanks cost less than the erase and the move after it.
+    putRun(0, 1, 6, ' ', 0x1F);
+    put(6, 1, 'y', 0x1F);
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<0,1>{fg15}      y");
+    // A tail needs no move after it.
+    putRun(30, 1, 10, ' ', 0x1F);
+    EXPECT_EQ(painter.paint(wanted, nullptr), "<30,1>{ech10}");
 
     // An erased cell would not show reverse video: such blanks are written.
     putRun(0, 2, 20, ' ', 0x70);
@@ -125,6 +146,162 @@ TEST_F(PainterTest, WithoutAnEraseBlanksAreWritten)
     for (int x = 0; x < 6; ++x)
         put(x, 0, ' ', 0x1F);
     EXPECT_EQ(painter.paint(wanted, nullptr), "<0,0>{reset}{fg15}{bg4}      ");
+}
+
+// A terminal that understands the tags: applying what the painter wrote must show the
+// wanted screen, whatever was changed, however the runs fall.
+class TagTerminal {
+public:
+    struct Cell {
+        char ch = '?';
+        TTerminalPen pen;
+        bool erased = false;
+    };
+
+    TagTerminal(TPoint size, const std::vector<Cell> &cells) : size_(size), cells_(cells)
+    {
+        pen_ = {3, 5, true, true, true};   // whatever someone else left set
+    }
+
+    // Applies the bytes; false (with `fault` saying why) where they would go wrong.
+    bool apply(const std::string &bytes, std::string &fault)
+    {
+        for (size_t i = 0; i < bytes.size();) {
+            if (bytes[i] == '<') {
+                size_t end = bytes.find('>', i);
+                std::sscanf(bytes.c_str() + i, "<%d,%d>", &cursor_.x, &cursor_.y);
+                known_ = true;
+                i = end + 1;
+            } else if (bytes[i] == '{') {
+                size_t end = bytes.find('}', i);
+                if (!tag(bytes.substr(i + 1, end - i - 1), fault))
+                    return false;
+                i = end + 1;
+            } else {
+                if (!put(bytes[i++], fault))
+                    return false;
+            }
+        }
+        return true;
+    }
+    const Cell &at(int x, int y) const { return cells_[size_t(y * size_.x + x)]; }
+    bool cursorAt(TPoint where) const { return known_ && cursor_ == where; }
+
+private:
+    bool put(char ch, std::string &fault)
+    {
+        if (!known_ || cursor_.x >= size_.x) {
+            fault = "a character written where the cursor is not known";
+            return false;
+        }
+        cells_[size_t(cursor_.y * size_.x + cursor_.x)] = {ch, pen_, false};
+        last_ = ch;
+        if (++cursor_.x == size_.x)
+            known_ = false;
+        return true;
+    }
+    bool tag(const std::string &name, std::string &fault)
+    {
+        int n = 0;
+        if (name == "reset")
+            pen_ = {};
+        else if (name == "default")
+            pen_.fg = pen_.bg = -1;
+        else if (name == "bold")
+            pen_.bold = true;
+        else if (name == "rev")
+            pen_.reverse = true;
+        else if (name == "ul")
+            pen_.underline = true;
+        else if (std::sscanf(name.c_str(), "fg%d", &n) == 1)
+            pen_.fg = n;
+        else if (std::sscanf(name.c_str(), "bg%d", &n) == 1)
+            pen_.bg = n;
+        else if (std::sscanf(name.c_str(), "rep%d", &n) == 1) {
+            for (int i = 0; i < n; ++i)
+                if (!put(last_, fault))
+                    return false;
+        } else if (std::sscanf(name.c_str(), "ech%d", &n) == 1) {
+            if (!known_ || cursor_.x + n > size_.x) {
+                fault = "an erase where the cursor is not known or past the margin";
+                return false;
+            }
+            for (int i = 0; i < n; ++i)
+                cells_[size_t(cursor_.y * size_.x + cursor_.x + i)] = {' ', pen_, true};
+        } else {
+            fault = "unknown tag " + name;
+            return false;
+        }
+        return true;
+    }
+
+    TPoint size_;
+    std::vector<Cell> cells_;
+    TTerminalPen pen_;
+    TPoint cursor_{0, 0};
+    bool known_ = false;
+    char last_ = 0;
+};
+
+TEST(TerminalPainterOnATerminal, WhatIsWrittenShowsTheWantedScreen)
+{
+    const TPoint size{24, 4};
+    const TColorAttr attrs[] = {0x07, 0x1E, 0x1F, 0x70, 0x2A, 0x01};
+    const char glyphs[] = {' ', ' ', ' ', 'a', 'b', '-'};
+    std::vector<TTerminalPen> pens(256);
+    pens[0x1E] = {14, 4};
+    pens[0x1F] = {15, 4};
+    pens[0x70].reverse = true;
+    pens[0x2A] = {10, 2, true};
+    pens[0x01] = {-1, -1, false, false, true};
+    struct Case {
+        bool canErase, canRepeat;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "erase " << c.canErase << ", repeat " << c.canRepeat);
+        std::mt19937 random(unsigned(c.canErase * 2 + c.canRepeat));
+        auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        auto anyCell = [&] { return TScreenCell{uchar(glyphs[pick(6)]), attrs[pick(6)]}; };
+        std::vector<TScreenCell> wanted(size_t(size.x * size.y));
+        for (TScreenCell &cell : wanted)
+            cell = anyCell();
+        std::vector<TagTerminal::Cell> shown;
+        for (const TScreenCell &cell : wanted)
+            shown.push_back({char(cell.ch), pens[cell.attr], false});
+        TagTerminal terminal(size, shown);
+        TTerminalPainter painter;
+        painter.setSequences(tagSequences(c.canErase, c.canRepeat));
+        painter.setPens(pens);
+        painter.setGlyphs(oneByteGlyphs());
+        painter.adopt(size, wanted);
+        for (int round = 0; round < 300; ++round) {
+            for (int edits = 1 + pick(4); edits > 0; --edits) {
+                int y = pick(size.y), x = pick(size.x), length = 1 + pick(size.x - x);
+                bool oneRun = pick(2) == 0;
+                TScreenCell runCell = anyCell();
+                for (int i = 0; i < length; ++i)
+                    if (x + i != size.x - 1 || y != size.y - 1)   // the bottom-right cell is never written
+                        wanted[size_t(y * size.x + x + i)] = oneRun ? runCell : anyCell();
+                painter.markDirty(y, x, x + length);
+            }
+            TPoint cursor{pick(size.x), pick(size.y)};
+            bool withCursor = pick(2) == 0;
+            std::string bytes = painter.paint(wanted, withCursor ? &cursor : nullptr), fault;
+            ASSERT_TRUE(terminal.apply(bytes, fault)) << fault << " in round " << round << ": " << bytes;
+            if (withCursor) {
+                EXPECT_TRUE(terminal.cursorAt(cursor)) << bytes;
+            }
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) {
+                    const TScreenCell &cell = wanted[size_t(y * size.x + x)];
+                    const TagTerminal::Cell &seen = terminal.at(x, y);
+                    const TTerminalPen &pen = pens[cell.attr];
+                    bool sameLook = seen.erased ? cell.ch == ' ' && !pen.reverse && !pen.underline && seen.pen.bg == pen.bg
+                                                : seen.ch == char(cell.ch) && seen.pen == pen;
+                    ASSERT_TRUE(sameLook) << "cell " << x << "," << y << " in round " << round << " after " << bytes;
+                }
+        }
+    }
 }
 
 } // namespace

@@ -45,23 +45,14 @@ std::string written(TView *view)
     return buffer.str();
 }
 
-// Reads one object; a failed read destroys what was built and gives null.
+// Reads one view; a failed read destroys what was built and gives null.
 TView *readBack(const std::string &bytes, bool *failed = nullptr)
 {
     std::stringbuf buffer(bytes);
     ipstream is(&buffer);
-    bool built = false;
-    TStreamable *object = is.readObjectPointer(&built);
-    auto *view = dynamic_cast<TView *>(object);
+    TView *view = readView(is);
     if (failed)
         *failed = is.fail();
-    if (is.fail() || !view) {
-        if (built && view)
-            TObject::destroy(view);
-        else if (built)
-            delete object;
-        return nullptr;
-    }
     return view;
 }
 

@@ -27,22 +27,12 @@ std::string imageOf(TStreamable *object)
     return buffer.str();
 }
 
-// Reads one object; null when the stream failed (what was built is destroyed).
+// Reads one view; null when the stream failed (what was built is destroyed).
 TView *viewFromImage(const std::string &image)
 {
     std::stringbuf buffer(image);
     ipstream is(&buffer);
-    bool built = false;
-    TStreamable *object = is.readObjectPointer(&built);
-    auto *view = dynamic_cast<TView *>(object);
-    if (is.fail() || view == nullptr) {
-        if (built && view)
-            TObject::destroy(view);
-        else if (built)
-            delete object;
-        return nullptr;
-    }
-    return view;
+    return readView(is);
 }
 
 template <class T> int subviewsOf(TGroup *group)

@@ -8,6 +8,7 @@
 
 #include "mainsrc/text/compressed_file.h"
 #include "mainsrc/text/editor_file_utils.h"
+#include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
 namespace {
@@ -29,6 +30,19 @@ std::string written(int kind, const std::string &text, const pelix::test::TempDi
     EXPECT_EQ(writer.write(text.data(), 0), 0);
     EXPECT_TRUE(writer.close());
     return readAll(name);
+}
+
+// Saving onto a FIFO, packed or not, is refused instead of waiting for a reader.
+TEST(CompressedFiles, AWriterRefusesAFifoAtOnce)
+{
+    pelix::test::TempDir dir;
+    pelix::test::Fifo fifo(dir.path() + "/fifo");
+    for (int kind : {ckPlain, ckGzip, ckBzip2}) {
+        CompressedWriter writer;
+        bool opened = true;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { opened = writer.open(fifo.path().c_str(), kind); })) << kind;
+        EXPECT_FALSE(opened) << kind;
+    }
 }
 
 TEST(CompressedFiles, DetectionBySignature)

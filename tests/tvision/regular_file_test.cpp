@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"

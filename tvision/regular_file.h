@@ -1,7 +1,7 @@
 #pragma once
 // Opening files by name without ever blocking on them. Only regular files are used:
 // opening a FIFO waits for a writer, a device may never end, and a directory cannot be
-// read as text. Every file PELIX opens by name goes through here.
+// read as text. Files named by a user or a setting are opened through here.
 #include <cstdio>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "tvision/regular_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace pelix::test {
+
+class TmuxSession;
+
+// The pelix program of this build tree.
+std::string pelixProgram();
+// Copies a compiled C fixture to the given path (made executable); false when it fails.
+bool copyFixture(const std::string &fixture, const std::string &destination);
+// The whole contents of a file; empty when it cannot be read.
+std::string readTextFile(const std::string &path);
+// Leaves a PELIX still running in the session as a user would: Esc closes what is open,
+// Alt+X quits.
+void quitPelix(TmuxSession &tmux);
+
+} // namespace pelix::test
