@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,34 @@ protected:
         for (int i = 0; i < width; ++i)
             result += classChar(cellAttr(cells[size_t(i)]));
         return result;
+    }
+
+    // One random step: a line's state read, a piece inserted at the line's start (or at
+    // any column of it), or a few characters taken from its start, its line end perhaps
+    // among them.
+    void readOrEditAtRandom(std::mt19937 &random, std::span<const char *const> pieces, bool anyColumn)
+    {
+        uint32_t line = std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random);
+        switch (random() % 3) {
+        case 0:
+            editor->lineState(line);
+            break;
+        case 1: {
+            const char *piece = pieces[random() % pieces.size()];
+            uint32_t column = 0;
+            if (anyColumn)
+                column = random() % (editor->lineLength(line, editor->buffer + editor->lineStartOffset(line)) + 1);
+            editor->gotoPosition(int32_t(column), int32_t(line), false);
+            ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
+            break;
+        }
+        default: {
+            char *start = editor->buffer + editor->lineStartOffset(line);
+            char *stop = std::min(start + 1 + random() % 4, editor->buffer + editor->bufLen);
+            if (start < stop)
+                editor->deleteRange(start, stop, false);
+        }
+        }
     }
 
     std::unique_ptr<TCEditor, EditorDeleter> editor;
@@ -271,24 +300,10 @@ TEST_F(Formatter, StatesScannedOnDemandBetweenEditsEqualAFullScan)
     editor_test::setText(*editor, longCommentedText().substr(0, 20000));
     std::mt19937 random(17);
     const char *const pieces[] = {"/*", "*/", "\"", "'", "//", "\\", "x", "\n", "/*\n*/\n"};
-    auto anyLine = [&] { return std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random); };
     for (int round = 0; round < 400; ++round) {
-        uint32_t line = anyLine();
-        switch (random() % 3) {
-        case 0:
-            editor->lineState(line);
-            break;
-        case 1: {
-            const char *piece = pieces[random() % std::size(pieces)];
-            editor->gotoPosition(0, int32_t(line), false);
-            ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
-            break;
-        }
-        default: {   // the first characters of a line, its line end perhaps among them
-            char *start = editor->buffer + editor->lineStartOffset(line);
-            editor->deleteRange(start, start + 1 + random() % 4, false);
-        }
-        }
+        readOrEditAtRandom(random, pieces, false);
+        if (HasFatalFailure())
+            return;
     }
     std::vector<uint32_t> lazy;
     for (uint32_t line = 0; line < editor->lineTable.count; ++line)
@@ -349,27 +364,10 @@ TEST_F(Formatter, RandomSourcesReadLazilyInAnyOrderBetweenEditsEqualAnEagerScan)
         editor->highlightKind = 1;
         editor->scanLine = scanLineC;
         ASSERT_EQ(editor->lineTable.statesKnown, 0u) << "loading scans no states";
-        auto anyLine = [&] { return std::uniform_int_distribution<uint32_t>(0, editor->lineTable.count - 1)(random); };
         for (int round = 0; round < 60; ++round) {
-            uint32_t line = anyLine();
-            switch (random() % 3) {
-            case 0:
-                editor->lineState(line);
-                break;
-            case 1: {
-                const char *piece = pieces[random() % std::size(pieces)];
-                uint32_t column = random() % (editor->lineLength(line, editor->buffer + editor->lineStartOffset(line)) + 1);
-                editor->gotoPosition(int32_t(column), int32_t(line), false);
-                ASSERT_TRUE(editor->insertText(piece, 0, uint32_t(std::strlen(piece)), false, false, false));
-                break;
-            }
-            default: {   // characters from a line's start, its line end perhaps among them
-                char *start = editor->buffer + editor->lineStartOffset(line);
-                char *stop = std::min(start + 1 + random() % 4, editor->buffer + editor->bufLen);
-                if (start < stop)
-                    editor->deleteRange(start, stop, false);
-            }
-            }
+            readOrEditAtRandom(random, pieces, true);
+            if (HasFatalFailure())
+                return;
         }
         // An edit may leave an empty line after the last line end; nothing follows it.
         std::vector<uint32_t> eager = eagerStates(*editor);
