@@ -1,5 +1,7 @@
 #include "platform/data_files.h"
 
+#include "tvision/regular_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +22,6 @@ bool fileExists(const char *path)
 {
     struct stat info;
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool directoryExists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The installation prefix: the parent of the directory holding the running program.
@@ -84,7 +80,7 @@ const char *FindDataFile(const char *name)
 std::string InstalledShareDirectory(const char *subdirectory, const char *fallback)
 {
     std::string installed = installationPrefix() + "/share/" + subdirectory;
-    return directoryExists(installed) ? installed : fallback;
+    return IsDirectory(installed) ? installed : fallback;
 }
 
 const std::string &InstalledDataDirectory()

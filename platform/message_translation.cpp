@@ -1,30 +1,20 @@
 #include "platform/message_translation.h"
 
 #include "platform/data_files.h"
+#include "tvision/regular_file.h"
 #include "tvision/translation.h"
 
 #include <clocale>
 #include <cstdlib>
-#include <sys/stat.h>
-
-namespace {
-
-bool isDirectory(const std::string &path)
-{
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 std::string MessageCatalogueDirectory()
 {
     const std::string installed = InstalledShareDirectory("locale", PELIX_LOCALE_DIR);
-    if (const char *localeDir = std::getenv("LOCALEDIR"); localeDir && isDirectory(localeDir))
+    if (const char *localeDir = std::getenv("LOCALEDIR"); localeDir && IsDirectory(localeDir))
         return localeDir;
     if (const char *djDir = std::getenv("DJDIR")) {
         std::string shared = std::string(djDir) + "/share/locale";
-        if (isDirectory(shared))
+        if (IsDirectory(shared))
             return shared;
     }
     return installed;

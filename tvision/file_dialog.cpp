@@ -13,17 +13,12 @@
 #include "tvision/label.h"
 #include "tvision/msg_box.h"
 #include "tvision/pstream.h"
+#include "tvision/regular_file.h"
 #include "tvision/scroll_bar.h"
 
 namespace {
 
 bool isWild(const std::string &s) { return s.find_first_of("*?[") != std::string::npos; }
-
-bool isDirectory(const std::string &path)
-{
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string currentDirectory()
 {
@@ -425,11 +420,11 @@ bool TFileDialog::valid(ushort command)
         changeDirectory(dir, base, command != cmFileInit);
         return false;
     }
-    if (isDirectory(name)) {
+    if (IsDirectory(name)) {
         changeDirectory(name, wildCard, command != cmFileInit);
         return false;
     }
-    if (!base.empty() && isDirectory(dir))
+    if (!base.empty() && IsDirectory(dir))
         return true;
     messageBox(_("Invalid file name."), mfError | mfOKButton);
     return false;

@@ -80,6 +80,12 @@ bool ReadRegularFile(const char *name, std::string &contents, bool *notRegular)
     }
 }
 
+bool IsDirectory(const std::string &name)
+{
+    struct stat status;
+    return !name.empty() && ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::FILE *CreateRegularStream(const char *name, bool *notRegular)
 {
     // Emptied only once it is known to be a regular file.

@@ -15,6 +15,9 @@ std::FILE *OpenRegularStream(const char *name, bool *notRegular = nullptr);
 // or read.
 bool ReadRegularFile(const char *name, std::string &contents, bool *notRegular = nullptr);
 
+// True when the name is an existing directory (following symbolic links).
+bool IsDirectory(const std::string &name);
+
 // Opens a regular file for writing, creating it (mode 0666 less the umask) or
 // emptying it; an existing FIFO, directory or device is refused. A C stream for binary
 // writing, or null.

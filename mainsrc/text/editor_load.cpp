@@ -137,7 +137,7 @@ bool EditorText::readFileAsCrLf(int fd, uint64_t size, uint32_t &length, bool &s
             uint64_t projected = needed + left + left * (uint64_t(length) + n + counts.insertions() - consumed + carried) /
                                                      std::max<uint64_t>(consumed, 1);
             if (first)
-                projected += (projected - size) / 8 + (left ? bufGranularity : 0);
+                projected += (projected > size ? (projected - size) / 8 : 0) + (left ? bufGranularity : 0);
             if (!setBufSize(uint32_t(std::min<uint64_t>(projected, maxTextLength))) && !setBufSize(uint32_t(needed)))
                 return false;
         }
