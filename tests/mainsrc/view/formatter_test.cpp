@@ -79,7 +79,7 @@ protected:
     // The colour classes of one line's cells, `width` cells.
     std::string classes(uint32_t line, int width = 40)
     {
-        std::vector<ushort> cells(size_t(width) + editor->TabSize + 1);
+        std::vector<TScreenCell> cells(size_t(width) + editor->TabSize + 1);
         uint32_t offset = editor->lineStartOffset(line);
         TCEditor::LineFormatter format = editor->lineFormatter();
         (editor.get()->*format)(cells.data(), offset, width, 0x0201, editor->lineLength(line, editor->buffer + offset),
