@@ -34,3 +34,25 @@ function(pelix_c_fixture target name source)
   endif()
   add_dependencies(${target} pelix_fixture_${name})
 endfunction()
+
+# pelix_cxx_fixture(TARGET NAME SOURCE)
+# Compiles the C++ program SOURCE with "g++ -g -O0" as its users build it (Debian's
+# default position-independent executable) into <build>/fixtures/NAME. Headers next
+# to SOURCE are dependencies too.
+function(pelix_cxx_fixture target name source)
+  get_filename_component(source_path ${source} ABSOLUTE)
+  get_filename_component(source_dir ${source_path} DIRECTORY)
+  file(GLOB headers ${source_dir}/*.h)
+  set(output ${PELIX_FIXTURE_DIR}/${name})
+  if(NOT TARGET pelix_fixture_${name})
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PELIX_FIXTURE_DIR}
+      COMMAND g++ -g -O0 -o ${output} ${source_path}
+      DEPENDS ${source_path} ${headers}
+      COMMENT "Compiling C++ test fixture ${name}"
+      VERBATIM)
+    add_custom_target(pelix_fixture_${name} DEPENDS ${output})
+  endif()
+  add_dependencies(${target} pelix_fixture_${name})
+endfunction()
