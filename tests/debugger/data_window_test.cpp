@@ -22,6 +22,7 @@ class DataWindows : public ViewsTest {
 protected:
     void SetUp() override
     {
+        fixture = "views_program_fixed";
         ViewsTest::SetUp();
         dataWindowCascade = 0;
     }
