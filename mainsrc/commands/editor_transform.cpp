@@ -106,7 +106,7 @@ std::string decodeQuotedPrintableText(const char *p, const char *end)
 
 void TCEditor::convertCase(UndoType kind, bool recordUndo)
 {
-    if (readOnly || blockStart >= blockEnd || selHidden)
+    if (readOnly || !selectionExists())
         return;
     commitEditLine();
     if (recordUndo)
@@ -217,7 +217,7 @@ void TCEditor::expandAllTabs(bool ask)
 
 void TCEditor::decodeQuotedPrintable()
 {
-    if (readOnly || blockStart >= blockEnd || selHidden)
+    if (readOnly || !selectionExists())
         return;
     commitEditLine();
     const std::string decoded = decodeQuotedPrintableText(buffer + blockStart, buffer + blockEnd);
