@@ -30,6 +30,7 @@ class DataWindows : public ViewsTest {
 protected:
     void SetUp() override
     {
+        fixture = "views_program_fixed";
         ViewsTest::SetUp();
         dataWindowCascade = 0;
     }
