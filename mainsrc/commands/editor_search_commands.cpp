@@ -123,7 +123,7 @@ bool TCEditor::searchText(uint32_t flags, uint32_t refuseEmptyAt)
     commitEditLine();
     uint32_t from = searchStart, to = bufLen;
     if (searchScope == 1) {
-        if (blockStart >= blockEnd)
+        if (selectionEmpty())
             return false;
         from = std::max(searchStart, blockStart);
         to = std::min(blockEnd, bufLen);

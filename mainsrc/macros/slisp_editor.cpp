@@ -82,11 +82,6 @@ TCEditor *committedTarget()
     return macroTargetEditor;
 }
 
-bool selectionVisible(const TCEditor *editor)
-{
-    return editor->blockStart != editor->blockEnd && !editor->selHidden;
-}
-
 void MLISendCommands(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 1))
@@ -188,7 +183,7 @@ void MLIGetSelection(TMLIBase *o, int start, int count)
     if (!o->checkCount(count, 0, 0))
         return;
     TCEditor *editor = committedTarget();
-    if (editor == nullptr || !selectionVisible(editor)) {
+    if (editor == nullptr || !editor->selectionExists()) {
         setString(o, start, "");
         return;
     }
@@ -359,7 +354,7 @@ void MLISelectionExists(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 0, 0))
         return;
-    setInteger(o, start, macroTargetEditor && selectionVisible(macroTargetEditor) ? 1 : 0);
+    setInteger(o, start, macroTargetEditor && macroTargetEditor->selectionExists() ? 1 : 0);
 }
 
 // A search of FindString or ReplaceString, kept to be repeated.
