@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "mainsrc/text/editor_notices.h"
 #include "mainsrc/text/editor_syntax.h"
 #include "tvision/event.h"
 
@@ -83,11 +82,5 @@ void TCEditor::applyFileVariables(const char *text, uint32_t length)
 }
 
 void TCEditor::applyNoneOptions() { applyEditorNoneOptions(*this); }
-
-void TCEditor::setHighlighting(int kind, int definition)
-{
-    if (setEditorHighlighting(*this, kind, definition) == HighlightChange::unknownKind)
-        editorNotices().messageBox(EditorNotices::error, "Unhandled syntax highlighting");
-}
 
 void TCEditor::selectSyntaxDefinition(int) { selectEditorSyntaxDefinition(*this); }

@@ -69,8 +69,6 @@ public:
     void setInsertCursor(bool overwrite) override { setState(sfCursorIns, overwrite); }
     void applyFileVariables(const char *text, uint32_t length) override;
     void applyNoneOptions() override;
-    // An unknown kind changes nothing and says "Unhandled syntax highlighting".
-    void setHighlighting(int kind, int definition) override;
     void selectSyntaxDefinition(int generic) override;
 
     // The question callback shared by every editor.
