@@ -39,6 +39,7 @@ EngineProcess process;
 EngineListener listener;
 EngineLimits limits;
 unsigned long lastToken = 0;
+unsigned long writesToGdb = 0;
 std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
@@ -361,6 +362,7 @@ bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
 unsigned long StopCount() { return stopCount; }
+EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 
 void StopEngine() { resetEngineState(); }
 
@@ -461,6 +463,7 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
         return outcome;
     }
     unsigned long token = ++lastToken;
+    ++writesToGdb;
     if (!process.writeLine(std::to_string(token) + command)) {
         refuse(outcome, capture, "gdb has ended unexpectedly");
         engineEnded(outcome.message);
@@ -498,6 +501,7 @@ std::vector<CommandOutcome> runBatch(const std::vector<std::string> &lines, std:
         }
         if (!batch.empty()) {
             batch.pop_back();
+            ++writesToGdb;
             if (!process.writeLine(batch)) {
                 why = "gdb has ended unexpectedly";
                 engineEnded(why);

@@ -83,7 +83,7 @@ void TCEditor::handleKey(TEvent &event)
         return;
     ++lockCount;
     // A selection that does not persist gives way to what is typed.
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+    if (!PersistentBlocks && selectionExists())
         clipCut();
     if (!inEdit)
         startEditLine();

@@ -276,6 +276,11 @@ public:
     // True when the screen shows the insert state through the cursor shape.
     virtual bool cursorShowsInsertMode() const { return true; }
 
+    // The selection [blockStart, blockEnd) is empty when it does not run forwards; it
+    // exists, to be shown and used, when it is neither empty nor hidden.
+    bool selectionEmpty() const { return blockStart >= blockEnd; }
+    bool selectionExists() const { return !selectionEmpty() && !selHidden; }
+
     // ---- fields ------------------------------------------------------------------
     char *buffer = nullptr;
     uint32_t bufSize = initialBufSize;
