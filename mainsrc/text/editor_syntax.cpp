@@ -4,6 +4,7 @@
 
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "mainsrc/syntax/user_words.h"
+#include "mainsrc/text/editor_notices.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
         editor.scanLine = scanLineGeneric;
         break;
     default:
+        editorNotices().messageBox(EditorNotices::error, "Unhandled syntax highlighting");
         return HighlightChange::unknownKind;
     }
     // Every scanner ends a line at its LF: the lengths stay, the states are scanned anew
