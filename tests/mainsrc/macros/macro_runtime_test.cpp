@@ -146,6 +146,16 @@ TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
     open("(InsertText \"<>\")\nend\n");
     editor->runSelectionAsMacro();
     EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "nothing selected";
+    // A macro that runs the selection as another macro keeps its own target.
+    editor->blockStart = 0;
+    editor->blockEnd = 17;
+    EXPECT_EQ(RunMacroText(editor, "(+ (SendCommands cmcRunSel_sLisp) (InsertText \"!\"))", false), macroRan);
+    EXPECT_EQ(editor_test::text(*editor), "<>!(InsertText \"<>\")\r\nend\r\n");
+    EXPECT_EQ(macroTargetEditor, nullptr);
+    editor->handleCommand(cmcUndo);
+    editor->handleCommand(cmcUndo);
+    ASSERT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n");
+
     editor->blockStart = 17;
     editor->blockEnd = 0;
     editor->runSelectionAsMacro();
