@@ -184,6 +184,18 @@ TEST_F(MacroCommandsTest, AKeyBoundToAMacroRunsIt)
     EXPECT_EQ(editor_test::text(*editor), "ktext\r\n");
 }
 
+TEST_F(MacroCommandsTest, AKeySequenceLongerThanABindingMayBeIsNotInstalled)
+{
+    CreateMacroInterpreter();
+    std::string keys = "AlF12";
+    for (int i = 0; i < TKeyTranslate::maxSequenceLength; ++i)
+        keys += ",AlF11";
+    const char *result = InterpretMacroCode(("(KeyBindings (BindKey \"" + keys + "\" 600))").c_str(), false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(editorKeyBindings.rootNode(), defaultKeyTable.rootNode()) << "the bindings are as they were";
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
+}
+
 } // namespace
 
 namespace {
