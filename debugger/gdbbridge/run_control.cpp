@@ -179,6 +179,23 @@ void onEngineEnded(const std::string &why)
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
 
+// A function of the program called from an expression runs it as a run does: the screen
+// is handed over (after the usual delay) until the command is complete.
+bool callSuspendedInterface = false;
+
+void onCallStarted()
+{
+    callSuspendedInterface = !uiSuspended;
+    SuspendUserInterface();
+}
+
+void onCallEnded()
+{
+    if (callSuspendedInterface)
+        ResumeUserInterface();
+    callSuspendedInterface = false;
+}
+
 void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
 
 bool readable(const char *name)
@@ -289,6 +306,8 @@ void InstallRunControlListener()
     listener.stopped = onStopped;
     listener.ended = onEngineEnded;
     listener.started = forgetEngineState;
+    listener.callStarted = onCallStarted;
+    listener.callEnded = onCallEnded;
     pelix::gdb::SetEngineListener(listener);
 }
 
