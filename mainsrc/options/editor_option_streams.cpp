@@ -224,7 +224,7 @@ bool readEditorState(ipstream &is, TCEditor &editor, unsigned version)
     editor.applyLocalOptions(convertOldOptions(options, version), false);
 
     const bool validDefinition = definition >= 0 && definition < syntaxDefinitionCount();
-    setEditorHighlighting(editor, validDefinition ? kind : 0, validDefinition ? definition : -1);
+    editor.setHighlighting(validDefinition ? kind : 0, validDefinition ? definition : -1);
     std::strcpy(editor.fileName, name);
     editor.readOnly = false;
     if (name[0])

@@ -137,6 +137,8 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
     return HighlightChange::rescanned;
 }
 
+void EditorText::setHighlighting(int kind, int definition) { setEditorHighlighting(*this, kind, definition); }
+
 void applyDefaultOptions(EditorText &editor, const DefaultOptions &options, bool withMarkers)
 {
     editor.applyLocalOptions((editor.packLocalOptions() & options.keepMask) | options.setMask, false);
@@ -166,7 +168,7 @@ void applyEditorFileVariables(EditorText &editor, const char *text, uint32_t len
     editor.syntaxIndex = -1;
 
     SyntaxChoice choice = chooseSyntax(editor.fileName, text, length);
-    setEditorHighlighting(editor, choice.kind, choice.definition);
+    editor.setHighlighting(choice.kind, choice.definition);
     editor.syntaxIndex = choice.definition;
     applyDefaultOptions(editor, *choice.options, true);
     if (choice.tabWidth > 0 && uint32_t(choice.tabWidth) != tabSizeBefore) {
