@@ -36,6 +36,7 @@ EngineProcess process;
 EngineListener listener;
 EngineLimits limits;
 unsigned long lastToken = 0;
+unsigned long writesToGdb = 0;
 std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
@@ -330,6 +331,7 @@ bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
 unsigned long StopCount() { return stopCount; }
+EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 
 void StopEngine() { resetEngineState(); }
 
@@ -428,6 +430,7 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
         return outcome;
     }
     unsigned long token = ++lastToken;
+    ++writesToGdb;
     if (!process.writeLine(std::to_string(token) + command)) {
         refuse(outcome, capture, "gdb has ended unexpectedly");
         engineEnded(outcome.message);
@@ -465,6 +468,7 @@ std::vector<CommandOutcome> runBatch(const std::vector<std::string> &lines, std:
         }
         if (!batch.empty()) {
             batch.pop_back();
+            ++writesToGdb;
             if (!process.writeLine(batch)) {
                 why = "gdb has ended unexpectedly";
                 engineEnded(why);

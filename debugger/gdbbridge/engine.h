@@ -92,4 +92,12 @@ bool RunInProgress();
 // last stop (changed registers, the selected frame) look at it.
 unsigned long StopCount();
 
+// What PELIX has asked of gdb so far: commands sent, and the writes that carried them
+// (a batch is one write, so one round trip).
+struct EngineTraffic {
+    unsigned long commands = 0;
+    unsigned long roundTrips = 0;
+};
+EngineTraffic Traffic();
+
 } // namespace pelix::gdb

@@ -84,7 +84,7 @@ void TCEditor::handleKey(TEvent &event)
     ++lockCount;
     ++undoGroup; // a typed key is one undo step, whatever it takes along
     // A selection that does not persist gives way to what is typed.
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+    if (!PersistentBlocks && selectionExists())
         clipCut();
     if (!inEdit)
         startEditLine();

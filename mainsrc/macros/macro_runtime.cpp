@@ -275,7 +275,7 @@ int RunBoundMacro(TCEditor *editor, const char *text, bool verbose)
 void TCEditor::runSelectionAsMacro()
 {
     commitEditLine();
-    if (blockStart == blockEnd || selHidden)
+    if (!selectionExists())
         return;
     std::string code(buffer + blockStart, blockEnd - blockStart);
     RunMacroText(this, code.c_str(), true);

@@ -283,6 +283,11 @@ public:
     // text did not change.
     virtual bool splitLineAt(uint32_t column) { return false; }
 
+    // The selection [blockStart, blockEnd) is empty when it does not run forwards; it
+    // exists, to be shown and used, when it is neither empty nor hidden.
+    bool selectionEmpty() const { return blockStart >= blockEnd; }
+    bool selectionExists() const { return !selectionEmpty() && !selHidden; }
+
     // ---- fields ------------------------------------------------------------------
     char *buffer = nullptr;
     uint32_t bufSize = initialBufSize;

@@ -79,7 +79,7 @@ bool TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
 
     rescanEditorLines(*this, startLine, curLineStart, startLine);
 
-    if (blockStart < blockEnd) {
+    if (!selectionEmpty()) {
         if (blockStart >= end) {
             blockStart -= length;
             blockEnd -= length;
@@ -107,13 +107,13 @@ bool TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
 
 void TCEditor::deleteSelection()
 {
-    if (blockStart < blockEnd)
+    if (!selectionEmpty())
         deleteRange(buffer + blockStart, buffer + blockEnd, undoEnabled);
 }
 
 void TCEditor::deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end)
 {
-    if (selection && blockStart < blockEnd)
+    if (selection && !selectionEmpty())
         deleteSelection();
     else if (start < end && end <= bufLen)
         deleteRange(buffer + start, buffer + end, undoEnabled);

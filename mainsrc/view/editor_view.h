@@ -320,15 +320,22 @@ public:
     void findDialog();
     void replaceDialog();
     // Searches from searchStart, replacing while the operation replaces; false when
-    // its last search found nothing.
-    bool searchAgain();
-    // Finds the next accepted hit and shows it; false when there is none.
-    bool searchText(uint32_t flags);
+    // its last search found nothing. foundAny tells whether any search hit.
+    bool searchAgain(bool *foundAny = nullptr);
+    // Finds the next accepted hit and shows it; false when there is none. An empty hit
+    // at refuseEmptyAt is passed over.
+    bool searchText(uint32_t flags, uint32_t refuseEmptyAt = UINT32_MAX);
+    // Replaces through the compiled search from `from`, in the selection or the whole
+    // text, with the hit filters and replace options of `options`, quietly; true when
+    // anything was found. The macro language's replace runs here.
+    bool replaceFrom(uint32_t from, bool onlySelection, uint32_t options);
     // Searches the text once from its start with the given flags, leaving the user's
     // search settings as they were.
     bool searchFor(const char *pattern, uint32_t flags);
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
-    void replaceHit(uint32_t hit, uint32_t length);
+    // Replaces a hit by the replacement of the last match; the offset behind the
+    // replacement.
+    uint32_t replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.
     std::string writeTempCopy();

@@ -318,7 +318,7 @@ void formatHighlighted(const TCEditor &e, ushort *cells, uint32_t lineOffset, in
     }
     out.pad(padAttr);
 
-    if (!e.selHidden && blockStart < blockEnd) {
+    if (e.selectionExists()) {
         const uint32_t lineEnd = lineOffset + lineLength;
         if (blockStart <= lineEnd && blockEnd > lineOffset) {
             const bool full = !e.TransparentSel;

@@ -47,6 +47,16 @@ protected:
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
 
+    // A symbol's offset from the start of the program file's image, as nm reports it.
+    static std::string symbolOffset(const std::string &symbol)
+    {
+        std::string nm = pelix::test::runCommand("nm " + pelix::test::fixturePath("e2e_window_frames"));
+        std::smatch match;
+        if (!std::regex_search(nm, match, std::regex("([0-9a-f]+) [A-Za-z] " + symbol + "\n")))
+            return "0";
+        return "0x" + match[1].str();
+    }
+
     bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
 
     // Sets a breakpoint on leaf's first line and runs to it (main, outer, middle, leaf).
@@ -169,18 +179,36 @@ TEST_F(DebuggerWindows, ChangedRegistersAreColouredAndScrollingUpShowsRealInstru
         tmux->sendKey("Up");
     ASSERT_TRUE(tmux->waitForText("leaf (at ")) << tmux->screenText();
     ASSERT_TRUE(tmux->waitUntilStable());
+    // The program is position independent: objdump shows offsets in the file, the
+    // window run-time addresses. leaf's label is followed by leaf's first instruction.
+    std::smatch leafStart;
+    ASSERT_TRUE(std::regex_search(objdump, leafStart, std::regex("([0-9a-f]+) <leaf>:"))) << objdump;
+    const uint64_t leafOffset = std::stoull(leafStart[1].str(), nullptr, 16);
     std::regex instructionLine("([0-9a-f]{8,}):  ");
+    uint64_t loadBase = 0;
+    bool afterLeafLabel = false;
     int checked = 0;
     for (const std::string &line : tmux->screenLines()) {
         std::smatch match;
+        if (line.find("leaf (at ") != std::string::npos) {
+            afterLeafLabel = true;
+            continue;
+        }
         if (!std::regex_search(line, match, instructionLine))
             continue;
-        std::string address = match[1].str();
-        address.erase(0, address.find_first_not_of('0'));
-        if (objdump.find(" " + address + ":") == std::string::npos)
+        const uint64_t address = std::stoull(match[1].str(), nullptr, 16);
+        if (afterLeafLabel && loadBase == 0)
+            loadBase = address - leafOffset;
+        afterLeafLabel = false;
+        if (loadBase == 0 || address < loadBase)
+            continue;
+        std::ostringstream offset;
+        offset << std::hex << address - loadBase;
+        if (objdump.find(" " + offset.str() + ":") == std::string::npos)
             continue;   // another function's line
         ++checked;
     }
+    EXPECT_NE(loadBase, 0u) << tmux->screenText();
     EXPECT_GE(checked, 3) << tmux->screenText() << objdump;
     std::string screen = tmux->screenText();
     EXPECT_EQ(screen.find("leaf (at "), screen.rfind("leaf (at ")) << screen;   // one label
@@ -218,11 +246,13 @@ TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
     tmux->sendKey("Esc");
     ASSERT_TRUE(tmux->waitForTextGone("Fill Block"));
 
-    // Ctrl+M: a move from memory that is half unreadable copies only the readable half.
+    // Ctrl+M: a move from memory that is half unreadable copies only the readable half:
+    // the 8 bytes below the program's first page (unmapped) and its ELF header. The
+    // program is position independent, so the page is found from text's offset in it.
     tmux->sendKeys({"Ctrl+D"});   // bytes
     tmux->typeText("\x1b[27;5;109~");
     ASSERT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
-    tmux->typeText("0x3ffff8,text,16");
+    tmux->typeText("(char *)&text - " + symbolOffset("text") + " - 8,text,16");
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("68 65 6C 6C 6F 2C 20 77 7F 45 4C 46")) << tmux->screenText();
 
@@ -260,7 +290,7 @@ TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDir
     dir.write("src/far.c", far.str());
     dir.write("src/near.c", "int far_function(int a);\n\nint main(void)\n{\n    return far_function(1);\n}\n");
     int status = -1;
-    pelix::test::runCommand("cd '" + sources + "' && gcc -g -O0 -no-pie -o near near.c far.c", &status);
+    pelix::test::runCommand("cd '" + sources + "' && gcc -g -O0 -o near near.c far.c", &status);
     ASSERT_EQ(status, 0);
 
     TmuxSession::Options options;

@@ -203,6 +203,40 @@ TEST_F(Services, FunctionListSplitsTypesAndFilters)
     EXPECT_EQ(count, 0);
 }
 
+// Functions defined in a header and template instances are C++ whatever the file's name:
+// each is split before its qualified name and sorted by it. The expression is in the
+// classic syntax: \| alternates, '+' repeats.
+TEST_F(Services, FunctionListOfACplusplusProgramSplitsEachSymbolAsCplusplus)
+{
+    useProgram("cpp_names");
+    ASSERT_EQ(StartDebugSession(), 1);
+    FunctionInfo *list = nullptr;
+    int count = 0;
+    ListFunctions("^geometry::\\|vector<int.*::size() const$", &list, &count);
+    const char *expected[][3] = {
+        {"geometry::Counter::bump()", "void ", "names.h"},
+        {"geometry::detail::scale(int)", "int ", "main.cpp"},
+        {"geometry::make_map<int, double>(int, double)",
+         "std::map<int, double, std::less<int>, std::allocator<std::pair<int const, double> > > ", "names.h"},
+        {"geometry::twice(int)", "int ", "names.h"},
+        {"std::vector<int, std::allocator<int> >::size() const", "std::vector<int, std::allocator<int> >::size_type ",
+         "stl_vector.h"},
+    };
+    ASSERT_EQ(count, int(std::size(expected)));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_STREQ(list[i].name, expected[i][0]);
+        EXPECT_STREQ(list[i].returnType, expected[i][1]);
+        EXPECT_TRUE(std::string(list[i].file).ends_with(expected[i][2])) << list[i].file;
+        EXPECT_STREQ(list[i].symbolName, expected[i][0]);
+    }
+    EXPECT_EQ(list[2].line, 26);
+
+    ListFunctions("^geometry::t[wi]+ce(", &list, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0].name, "geometry::twice(int)");
+    EXPECT_NE(FunctionExpressionError("geometry::\\(scale"), "");
+}
+
 TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
 {
     struct Case {
@@ -215,6 +249,7 @@ TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
         {"int &ref(int &)", 1, "ref(int &)"},
         {"bare(void)", 0, "bare(void)"},
         {"static int count(void)", 0, "count(void)"},
+        {"int (*getf(void))(int)", 0, "(*getf(void))(int)"},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(c.declaration + FunctionNameStart(c.declaration, c.cplusplus), c.name) << c.declaration;

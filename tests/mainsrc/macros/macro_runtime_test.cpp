@@ -146,6 +146,10 @@ TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
     open("(InsertText \"<>\")\nend\n");
     editor->runSelectionAsMacro();
     EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "nothing selected";
+    editor->blockStart = 17;
+    editor->blockEnd = 0;
+    editor->runSelectionAsMacro();
+    EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "a reversed block";
     editor->blockStart = 0;
     editor->blockEnd = 17;
     place(0, 1);
