@@ -76,10 +76,12 @@ TEST(CompactBuffer, ARewriteOfTheSameLengthIsMarkedUndoableAndDrawn)
     EditorPtr editor = makeEditor("abcdefg\tx\nnext");
     editor->gotoPosition(2, 1, true);
     editor->pendingUpdate = 0;
-    run(*editor, cmcCompactBufferNi);
+    ++editor->lockCount; // keeps what is to be drawn pending
+    editor->compactBuffer(false);
     EXPECT_EQ(plain(*editor), "abcdefg x\nnext");
     EXPECT_TRUE(editor->modified);
     EXPECT_TRUE(editor->pendingUpdate & updateWholeView);
+    editor->unlock();
     expectConsistent(*editor);
     run(*editor, cmcUndo);
     EXPECT_EQ(plain(*editor), "abcdefg\tx\nnext");
