@@ -220,8 +220,9 @@ UndoRecord &EditorText::newUndoRecord(int type, bool attach)
     record.offset = unknownOffset;
     fillBeforeState(record);
     record.group = group;
-    if (undoGroup > 0 && !joins)
-        ++undoGroupCount;
+    // The records of an open group go on counting from this one.
+    if (undoGroup > 0)
+        undoGroupCount = uint32_t(group) + 1;
     return record;
 }
 

@@ -43,6 +43,10 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     if (ch == '\t' && !UseTabs && recordUndo) {
         // The blanks of one Tab are one undo step; a line that takes no more ends it.
         const uint32_t target = typedTabTarget();
+        // The blanks start a record of their own: merged into the typing before, a
+        // part of them would be undone apart from the rest.
+        closeCurrentUndo();
+        lastUndoType = 0;
         ++undoGroup;
         while (inEdit && uint32_t(cursorX) < target) {
             const int32_t before = cursorX;
@@ -109,8 +113,13 @@ void TCEditor::wrapTypedWord()
     const uint32_t wordColumn = columnsOf(editLine, word);
     const int32_t behind = int32_t(columnsOf(word, editCursor));
     commitEditLine();
+    // The wrap is one undo step with the typing that led to it.
+    attachNextUndo = true;
     addUndo(undoMotion);
-    if (!splitLineAt(wordColumn))
+    attachNextUndo = true;
+    const bool split = splitLineAt(wordColumn);
+    attachNextUndo = false;
+    if (!split)
         return;
     gotoPosition(behind, cursorY + 1, false);
     trackCursor(false);
