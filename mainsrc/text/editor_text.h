@@ -272,6 +272,10 @@ public:
     virtual void applyFileVariables(const char *text, uint32_t length) {}
     // The options of files of no language, which an editor without a file starts with.
     virtual void applyNoneOptions() {}
+    // Installs the scanner of a highlighting kind: 0 none, 1-3 the built-in C/C++,
+    // Pascal and Clipper ones, 4 the given syntax definition (setEditorHighlighting;
+    // an unknown kind changes nothing and says so).
+    void setHighlighting(int kind, int definition);
     // Makes this editor's syntax definition the current one before lines are scanned.
     virtual void selectSyntaxDefinition(int generic) {}
     // Shows the insert or overwrite state in the cursor shape.

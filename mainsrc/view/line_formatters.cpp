@@ -317,6 +317,11 @@ void formatHighlighted(const TCEditor &e, ushort *cells, uint32_t lineOffset, in
         style.colour(painter, state);
     }
     out.pad(padAttr);
+    // A NUL ends what is seen of a line: the rest stays blank.
+    if (const void *nul = std::memchr(painter.text, 0, lineLength)) {
+        out.column = std::min(painter.firstCell[static_cast<const char *>(nul) - painter.text], count);
+        out.pad(padAttr);
+    }
 
     if (e.selectionExists()) {
         const uint32_t lineEnd = lineOffset + lineLength;

@@ -54,9 +54,9 @@ protected:
     uint32_t savedFlags = 0;
 };
 
+// With the settings a program starts with.
 TEST_F(SaveFile, MovesTheOldFileToItsBackupAndWritesTheNewText)
 {
-    editorFlags = 0x1000;
     const std::string path = dir.write("prog.c", "int x;\r\n");
     EditorPtr editor = open(path);
     append(*editor, "\r\nint y;");
