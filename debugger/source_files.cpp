@@ -199,6 +199,23 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     return 1;
 }
 
+void OpenSourceWindow(const char *fileName)
+{
+    InsertWindow(new TSourceWindow(TRect(1, 1, 79, 20), fileName, 0), nullptr, 0, 0, 0, 0);
+}
+
+bool OpenFileWindow(const char *fileName)
+{
+    char *base = nullptr;
+    GetBaseName(fileName, &base, 1);
+    std::string baseName = heapText(base);
+    if (TSourceWindow *window = findSourceWindow(fileName, baseName))
+        window->select();
+    else
+        OpenSourceWindow(fileName);
+    return true;
+}
+
 void ClearExecutionMark()
 {
     TSourceEditor *editor = executionEditor;

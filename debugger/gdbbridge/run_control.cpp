@@ -179,6 +179,23 @@ void onEngineEnded(const std::string &why)
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
 
+// A function of the program called from an expression runs it as a run does: the screen
+// is handed over (after the usual delay) until the command is complete.
+bool callSuspendedInterface = false;
+
+void onCallStarted()
+{
+    callSuspendedInterface = !uiSuspended;
+    SuspendUserInterface();
+}
+
+void onCallEnded()
+{
+    if (callSuspendedInterface)
+        ResumeUserInterface();
+    callSuspendedInterface = false;
+}
+
 void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
 
 bool readable(const char *name)
@@ -276,9 +293,7 @@ void stepOrNext(const char *command)
 
 const char *BaseNamePart(const char *fileName)
 {
-    const char *slash = std::strrchr(fileName, '/');
-    if (!slash)
-        slash = std::strrchr(fileName, '\\');
+    const char *slash = std::strrchr(fileName, '/');   // a backslash is part of a Linux file name
     return slash ? slash + 1 : fileName;
 }
 
@@ -289,6 +304,8 @@ void InstallRunControlListener()
     listener.stopped = onStopped;
     listener.ended = onEngineEnded;
     listener.started = forgetEngineState;
+    listener.callStarted = onCallStarted;
+    listener.callEnded = onCallEnded;
     pelix::gdb::SetEngineListener(listener);
 }
 
@@ -431,9 +448,7 @@ void RunToCursor(const char *fileName, int line)
         NotifyBeforeRun();
         SuspendUserInterface();
     }
-    bool placed = fileName && *fileName
-                  && SendBreakCommand(FormatLineLocation("tbreak", BaseNamePart(fileName), line).c_str(),
-                                      BaseNamePart(fileName), line);
+    bool placed = fileName && *fileName && SendFileLineBreakCommand(true, BaseNamePart(fileName), line);
     if (!placed || lastBreakpoint.moved) {
         ResumeUserInterface();
         debuggerHooks.showMessage(msgNoCodeForLine);

@@ -58,7 +58,7 @@ uint32_t TCEditor::cursorByteOffset() const
 
 void TCEditor::startSelectingAt(uint32_t offset)
 {
-    const bool visible = blockStart < blockEnd && !selHidden;
+    const bool visible = selectionExists();
     if (!visible || (offset != blockStart && offset != blockEnd)) {
         selAnchor = std::min(offset, bufLen);
         blockStart = blockEnd = selAnchor;
@@ -100,7 +100,7 @@ void TCEditor::setBookmark(int n)
 
 void TCEditor::gotoBookmark(int n)
 {
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden) {
+    if (!PersistentBlocks && selectionExists()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     }
@@ -113,7 +113,7 @@ void TCEditor::gotoBookmark(int n)
 
 void TCEditor::copyBlock()
 {
-    if (readOnly || !PersistentBlocks || blockStart >= blockEnd)
+    if (readOnly || !PersistentBlocks || selectionEmpty())
         return;
     if (selHidden) {
         selHidden = false;
@@ -129,7 +129,7 @@ void TCEditor::copyBlock()
 
 void TCEditor::moveBlock()
 {
-    if (readOnly || !PersistentBlocks || blockStart >= blockEnd || selHidden)
+    if (readOnly || !PersistentBlocks || !selectionExists())
         return;
     commitEditLine();
     const uint32_t cursor = cursorByteOffset();
@@ -162,7 +162,7 @@ void TCEditor::readBlock()
         return;
     TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
     if (source->isValid) {
-        if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+        if (!PersistentBlocks && selectionExists())
             clipCut();
         commitEditLine();
         const int32_t x = cursorX, y = cursorY;
@@ -174,7 +174,7 @@ void TCEditor::readBlock()
 
 bool TCEditor::writeBlock()
 {
-    if (blockStart >= blockEnd || selHidden || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
+    if (!selectionExists() || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
         return false;
     commitEditLine();
     struct stat status;

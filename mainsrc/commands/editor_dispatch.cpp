@@ -109,7 +109,7 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
             update(updateWholeView);
         } else {
             update(updateCursor);
-            if (!PersistentBlocks && blockStart != blockEnd) {
+            if (!PersistentBlocks && !selectionEmpty()) {
                 blockStart = blockEnd = 0;
                 update(updateWholeView);
             }
@@ -126,7 +126,7 @@ void TCEditor::runStateCommand(ushort command)
 {
     switch (command) {
     case cmcSelLength:
-        if (blockStart != blockEnd && !selHidden) {
+        if (selectionExists()) {
             commitEditLine();
             uint32_t lines = 1 + uint32_t(std::count(buffer + blockStart, buffer + blockEnd, '\n'));
             char text[80];
@@ -269,7 +269,7 @@ void TCEditor::updateCommands(bool rebuild)
     }
     if (isClipboard)
         return;
-    const bool selection = blockStart != blockEnd && !selHidden;
+    const bool selection = selectionExists();
     enableIfActive(cmcUndo, undoCurrent != undoOldest);
     enableIfActive(cmcRedo, redoLimit != undoCurrent);
     for (ushort c : {cmcCut, cmcCopy, cmcCopyClipFile, cmcClear})
@@ -277,7 +277,7 @@ void TCEditor::updateCommands(bool rebuild)
     // This platform has no operating-system clipboard.
     for (ushort c : {cmcCutOSClip, cmcCopyOSClip, cmcPasteOSClip})
         enableIfActive(c, false);
-    enableIfActive(cmcPaste, clipboardEditor && clipboardEditor->blockStart != clipboardEditor->blockEnd);
+    enableIfActive(cmcPaste, clipboardEditor && !clipboardEditor->selectionEmpty());
 }
 
 void TCEditor::updateRectCommands()

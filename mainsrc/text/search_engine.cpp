@@ -383,15 +383,23 @@ bool betweenCrAndLf(const char *text, uint32_t length, uint64_t at)
 
 long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
-    if (length == 0 || start >= length)
+    if (length == 0 || start > length)
+        return -1;
+    // Behind a final line end there is no line, so nothing to match there.
+    const uint32_t lastPlace = text[length - 1] == '\n' ? length - 1 : length;
+    if (start > lastPlace)
         return -1;
     if (literalInUse())
         return runLiteral(text, length, start, matchLength);
-    if (regexStyle != 2)
-        return runPosix(text, length, start, matchLength);
+    if (regexStyle != 2) {
+        const long hit = runPosix(text, length, start, matchLength);
+        return hit > long(lastPlace) ? -1 : hit;
+    }
     // A hit may not cut a line end in two.
-    for (uint32_t from = start; from < length;) {
+    for (uint32_t from = start; from <= lastPlace;) {
         const long hit = runPcre(text, length, from, matchLength);
+        if (hit > long(lastPlace))
+            return -1;
         if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&
                         !betweenCrAndLf(text, length, uint64_t(hit) + matchLength)))
             return hit;

@@ -277,6 +277,43 @@ TEST_F(DebuggerWindows, TheStackWindowShowsOneEightByteSlotALine)
     EXPECT_TRUE(waitForLineMatching("[0-9A-F]{8,}: [0-9A-F]{16} ")) << tmux->screenText();
 }
 
+// A position-independent C++ program: twelve-digit addresses, names in namespaces and
+// classes. Digits typed into a new window change the byte under the cursor at once.
+TEST_F(DebuggerWindows, DataWindowsOnCppNamesOfAPositionIndependentProgram)
+{
+    ASSERT_TRUE(pelix::test::copyFixture("cpp_names", dir.path() + "/cpp_names"));
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./cpp_names", options);
+    ASSERT_TRUE(tmux->waitForText("main.cpp")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    tmux->sendKey("F8");
+    waitForStopAt("geometry::Counter counter;");
+
+    debugMenu("a");
+    ASSERT_TRUE(tmux->waitForText("Expression")) << tmux->screenText();
+    tmux->typeText("geometry::detail::hidden_total");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(waitForLineMatching("[0-9A-F]{12}: 07 00 00 00 ")) << tmux->screenText();
+    tmux->typeText("41");
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: 41 00 00 00 ")) << tmux->screenText();
+    // The window's frame is whole on the 80 columns.
+    int title = rowOf("geometry::detail::hidden_total");
+    ASSERT_GE(title, 0);
+    EXPECT_TRUE(tmux->screenLines()[size_t(title)].starts_with("\u2554")) << tmux->screenText();
+    EXPECT_TRUE(tmux->screenLines()[size_t(title)].ends_with("\u2557")) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+G");
+    ASSERT_TRUE(tmux->waitForText("Data window")) << tmux->screenText();
+    tmux->typeText("geometry::Counter::label");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Data window")) << tmux->screenText();
+    // label holds a pointer into the program's read-only data: six bytes and two zeros.
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: ([0-9A-F]{2} ){6}00 00 "))
+        << tmux->screenText();
+    EXPECT_FALSE(tmux->screenText().find("Error") != std::string::npos) << tmux->screenText();
+}
+
 TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDirectory)
 {
     std::string sources = dir.path() + "/src";

@@ -159,6 +159,32 @@ TEST_F(MacroEditorTest, ReplaceStringAndAgain)
     EXPECT_EQ(editor_test::text(*editor), " dog \r\n<x>\r\n") << "the blanks stay";
 }
 
+TEST_F(MacroEditorTest, ReplaceAllOfEmptyMatchesEnds)
+{
+    struct Case {
+        const char *text, *form, *expected;
+    };
+    for (const Case &c : {
+             Case{"ab\na\n", "(ReplaceString \"$\" \";\" (| edfRegularEx edfReplaceAll edfFromBeggining))",
+                  "ab;\r\na;\r\n"},
+             Case{"ab\na\n", "(ReplaceString \"x*\" \"!\" (| edfRegularEx edfReplaceAll edfFromBeggining))",
+                  "!a!b!\r\n!a!\r\n"},
+             Case{"ab\na", "(ReplaceString \"^\" \"> \" (| edfRegularEx edfPerlRegEx edfReplaceAll edfFromBeggining))",
+                  "> ab\r\n> a"},
+             Case{"aaa", "(ReplaceString \"a\\\\K\" \"!\" (| edfRegularEx edfPerlRegEx edfReplaceAll edfFromBeggining))",
+                  "a!a!a!"},
+         }) {
+        openTarget(c.text);
+        const std::string before = editor_test::text(*editor);
+        EXPECT_EQ(eval(c.form), "1") << c.form;
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.form;
+        editor->handleCommand(cmcUndo);
+        EXPECT_EQ(editor_test::text(*editor), before) << "one undo step: " << c.form;
+        TearDown();
+        app = nullptr;
+    }
+}
+
 TEST_F(MacroEditorTest, SearchFlagsReachTheCommentFilterAndTheReplaceTags)
 {
     TestLanguageList languages;
