@@ -228,6 +228,7 @@ TLispVar *TMLIBase::Interpret(const char *text)
     if (outermost) {
         error = mliNoError;
         furthest = nullptr;
+        steps = 0;
     }
     formStart = skipBlanks(text, nullptr);
     TLispVar *result = interpretForm(text, nullptr);
@@ -250,6 +251,14 @@ TLispVar *TMLIBase::run(const char *text)
     return result;
 }
 
+bool TMLIBase::takeStep()
+{
+    if (stepBudget < 0 || ++steps <= stepBudget)
+        return true;
+    setError(mliStackOverflow);
+    return false;
+}
+
 TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
 {
     struct DepthCount {
@@ -257,6 +266,8 @@ TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
         explicit DepthCount(int &d) : depth(++d) {}
         ~DepthCount() { --depth; }
     } depthCount(depth);
+    if (!takeStep())
+        return nullptr;
 
     p = skipBlanks(p, end);
     cursor = p;
