@@ -247,6 +247,10 @@ public:
     // would be written in between are not. Calls nest; the outermost pair records.
     void beginRewrite();
     void endRewrite(int type);
+    // beginRewrite over lines [firstLine, firstLine + count) only, for a change that
+    // keeps the text outside them (a rectangle's): it is compared and recorded in time
+    // linear in those lines. endRewrite writes the record.
+    void saveLines(uint32_t firstLine, uint32_t count);
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;
 
@@ -342,7 +346,9 @@ public:
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
     // The next record joins the one before it in one undo step.
     bool attachNextUndo = false;
-    std::string rewriteBefore;          // the text when the outermost rewrite began
+    std::string rewriteBefore;          // the text (or the saved lines) when the outermost rewrite began
+    uint32_t rewriteOffset = 0;         // where rewriteBefore began in the text
+    uint32_t rewriteTail = 0;           // the bytes after it, which the rewrite leaves alone
     UndoRecord rewriteState;            // the state then
     uint32_t rewriteDepth = 0;
     LineScanner scanLine = scanLinePlain; // the editor view installs the C/C++ scanner

@@ -275,6 +275,22 @@ void EditorText::beginRewrite()
     if (rewriteDepth++ > 0)
         return;
     rewriteBefore.assign(buffer ? buffer : "", buffer ? bufLen : 0);
+    rewriteOffset = rewriteTail = 0;
+    fillBeforeState(rewriteState);
+    ++undoSuspended;
+}
+
+void EditorText::saveLines(uint32_t firstLine, uint32_t count)
+{
+    if (rewriteDepth++ > 0)
+        return;
+    const uint32_t start = lineStartOffset(firstLine);
+    const uint32_t afterLast = count < lineTable.count - std::min(firstLine, lineTable.count) ? firstLine + count
+                                                                                            : lineTable.count;
+    const uint32_t end = std::max(start, lineStartOffset(afterLast));
+    rewriteBefore.assign(buffer + start, end - start);
+    rewriteOffset = start;
+    rewriteTail = bufLen - end;
     fillBeforeState(rewriteState);
     ++undoSuspended;
 }
@@ -285,19 +301,22 @@ void EditorText::endRewrite(int type)
         return;
     --undoSuspended;
     const std::string &before = rewriteBefore;
-    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), bufLen));
+    // The stretch the rewrite could change, as it is now.
+    const char *now = buffer + rewriteOffset;
+    const uint32_t nowLength = bufLen - rewriteOffset - rewriteTail;
+    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), nowLength));
     uint32_t prefix = 0;
-    while (prefix < shorter && before[prefix] == buffer[prefix])
+    while (prefix < shorter && before[prefix] == now[prefix])
         ++prefix;
     uint32_t suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == buffer[bufLen - 1 - suffix])
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == now[nowLength - 1 - suffix])
         ++suffix;
     const uint32_t removed = uint32_t(before.size()) - prefix - suffix;
-    const uint32_t inserted = bufLen - prefix - suffix;
+    const uint32_t inserted = nowLength - prefix - suffix;
     if (removed > 0 || inserted > 0) {
         // The bytes after the change may still hold the whole stretch: copy first.
-        const std::string added(buffer + prefix, inserted);
-        recordSplice(type, prefix, before.data() + prefix, removed, added.data(), inserted);
+        const std::string added(now + prefix, inserted);
+        recordSplice(type, rewriteOffset + prefix, before.data() + prefix, removed, added.data(), inserted);
         UndoRecord &record = undoRing[undoCurrent];
         const int32_t group = record.group;
         const uint32_t offset = record.offset;

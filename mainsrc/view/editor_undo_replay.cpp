@@ -19,6 +19,16 @@ private:
     EditorText &editor;
 };
 
+// The record's bytes spliced back (forwards false) or in again.
+void spliceRecord(TCEditor &editor, const UndoRecord &record, bool forwards)
+{
+    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
+    if (forwards)
+        editor.spliceText(record.offset, removed.length, inserted.data, inserted.length);
+    else
+        editor.spliceText(record.offset, inserted.length, removed.data, removed.length);
+}
+
 bool isStateOnly(int type)
 {
     switch (type) {
@@ -112,13 +122,14 @@ bool TCEditor::replayRecord(const UndoRecord &record, bool forwards)
     }
     if (!undoChangesText(record.type) || record.offset == unknownOffset)
         return false;
-    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
-    if (forwards)
-        spliceText(record.offset, removed.length, inserted.data, inserted.length);
+    if (record.type == undoRectPaste || record.type == undoRectDelete)
+        restoreLines(record, forwards);
     else
-        spliceText(record.offset, inserted.length, removed.data, removed.length);
+        spliceRecord(*this, record, forwards);
     return true;
 }
+
+void TCEditor::restoreLines(const UndoRecord &record, bool forwards) { spliceRecord(*this, record, forwards); }
 
 void TCEditor::undoOne()
 {

@@ -245,6 +245,9 @@ public:
     void restoreUndoState(const UndoRecord &record, bool before);
     // The change of a record taken back or made again; false for a type without one.
     bool replayRecord(const UndoRecord &record, bool forwards);
+    // The lines a rectangle's record covers (kept by saveLines), put back as they were
+    // before the change (forwards false) or after it.
+    void restoreLines(const UndoRecord &record, bool forwards);
     // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill).
     void spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
     void deleteBeforeCursor(uint32_t count);
@@ -253,6 +256,8 @@ public:
     // The byte offset of the cursor (inside the edit line too), cut to the text.
     uint32_t cursorByteOffset() const;
     void startSelectingAt(uint32_t offset);
+    // The selection becomes the range between selAnchor and the cursor, in order.
+    void stretchSelection();
     void selectLine(bool record);
     void alignBlockStart();
     void setBookmark(int n);
