@@ -3,6 +3,7 @@
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/function_regex.h"
 #include "debugger/gdbbridge/mi_record.h"
+#include "debugger/gdbbridge/source_location.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,9 +157,10 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
 void ResolveFunctionLine(FunctionInfo *info)
 {
     const char *file = *info->fullName ? info->fullName : info->file;
+    auto location = pelix::gdb::FileFunctionLocation(file, info->symbolName);
     std::string text, answerFile;
     int line = 0;
-    if (!pelix::gdb::QueryConsole(std::string("info line '") + file + "':" + info->symbolName, &text).error &&
+    if (location && !pelix::gdb::QueryConsole("info line " + *location, &text).error &&
         pelix::gdb::ParseLineAnswer(text, answerFile, line) && line > 0)
         info->line = line;
 }

@@ -293,9 +293,7 @@ void stepOrNext(const char *command)
 
 const char *BaseNamePart(const char *fileName)
 {
-    const char *slash = std::strrchr(fileName, '/');
-    if (!slash)
-        slash = std::strrchr(fileName, '\\');
+    const char *slash = std::strrchr(fileName, '/');   // a backslash is part of a Linux file name
     return slash ? slash + 1 : fileName;
 }
 
@@ -450,9 +448,7 @@ void RunToCursor(const char *fileName, int line)
         NotifyBeforeRun();
         SuspendUserInterface();
     }
-    bool placed = fileName && *fileName
-                  && SendBreakCommand(FormatLineLocation("tbreak", BaseNamePart(fileName), line).c_str(),
-                                      BaseNamePart(fileName), line);
+    bool placed = fileName && *fileName && SendFileLineBreakCommand(true, BaseNamePart(fileName), line);
     if (!placed || lastBreakpoint.moved) {
         ResumeUserInterface();
         debuggerHooks.showMessage(msgNoCodeForLine);

@@ -82,6 +82,7 @@ void TCEditor::handleKey(TEvent &event)
     if (readOnly || ch == 0 || ch == '\n' || ch == '\r')
         return;
     ++lockCount;
+    ++undoGroup; // a typed key is one undo step, whatever it takes along
     // A selection that does not persist gives way to what is typed.
     if (!PersistentBlocks && selectionExists())
         clipCut();
@@ -95,6 +96,7 @@ void TCEditor::handleKey(TEvent &event)
         if (ShowMatchPairFly && DontWaitForPair)
             updateMatchPairHighlight();
     }
+    closeUndoGroup();
     unlock();
     clearEvent(event);
 }

@@ -392,7 +392,7 @@ void TCEditor::indentBlock(const char *text, bool recordUndo)
         offset += length;
     }
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
         endRewrite(undoBlockIndent);
@@ -442,7 +442,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
     if (removedSoFar == 0)
         return;
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
         endRewrite(undoBlockUnindent);

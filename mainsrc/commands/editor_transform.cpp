@@ -110,7 +110,7 @@ void TCEditor::convertCase(UndoType kind, bool recordUndo)
         return;
     commitEditLine();
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(blockStart, blockEnd);
     convertBytes(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
@@ -132,9 +132,11 @@ void TCEditor::compactBuffer(bool ask)
     if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
         return;
     commitEditLine();
+    // Built apart first: a rewrite of the same length is one undoable change.
+    std::string compacted(bufLen, '\0');
     enum { code, string, blockComment, lineComment } context = code;
     const char *in = buffer, *end = buffer + bufLen;
-    char *out = buffer;
+    char *out = compacted.data();
     uint32_t column = 0;
     while (in < end) {
         const char c = *in;
@@ -182,9 +184,28 @@ void TCEditor::compactBuffer(bool ask)
         column = c == '\n' ? 0 : c == '\t' ? nextTabStop(column, TabSize) : c == '\r' ? column : column + 1;
         *out++ = *in++;
     }
-    const uint32_t newLength = uint32_t(out - buffer);
-    if (newLength != bufLen)
+    const uint32_t newLength = uint32_t(out - compacted.data());
+    if (newLength != bufLen) {
+        std::memcpy(buffer, compacted.data(), newLength);
         finishRewrite(newLength);
+        return;
+    }
+    // The same length: the columns stayed, so did the lines; the history is kept.
+    uint32_t first = 0, last = bufLen;
+    while (first < last && buffer[first] == compacted[first])
+        ++first;
+    while (last > first && buffer[last - 1] == compacted[last - 1])
+        --last;
+    if (first == last)
+        return;
+    beginRewrite(first, last);
+    std::memcpy(buffer + first, compacted.data() + first, last - first);
+    const uint32_t line = lineOfOffset(first);
+    rescanEditorLines(*this, line, buffer + lineStartOffset(line), lineOfOffset(last - 1));
+    modified = true;
+    ++changeCount;
+    endRewrite(undoRewrite);
+    update(updateWholeView);
 }
 
 void TCEditor::expandAllTabs(bool ask)

@@ -81,16 +81,18 @@ void reportIfFailed(int result)
         ReportMacroError();
 }
 
-// Runs `action` with the editor as the macro target, then updates the editor.
+// Runs `action` with the editor as the macro target, then updates the editor. A run
+// inside another macro's run gives the outer macro its target back.
 template <typename Action>
 int withTarget(TCEditor *editor, Action action)
 {
+    TCEditor *const outerTarget = macroTargetEditor;
     macroTargetEditor = editor;
     int result = action();
     reportIfFailed(result);
     if (editor)
         editor->update(updateWholeView);
-    macroTargetEditor = nullptr;
+    macroTargetEditor = outerTarget;
     return result;
 }
 

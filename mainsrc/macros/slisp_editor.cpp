@@ -623,8 +623,9 @@ void MLIGetMaxWindowNumber(TMLIBase *o, int start, int count)
 }
 
 // Adds a binding to the expanded key bindings. Whatever lies in its way gives way: a
-// binding on its path, or every binding below it when it is a prefix of them.
-void addBinding(TLispKeyBind &binding)
+// binding on its path, or every binding below it when it is a prefix of them. False
+// for a sequence longer than any binding may have.
+bool addBinding(TLispKeyBind &binding)
 {
     TKeySeqCol keys;
     for (uint16_t key : binding.keys)
@@ -637,7 +638,9 @@ void addBinding(TLispKeyBind &binding)
         int firstBelow = 0;
         int answer = editorKeyBindings.addKeySequence(&keys, data, binding.kind, &firstBelow);
         if (answer == TKeyTranslate::sequenceAdded)
-            return;
+            return true;
+        if (answer == TKeyTranslate::sequenceTooLong)
+            return false;
         editorKeyBindings.deleteBinding(unsigned(answer == TKeyTranslate::sequenceIsPrefix ? firstBelow : answer));
     }
 }
@@ -662,9 +665,12 @@ void MLIKeyBindings(TMLIBase *o, int start, int count)
             change.rollBack();
             return;
         }
+        bool added = false;
         try {
-            addBinding(*static_cast<TLispKeyBind *>(binding.get()));
+            added = addBinding(*static_cast<TLispKeyBind *>(binding.get()));
         } catch (const std::bad_alloc &) {
+        }
+        if (!added) {
             change.rollBack();
             setInteger(o, start, 0);
             return;

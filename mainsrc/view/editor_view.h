@@ -203,6 +203,7 @@ public:
     uint32_t typedTabTarget() const;
     // Moves the word being typed past the wrap column to a new line.
     void wrapTypedWord();
+    bool splitLineAt(uint32_t column) override;
     // Highlights the partner of a typed bracket, or says where it is or that there
     // is none.
     void reportBracketPartner(char typed);
@@ -213,7 +214,9 @@ public:
 
     // ---- text changes (editor_insert.cpp, editor_delete.cpp) ------------------------
     // Every change of the text passes through these; on a read-only editor they do nothing.
-    void deleteRange(char *start, char *end, bool recordUndo);
+    // False when nothing was deleted: read-only, an empty range, or a joined line
+    // longer than a line may be (question 26 was asked).
+    bool deleteRange(char *start, char *end, bool recordUndo);
     void deleteSelection();
     // Deletes the selection when `selection` is set and one exists, else [start, end).
     void deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end);
@@ -238,18 +241,27 @@ public:
     static TCEditor *clipboardEditor;
 
     // ---- undo and redo (editor_undo_replay.cpp) ------------------------------------
-    void undoOne();
+    // One record taken back or made again; false when its change was refused and
+    // nothing changed.
+    bool undoOne();
+    bool redoOne();
     // Undoes the current record with the rest of its group (the undo command).
     void undoWholeGroup();
     void redo();
     void restoreUndoState(const UndoRecord &record, bool before);
-    // The change of a record taken back or made again; false for a type without one.
-    bool replayRecord(const UndoRecord &record, bool forwards);
+    enum class Replay { done, unhandled, refused };
+    // The change of a record taken back or made again: unhandled for a type without
+    // one, refused when the text could not take it (and did not change).
+    Replay replayRecord(const UndoRecord &record, bool forwards);
+    // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill),
+    // all or nothing: false when the text did not change.
+    bool spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
     // The lines a rectangle's record covers (kept by saveLines), put back as they were
-    // before the change (forwards false) or after it.
-    void restoreLines(const UndoRecord &record, bool forwards);
-    // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill).
-    void spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
+    // before the change (forwards false) or after it; false when the text could not
+    // take them (and did not change).
+    bool restoreLines(const UndoRecord &record, bool forwards);
+    // Inserts text at a byte offset, without recording; false when nothing was inserted.
+    bool insertAtOffset(uint32_t offset, const char *text, uint32_t length);
     void deleteBeforeCursor(uint32_t count);
     void deleteAtCursor(uint32_t count);
     // ---- selection, blocks, bookmarks, rectangles (editor_blocks.cpp) --------------

@@ -1,4 +1,5 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
+#include "debugger/gdbbridge/console_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -230,6 +231,14 @@ TEST_F(Services, FunctionListOfACplusplusProgramSplitsEachSymbolAsCplusplus)
         EXPECT_STREQ(list[i].symbolName, expected[i][0]);
     }
     EXPECT_EQ(list[2].line, 26);
+    // The line where each one's code starts, asked of gdb by file and name: the line of
+    // its name or that of its brace below.
+    for (int i = 0; i < count; ++i) {
+        int listed = list[i].line;
+        list[i].line = 0;
+        ResolveFunctionLine(&list[i]);
+        EXPECT_TRUE(list[i].line == listed || list[i].line == listed + 1) << list[i].name << " " << list[i].line;
+    }
 
     ListFunctions("^geometry::t[wi]+ce(", &list, &count);
     ASSERT_EQ(count, 1);
@@ -253,4 +262,28 @@ TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
     };
     for (const auto &c : cases)
         EXPECT_STREQ(c.declaration + FunctionNameStart(c.declaration, c.cplusplus), c.name) << c.declaration;
+}
+
+TEST(LineAnswer, TheFileNameMayHoldQuotesAndBlanks)
+{
+    struct Case {
+        const char *answer;
+        const char *file;
+        int line;
+    } cases[] = {
+        {"Line 3 of \"it's.c\" starts at address 0x11f1 <f1+7> and ends at 0x11fa <f1+16>.\n", "it's.c", 3},
+        {"Line 97325 of \"both' \" blank.c\" is at address 0x1264 <f6+7> but contains no code.\n", "both' \" blank.c",
+         97325},
+        {"Line 6 of \"a b.c\" is at address 0x11e9 <f0+22> but contains no code.\nmore\n", "a b.c", 6},
+    };
+    for (const auto &c : cases) {
+        std::string file;
+        int line = 0;
+        ASSERT_TRUE(pelix::gdb::ParseLineAnswer(c.answer, file, line)) << c.answer;
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(line, c.line);
+    }
+    std::string file;
+    int line = 0;
+    EXPECT_FALSE(pelix::gdb::ParseLineAnswer("No line number information available for address 0x401126 <main>\n", file, line));
 }

@@ -70,6 +70,29 @@ TEST(CompactBuffer, AnUnchangedLengthKeepsTheHistoryAndTheQuestionCanRefuse)
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{22});
 }
 
+TEST(CompactBuffer, ARewriteOfTheSameLengthIsMarkedUndoableAndDrawn)
+{
+    // The tab at column 7 stands for one blank and becomes one.
+    EditorPtr editor = makeEditor("abcdefg\tx\nnext");
+    editor->gotoPosition(2, 1, true);
+    editor->pendingUpdate = 0;
+    ++editor->lockCount; // keeps what is to be drawn pending
+    editor->compactBuffer(false);
+    EXPECT_EQ(plain(*editor), "abcdefg x\nnext");
+    EXPECT_TRUE(editor->modified);
+    EXPECT_TRUE(editor->pendingUpdate & updateWholeView);
+    editor->unlock();
+    expectConsistent(*editor);
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), "abcdefg\tx\nnext");
+    EXPECT_FALSE(editor->modified);
+    run(*editor, cmcUndo); // the motion before is still there
+    EXPECT_EQ(editor->cursorX, 0);
+    run(*editor, cmcRedo);
+    run(*editor, cmcRedo);
+    EXPECT_EQ(plain(*editor), "abcdefg x\nnext");
+}
+
 TEST(ExpandAllTabs, TabsBecomeBlanksAndTheHistoryGoes)
 {
     EditorPtr editor = makeEditor("a\tb\n\tc");
