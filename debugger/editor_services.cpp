@@ -37,9 +37,6 @@ int locateSource(const char *name, char *&found)
 
 std::string translate(const char *text) { return TranslateText(text); }
 
-// The file named at the cursor of an editor opens in a source window.
-bool openSourceWindow(const char *fileName) { return OpenSourceFile(fileName, 1, 0, 0) != 0; }
-
 // The key-assignment dialog offers the macros the interpreter has defined.
 TCollection *definedMacros() { return GetMacroCollection(); }
 
@@ -112,7 +109,7 @@ void InstallEditorServices()
     // ... and copy to and paste from the clipboard editor when there is one.
     pipedClipboard = {[] { return TCEditor::clipboardEditor != nullptr; }, &TCEditor::copyTextToClipboard,
                       &TCEditor::clipboardSelectionLine};
-    HostOpenFileWindow = &openSourceWindow;
+    HostOpenFileWindow = &OpenFileWindow;
     InstallEditorNotices();
     keyAssignMacroNames = &definedMacros;
 }

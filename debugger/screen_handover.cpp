@@ -22,9 +22,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool marked = false;    // the bridge handed the interface over
+bool delayStarted = false;  // the program runs since `runningSince`
 bool handedOver = false; // and the terminal really went to the program
 bool interruptSent = false;  // this run was interrupted for PELIX's end
-Clock::time_point markedAt;
+Clock::time_point runningSince;
 Clock::time_point lastCtrlC;
 bool ctrlCSeen = false;
 termios savedTerminal;
@@ -166,6 +167,9 @@ void relayKeys()
 
 void giveTerminalToProgram()
 {
+    // What the user typed so far was typed at the interface.
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->takeWaitingInput();
     showProgramScreen();
     handedOver = true;
     ctrlCSeen = false;
@@ -195,8 +199,8 @@ void InstallScreenHandOver()
 void SuspendApplication()
 {
     marked = true;
+    delayStarted = false;
     interruptSent = false;
-    markedAt = Clock::now();
 }
 
 void ResumeApplication()
@@ -223,8 +227,15 @@ int RelayProgramTerminal()
     if (!marked)
         return -1;
     if (!handedOver) {
-        auto due = markedAt + std::chrono::milliseconds(HandOverDelayMs()) - Clock::now();
-        if (due > Clock::duration::zero() && !keyWaiting())
+        // The delay counts from the program's start (the relay is first called then),
+        // not from the session's preparation. Keys typed meanwhile are the interface's:
+        // the screen keeps them for its own queue when it is given away.
+        if (!delayStarted) {
+            delayStarted = true;
+            runningSince = Clock::now();
+        }
+        auto due = runningSince + std::chrono::milliseconds(HandOverDelayMs()) - Clock::now();
+        if (due > Clock::duration::zero())
             return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
         giveTerminalToProgram();
     }

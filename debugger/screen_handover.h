@@ -1,13 +1,14 @@
 #pragma once
 // Handing the terminal to the program while it runs. The suspend hook only marks the
 // interface as handed over; the terminal really goes to the program when it still runs
-// after a short delay, or at once when the user types. Until the program stops, the
-// user's keys are relayed to its pseudo-terminal and its output to the screen. A step
+// a short delay after it started. A key typed before that is the interface's and waits
+// in its queue. Until the program stops, the user's keys are relayed to its
+// pseudo-terminal and its output to the screen. A step
 // that stops sooner never leaves the interface's screen: what it printed is kept for the
 // user screen and the next hand-over. The pseudo-terminal always has the real terminal's
 // size.
 
-// How long a run may last before the terminal is handed over: 150 ms, or the
+// How long the program may run before the terminal is handed over: 150 ms, or the
 // milliseconds in $PELIX_HANDOVER_DELAY_MS (tests on a busy machine).
 int HandOverDelayMs();
 // Two Ctrl+C this close together interrupt a program that reads Ctrl+C as a byte.

@@ -16,7 +16,16 @@ TParamList *programArgs = nullptr;
 TDirList *sourceDirs = nullptr;
 char *mainFunction = nullptr;
 int useDualDisplay = 0;
-std::vector<std::string> watchExpressions;
+std::vector<WatchEntry> watchExpressions;
+
+std::vector<std::string> WatchExpressionTexts()
+{
+    std::vector<std::string> texts;
+    texts.reserve(watchExpressions.size());
+    for (const WatchEntry &entry : watchExpressions)
+        texts.push_back(entry.expression);
+    return texts;
+}
 
 namespace {
 
@@ -67,7 +76,7 @@ ConfigSettings CurrentSessionSettings()
 {
     ConfigSettings settings;
     settings.breakpoints = SavedBreakpointTable();
-    settings.watches = watchExpressions;
+    settings.watches = WatchExpressionTexts();
     settings.sourceDirs = itemsOf(*sourceDirs);
     settings.programArgs = itemsOf(*programArgs);
     settings.programFileName = programFileName ? programFileName : "";

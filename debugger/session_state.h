@@ -1,6 +1,7 @@
 #pragma once
 // What the debugger knows about the program it debugs: its name, arguments, source
 // directories, main function and the settings kept in its configuration file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,17 @@ extern TParamList *programArgs;
 extern TDirList *sourceDirs;
 extern char *mainFunction;          // heap string, "main" at start
 extern int useDualDisplay;
-// The watch expressions, in order.
-extern std::vector<std::string> watchExpressions;
+// A watch: its expression and the text of its last value (none until the watch window
+// first evaluates it).
+struct WatchEntry {
+    std::string expression;
+    std::optional<std::string> value;
+};
+// The watch list, in order: the configuration file saves its expressions, the watch
+// window shows and edits it.
+extern std::vector<WatchEntry> watchExpressions;
+// The expressions of the watch list, in order.
+std::vector<std::string> WatchExpressionTexts();
 
 // Creates the lists and the main function's name.
 void InitSessionState();

@@ -66,6 +66,9 @@ std::string askForMissingSource(const char *name, const std::string &baseName)
         declinedSources.insert(name);
         return {};
     }
+    char *fullName = NewString(chosen.c_str());
+    GetFullPath(&fullName, 1);
+    chosen = heapText(fullName);
     char *directory = nullptr;
     GetDirectory(chosen.c_str(), &directory, nullptr, nullptr);
     std::string dir = heapText(directory);
@@ -197,6 +200,23 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     if (holdDrawing)
         deskTop->unlock();
     return 1;
+}
+
+void OpenSourceWindow(const char *fileName)
+{
+    InsertWindow(new TSourceWindow(TRect(1, 1, 79, 20), fileName, 0), nullptr, 0, 0, 0, 0);
+}
+
+bool OpenFileWindow(const char *fileName)
+{
+    char *base = nullptr;
+    GetBaseName(fileName, &base, 1);
+    std::string baseName = heapText(base);
+    if (TSourceWindow *window = findSourceWindow(fileName, baseName))
+        window->select();
+    else
+        OpenSourceWindow(fileName);
+    return true;
 }
 
 void ClearExecutionMark()

@@ -17,6 +17,12 @@ int LocateSourceFile(const char *name, char **baseName);
 // that name before (quietly skipped with quiet 1). 1 when shown, else 0.
 int OpenSourceFile(const char *name, int line, int markExecution, int quiet);
 void ClearExecutionMark();
+// A new source window of the file at (1,1)-(79,20), numbered and inserted on the desktop.
+void OpenSourceWindow(const char *fileName);
+// The editor's way to show a file it found: raises the file's source window when one is
+// open, else opens one with OpenSourceWindow. Always true (the window shows the file or
+// says why it could not be read).
+bool OpenFileWindow(const char *fileName);
 // Centres the cursor line of the current source window.
 void TrackSourceCursor();
 // The word under the current source window's cursor (a new heap string), or null.

@@ -1,13 +1,15 @@
 #include "debugger/syntax_setup.h"
 
-#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "debugsupport/heap_string.h"
 #include "dialogs/item_stack.h"
 #include "dialogs/sos_collections.h"
 #include "mainsrc/syntax/builtin_keywords.h"
+#include "mainsrc/syntax/default_options.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "platform/data_files.h"
 
@@ -52,8 +54,7 @@ char *copyWord(const char *word, bool lowerCase)
     char *copy = new char[std::strlen(word) + 1];
     std::strcpy(copy, word);
     if (lowerCase)
-        for (char *p = copy; *p; ++p)
-            *p = char(std::tolower(static_cast<unsigned char>(*p)));
+        StringToLower(copy);
     return copy;
 }
 
@@ -91,6 +92,10 @@ void SetupSyntaxHighlighting()
         // The built-in definitions are read from memory: no file is ever written.
         loadSyntaxDefinitionsFromText(defaultSyntaxDefinitionText, "", *languages);
     }
+    // The screen is not up yet: what the option file could not use goes where the
+    // other start-up messages go.
+    for (const std::string &refusal : defaultOptionsRefusals())
+        std::fprintf(stderr, "pelix: deflopts.txt: %s\n", refusal.c_str());
     languageList = std::move(languages);
     languageStack = std::move(stack);
     replaceReservedWords(cReservedWords, collectionOf(cWords, false));

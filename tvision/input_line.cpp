@@ -326,10 +326,14 @@ bool TInputLine::valid(ushort command)
         return true;
     if (command == cmValid)
         return validator->status == vsOk;
-    if (command != cmCancel && !validator->validate(data)) {
+    if (command == cmCancel)
+        return true;
+    if (!validator->validate(data)) {
         select();
         return false;
     }
+    validator->reformat(data, maxLen);
+    drawView();
     return true;
 }
 

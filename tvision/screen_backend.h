@@ -48,6 +48,10 @@ public:
     // Gives the terminal back in its normal mode / takes it again (the caller redraws).
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Reads the input that has arrived, without waiting, into the queue of events to
+    // come: called before suspend(), it keeps keys typed while the screen was shown for
+    // after resume() instead of leaving them to whoever has the terminal meanwhile.
+    virtual void takeWaitingInput() {}
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
     // Sounds the terminal's bell.

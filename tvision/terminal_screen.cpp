@@ -608,6 +608,20 @@ void TTerminalScreen::leaveProgramMode()
     shownCursorShape_ = -1;
 }
 
+// Reads what the terminal has sent so far, without waiting, into the input queue.
+void TTerminalScreen::takeWaitingInput()
+{
+    char buffer[512];
+    pollfd input = {inputFd_, POLLIN, 0};
+    while (!inputClosed_ && poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+        ssize_t got = read(inputFd_, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        input_.feed(std::string_view(buffer, size_t(got)));
+        lastInputTime_ = clockMs();
+    }
+}
+
 void TTerminalScreen::suspend()
 {
     if (suspended_)

@@ -38,6 +38,7 @@ public:
     void unwatchDescriptor(int fd) override;
     void suspend() override;
     void resume() override;
+    void takeWaitingInput() override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
     void ringBell() override;

@@ -13,6 +13,8 @@ bool TValidator::isValid(const char *) { return true; }
 
 ushort TValidator::transfer(char *, void *, TVTransfer) { return 0; }
 
+void TValidator::reformat(char *, int) {}
+
 bool TValidator::validate(const char *s)
 {
     if (isValid(s))

@@ -31,6 +31,9 @@ public:
     // the text s and the record rec. Returns the size moved, 0 when the validator
     // leaves the transfer to the input line.
     virtual ushort transfer(char *s, void *rec, TVTransfer flag);
+    // Rewrites an accepted text s in place in its usual form, in at most maxLen
+    // characters; the input line calls it once the text has passed isValid.
+    virtual void reformat(char *s, int maxLen);
     // isValid, with error() on refusal.
     bool validate(const char *s);
 

@@ -4,6 +4,7 @@
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/gdbbridge/source_location.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -92,24 +93,63 @@ void recomputeFlags(BreakpointRecord &entry)
     entry.flags = flags;
 }
 
+// Whether gdb lists code for the line among the file's lines (for a file name that no
+// command line can carry).
+bool lineListed(const char *fileName, int line)
+{
+    auto outcome = pelix::gdb::Query("-symbol-list-lines " + pelix::gdb::QuoteCString(fileName));
+    const MiValue *lines = outcome.results.find("lines");
+    if (!lines)
+        return false;
+    for (const auto &item : lines->items)
+        if (std::atoi(item.second.get("line").c_str()) == line)
+            return true;
+    return false;
+}
+
 // Whether gdb has code at FILE:LINE. gdb moves a breakpoint on the first line of a
 // function past its prologue; only a line without code is a real move.
 bool lineHasCode(const char *fileName, int line)
 {
+    std::string command = FormatLineLocation("info line", fileName, line);
+    if (command.empty())
+        return lineListed(fileName, line);
     std::string text;
-    if (pelix::gdb::QueryConsole(FormatLineLocation("info line", fileName, line), &text).error)
+    if (pelix::gdb::QueryConsole(command, &text).error)
         return false;
     return text.find("but contains no code") == std::string::npos && text.find("out of range") == std::string::npos;
 }
 
-bool needsQuoting(const char *fileName) { return std::strpbrk(fileName, " \t,:'\"") != nullptr; }
+// -break-insert with the given location options, judged like a break command.
+bool sendMiBreakCommand(const std::string &options, const char *askedFile, int askedLine)
+{
+    lastBreakpoint = {false, -1, 0, 0, 0, nullptr};
+    auto outcome = ExecuteGdbMiCommandSilently("-break-insert " + options);
+    if (const MiValue *created = outcome.results.find("bkpt"); created && !outcome.error)
+        OnBreakpointCreated(*created);
+    if (outcome.error || !lastBreakpoint.created)
+        return false;
+    if (askedFile && !lineHasCode(askedFile, askedLine))
+        lastBreakpoint.moved = 1;
+    return true;
+}
 
 } // namespace
 
 std::string FormatLineLocation(const char *kind, const char *fileName, int line)
 {
-    std::string location = needsQuoting(fileName) ? pelix::gdb::DoubleQuoted(fileName) : fileName;
-    return std::string(kind) + " " + location + ":" + std::to_string(line);
+    auto location = pelix::gdb::FileLineLocation(fileName, line);
+    return location ? std::string(kind) + " " + *location : std::string();
+}
+
+bool SendFileLineBreakCommand(bool temporary, const char *fileName, int line)
+{
+    std::string command = FormatLineLocation(temporary ? "tbreak" : "break", fileName, line);
+    if (!command.empty())
+        return SendBreakCommand(command.c_str(), fileName, line);
+    return sendMiBreakCommand(std::string(temporary ? "-t " : "") + "--source " + pelix::gdb::QuoteCString(fileName) +
+                                  " --line " + std::to_string(line),
+                              fileName, line);
 }
 
 void OnBreakpointCreated(const MiValue &breakpoint)
@@ -231,17 +271,21 @@ int SetGdbBreakpoint(int index)
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     bool placed = false;
     if (entry.flags & bfFunction) {
-        std::string command = "break ";
-        if (entry.fileName && *entry.fileName) {
+        const char *function = entry.functionName ? entry.functionName : "";
+        if (!entry.fileName || !*entry.fileName) {
+            placed = SendBreakCommand((std::string("break ") + function).c_str(), nullptr, 0);
+        } else {
             const char *base = BaseNamePart(entry.fileName);
-            command += (needsQuoting(base) ? pelix::gdb::DoubleQuoted(base) : std::string(base)) + ":";
+            if (auto location = pelix::gdb::FileFunctionLocation(base, function))
+                placed = SendBreakCommand(("break " + *location).c_str(), nullptr, 0);
+            else
+                placed = sendMiBreakCommand("--source " + pelix::gdb::QuoteCString(base) + " --function " +
+                                                pelix::gdb::QuoteCString(function),
+                                            nullptr, 0);
         }
-        command += entry.functionName ? entry.functionName : "";
-        placed = SendBreakCommand(command.c_str(), nullptr, 0);
     } else if (entry.fileName && *entry.fileName) {
         // (a file-and-line entry without a file is never sent)
-        const char *base = BaseNamePart(entry.fileName);
-        placed = SendBreakCommand(FormatLineLocation("break", base, entry.line).c_str(), base, entry.line);
+        placed = SendFileLineBreakCommand(false, BaseNamePart(entry.fileName), entry.line);
     }
     // The command may have changed the table's storage through nested hooks.
     BreakpointRecord &current = breakpointTable[size_t(index)];

@@ -57,5 +57,9 @@ void DeleteAllGdbBreakpoints();
 bool SendBreakCommand(const char *command, const char *askedFile, int askedLine);
 // gdb created a breakpoint (the bkpt tuple of =breakpoint-created).
 void OnBreakpointCreated(const pelix::gdb::MiValue &breakpoint);
-// Builds "<kind> FILE:LINE" with the file quoted when gdb would misread it.
+// Builds "<kind> FILE:LINE" with the file written as gdb reads it back; empty when no
+// command line can carry the file's name.
 std::string FormatLineLocation(const char *kind, const char *fileName, int line);
+// Sends "break FILE:LINE" (or tbreak) with SendBreakCommand, or the same through the
+// machine interface when no command line can carry the file's name.
+bool SendFileLineBreakCommand(bool temporary, const char *fileName, int line);

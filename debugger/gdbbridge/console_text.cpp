@@ -51,9 +51,10 @@ bool ParseLineAnswer(const std::string &text, std::string &file, int &line)
 {
     if (!text.starts_with("Line "))
         return false;
+    // The file name may hold quotes and blanks itself; what follows it on the line does not.
     size_t open = text.find(" of \"");
-    size_t close = open == std::string::npos ? open : text.find("\" ", open + 5);
-    if (close == std::string::npos)
+    size_t close = open == std::string::npos ? open : text.rfind("\" ", text.find('\n', open));
+    if (close == std::string::npos || close < open + 5)
         return false;
     line = std::atoi(text.c_str() + 5);
     file = text.substr(open + 5, close - open - 5);

@@ -1,5 +1,6 @@
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/engine_process.h"
+#include "debugger/gdbbridge/program_process.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
 
@@ -27,20 +28,25 @@ struct Waiting {
     bool resultSeen = false;
     bool running = false;
     bool stopped = false;
+    bool calling = false;   // the program was seen running though no run was announced
     std::optional<MiRecord> stopRecord;
 
     bool complete() const { return running ? stopped : resultSeen; }
+    bool programRuns() const { return (running || calling) && !complete(); }
 };
 
 EngineProcess process;
 EngineListener listener;
 EngineLimits limits;
 unsigned long lastToken = 0;
+unsigned long writesToGdb = 0;
 std::deque<std::string> pendingLines;
 Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
 unsigned long stopCount = 0;
+// The program's process as gdb reported it; 0 when there is none.
+pid_t programPid = 0;
 // Why gdb can no longer be trusted (it wrote what no command asked for); empty while
 // all is well.
 std::string engineFault;
@@ -131,6 +137,12 @@ void dispatch(const MiRecord &record)
         deliverRecord(record);
         return;
     case MiRecord::Type::Notify:
+        if (record.klass == "thread-group-started")
+            programPid = pid_t(std::atoi(record.results.get("pid", "0").c_str()));
+        else if (record.klass == "thread-group-exited")
+            programPid = 0;
+        deliverRecord(record);
+        return;
     case MiRecord::Type::Status:
         deliverRecord(record);
         return;
@@ -228,6 +240,7 @@ void resetEngineState()
     process.stop();
     pendingLines.clear();
     runInProgress = false;
+    programPid = 0;
     engineFault.clear();
 }
 
@@ -239,14 +252,23 @@ void engineEnded(const std::string &why)
 }
 
 // Reads records until `w` is complete and its prompt is read. False when gdb died or
-// hung (the reason is in `why`).
+// hung (the reason is in `why`). A command that announced no run looks now and then
+// whether the program runs: then it is treated as a run, and gdb may stay silent for as
+// long as the program runs.
 bool awaitCompletion(Waiting &w, std::string &why)
 {
+    using Clock = std::chrono::steady_clock;
     bool promptSeen = false;
+    Clock::time_point heard = Clock::now();   // gdb wrote, or the program was seen running
     while (!(w.complete() && promptSeen)) {
+        bool mayCall = !w.complete() && !w.running && programPid > 0;
         int limit = w.complete() ? promptLimitMs : w.running ? -1 : limits.silentMs;
+        if (mayCall) {
+            auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heard).count();
+            limit = int(std::clamp<long long>(limits.silentMs - silent, 0, limits.callCheckMs));
+        }
         std::string line;
-        ReadResult got = readLine(line, limit, w.running && !w.stopped);
+        ReadResult got = readLine(line, limit, w.programRuns());
         if (got == ReadResult::Ended) {
             why = engineFault.empty() ? "gdb has ended unexpectedly" : engineFault;
             return false;
@@ -254,9 +276,19 @@ bool awaitCompletion(Waiting &w, std::string &why)
         if (got == ReadResult::TimedOut) {
             if (w.complete())
                 return true;   // no prompt after all; the command is done
+            if (mayCall && ProcessExecutes(programPid)) {
+                heard = Clock::now();
+                if (!w.calling && listener.callStarted)
+                    listener.callStarted();
+                w.calling = true;
+                continue;
+            }
+            if (mayCall && Clock::now() - heard < std::chrono::milliseconds(limits.silentMs))
+                continue;
             why = "gdb does not answer any more";
             return false;
         }
+        heard = Clock::now();
         auto record = parseLine(line);
         if (record && record->type == MiRecord::Type::Prompt)
             promptSeen = w.complete();
@@ -330,6 +362,7 @@ bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
 unsigned long StopCount() { return stopCount; }
+EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 
 void StopEngine() { resetEngineState(); }
 
@@ -403,6 +436,8 @@ bool collectAnswer(unsigned long token, Capture &capture, CommandOutcome &outcom
     bool ok = awaitCompletion(w, why);
     waiting = nullptr;
     activeCapture = outerCapture;
+    if (w.calling && listener.callEnded)
+        listener.callEnded();
     if (!ok) {
         if (why.empty())
             why = "gdb has ended unexpectedly";
@@ -428,6 +463,7 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
         return outcome;
     }
     unsigned long token = ++lastToken;
+    ++writesToGdb;
     if (!process.writeLine(std::to_string(token) + command)) {
         refuse(outcome, capture, "gdb has ended unexpectedly");
         engineEnded(outcome.message);
@@ -465,6 +501,7 @@ std::vector<CommandOutcome> runBatch(const std::vector<std::string> &lines, std:
         }
         if (!batch.empty()) {
             batch.pop_back();
+            ++writesToGdb;
             if (!process.writeLine(batch)) {
                 why = "gdb has ended unexpectedly";
                 engineEnded(why);

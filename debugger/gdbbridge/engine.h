@@ -35,23 +35,31 @@ struct CommandOutcome {
 // arrives, except *stopped, which goes to `stopped` once the command that ran the
 // program is complete (so `stopped` may send commands of its own). `ended` is told when
 // gdb died or stopped answering; the engine has been stopped and starts anew on next use.
+// A command that announces no run may still run the program (a function of it called
+// from an expression): `callStarted` is told when the program is seen running inside
+// such a command, and `callEnded` once that command is complete; meanwhile the
+// program-runs hook relays as during a run.
 struct EngineListener {
     void (*record)(const MiRecord &record) = nullptr;
     void (*stopped)(const MiRecord &record) = nullptr;
     void (*ended)(const std::string &why) = nullptr;
     void (*started)() = nullptr;   // a new gdb runs: nothing the old one held is valid
+    void (*callStarted)() = nullptr;
+    void (*callEnded)() = nullptr;
 };
 void SetEngineListener(const EngineListener &listener);
 
 // How long gdb may take to show its first prompt, however much else it writes, and how
-// long it may stay silent on a command that does not run the program before it counts
-// as hung. How long one line may grow (the longest real records hold tens of megabytes)
+// long it may stay silent while the program does not run before it counts as hung (a
+// command during which the program runs has no limit). How often a command that
+// announced no run looks whether the program runs. How long one line may grow (the longest real records hold tens of megabytes)
 // and how much text that is no record gdb may write while one command is answered (the
 // output of a shell command comes so) before it counts as broken. Of each stream of one
 // command's output a capture keeps `captureBytes`; gdb is read on beyond it.
 struct EngineLimits {
     int startMs = 60000;
     int silentMs = 120000;
+    int callCheckMs = 50;
     size_t lineBytes = size_t(512) << 20;
     size_t strayBytes = size_t(256) << 20;
     size_t captureBytes = size_t(64) << 20;
@@ -91,5 +99,13 @@ bool RunInProgress();
 // How many times the program stopped so far: views that compare what they show with the
 // last stop (changed registers, the selected frame) look at it.
 unsigned long StopCount();
+
+// What PELIX has asked of gdb so far: commands sent, and the writes that carried them
+// (a batch is one write, so one round trip).
+struct EngineTraffic {
+    unsigned long commands = 0;
+    unsigned long roundTrips = 0;
+};
+EngineTraffic Traffic();
 
 } // namespace pelix::gdb

@@ -8,14 +8,6 @@
 
 namespace {
 
-// A called function of the program may stop it; such a stop leaves the views alone.
-void sendSilently(const std::string &command)
-{
-    ++silentStop;
-    ExecuteGdbCommand(command.c_str(), 0);
-    --silentStop;
-}
-
 // The assignment operator of the language of the selected frame.
 std::string assignmentOperator()
 {
@@ -57,7 +49,7 @@ char *printedValue(char *output)
 
 char *EvaluateExpression(const char *expression)
 {
-    sendSilently(std::string("print ") + expression);
+    ExecuteGdbCommandSilently((std::string("print ") + expression).c_str());
     return printedValue(gdbOutputText);
 }
 
@@ -83,7 +75,10 @@ char *AssignExpression(const char *expression, const char *newValue)
 {
     if (!EvaluateExpression(expression))
         return nullptr;
-    sendSilently(std::string("set variable ") + expression + " " + assignmentOperator() + " " + newValue);
+    ExecuteGdbCommandSilently(
+        (std::string("set variable ") + expression + " " + assignmentOperator() + " " + newValue).c_str());
+    if (LastGdbCommandFailed())
+        return nullptr;   // gdb refused: nothing was changed
     return EvaluateExpression(expression);
 }
 

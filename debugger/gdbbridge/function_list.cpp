@@ -1,13 +1,14 @@
 #include "debugger/gdbbridge/function_list.h"
 #include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/function_regex.h"
+#include "debugger/gdbbridge/mi_record.h"
+#include "debugger/gdbbridge/source_location.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#define _REGEX_RE_COMP   // the classic single-pattern interface
-#include <regex.h>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,18 @@ int CompareFunctionInfo(const void *a, const void *b)
 void AddFunctionInfo(const char *fileName, const char *fullName, const char *symbolName, const char *declaration,
                      int isCplusplus, int line)
 {
-    std::string text = declaration;
+    std::string_view text = declaration;
     if (text.find("virtual function thunk") != std::string::npos && text.find("(delta:") != std::string::npos)
         return;
-    size_t start = FunctionNameStart(declaration, isCplusplus);
+    // gdb prints a C++ declaration as its return type followed by the symbol's name, which
+    // may hold blanks and parentheses of its own ("std::function<int (int)>::operator()").
+    std::string_view name = symbolName;
+    size_t start = isCplusplus && text.size() > name.size() && text.ends_with(name)
+                       ? text.size() - name.size()
+                       : FunctionNameStart(declaration, isCplusplus);
     FunctionInfo info;
-    info.name = strdup(text.c_str() + start);
-    info.returnType = strndup(text.c_str(), start);
+    info.name = strdup(declaration + start);
+    info.returnType = strndup(declaration, start);
     info.symbolName = strdup(symbolName);
     info.file = pooledFileName(fileName);
     info.fullName = pooledFileName(fullName);
@@ -98,39 +104,50 @@ void AddFunctionInfo(const char *fileName, const char *fullName, const char *sym
     functionInfos.push_back(info);
 }
 
+std::string FunctionExpressionError(const char *regularExpression)
+{
+    std::string basic;
+    return pelix::gdb::ClassicToBasicRegex(regularExpression ? regularExpression : "", basic);
+}
+
 void ListFunctions(const char *regularExpression, FunctionInfo **array, int *count)
 {
     freeList();
     *array = nullptr;
     *count = 0;
-    bool filter = regularExpression && *regularExpression;
-    if (filter && re_comp(regularExpression) != nullptr)
+    std::string basic;
+    if (!pelix::gdb::ClassicToBasicRegex(regularExpression ? regularExpression : "", basic).empty())
         return;   // an invalid expression matches nothing
-    auto outcome = pelix::gdb::Query("-symbol-info-functions");
+    // gdb filters: listing every function of a large program and its libraries takes it
+    // seconds, and most of them would be thrown away here.
+    auto outcome = pelix::gdb::Query(basic.empty() ? "-symbol-info-functions"
+                                                   : "-symbol-info-functions --name " + pelix::gdb::QuoteCString(basic));
     const MiValue *symbols = outcome.results.find("symbols");
     const MiValue *debug = symbols ? symbols->find("debug") : nullptr;
     if (!debug)
         return;
     for (const auto &fileItem : debug->items) {
         const MiValue &file = fileItem.second;
-        std::string fileName = file.get("filename"), fullName = file.get("fullname");
-        bool isCplusplus = fileName.ends_with(".cc") || fileName.ends_with(".cpp") || fileName.ends_with(".cxx")
-                           || fileName.ends_with(".C") || fileName.ends_with(".c++");
+        const std::string *fileName = file.findText("filename"), *fullName = file.findText("fullname");
         const MiValue *list = file.find("symbols");
-        if (!list)
+        if (!fileName || !list)
             continue;
         for (const auto &symbolItem : list->items) {
             const MiValue &symbol = symbolItem.second;
-            std::string name = symbol.get("name");
-            if (filter && re_exec(name.c_str()) != 1)
-                continue;
+            const std::string *name = symbol.findText("name");
             std::string declaration = symbol.get("description");
+            if (!name)
+                continue;
             if (declaration.ends_with(";"))
                 declaration.pop_back();
-            AddFunctionInfo(fileName.c_str(), fullName.c_str(), name.c_str(), declaration.c_str(), isCplusplus,
-                            std::atoi(symbol.get("line", "0").c_str()));
+            // gdb names a C++ function with its argument list ("ns::f<int>(int) const"), a C one without.
+            bool isCplusplus = name->find('(') != std::string::npos;
+            const std::string *line = symbol.findText("line");
+            AddFunctionInfo(fileName->c_str(), fullName ? fullName->c_str() : "", name->c_str(), declaration.c_str(),
+                            isCplusplus, line ? std::atoi(line->c_str()) : 0);
         }
     }
+    // Functions of equal names keep gdb's order.
     std::stable_sort(functionInfos.begin(), functionInfos.end(),
                      [](const FunctionInfo &a, const FunctionInfo &b) { return CompareFunctionInfo(&a, &b) < 0; });
     *array = functionInfos.data();
@@ -140,9 +157,10 @@ void ListFunctions(const char *regularExpression, FunctionInfo **array, int *cou
 void ResolveFunctionLine(FunctionInfo *info)
 {
     const char *file = *info->fullName ? info->fullName : info->file;
+    auto location = pelix::gdb::FileFunctionLocation(file, info->symbolName);
     std::string text, answerFile;
     int line = 0;
-    if (!pelix::gdb::QueryConsole(std::string("info line '") + file + "':" + info->symbolName, &text).error &&
+    if (location && !pelix::gdb::QueryConsole("info line " + *location, &text).error &&
         pelix::gdb::ParseLineAnswer(text, answerFile, line) && line > 0)
         info->line = line;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The list of the program's functions (those with debugging information), each split
 // into return type and name with arguments, sorted by name.
 
@@ -12,11 +13,18 @@ struct FunctionInfo {
 };
 
 // Rebuilds the list of functions whose names match the regular expression (every
-// function for null or ""; none for an invalid expression). The records stay valid until
-// the next call.
+// function for null or ""; none for an invalid expression), sorted by name; functions of
+// equal names keep gdb's order. The records stay valid until the next call. The
+// expression is in the classic syntax of re_comp, matched against gdb's name of the
+// function (a C++ name with its namespaces and argument list).
 void ListFunctions(const char *regularExpression, FunctionInfo **array, int *count);
-// Splits a declaration at the blank before the function's name (C++ template brackets
-// respected) and appends one record; used by ListFunctions.
+// Why ListFunctions refuses the expression, in the regular-expression library's words;
+// empty when it is valid.
+std::string FunctionExpressionError(const char *regularExpression);
+// Splits a declaration into return type and name with arguments and appends one record;
+// used by ListFunctions. A C++ declaration that ends with the symbol's name is split
+// before that name, any other at the blank before the name (C++ template brackets
+// respected).
 void AddFunctionInfo(const char *fileName, const char *fullName, const char *symbolName, const char *declaration,
                      int isCplusplus, int line);
 // Sets the record's line to the line of the function's start address. gdb keeps a

@@ -129,13 +129,18 @@ void showCapture()
 
 } // namespace
 
-void ExecuteGdbCommand(const char *command, int refresh)
+namespace {
+
+// Runs one command with a capture of its own: counted, echoed, what it printed shown,
+// and with `refresh` the views refreshed by the outermost command.
+template <typename Run>
+void executeCaptured(const std::string &command, int refresh, Run run)
 {
     ++commandsRun;
     ++commandNesting;
     activeCaptures.push_back(std::make_unique<Capture>());
     echoCommand(command);
-    RunGdbCommand(command);
+    run(*activeCaptures.back());
     showCapture();
     UpdateRunningState();
     if (commandNesting == 1 && refresh && refreshViewsHook)
@@ -147,6 +152,32 @@ void ExecuteGdbCommand(const char *command, int refresh)
     lastCapture = std::move(own);
     activeCaptures.pop_back();
     --commandNesting;
+}
+
+} // namespace
+
+void ExecuteGdbCommand(const char *command, int refresh)
+{
+    executeCaptured(command, refresh, [&](Capture &) { RunGdbCommand(command); });
+}
+
+void ExecuteGdbCommandSilently(const char *command)
+{
+    ++silentStop;
+    ExecuteGdbCommand(command, 0);
+    --silentStop;
+}
+
+pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &command)
+{
+    pelix::gdb::CommandOutcome outcome;
+    ++silentStop;
+    executeCaptured(command, 0, [&](Capture &capture) {
+        outcome = pelix::gdb::RunMiCommand(command, capture);
+        capture.failed = outcome.error;
+    });
+    --silentStop;
+    return outcome;
 }
 
 std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands)

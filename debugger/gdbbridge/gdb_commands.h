@@ -1,5 +1,7 @@
 #pragma once
 // Running engine command lines on behalf of everything else, with their output captured.
+#include "debugger/gdbbridge/engine.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ const char *GdbEngineError();
 // Runs one engine command line. Errors are shown before the output through the gdbOutput
 // hook; with `refresh` set, the outermost command calls refreshViewsHook once afterwards.
 void ExecuteGdbCommand(const char *command, int refresh);
+// ExecuteGdbCommand(command, 0) for a view: a stop the command causes (a function of the
+// program that it calls) leaves the source view where it is.
+void ExecuteGdbCommandSilently(const char *command);
+// The same for one MI command, shown in the output window as a command line would be;
+// gdbOutputText holds its console output. Returns gdb's answer.
+pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &command);
 // Runs command lines as ExecuteGdbCommand(command, 0) would, one after another, but
 // sends them all before reading an answer (one round trip to gdb for all). Returns what
 // each printed on its standard output; gdbOutputText and gdbErrorText hold the last

@@ -14,10 +14,16 @@ const MiValue *MiValue::find(std::string_view name) const
     return nullptr;
 }
 
-std::string MiValue::get(std::string_view name, std::string_view fallback) const
+const std::string *MiValue::findText(std::string_view name) const
 {
     const MiValue *value = find(name);
-    return value && value->isString() ? value->text : std::string(fallback);
+    return value && value->isString() ? &value->text : nullptr;
+}
+
+std::string MiValue::get(std::string_view name, std::string_view fallback) const
+{
+    const std::string *text = findText(name);
+    return text ? *text : std::string(fallback);
 }
 
 static int hexDigit(char c)

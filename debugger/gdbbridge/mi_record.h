@@ -24,6 +24,8 @@ struct MiValue {
     bool isString() const { return kind == Kind::String; }
     // The first item called `name` of a tuple or list, or null.
     const MiValue *find(std::string_view name) const;
+    // The text of the string item `name`, or null when there is none.
+    const std::string *findText(std::string_view name) const;
     // Text of the string item `name`, or `fallback` when there is none.
     std::string get(std::string_view name, std::string_view fallback = {}) const;
 };

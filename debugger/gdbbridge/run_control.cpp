@@ -128,12 +128,27 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
+// The innermost frame's address as gdb reports it now, or `fallback` when it reports none.
+uint64_t innermostFrameAddress(uint64_t fallback)
+{
+    pelix::gdb::CommandOutcome answer = pelix::gdb::Query("-stack-list-frames 0 0");
+    const MiValue *stack = answer.error ? nullptr : answer.results.find("stack");
+    if (!stack || stack->items.empty())
+        return fallback;
+    return parseAddress(stack->items.front().second.get("addr", "0"));
+}
+
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
-    if (const MiValue *frame = results.find("frame"))
+    if (const MiValue *frame = results.find("frame")) {
         gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
+        // A function called from an expression stopped (silently): gdb may have unwound
+        // the call since, and the program stands where gdb says after the command.
+        if (silentStop > 0)
+            gdbState.stopAddress = innermostFrameAddress(gdbState.stopAddress);
+    }
     if (reason == "exited-normally") {
         programExited(0);
     } else if (reason == "exited") {
@@ -177,6 +192,23 @@ void onEngineEnded(const std::string &why)
     ResumeUserInterface();
     std::string text = why + "; it is started again for the next command.";
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
+}
+
+// A function of the program called from an expression runs it as a run does: the screen
+// is handed over (after the usual delay) until the command is complete.
+bool callSuspendedInterface = false;
+
+void onCallStarted()
+{
+    callSuspendedInterface = !uiSuspended;
+    SuspendUserInterface();
+}
+
+void onCallEnded()
+{
+    if (callSuspendedInterface)
+        ResumeUserInterface();
+    callSuspendedInterface = false;
 }
 
 void send(const std::string &command, int refresh) { ExecuteGdbCommand(command.c_str(), refresh); }
@@ -276,9 +308,7 @@ void stepOrNext(const char *command)
 
 const char *BaseNamePart(const char *fileName)
 {
-    const char *slash = std::strrchr(fileName, '/');
-    if (!slash)
-        slash = std::strrchr(fileName, '\\');
+    const char *slash = std::strrchr(fileName, '/');   // a backslash is part of a Linux file name
     return slash ? slash + 1 : fileName;
 }
 
@@ -289,6 +319,8 @@ void InstallRunControlListener()
     listener.stopped = onStopped;
     listener.ended = onEngineEnded;
     listener.started = forgetEngineState;
+    listener.callStarted = onCallStarted;
+    listener.callEnded = onCallEnded;
     pelix::gdb::SetEngineListener(listener);
 }
 
@@ -431,9 +463,7 @@ void RunToCursor(const char *fileName, int line)
         NotifyBeforeRun();
         SuspendUserInterface();
     }
-    bool placed = fileName && *fileName
-                  && SendBreakCommand(FormatLineLocation("tbreak", BaseNamePart(fileName), line).c_str(),
-                                      BaseNamePart(fileName), line);
+    bool placed = fileName && *fileName && SendFileLineBreakCommand(true, BaseNamePart(fileName), line);
     if (!placed || lastBreakpoint.moved) {
         ResumeUserInterface();
         debuggerHooks.showMessage(msgNoCodeForLine);

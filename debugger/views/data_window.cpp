@@ -26,18 +26,10 @@ namespace {
 constexpr ushort dataHistory = 48;
 constexpr int expressionSize = 256;   // 255 characters
 
-// Runs an engine command for a view: no refresh, and a stop it causes moves no source.
-void silentCommand(const std::string &command)
-{
-    ++silentStop;
-    ExecuteGdbCommand(command.c_str(), 0);
-    --silentStop;
-}
-
 int byteOrder()
 {
     if (engineByteOrder < 0) {
-        silentCommand("show endian");
+        ExecuteGdbCommandSilently("show endian");
         const char *text = gdbOutputText ? gdbOutputText : "";
         engineByteOrder = std::strstr(text, "little") ? 0 : std::strstr(text, "big") ? 1 : 0;
     }
@@ -72,6 +64,25 @@ bool typesData(ushort key)
     return (key & (kbAltRCode | kbAltLCode)) == 0;
 }
 
+// The expression whose value is the address an expression stands for: numbers, "&" and
+// "$" expressions are addresses themselves, anything else is an object whose address it is.
+std::string addressOf(const char *expression)
+{
+    while (*expression == ' ')
+        ++expression;
+    bool direct = std::isdigit(uchar(*expression)) || *expression == '&' || *expression == '$';
+    return direct ? std::string(expression) : "&" + std::string(expression);
+}
+
+// Puts what was read into a view's block and its flags.
+void takeBlock(const MemoryPieces &pieces, unsigned char *buffer, unsigned char *flags)
+{
+    for (size_t i = 0; i < pieces.bytes.size(); ++i) {
+        buffer[i] = pieces.bytes[i];
+        flags[i] = pieces.readable[i] ? 0 : TMemoryView::fUnreadable;
+    }
+}
+
 std::string addressExpression(uint64_t address)
 {
     char text[40];
@@ -83,33 +94,12 @@ std::string addressExpression(uint64_t address)
 
 bool EvaluateAddress(const char *expression, uint64_t &address)
 {
-    while (*expression == ' ')
-        ++expression;
-    bool direct = std::isdigit(uchar(*expression)) || *expression == '&' || *expression == '$';
-    silentCommand(std::string(direct ? "x/1xb " : "x/1xb &") + expression);
-    const char *text = gdbOutputText ? gdbOutputText : "";
-    const char *colon = std::strchr(text, ':');
-    if (text[0] != '0' || !colon || std::strlen(colon) >= 10)
-        return false;
-    address = std::strtoull(text, nullptr, 16);
-    return true;
+    return EvaluateAddressValue(addressOf(expression), address);
 }
 
 void ReadMemoryBlock(uint64_t address, unsigned char *buffer, unsigned char *flags, size_t length)
 {
-    if (length == 0)
-        return;
-    if (ReadTargetMemory(address, buffer, length) == 0) {
-        std::memset(flags, 0, length);
-        return;
-    }
-    if (length == 1) {
-        flags[0] = TMemoryView::fUnreadable;
-        return;
-    }
-    size_t half = length / 2;
-    ReadMemoryBlock(address, buffer, flags, half);
-    ReadMemoryBlock(address + half, buffer + half, flags + half, length - half);
+    takeBlock(ReadReadableMemory(address, length), buffer, flags);
 }
 
 bool EvaluateNumber(const char **position, uint64_t &value)
@@ -117,7 +107,7 @@ bool EvaluateNumber(const char **position, uint64_t &value)
     const char *start = *position;
     const char *comma = std::strchr(start, ',');
     std::string text = comma ? std::string(start, comma) : std::string(start);
-    silentCommand("printf \"%#lx\", " + text);
+    ExecuteGdbCommandSilently(("printf \"%#lx\", " + text).c_str());
     const char *output = gdbOutputText ? gdbOutputText : "";
     if (output[0] != '0')
         return false;
@@ -161,7 +151,8 @@ TMemoryView::TMemoryView(const TRect &bounds, TDataIndicator *anIndicator, TScro
     if (bigEndian)
         indicator->setFlag(2, 'E');
     EvaluateAddress(expression.c_str(), markedAddress);
-    setCursor(dataColumn(), 0);
+    layoutColumn = dataColumn();
+    setCursor(layoutColumn, 0);
     showCursor();
 }
 
@@ -346,36 +337,42 @@ void TMemoryView::update(uint64_t newAddress, bool reevaluate)
         flags.assign(needed, 0);
     }
     indicator->setFlag(1, ' ');
+    bool read = false;
     if (reevaluate && follow) {
+        // The expression's address and the memory there come with one question to gdb.
         moved = false;
-        uint64_t result;
-        if (EvaluateAddress(expression.c_str(), result)) {
-            moved = result != markedAddress;
-            markedAddress = result;
-            newAddress = result;
+        if (std::optional<MemoryPieces> pieces = ReadMemoryAt(addressOf(expression.c_str()), needed)) {
+            moved = pieces->address != markedAddress;
+            markedAddress = pieces->address;
+            newAddress = pieces->address;
+            takeBlock(*pieces, bytes.data(), flags.data());
+            read = true;
         }
     }
     address = newAddress;
-    ReadMemoryBlock(address, bytes.data(), flags.data(), needed);
+    if (!read)
+        ReadMemoryBlock(address, bytes.data(), flags.data(), needed);
     drawView();
     updateScrollBar();
     fitAddressColumn();
 }
 
 // A row's data moves with the width of the address column: the cursor moves with it,
-// and the window is fitted to the new width of a row.
+// and a window fitted to a row is fitted to the new width.
 void TMemoryView::fitAddressColumn()
 {
     int column = dataColumn();
-    if (fittedColumn == 0 || column == fittedColumn || !owner)
+    if (column == layoutColumn)
         return;
-    setCursor(cursor.x + column - fittedColumn, cursor.y);
-    fitWindowWidth();
+    setCursor(std::max(cursor.x + column - layoutColumn, column), cursor.y);
+    layoutColumn = column;
+    if (widthFitted && owner)
+        fitWindowWidth();
 }
 
 void TMemoryView::fitWindowWidth()
 {
-    fittedColumn = dataColumn();
+    widthFitted = true;
     int width;
     if (mode == dmCharacters) {
         width = bytesPerLine + dataColumn() + 4;
@@ -384,12 +381,20 @@ void TMemoryView::fitWindowWidth()
         if (mode == dmBytes && radix == 0)
             width += bytesPerLine + 2;
     }
-    owner->growTo(width, owner->size.y);
+    // Never wider or taller than the desktop, and inside it.
+    TGroup *window = owner;
+    TRect bounds(window->origin, window->origin + TPoint{width, window->size.y});
+    if (TGroup *desk = window->owner ? window->owner : TProgram::deskTop) {
+        bounds.b.x = bounds.a.x + std::min(bounds.b.x - bounds.a.x, desk->size.x);
+        bounds.b.y = bounds.a.y + std::min(bounds.b.y - bounds.a.y, desk->size.y);
+        bounds.move(std::min(desk->size.x - bounds.b.x, 0), std::min(desk->size.y - bounds.b.y, 0));
+    }
+    window->locate(bounds);
 }
 
 void TMemoryView::moveCursor(int delta)
 {
-    int w = fieldWidth(), c = cursor.x - dataColumn();
+    int w = fieldWidth(), c = cursorOffset();
     int index = w ? (c / (w + 1)) * w + c % (w + 1) : c;
     int last = w ? bytesPerLine * w / elementSize() - 1 : bytesPerLine - 1;
     index = std::clamp(index + delta, 0, last);
@@ -399,8 +404,10 @@ void TMemoryView::moveCursor(int delta)
 int TMemoryView::cursorElement() const
 {
     int w = fieldWidth();
-    return cursor.y * bytesPerLine + ((cursor.x - dataColumn()) / (w + 1)) * elementSize();
+    return cursor.y * bytesPerLine + (cursorOffset() / (w + 1)) * elementSize();
 }
+
+int TMemoryView::cursorOffset() const { return std::max(cursor.x - dataColumn(), 0); }
 
 void TMemoryView::reformat()
 {
@@ -437,7 +444,9 @@ void TMemoryView::editAtCursor(char ch)
         if (!digit)
             return;
         int w = fieldWidth();
-        int position = (cursor.x - dataColumn()) % (w + 1);
+        int position = cursorOffset() % (w + 1);
+        if (position >= w)   // the blank between two elements
+            return;
         char field[32];
         std::snprintf(field, sizeof field, radix == 0 ? "%0*lX" : "%*lu", w,
                       static_cast<unsigned long>(elementValue(offset)));

@@ -43,6 +43,8 @@ public:
     void fitWindowWidth();
     // The offset of the element under the cursor in the shown block.
     int cursorElement() const;
+    // How far the cursor is into the data part of its row.
+    int cursorOffset() const;
     void moveCursor(int delta);
     // The column where the data of a row starts (after the address and ": ").
     int dataColumn() const;
@@ -67,7 +69,8 @@ public:
     uint64_t baseAddress = 0;
     uint64_t lowest = UINT64_MAX;
     uint64_t highest = 0;
-    int fittedColumn = 0;   // the data column the window's width was fitted to
+    int layoutColumn = 0;   // the data column the cursor (and a fitted width) are laid out for
+    bool widthFitted = false;
 
     enum : unsigned char { fUnreadable = 1, fChanged = 2 };
 

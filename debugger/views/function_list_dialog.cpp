@@ -20,6 +20,17 @@ constexpr int displayLimit = 1024;
 constexpr int symbolLimit = 255;
 char expressionBuffer[256];
 char symbolBuffer[256];
+
+// True when the expression can list functions; else the user is told why.
+bool expressionAccepted(const char *expression)
+{
+    std::string why = FunctionExpressionError(expression);
+    if (why.empty())
+        return true;
+    std::string text = TranslateText("Invalid regular expression: ") + why;
+    messageBox(text.c_str(), mfError | mfOKButton);
+    return false;
+}
 } // namespace
 
 TFunctionCollection::TFunctionCollection(ccIndex aLimit) : TSortedCollection(aLimit, 8) { duplicates = true; }
@@ -150,6 +161,7 @@ void TFunctionInputLine::handleEvent(TEvent &event)
     FunctionInfo *chosen = nullptr;
     if (inputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"),
                  expressionBuffer, sizeof expressionBuffer) == cmOK &&
+        expressionAccepted(expressionBuffer) &&
         RunFunctionListDialog(TranslateText("Select a function"), expressionBuffer, nullptr, symbolBuffer, &chosen) ==
             cmOK &&
         chosen) {
@@ -166,7 +178,8 @@ void FunctionListCommand()
 {
     char expression[256] = "";
     if (inputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"), expression,
-                 sizeof expression) != cmOK)
+                 sizeof expression) != cmOK ||
+        !expressionAccepted(expression))
         return;
     FunctionInfo *chosen = nullptr;
     if (RunFunctionListDialog(TranslateText("List of functions"), expression, nullptr, nullptr, &chosen) != cmOK ||

@@ -211,6 +211,13 @@ bool TFloatValidator::isValid(const char *s)
 
 void TFloatValidator::error() { messageBox(TranslateText("invalid number"), mfError | mfOKButton); }
 
+void TFloatValidator::reformat(char *s, int maxLen)
+{
+    long double value;
+    if (maxLen > 0 && std::sscanf(s, "%Lg", &value) == 1)
+        std::snprintf(s, size_t(maxLen) + 1, "%.9LG", value);
+}
+
 TRegisterValueValidator::TRegisterValueValidator(uint64_t aMaximum)
     : TFilterValidator("0123456789abcdefABCDEFxX"), maximum(aMaximum)
 {

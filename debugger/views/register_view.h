@@ -48,12 +48,14 @@ private:
     void makeCurrent(int index);
 };
 
-// Admits the characters of a floating-point number; the text must read as one number.
+// Admits the characters of a floating-point number; the text must read as one number,
+// which is then written back with nine significant digits.
 class TFloatValidator : public TFilterValidator {
 public:
     TFloatValidator();
     bool isValid(const char *s) override;
     void error() override;
+    void reformat(char *s, int maxLen) override;
 };
 
 // A register value typed as hexadecimal ("0x..."), octal (a leading "0") or decimal,

@@ -58,14 +58,13 @@ TWatchViewer::TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScro
 
 void TWatchViewer::updateValues()
 {
-    std::vector<std::optional<std::string>> evaluated = EvaluateExpressions(watchExpressions);
-    values.clear();
-    values.reserve(evaluated.size());
+    std::vector<std::optional<std::string>> evaluated = EvaluateExpressions(WatchExpressionTexts());
     int widest = 0;
-    for (size_t i = 0; i < evaluated.size(); ++i) {
-        values.push_back(evaluated[i] ? *evaluated[i] : TranslateText("not available"));
+    for (size_t i = 0; i < watchExpressions.size(); ++i) {
+        WatchEntry &entry = watchExpressions[i];
+        entry.value = i < evaluated.size() && evaluated[i] ? *evaluated[i] : TranslateText("not available");
         if (hScrollBar)
-            widest = std::max(widest, int(watchExpressions[i].size() + 2 + values.back().size()));
+            widest = std::max(widest, int(entry.expression.size() + 2 + entry.value->size()));
     }
     if (hScrollBar)
         hScrollBar->setRange(0, std::max(0, widest - hScrollBar->size.x));
@@ -75,9 +74,15 @@ void TWatchViewer::updateValues()
     drawView();
 }
 
+void TWatchViewer::addWatch(const char *expression)
+{
+    watchExpressions.push_back(WatchEntry{expression, std::nullopt});
+    updateValues();
+}
+
 void TWatchViewer::changeWatch(int index, const char *expression)
 {
-    watchExpressions[size_t(index)] = expression;
+    watchExpressions[size_t(index)] = WatchEntry{expression, std::nullopt};
     updateValues();
 }
 
@@ -89,7 +94,7 @@ void TWatchViewer::deleteWatch(int index)
 
 void TWatchViewer::getExpression(int index, char *buffer, int maxLen)
 {
-    std::strncpy(buffer, watchExpressions[size_t(index)].c_str(), size_t(maxLen));
+    std::strncpy(buffer, watchExpressions[size_t(index)].expression.c_str(), size_t(maxLen));
     buffer[maxLen] = '\0';
 }
 
@@ -98,10 +103,11 @@ void TWatchViewer::getText(char *dest, int item, int maxLen)
     *dest = '\0';
     if (item >= int(watchExpressions.size()) || maxLen <= 0)
         return;
-    std::string text = watchExpressions[size_t(item)];
-    if (size_t(item) < values.size()) {
+    const WatchEntry &entry = watchExpressions[size_t(item)];
+    std::string text = entry.expression;
+    if (entry.value) {
         text += ": ";
-        text += values[size_t(item)];
+        text += *entry.value;
     }
     size_t length = std::min(text.size(), size_t(maxLen));
     std::memcpy(dest, text.data(), length);
@@ -169,9 +175,10 @@ void AddWatch(const char *expression, bool openWindow)
 {
     if (openWindow && !watchWindow)
         OpenWatchWindow();
-    watchExpressions.emplace_back(expression);
     if (watchViewer)
-        watchViewer->updateValues();
+        watchViewer->addWatch(expression);
+    else
+        watchExpressions.push_back(WatchEntry{expression, std::nullopt});
 }
 
 void AddWatchDialog(const char *startText)

@@ -6,8 +6,6 @@
 #include "debugger/views/view_commands.h"
 #include "tvision/dialog.h"
 
-#include <string>
-#include <vector>
 
 class TWatchWindow : public TDialog {
 public:
@@ -16,8 +14,8 @@ public:
     void changeBounds(const TRect &bounds) override;
 };
 
-// Shows watchExpressions, one per line, with an empty last line; it keeps only their
-// values, by index.
+// Shows the entries of watchExpressions, one per line with their last values, and an
+// empty last line that stands for no watch.
 class TWatchViewer : public TBaseListViewer {
 public:
     TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar);
@@ -29,12 +27,11 @@ public:
 
     // Follows the list's length and evaluates every watch anew.
     void updateValues();
+    // Appends a watch to the list and evaluates the list.
+    void addWatch(const char *expression);
     void changeWatch(int index, const char *expression);
     void deleteWatch(int index);
     void getExpression(int index, char *buffer, int maxLen);
-
-private:
-    std::vector<std::string> values;   // of the watches evaluated last, in the list's order
 };
 
 // Where the watch window was last in this run; left -1 until it was opened.

@@ -58,7 +58,7 @@ uint32_t TCEditor::cursorByteOffset() const
 
 void TCEditor::startSelectingAt(uint32_t offset)
 {
-    const bool visible = blockStart < blockEnd && !selHidden;
+    const bool visible = selectionExists();
     if (!visible || (offset != blockStart && offset != blockEnd)) {
         selAnchor = std::min(offset, bufLen);
         blockStart = blockEnd = selAnchor;
@@ -66,6 +66,14 @@ void TCEditor::startSelectingAt(uint32_t offset)
         update(visible ? 4 : 2);
     }
     selecting = true;
+}
+
+void TCEditor::stretchSelection()
+{
+    const uint32_t anchor = std::min(selAnchor, bufLen);
+    const uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
+    blockStart = std::min(anchor, offset);
+    blockEnd = std::max(anchor, offset);
 }
 
 void TCEditor::selectLine(bool record)
@@ -100,7 +108,7 @@ void TCEditor::setBookmark(int n)
 
 void TCEditor::gotoBookmark(int n)
 {
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden) {
+    if (!PersistentBlocks && selectionExists()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     }
@@ -113,7 +121,7 @@ void TCEditor::gotoBookmark(int n)
 
 void TCEditor::copyBlock()
 {
-    if (readOnly || !PersistentBlocks || blockStart >= blockEnd)
+    if (readOnly || !PersistentBlocks || selectionEmpty())
         return;
     if (selHidden) {
         selHidden = false;
@@ -129,7 +137,7 @@ void TCEditor::copyBlock()
 
 void TCEditor::moveBlock()
 {
-    if (readOnly || !PersistentBlocks || blockStart >= blockEnd || selHidden)
+    if (readOnly || !PersistentBlocks || !selectionExists())
         return;
     commitEditLine();
     const uint32_t cursor = cursorByteOffset();
@@ -162,7 +170,7 @@ void TCEditor::readBlock()
         return;
     TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
     if (source->isValid) {
-        if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+        if (!PersistentBlocks && selectionExists())
             clipCut();
         commitEditLine();
         const int32_t x = cursorX, y = cursorY;
@@ -174,7 +182,7 @@ void TCEditor::readBlock()
 
 bool TCEditor::writeBlock()
 {
-    if (blockStart >= blockEnd || selHidden || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
+    if (!selectionExists() || editorDialog(edWriteBlock, writeBlockName) == answerCancel)
         return false;
     commitEditLine();
     struct stat status;
@@ -258,7 +266,7 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
     commitEditLine();
     y2 = std::min<int32_t>(y2, int32_t(lastLine));
     if (record)
-        beginRewrite();
+        saveLines(uint32_t(y1), y2 >= y1 ? uint32_t(y2 - y1 + 1) : 0);
     gotoPosition(x1, y1, false);
     if (cursorY < delta.y)
         trackCursor(true);
@@ -295,7 +303,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
         return;
     }
     if (record)
-        beginRewrite();
+        saveLines(uint32_t(line), rows);
     const char *row = copy + rectHeaderSize;
     for (uint32_t r = 0; r < rows; ++r, row += width) {
         gotoPosition(column, line + int32_t(r), false);

@@ -15,13 +15,11 @@
 namespace {
 constexpr int32_t lastPasteColumn = 29998;
 const char *const noOsClipboard = "Sorry but no OS specific clipboard is available";
-
-bool selectionVisible(const TCEditor &editor) { return editor.blockStart < editor.blockEnd && !editor.selHidden; }
 } // namespace
 
 bool TCEditor::insertFrom(TCEditor *source)
 {
-    if (!source || source->blockStart >= source->blockEnd)
+    if (!source || source->selectionEmpty())
         return false;
     source->commitEditLine();
     commitEditLine();
@@ -40,7 +38,7 @@ uint32_t TCEditor::selectionText(char *destination, uint32_t maximum) const
     if (!destination || maximum == 0)
         return 0;
     uint32_t n = 0;
-    if (blockStart < blockEnd)
+    if (!selectionEmpty())
         for (uint32_t i = blockStart; i < blockEnd && n + 1 < maximum; ++i) {
             const char c = buffer[i];
             if (c == '\r' || c == '\n')
@@ -100,7 +98,7 @@ bool TCEditor::clipReplace()
     if (readOnly || !clipboardEditor || this == clipboardEditor)
         return false;
     commitEditLine();
-    if (blockStart < blockEnd) {
+    if (!selectionEmpty()) {
         const std::string text(buffer + blockStart, blockEnd - blockStart);
         if (!clipboardEditor->insertText(text.data(), 0, uint32_t(text.size()), false, false, true))
             return false;
@@ -122,7 +120,7 @@ void TCEditor::pasteCommand()
 
 bool TCEditor::copyClipFile()
 {
-    if (!selectionVisible(*this))
+    if (!selectionExists())
         return false;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
@@ -170,7 +168,7 @@ void TCEditor::pasteClipFile()
 
 void TCEditor::insertPasted(const std::string &text)
 {
-    if (!PersistentBlocks && selectionVisible(*this))
+    if (!PersistentBlocks && selectionExists())
         deleteSelection();
     insertText(text.data(), 0, uint32_t(text.size()), undoEnabled, PersistentBlocks, true);
 }
@@ -178,7 +176,7 @@ void TCEditor::insertPasted(const std::string &text)
 // This platform offers no operating-system clipboard (level 0): both directions say so.
 bool TCEditor::copyOSClipboard(bool)
 {
-    if (blockStart < blockEnd)
+    if (!selectionEmpty())
         editorNotices().messageBox(EditorNotices::error, noOsClipboard);
     return false;
 }
@@ -205,7 +203,7 @@ bool TCEditor::runClipboardCommand(ushort command)
         clipReplace();
         return true;
     case cmcClear:
-        if (!readOnly && selectionVisible(*this)) {
+        if (!readOnly && selectionExists()) {
             commitEditLine();
             deleteSelection();
         }

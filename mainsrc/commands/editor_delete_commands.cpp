@@ -32,7 +32,7 @@ void TCEditor::deleteCharacter(bool cutSelection)
 {
     if (readOnly)
         return;
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden) {
+    if (!PersistentBlocks && selectionExists()) {
         if (cutSelection)
             clipCut();
         else

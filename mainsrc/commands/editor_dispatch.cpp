@@ -103,13 +103,11 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
     if (motion) {
         lastPos = before;
         if (selecting) {
-            uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
-            blockStart = std::min(selAnchor, offset);
-            blockEnd = std::max(selAnchor, offset);
+            stretchSelection();
             update(updateWholeView);
         } else {
             update(updateCursor);
-            if (!PersistentBlocks && blockStart != blockEnd) {
+            if (!PersistentBlocks && !selectionEmpty()) {
                 blockStart = blockEnd = 0;
                 update(updateWholeView);
             }
@@ -126,7 +124,7 @@ void TCEditor::runStateCommand(ushort command)
 {
     switch (command) {
     case cmcSelLength:
-        if (blockStart != blockEnd && !selHidden) {
+        if (selectionExists()) {
             commitEditLine();
             uint32_t lines = 1 + uint32_t(std::count(buffer + blockStart, buffer + blockEnd, '\n'));
             char text[80];
@@ -269,7 +267,7 @@ void TCEditor::updateCommands(bool rebuild)
     }
     if (isClipboard)
         return;
-    const bool selection = blockStart != blockEnd && !selHidden;
+    const bool selection = selectionExists();
     enableIfActive(cmcUndo, undoCurrent != undoOldest);
     enableIfActive(cmcRedo, redoLimit != undoCurrent);
     for (ushort c : {cmcCut, cmcCopy, cmcCopyClipFile, cmcClear})
@@ -277,7 +275,7 @@ void TCEditor::updateCommands(bool rebuild)
     // This platform has no operating-system clipboard.
     for (ushort c : {cmcCutOSClip, cmcCopyOSClip, cmcPasteOSClip})
         enableIfActive(c, false);
-    enableIfActive(cmcPaste, clipboardEditor && clipboardEditor->blockStart != clipboardEditor->blockEnd);
+    enableIfActive(cmcPaste, clipboardEditor && !clipboardEditor->selectionEmpty());
 }
 
 void TCEditor::updateRectCommands()

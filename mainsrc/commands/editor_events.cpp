@@ -82,8 +82,9 @@ void TCEditor::handleKey(TEvent &event)
     if (readOnly || ch == 0 || ch == '\n' || ch == '\r')
         return;
     ++lockCount;
+    ++undoGroup; // a typed key is one undo step, whatever it takes along
     // A selection that does not persist gives way to what is typed.
-    if (!PersistentBlocks && blockStart < blockEnd && !selHidden)
+    if (!PersistentBlocks && selectionExists())
         clipCut();
     if (!inEdit)
         startEditLine();
@@ -95,6 +96,7 @@ void TCEditor::handleKey(TEvent &event)
         if (ShowMatchPairFly && DontWaitForPair)
             updateMatchPairHighlight();
     }
+    closeUndoGroup();
     unlock();
     clearEvent(event);
 }
@@ -148,14 +150,12 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
         return;
     }
     const uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
-    if (flags & 1) {
-        blockStart = std::min(selAnchor, offset);
-        blockEnd = std::max(selAnchor, offset);
-    } else if (flags & 2) {
+    if (flags & 1)
+        stretchSelection();
+    else if (flags & 2)
         selectWordAtCursor();
-    } else {
+    else
         blockStart = blockEnd = selAnchor = offset;
-    }
     if (!(flags & 1))
         selHidden = false;
     update(updateWholeView);

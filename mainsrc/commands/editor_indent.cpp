@@ -160,7 +160,7 @@ void TCEditor::newLineSmartIndent()
     if (readOnly)
         return;
     commitEditLine();
-    if (!PersistentBlocks && blockStart < blockEnd) {
+    if (!PersistentBlocks && !selectionEmpty()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     }
@@ -223,7 +223,7 @@ void TCEditor::backspaceUnindent(bool recordUndo)
 {
     if (readOnly)
         return;
-    if (!PersistentBlocks && blockStart < blockEnd) {
+    if (!PersistentBlocks && !selectionEmpty()) {
         clipCut();
         return;
     }
@@ -289,7 +289,7 @@ void TCEditor::backspaceUnindent(bool recordUndo)
 
 bool TCEditor::selectedLines(uint32_t &first, uint32_t &count)
 {
-    if (blockStart >= blockEnd || selHidden)
+    if (!selectionExists())
         return false;
     commitEditLine();
     alignBlockStart();
@@ -392,7 +392,7 @@ void TCEditor::indentBlock(const char *text, bool recordUndo)
         offset += length;
     }
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
         endRewrite(undoBlockIndent);
@@ -442,7 +442,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
     if (removedSoFar == 0)
         return;
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
         endRewrite(undoBlockUnindent);
@@ -470,7 +470,7 @@ std::string TCEditor::selectCommentedLines()
 {
     selectSyntaxDefinition(0);
     std::string prefix = commentPrefix();
-    if (!prefix.empty() && (blockStart >= blockEnd || selHidden))
+    if (!prefix.empty() && !selectionExists())
         selectLine(false);
     return prefix;
 }

@@ -118,19 +118,22 @@ bool TCEditor::acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const
     return true;
 }
 
-bool TCEditor::searchText(uint32_t flags)
+bool TCEditor::searchText(uint32_t flags, uint32_t refuseEmptyAt)
 {
     commitEditLine();
     uint32_t from = searchStart, to = bufLen;
     if (searchScope == 1) {
+        if (selectionEmpty())
+            return false;
         from = std::max(searchStart, blockStart);
         to = std::min(blockEnd, bufLen);
     }
     uint32_t length = 0;
     long hit = -1;
-    for (uint32_t start = from; start < to;) {
+    // The range's end is a place too: an empty match may stand there.
+    for (uint32_t start = from; start <= to;) {
         hit = runSearch(buffer, to, start, length);
-        if (hit < 0 || acceptsHit(flags, uint32_t(hit), length))
+        if (hit < 0 || ((length > 0 || uint32_t(hit) != refuseEmptyAt) && acceptsHit(flags, uint32_t(hit), length)))
             break;
         start = uint32_t(hit) + 1;
         hit = -1;
@@ -155,7 +158,7 @@ bool TCEditor::searchText(uint32_t flags)
     return true;
 }
 
-void TCEditor::replaceHit(uint32_t hit, uint32_t length)
+uint32_t TCEditor::replaceHit(uint32_t hit, uint32_t length)
 {
     ++undoGroup;
     bool mustFree = false;
@@ -172,12 +175,11 @@ void TCEditor::replaceHit(uint32_t hit, uint32_t length)
     moveToOffset(hit);
     insertText(replacement.data(), 0, uint32_t(replacement.size()), undoEnabled, false, true);
     trackCursor(false);
-    // Past the replacement; an empty match must not be found at the same place again.
-    searchStart = hit + uint32_t(replacement.size()) + (length == 0 ? 1 : 0);
     closeUndoGroup();
+    return hit + uint32_t(replacement.size());
 }
 
-bool TCEditor::searchAgain()
+bool TCEditor::searchAgain(bool *foundAny)
 {
     const uint32_t prompt = editorFlags & sfPromptOnReplace;
     ++lockCount;
@@ -190,6 +192,8 @@ bool TCEditor::searchAgain()
         beginRewrite();
     }
     bool replaced = false;
+    if (foundAny)
+        *foundAny = false;
     auto finish = [&](bool result) {
         if (replacing)
             endRewrite(undoRewrite);
@@ -198,13 +202,18 @@ bool TCEditor::searchAgain()
         editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;
         return result;
     };
+    // The search goes on behind the last hit or its replacement; an empty match right
+    // there would be the same place again.
+    uint32_t refuseEmptyAt = UINT32_MAX;
     for (;;) {
-        if (!searchText(editorFlags)) {
+        if (!searchText(editorFlags, refuseEmptyAt)) {
             const bool replacingAll = (editorFlags & sfReplacing) && (editorFlags & sfReplaceAll);
             if (!(editorFlags & sfQuietFailure) && !replacingAll)
                 editorDialog(edSearchFailed);
             return finish(false);
         }
+        if (foundAny)
+            *foundAny = true;
         if (!(editorFlags & sfReplacing))
             return finish(true);
         const uint32_t hit = lineMarkStart, length = lineMarkEnd - lineMarkStart;
@@ -216,17 +225,34 @@ bool TCEditor::searchAgain()
             if (answer == answerOK) {
                 editorFlags &= ~uint32_t(sfPromptOnReplace);
             } else if (answer != answerYes) {
-                searchStart = std::max(hit + length, hit + 1);
+                searchStart = refuseEmptyAt = hit + length;
                 if (answer == answerNo && (editorFlags & sfReplaceAll))
                     continue;
                 return finish(replaced);
             }
         }
-        replaceHit(hit, length);
+        searchStart = refuseEmptyAt = replaceHit(hit, length);
         replaced = true;
         if (!(editorFlags & sfReplaceAll))
             return finish(true);
     }
+}
+
+bool TCEditor::replaceFrom(uint32_t from, bool onlySelection, uint32_t options)
+{
+    constexpr uint32_t optionBits =
+        sfWholeWords | sfInsideComments | sfOutsideComments | sfShowFunction | sfPromptOnReplace | sfReplaceAll;
+    const uint32_t savedFlags = editorFlags;
+    const uint16_t savedScope = searchScope;
+    editorFlags = (editorFlags & ~optionBits) | (options & optionBits) | sfReplacing | sfQuietFailure;
+    searchScope = onlySelection ? 1 : 0;
+    commitEditLine();
+    searchStart = from;
+    bool found = false;
+    searchAgain(&found);
+    editorFlags = savedFlags;
+    searchScope = savedScope;
+    return found;
 }
 
 bool TCEditor::searchFor(const char *pattern, uint32_t flags)

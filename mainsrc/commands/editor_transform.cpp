@@ -8,6 +8,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_syntax.h"
+#include "mainsrc/text/line_end_conversion.h"
 #include "mainsrc/view/editor_view.h"
 #include "tvision/cp437.h"
 
@@ -62,17 +63,54 @@ char *writeBlankRun(char *out, uint32_t from, uint32_t to, uint32_t tabSize)
     return out;
 }
 
-int hexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
+// The value of a hexadecimal digit of either case, or -1.
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Decodes quoted-printable text: "=" and a line end is a soft break, "=" and two hex
+// digits the byte they give. Anything else, and a pair giving a NUL, which would hide
+// the rest of its line, stays as it stands. Decoded line ends become CR LF pairs.
+std::string decodeQuotedPrintableText(const char *p, const char *end)
+{
+    std::string decoded;
+    while (p < end) {
+        if (*p == '=' && end - p >= 3 && p[1] == '\r' && p[2] == '\n') {
+            p += 3;
+            continue;
+        }
+        const int high = *p == '=' && end - p >= 3 ? hexDigit(p[1]) : -1;
+        const int low = high >= 0 ? hexDigit(p[2]) : -1;
+        if (low >= 0 && (high | low) != 0) {
+            decoded += char(high * 16 + low);
+            p += 3;
+        } else {
+            decoded += *p++;
+        }
+    }
+    const size_t length = decoded.size();
+    const uint64_t insertions = countLineEnds(decoded.data(), length).insertions();
+    decoded.resize(length + insertions);
+    spreadToCrLf(decoded.data(), length, insertions);
+    return decoded;
+}
 
 } // namespace
 
 void TCEditor::convertCase(UndoType kind, bool recordUndo)
 {
-    if (readOnly || blockStart >= blockEnd || selHidden)
+    if (readOnly || !selectionExists())
         return;
     commitEditLine();
     if (recordUndo)
-        beginRewrite();
+        beginRewrite(blockStart, blockEnd);
     convertBytes(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
@@ -94,9 +132,11 @@ void TCEditor::compactBuffer(bool ask)
     if (readOnly || (ask && editorDialog(edRewriteWholeText) != answerYes))
         return;
     commitEditLine();
+    // Built apart first: a rewrite of the same length is one undoable change.
+    std::string compacted(bufLen, '\0');
     enum { code, string, blockComment, lineComment } context = code;
     const char *in = buffer, *end = buffer + bufLen;
-    char *out = buffer;
+    char *out = compacted.data();
     uint32_t column = 0;
     while (in < end) {
         const char c = *in;
@@ -144,9 +184,28 @@ void TCEditor::compactBuffer(bool ask)
         column = c == '\n' ? 0 : c == '\t' ? nextTabStop(column, TabSize) : c == '\r' ? column : column + 1;
         *out++ = *in++;
     }
-    const uint32_t newLength = uint32_t(out - buffer);
-    if (newLength != bufLen)
+    const uint32_t newLength = uint32_t(out - compacted.data());
+    if (newLength != bufLen) {
+        std::memcpy(buffer, compacted.data(), newLength);
         finishRewrite(newLength);
+        return;
+    }
+    // The same length: the columns stayed, so did the lines; the history is kept.
+    uint32_t first = 0, last = bufLen;
+    while (first < last && buffer[first] == compacted[first])
+        ++first;
+    while (last > first && buffer[last - 1] == compacted[last - 1])
+        --last;
+    if (first == last)
+        return;
+    beginRewrite(first, last);
+    std::memcpy(buffer + first, compacted.data() + first, last - first);
+    const uint32_t line = lineOfOffset(first);
+    rescanEditorLines(*this, line, buffer + lineStartOffset(line), lineOfOffset(last - 1));
+    modified = true;
+    ++changeCount;
+    endRewrite(undoRewrite);
+    update(updateWholeView);
 }
 
 void TCEditor::expandAllTabs(bool ask)
@@ -179,21 +238,10 @@ void TCEditor::expandAllTabs(bool ask)
 
 void TCEditor::decodeQuotedPrintable()
 {
-    if (readOnly || blockStart >= blockEnd || selHidden)
+    if (readOnly || !selectionExists())
         return;
     commitEditLine();
-    std::string decoded;
-    const char *p = buffer + blockStart, *end = buffer + blockEnd;
-    while (p < end) {
-        if (*p == '=' && end - p >= 3 && p[1] == '\r' && p[2] == '\n') {
-            p += 3;
-        } else if (*p == '=' && end - p >= 3) {
-            decoded += char(hexDigit(p[1]) * 16 + hexDigit(p[2]));
-            p += 3;
-        } else {
-            decoded += *p++;
-        }
-    }
+    const std::string decoded = decodeQuotedPrintableText(buffer + blockStart, buffer + blockEnd);
     deleteSelection();
     insertText(decoded.data(), 0, uint32_t(decoded.size()), undoEnabled, true, true);
 }

@@ -334,6 +334,8 @@ int TKeyTranslate::addKeySequence(TKeySeqCol *sequence, void *data, int kind, in
 {
     KEYTRANS_ASSERT(type==kbtExpanded);
     const ccIndex keys = sequence->TNSCollection::getCount();
+    if (keys > maxSequenceLength)
+        return sequenceTooLong;
     resetWalk();
     ccIndex found = 0;
     for (; found < keys; ++found) {

@@ -38,9 +38,9 @@ constexpr uint8_t versionWithoutKeypad = 3;
 constexpr int keypadTranslatedMapping = 23;
 constexpr int keypadNormalMapping = 24;
 
-// Deeper nesting than any typed key sequence marks a damaged block (and would only
-// exhaust the stack of the recursive walks).
-constexpr int maxSequenceLength = 256;
+// Deeper nesting than the longest key sequence a binding may have marks a damaged
+// block (and would only exhaust the stack of the recursive walks).
+constexpr int maxSequenceLength = TKeyTranslate::maxSequenceLength;
 
 std::optional<std::string> rememberedFileName;
 std::optional<std::string> pendingError;
@@ -74,7 +74,7 @@ private:
 
     bool node(uint32_t offset, int level, uint32_t &bindings)
     {
-        if (level > maxSequenceLength || offset != next || !take(sizeof(KeyBindNode)))
+        if (level >= maxSequenceLength || offset != next || !take(sizeof(KeyBindNode)))
             return false;
         KeyBindNode header;
         std::memcpy(&header, block + offset, sizeof header);

@@ -242,6 +242,11 @@ int ChooseEditorCommand()
 int StoreKeyBinding(TKeySeqCol *sequence, int kind, void *data)
 {
     const int answer = editorKeyBindings.addKeySequence(sequence, data, kind);
+    static_assert(TKeyTranslate::maxSequenceLength == 256, "the message below names the limit");
+    if (answer == TKeyTranslate::sequenceTooLong) {
+        messageBox(text("A sequence of keys is at most 256 keys long"), mfError | mfOKButton);
+        return 0;
+    }
     if (answer == TKeyTranslate::sequenceIsPrefix) {
         messageBox(text("This sequence is used for more than one key, delete these assignments first"),
                    mfError | mfOKButton);

@@ -42,8 +42,11 @@ public:
     void getBindingText(const KeyBindExpandedEntry &entry, std::string &text);
 
     // The answers of addKeySequence besides the number of a binding in the way.
+    static constexpr int sequenceTooLong = -3;
     static constexpr int sequenceAdded = -2;
     static constexpr int sequenceIsPrefix = -1;
+    // The longest key sequence a binding may have, here and in binding files.
+    static constexpr int maxSequenceLength = 256;
 
     // Copies the tree into separately allocated nodes and switches to kbtExpanded.
     // Returns the previous table, which the caller now owns (to restore it with
@@ -60,7 +63,8 @@ public:
     // already stored (a loaded binding file).
     void takeBlock(KeyBindNode *block, uint32_t size);
     // Binds `sequence` to `data`: a TComSeqCol of commands for bindCommand, a macro
-    // text for bindMacro. Returns sequenceAdded; sequenceIsPrefix when the sequence
+    // text for bindMacro. Returns sequenceAdded; sequenceTooLong for more than
+    // maxSequenceLength keys (nothing added); sequenceIsPrefix when the sequence
     // starts longer bindings (`firstBinding` then gets the number of the first of them);
     // or the number of the binding that lies on its path (nothing is added). An empty
     // sequence starts every binding. Throws std::bad_alloc, the tree unchanged, when

@@ -81,16 +81,18 @@ void reportIfFailed(int result)
         ReportMacroError();
 }
 
-// Runs `action` with the editor as the macro target, then updates the editor.
+// Runs `action` with the editor as the macro target, then updates the editor. A run
+// inside another macro's run gives the outer macro its target back.
 template <typename Action>
 int withTarget(TCEditor *editor, Action action)
 {
+    TCEditor *const outerTarget = macroTargetEditor;
     macroTargetEditor = editor;
     int result = action();
     reportIfFailed(result);
     if (editor)
         editor->update(updateWholeView);
-    macroTargetEditor = nullptr;
+    macroTargetEditor = outerTarget;
     return result;
 }
 
@@ -275,7 +277,7 @@ int RunBoundMacro(TCEditor *editor, const char *text, bool verbose)
 void TCEditor::runSelectionAsMacro()
 {
     commitEditLine();
-    if (blockStart == blockEnd || selHidden)
+    if (!selectionExists())
         return;
     std::string code(buffer + blockStart, blockEnd - blockStart);
     RunMacroText(this, code.c_str(), true);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/view/editor_host_hooks.h"
 #include "mainsrc/syntax/editor_variables.h"
@@ -82,11 +84,6 @@ TCEditor *committedTarget()
     return macroTargetEditor;
 }
 
-bool selectionVisible(const TCEditor *editor)
-{
-    return editor->blockStart != editor->blockEnd && !editor->selHidden;
-}
-
 void MLISendCommands(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 1))
@@ -144,22 +141,25 @@ void MLIRunProgram(TMLIBase *o, int start, int count)
     setInteger(o, start, 1);
 }
 
-// The parts of a file name: directory (with its last '/'), base name and extension
-// (with its dot).
+// The parts of a file name as the support library splits them: drive letter (0 when
+// none), directory (with its last '/'), base name and extension (with its dot).
 struct FileNameParts {
+    char drive = 0;
     std::string directory, base, extension;
 };
 
-FileNameParts splitFileName(std::string_view name)
+FileNameParts fileNameParts(const char *name)
 {
-    size_t slash = name.rfind('/');
-    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::string_view file = name.substr(nameStart);
-    size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        dot = file.size();
-    return {std::string(name.substr(0, nameStart)), std::string(file.substr(0, dot)),
-            std::string(file.substr(dot))};
+    FileNameParts parts;
+    char *directory = nullptr, *base = nullptr, *extension = nullptr;
+    SplitFileName(name, &parts.drive, &directory, &base, &extension);
+    parts.directory = directory;
+    parts.base = base;
+    parts.extension = extension;
+    FreeString(&directory);
+    FreeString(&base);
+    FreeString(&extension);
+    return parts;
 }
 
 void MLIWhichEditor(TMLIBase *o, int start, int count)
@@ -171,12 +171,13 @@ void MLIWhichEditor(TMLIBase *o, int start, int count)
         setString(o, start, "");
         return;
     }
-    std::string_view name = macroTargetEditor->fileName;
-    FileNameParts parts = splitFileName(name);
+    const char *name = macroTargetEditor->fileName;
+    FileNameParts parts = fileNameParts(name);
+    const std::string disk = parts.drive ? std::string{parts.drive, ':'} : std::string();
     switch (count ? numberOf(a, 0) : 0) {
-    case 1: setString(o, start, parts.directory + parts.base); break;
-    case 2: setString(o, start, parts.directory); break;
-    case 3: setString(o, start, ""); break; // no drive letters here
+    case 1: setString(o, start, disk + parts.directory + parts.base); break;
+    case 2: setString(o, start, disk + parts.directory); break;
+    case 3: setString(o, start, disk); break;
     case 4: setString(o, start, parts.extension); break;
     case 5: setString(o, start, parts.base); break;
     default: setString(o, start, name); break;
@@ -188,7 +189,7 @@ void MLIGetSelection(TMLIBase *o, int start, int count)
     if (!o->checkCount(count, 0, 0))
         return;
     TCEditor *editor = committedTarget();
-    if (editor == nullptr || !selectionVisible(editor)) {
+    if (editor == nullptr || !editor->selectionExists()) {
         setString(o, start, "");
         return;
     }
@@ -359,7 +360,7 @@ void MLISelectionExists(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 0, 0))
         return;
-    setInteger(o, start, macroTargetEditor && selectionVisible(macroTargetEditor) ? 1 : 0);
+    setInteger(o, start, macroTargetEditor && macroTargetEditor->selectionExists() ? 1 : 0);
 }
 
 // A search of FindString or ReplaceString, kept to be repeated.
@@ -400,18 +401,24 @@ private:
     uint16_t savedStyle, savedTags, savedAlways;
 };
 
+// Where a macro search starts: the cursor, or the start of the text or the selection.
+uint32_t macroSearchStart(const TCEditor &editor, unsigned flags)
+{
+    if (flags & sfFromBeginning)
+        return (flags & sfOnlySelection) ? editor.blockStart : 0;
+    return uint32_t(editor.cursorPointer() - editor.buffer);
+}
+
 // The next match of the compiled search in the editor from the cursor (or from the
 // start of the text or the selection); its offset, or -1.
 long nextMatch(TCEditor &editor, unsigned flags, uint32_t &matchLength)
 {
-    uint32_t from = uint32_t(editor.cursorPointer() - editor.buffer);
+    uint32_t from = macroSearchStart(editor, flags);
     uint32_t end = editor.bufLen;
     if (flags & sfOnlySelection) {
         from = std::max(from, editor.blockStart);
         end = editor.blockEnd;
     }
-    if (flags & sfFromBeginning)
-        from = (flags & sfOnlySelection) ? editor.blockStart : 0;
     long at = from <= end ? runSearch(editor.buffer, end, from, matchLength) : -1;
     while (at >= 0 && !editor.acceptsHit(flags & sfHitFilters, uint32_t(at), matchLength))
         at = uint32_t(at) < end ? runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength) : -1;
@@ -428,54 +435,37 @@ void selectMatch(TCEditor &editor, uint32_t at, uint32_t length)
     editor.update(updateWholeView);
 }
 
-// Replaces the match at `at` by the replacement of the last match; the cursor ends
-// behind the new text.
-void replaceMatch(TCEditor &editor, uint32_t at, uint32_t length)
-{
-    bool mustFree = false;
-    uint32_t replacementLength = 0;
-    const char *replacement = buildReplacement(mustFree, replacementLength);
-    std::string text(replacement ? replacement : "", replacement ? replacementLength : 0);
-    if (mustFree)
-        std::free(const_cast<char *>(replacement));
-    bool purge = editor.DontPurgeSpaces;
-    editor.DontPurgeSpaces = true;
-    editor.deleteRange(editor.buffer + at, editor.buffer + at + length, true);
-    editor.DontPurgeSpaces = purge;
-    editor.moveToOffset(at);
-    editor.insertText(text.data(), 0, uint32_t(text.size()), true, false, true);
-    editor.trackCursor(false);
-    editor.update(updateWholeView);
-}
-
-// Runs a macro search on the target editor: the match is selected, or with a
-// replacement replaced (every match with ReplaceAll). The text of the first match,
-// or empty; the class-wide search settings are put back afterwards.
-std::optional<std::string> runMacroSearch(const MacroSearch &search, bool replace)
+// Runs a macro search on the target editor and selects the match. The text of the
+// match, or nothing; the class-wide search settings are put back afterwards.
+std::optional<std::string> runMacroFind(const MacroSearch &search)
 {
     TCEditor *editor = committedTarget();
     if (editor == nullptr || search.text.empty())
         return std::nullopt;
     MacroSearchSettings settings(search.flags);
-    if (compileSearch(search.text.c_str(), replace ? search.replacement.c_str() : nullptr) != 0)
+    if (compileSearch(search.text.c_str(), nullptr) != 0)
         return std::nullopt;
-    unsigned flags = search.flags;
     uint32_t length = 0;
-    long at = nextMatch(*editor, flags, length);
+    long at = nextMatch(*editor, search.flags, length);
     if (at < 0)
         return std::nullopt;
-    std::string found(editor->buffer + at, length);
-    if (!replace) {
-        selectMatch(*editor, uint32_t(at), length);
-        return found;
-    }
-    do {
-        replaceMatch(*editor, uint32_t(at), length);
-        flags &= ~sfFromBeginning;
-        // An empty match is not found again at the same place.
-        if (length == 0 && editor->cursorPointer() < editor->buffer + editor->bufLen)
-            editor->moveToOffset(uint32_t(editor->cursorPointer() - editor->buffer) + 1);
-    } while ((flags & sfReplaceAll) && (at = nextMatch(*editor, flags, length)) >= 0);
+    selectMatch(*editor, uint32_t(at), length);
+    return std::string(editor->buffer + at, length);
+}
+
+// Replaces the first match, or every match with ReplaceAll, through the editor's own
+// replace loop; true when anything was found.
+bool runMacroReplace(const MacroSearch &search)
+{
+    TCEditor *editor = committedTarget();
+    if (editor == nullptr || search.text.empty())
+        return false;
+    MacroSearchSettings settings(search.flags);
+    if (compileSearch(search.text.c_str(), search.replacement.c_str()) != 0)
+        return false;
+    const bool found = editor->replaceFrom(macroSearchStart(*editor, search.flags), search.flags & sfOnlySelection,
+                                           search.flags);
+    editor->update(updateWholeView);
     return found;
 }
 
@@ -501,7 +491,7 @@ void MLIFindString(TMLIBase *o, int start, int count)
         return;
     lastMacroSearch = {std::string(textOf(a, 0)), {}, count == 2 ? unsigned(numberOf(a, 1)) : currentSearchFlags(),
                        true};
-    setString(o, start, runMacroSearch(lastMacroSearch, false).value_or(""));
+    setString(o, start, runMacroFind(lastMacroSearch).value_or(""));
 }
 
 // A repeated search goes on from the cursor, behind the last match.
@@ -516,7 +506,7 @@ void MLIFindAgain(TMLIBase *o, int start, int count)
     if (!o->checkCount(count, 0, 0))
         return;
     setString(o, start,
-              lastMacroSearch.valid ? runMacroSearch(repeated(lastMacroSearch), false).value_or("") : "");
+              lastMacroSearch.valid ? runMacroFind(repeated(lastMacroSearch)).value_or("") : "");
 }
 
 void MLIReplaceString(TMLIBase *o, int start, int count)
@@ -526,14 +516,14 @@ void MLIReplaceString(TMLIBase *o, int start, int count)
         return;
     lastMacroReplace = {std::string(textOf(a, 0)), std::string(textOf(a, 1)),
                         count == 3 ? unsigned(numberOf(a, 2)) : currentSearchFlags(), true};
-    setInteger(o, start, runMacroSearch(lastMacroReplace, true) ? 1 : 0);
+    setInteger(o, start, runMacroReplace(lastMacroReplace) ? 1 : 0);
 }
 
 void MLIReplaceAgain(TMLIBase *o, int start, int count)
 {
     if (!o->checkCount(count, 0, 0))
         return;
-    bool found = lastMacroReplace.valid && runMacroSearch(repeated(lastMacroReplace), true);
+    bool found = lastMacroReplace.valid && runMacroReplace(repeated(lastMacroReplace));
     setInteger(o, start, found ? 1 : 0);
 }
 
@@ -639,8 +629,9 @@ void MLIGetMaxWindowNumber(TMLIBase *o, int start, int count)
 }
 
 // Adds a binding to the expanded key bindings. Whatever lies in its way gives way: a
-// binding on its path, or every binding below it when it is a prefix of them.
-void addBinding(TLispKeyBind &binding)
+// binding on its path, or every binding below it when it is a prefix of them. False
+// for a sequence longer than any binding may have.
+bool addBinding(TLispKeyBind &binding)
 {
     TKeySeqCol keys;
     for (uint16_t key : binding.keys)
@@ -653,7 +644,9 @@ void addBinding(TLispKeyBind &binding)
         int firstBelow = 0;
         int answer = editorKeyBindings.addKeySequence(&keys, data, binding.kind, &firstBelow);
         if (answer == TKeyTranslate::sequenceAdded)
-            return;
+            return true;
+        if (answer == TKeyTranslate::sequenceTooLong)
+            return false;
         editorKeyBindings.deleteBinding(unsigned(answer == TKeyTranslate::sequenceIsPrefix ? firstBelow : answer));
     }
 }
@@ -678,9 +671,12 @@ void MLIKeyBindings(TMLIBase *o, int start, int count)
             change.rollBack();
             return;
         }
+        bool added = false;
         try {
-            addBinding(*static_cast<TLispKeyBind *>(binding.get()));
+            added = addBinding(*static_cast<TLispKeyBind *>(binding.get()));
         } catch (const std::bad_alloc &) {
+        }
+        if (!added) {
             change.rollBack();
             setInteger(o, start, 0);
             return;

@@ -123,6 +123,6 @@ void applyGlobalOptionsToEditor(TCEditor &editor, const GlobalOptionsRecord &rec
         editor.*field.editor = (record.options & field.bit) != 0;
     storeSizesAndMarkers(editor, record);
     if (editor.TransparentSel != transparentBefore)
-        setEditorHighlighting(editor, int(editor.highlightKind), editor.syntaxIndex);
+        editor.setHighlighting(int(editor.highlightKind), editor.syntaxIndex);
     editor.update(updateWholeView);
 }

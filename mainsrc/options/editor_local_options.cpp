@@ -32,7 +32,7 @@ void TCEditor::setLocalOptions()
 
     applyLocalOptions(record.options, true);
     int definition = record.highlightKind == 4 ? syntaxByListPosition(int(record.syntaxPosition)) : -1;
-    setEditorHighlighting(*this, int(record.highlightKind), definition);
+    setHighlighting(int(record.highlightKind), definition);
     TabSize = uint32_t(std::max(1, std::atoi(record.tabSize)));
     IndentSize = uint32_t(std::max(1, std::atoi(record.indentSize)));
     WrapCol = uint32_t(std::max(8, std::atoi(record.wrapColumn)));

@@ -108,6 +108,24 @@ uint32_t convertOldOptions(uint32_t bits, unsigned version)
     return bits;
 }
 
+// The markers of a list that name a column a line can have, in ascending order.
+int *usableColumnMarkers(const int *list)
+{
+    std::vector<int> columns;
+    for (int i = 0, n = intListLength(list); i < n; ++i)
+        if (list[i] >= 1 && uint32_t(list[i]) <= EditorText::maxLineLength)
+            columns.push_back(list[i]);
+    std::sort(columns.begin(), columns.end());
+    return newIntList(columns);
+}
+
+bool rectangleInside(const TCEditor &editor)
+{
+    auto column = [](int32_t x) { return x >= 0 && uint32_t(x) <= EditorText::maxLineLength; };
+    auto line = [&](int32_t y) { return y >= 0 && uint32_t(y) <= editor.lastLine; };
+    return column(editor.rectX1) && column(editor.rectX2) && line(editor.rectY1) && line(editor.rectY2);
+}
+
 } // namespace
 
 void writeEditor(opstream &os, TCEditor &editor) { editor.writeRecord(os); }
@@ -198,13 +216,15 @@ bool readEditorState(ipstream &is, TCEditor &editor, unsigned version)
         return false;
     }
     delete[] editor.ColMarkersArray;
-    editor.ColMarkersArray = markers;
+    editor.ColMarkersArray = usableColumnMarkers(markers);
+    delete[] markers;
     editor.TabSize = std::clamp<uint32_t>(editor.TabSize, 1, largestTabSize);
-    editor.IndentSize = std::max<uint32_t>(editor.IndentSize, 1);
+    editor.IndentSize = std::clamp<uint32_t>(editor.IndentSize, 1, EditorText::maxLineLength);
+    editor.WrapCol = std::clamp<uint32_t>(editor.WrapCol, 8, EditorText::maxLineLength);
     editor.applyLocalOptions(convertOldOptions(options, version), false);
 
     const bool validDefinition = definition >= 0 && definition < syntaxDefinitionCount();
-    setEditorHighlighting(editor, validDefinition ? kind : 0, validDefinition ? definition : -1);
+    editor.setHighlighting(validDefinition ? kind : 0, validDefinition ? definition : -1);
     std::strcpy(editor.fileName, name);
     editor.readOnly = false;
     if (name[0])
@@ -222,15 +242,26 @@ bool readEditorState(ipstream &is, TCEditor &editor, unsigned version)
     if (is.fail())
         return false;
 
+    // What lies outside the text loaded is damage: a bookmark there goes to the start,
+    // a rectangle there is dropped.
+    for (uint32_t &mark : editor.bookmarks)
+        if (mark > editor.bufLen)
+            mark = 0;
+    if (!rectangleInside(editor)) {
+        editor.rectX1 = editor.rectY1 = editor.rectX2 = editor.rectY2 = 0;
+        editor.rectHidden = true;
+    }
+
+    const int32_t cursorLine = std::min<int32_t>(cursorY, int32_t(editor.lastLine));
     editor.crossCol = cursorX;
-    editor.crossRow = cursorY;
+    editor.crossRow = cursorLine;
     editor.limit.x = std::max(editor.limit.x, cursorX + 1);
     if (selStart <= selEnd && selEnd <= editor.bufLen) {
         editor.blockStart = selStart;
         editor.blockEnd = selEnd;
         editor.selHidden = selHidden;
     }
-    editor.gotoPosition(cursorX, std::min<int32_t>(cursorY, int32_t(editor.lastLine)), false);
+    editor.gotoPosition(cursorX, cursorLine, false);
     editor.trackCursor(false);
     editor.update(updateWholeView);
     return true;

@@ -42,6 +42,8 @@ namespace {
 // Lines of deflopts.txt are read with this limit, terminating NUL included.
 constexpr int optionLineLimit = 336;
 
+std::vector<std::string> refusals;
+
 const LocalOptionEntry *findOption(const char *text)
 {
     for (const LocalOptionEntry &entry : localOptionTable)
@@ -74,6 +76,9 @@ void applyIntegerOption(const char *text, std::uint32_t field, DefaultOptions &r
     case 1:
         if (number <= largestTabSize)
             record.tabSize = std::uint16_t(number);
+        else
+            refusals.push_back("TabSize=" + std::to_string(number) + " is ignored: a tab size is from 1 to " +
+                               std::to_string(largestTabSize) + ".");
         break;
     case 2: record.wrapColumn = std::uint16_t(number); break;
     case 3: record.indentSize = std::uint16_t(number); break;
@@ -110,6 +115,8 @@ DefaultOptions &noneDefaultOptions()
     return none;
 }
 
+const std::vector<std::string> &defaultOptionsRefusals() { return refusals; }
+
 void StripLineEnd(char *text)
 {
     text[std::strcspn(text, "\r\n")] = '\0';
@@ -134,6 +141,7 @@ void ParseOptionLine(const char *text, DefaultOptions &record, char sign)
 
 void LoadDefaultOptions(SyntaxDefinition *definitions, int count, const char *path)
 {
+    refusals.clear();
     for (int n = 0; n < count; ++n) {
         DefaultOptions &record = definitions[n].defaultOptions;
         record.setMask = 0;

@@ -40,12 +40,16 @@ extern const LocalOptionEntry localOptionTable[22];
 DefaultOptions &noneDefaultOptions();
 
 // Resets the records of the definitions and reads "deflopts.txt" through the
-// data-file lookup. No error is ever reported.
+// data-file lookup. Malformed lines are skipped silently; a tab size beyond
+// largestTabSize, which the drawing could not take, is refused and said so in
+// defaultOptionsRefusals().
 void LoadDefaultOptions(SyntaxDefinition *definitions, int count);
 // The same with an explicit file.
 void LoadDefaultOptions(SyntaxDefinition *definitions, int count, const char *path);
 // Applies one option line: text is what follows the sign ('+' or '-').
 void ParseOptionLine(const char *text, DefaultOptions &record, char sign);
+// What the last load refused, one text for each refused value.
+const std::vector<std::string> &defaultOptionsRefusals();
 // Cuts a line at its first CR or LF.
 void StripLineEnd(char *text);
 

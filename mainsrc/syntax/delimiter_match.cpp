@@ -4,11 +4,13 @@
 
 bool delimiterCaseSensitive = false;
 
-bool matchDelimiter(const Delimiter &delimiter, long available, const char *text)
+namespace {
+
+bool matchDelimiterFrom(int first, const Delimiter &delimiter, long available, const char *text)
 {
     if (delimiter.length == 0 || delimiter.length > available)
         return false;
-    for (int i = 0; i < delimiter.length; ++i) {
+    for (int i = first; i < delimiter.length; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (!delimiterCaseSensitive)
             c = cp437ToUpper(c);
@@ -16,4 +18,16 @@ bool matchDelimiter(const Delimiter &delimiter, long available, const char *text
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool matchDelimiter(const Delimiter &delimiter, long available, const char *text)
+{
+    return matchDelimiterFrom(0, delimiter, available, text);
+}
+
+bool matchDelimiterRest(const Delimiter &delimiter, long available, const char *text)
+{
+    return matchDelimiterFrom(1, delimiter, available, text);
 }

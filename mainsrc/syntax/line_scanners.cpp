@@ -542,11 +542,11 @@ private:
 
         if (preprocessor && isEscape(p) && x.lastBeforeLineEnd(p))
             s |= 0x8;
-        if ((cls & ccOpenComment1) && matchDelimiter(d.openComment1, x.stop - p, p)) {
+        if ((cls & ccOpenComment1) && matchDelimiterRest(d.openComment1, x.stop - p, p)) {
             s |= atLineStart ? 0x52 : 0x50;
             return closeComment1(p + d.openComment1.length);
         }
-        if ((cls & ccOpenComment2) && matchDelimiter(d.openComment2, x.stop - p, p)) {
+        if ((cls & ccOpenComment2) && matchDelimiterRest(d.openComment2, x.stop - p, p)) {
             s |= atLineStart ? 0xB00 : 0xA00;
             return closeComment2(p + d.openComment2.length);
         }

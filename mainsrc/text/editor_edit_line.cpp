@@ -137,58 +137,26 @@ void EditorText::editCursorColumn()
     cursorX = int32_t(columnsOf(editLine, editCursor));
 }
 
-bool EditorText::splitLineAt(uint32_t column)
-{
-    addUndo(undoMotion);
-    const int32_t savedX = cursorX;
-    cursorX = int32_t(column);
-    int32_t overshoot;
-    char *at = pointerAtColumn(overshoot);
-    cursorX = savedX;
-    const uint32_t lineStart = uint32_t(curLineStart - buffer);
-    const uint32_t splitOffset = uint32_t(at - buffer);
-    if (!setBufSize(bufLen + 2))
-        return false;
-    char *split = buffer + splitOffset;
-    std::memmove(split + 2, split, bufLen - splitOffset);
-    split[0] = '\r';
-    split[1] = '\n';
-    const uint32_t line = uint32_t(cursorY);
-    const uint32_t oldLength = lineTable.lengths[line];
-    const uint32_t firstLength = splitOffset - lineStart + 2;
-    lineTable.lengths[line] = uint16_t(firstLength);
-    lineTable.insertLine(line + 1, uint16_t(oldLength + 2 - firstLength));
-    bufLen += 2;
-    buffer[bufLen] = 0;
-    auto follow = [&](uint32_t &offset) {
-        if (offset >= splitOffset)
-            offset += 2;
-    };
-    follow(blockStart);
-    follow(blockEnd);
-    for (uint32_t &mark : bookmarks)
-        follow(mark);
-    ++limit.y;
-    ++lastLine;
-    modified = true;
-    ++changeCount;
-    update(updateWholeView);
-    return true;
-}
-
 void EditorText::startEditLine()
 {
     lineInEdit = uint32_t(cursorY);
     uint32_t length = lineLength(lineInEdit, curLineStart);
-    uint32_t wanted = std::max<uint32_t>({length, uint32_t(std::max(limit.x - 1, 0)), uint32_t(cursorX)});
-    if (!growEditLine(wanted)) {
-        if (length == maxEditColumns + 1)
+    // Room for the line and the cursor, and ahead of need as wide as the view scrolls,
+    // as far as an edit line reaches.
+    const uint32_t ahead = std::min<uint32_t>(uint32_t(std::max(limit.x - 1, 0)), maxEditColumns);
+    auto wanted = [&] { return std::max<uint32_t>({length, ahead, uint32_t(cursorX)}); };
+    if (!growEditLine(wanted())) {
+        // Only a line too long for the edit line is worth splitting.
+        if (length <= maxEditColumns || length == maxEditColumns + 1)
             return;
-        if (editorDialog(edSplitLongLine) != answerYes || !splitLineAt(maxEditColumns))
+        if (editorDialog(edSplitLongLine) != answerYes)
+            return;
+        // Split where the first half leaves room for what is typed next.
+        addUndo(undoMotion);
+        if (!splitLineAt(maxEditColumns - TabSize))
             return;
         length = lineLength(lineInEdit, curLineStart);
-        wanted = std::max<uint32_t>({length, uint32_t(std::max(limit.x - 1, 0)), uint32_t(cursorX)});
-        if (!growEditLine(wanted))
+        if (!growEditLine(wanted()))
             return;
     }
     inEdit = true;
@@ -263,9 +231,11 @@ void EditorText::commitEditLine()
             --trimmed;
         if (trimmed != length) {
             // The purge belongs to the change that left the blanks there.
-            if (undoEnabled)
+            if (undoEnabled) {
                 recordSplice(undoBufferDeleted, uint32_t(curLineStart - buffer) + trimmed, editLine + trimmed,
                              length - trimmed, nullptr, 0, true);
+                placeBeforeMotion();
+            }
             if (SeeTabs)
                 update(updateWholeView);
             if (editBlockEnd > trimmed && editBlockEnd <= length)

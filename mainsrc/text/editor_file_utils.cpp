@@ -78,9 +78,30 @@ std::string ReplaceExtension(const std::string &name, const std::string &extensi
 
 std::string BackupFileName(const std::string &name) { return ReplaceExtension(name, ".bkp"); }
 
+bool ShortFileNamesInUse() { return false; }
+
+bool LongFileNamesInUse() { return true; }
+
 std::string AddTildeToExtension(const std::string &name, const std::string &text)
 {
-    return name + text;
+    return LongFileNamesInUse() ? name + text : AddTildeToShortName(name, text);
+}
+
+std::string AddTildeToShortName(const std::string &name, const std::string &text)
+{
+    size_t base = lastComponentStart(name);
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot <= base)
+        return name + "." + text;
+    if (name.size() - dot < 4 || text.empty())
+        return name + text;
+    std::string shortName = name;
+    for (size_t at = shortName.size() - 1; at > dot; --at)
+        if (shortName[at] != '~') {
+            shortName[at] = text[0];
+            break;
+        }
+    return shortName;
 }
 
 std::string ReplaceFromSubstring(const std::string &name, const std::string &replacement,
@@ -219,6 +240,24 @@ std::string ChooseTemporaryDirectory()
     std::replace(chosen.begin(), chosen.end(), '\\', '/');
     ::setenv("TMPDIR", chosen.c_str(), 1);
     return chosen;
+}
+
+std::string RedirectStderrToFile(const std::string &directory)
+{
+    char pattern[PATH_MAX];
+    if (std::snprintf(pattern, sizeof pattern, "%serXXXXXX", directory.c_str()) >= int(sizeof pattern))
+        return {};
+    int file = ::mkstemp(pattern);
+    if (file < 0)
+        return {};
+    std::fflush(stderr);
+    bool redirected = ::dup2(file, STDERR_FILENO) >= 0;
+    ::close(file);
+    if (!redirected) {
+        ::unlink(pattern);
+        return {};
+    }
+    return pattern;
 }
 
 std::string CurrentDirectoryOrExit()

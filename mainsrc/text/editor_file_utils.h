@@ -23,8 +23,17 @@ std::string ReplaceExtension(const std::string &name, const std::string &extensi
 // The name the old contents of a rewritten file are kept under: its extension
 // replaced by ".bkp".
 std::string BackupFileName(const std::string &name);
-// Long file names: the text is appended to the name.
+// Long file names (always in use on Linux): the text is appended to the name; short
+// names get AddTildeToShortName.
 std::string AddTildeToExtension(const std::string &name, const std::string &text = "~");
+// The backup name of an 8.3 file name: no extension gets "." and the text, a shorter
+// extension gets it appended, and a full 3-letter extension has its last character
+// that is not already "~" replaced ('.txt' becomes '.tx~', '.tx~' becomes '.t~~').
+std::string AddTildeToShortName(const std::string &name, const std::string &text = "~");
+// Whether file names are limited to the 8.3 form (never on Linux) or may be long
+// (always).
+bool ShortFileNamesInUse();
+bool LongFileNamesInUse();
 // Replaces the last component's text from `marker` on, or appends the replacement.
 std::string ReplaceFromSubstring(const std::string &name, const std::string &replacement,
                                  const std::string &marker);
@@ -33,7 +42,9 @@ bool CopyFile(const char *source, const char *destination);
 // The host's data-file lookup.
 const char *FindEditorDataFile(const char *name);
 
-// Linux files carry no hidden attribute: true only when the file's status cannot be read.
+// Hides a file from directory listings. A Linux file is hidden by its name (a leading
+// "."), not by an attribute, and renaming a backup would lose it, so nothing changes:
+// true only when the file's status cannot be read.
 bool HideFile(const char *name);
 // Backups are always made by moving the file.
 bool BackupMustBeCopied(const char *name);
@@ -64,5 +75,9 @@ std::string PathNextToProgram(const char *subdirectory, const char *name);
 // The first of TMPDIR, TEMP and TMP that names a directory, else "/tmp", else ".";
 // stored in the environment as TMPDIR with backslashes turned into slashes.
 std::string ChooseTemporaryDirectory();
+// Sends the standard error stream into a new file "<directory>erXXXXXX" (the
+// directory given with its trailing "/"; the X's made unique) and returns the file's
+// name; empty, with the stream left where it was, when no file could be made.
+std::string RedirectStderrToFile(const std::string &directory);
 // The current directory; ends the program with a message when it cannot be read.
 std::string CurrentDirectoryOrExit();

@@ -1,3 +1,4 @@
 #include "mainsrc/text/editor_flags.h"
 
-uint32_t editorFlags = 0;
+// Backups are made on saving (0x1000) and replacing asks at every hit (0x40).
+uint32_t editorFlags = 0x1040;

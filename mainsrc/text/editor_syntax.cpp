@@ -4,6 +4,7 @@
 
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "mainsrc/syntax/user_words.h"
+#include "mainsrc/text/editor_notices.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
         editor.scanLine = scanLineGeneric;
         break;
     default:
+        editorNotices().messageBox(EditorNotices::error, "Unhandled syntax highlighting");
         return HighlightChange::unknownKind;
     }
     // Every scanner ends a line at its LF: the lengths stay, the states are scanned anew
@@ -134,6 +136,8 @@ HighlightChange setEditorHighlighting(EditorText &editor, int kind, int definiti
     editor.lineTable.statesKnown = 0;
     return HighlightChange::rescanned;
 }
+
+void EditorText::setHighlighting(int kind, int definition) { setEditorHighlighting(*this, kind, definition); }
 
 void applyDefaultOptions(EditorText &editor, const DefaultOptions &options, bool withMarkers)
 {
@@ -164,7 +168,7 @@ void applyEditorFileVariables(EditorText &editor, const char *text, uint32_t len
     editor.syntaxIndex = -1;
 
     SyntaxChoice choice = chooseSyntax(editor.fileName, text, length);
-    setEditorHighlighting(editor, choice.kind, choice.definition);
+    editor.setHighlighting(choice.kind, choice.definition);
     editor.syntaxIndex = choice.definition;
     applyDefaultOptions(editor, *choice.options, true);
     if (choice.tabWidth > 0 && uint32_t(choice.tabWidth) != tabSizeBefore) {

@@ -13,7 +13,7 @@
 enum class HighlightChange {
     unchanged,   // same scanner and definition as before
     rescanned,   // a new scanner or definition: every line was rescanned
-    unknownKind, // nothing changed; the view reports "Unhandled syntax highlighting"
+    unknownKind, // nothing changed, after the box "Unhandled syntax highlighting"
 };
 
 // Chooses the highlighting of a freshly loaded text and applies the default

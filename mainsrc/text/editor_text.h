@@ -222,8 +222,6 @@ public:
     void editCursorColumn();
     void commitEditLine();
     void adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip);
-    // Breaks the cursor line in two at a display column (auto-indent plays no part).
-    bool splitLineAt(uint32_t column);
 
     // ---- undo ring (editor_undo.cpp; replayed by the view, editor_undo_replay.cpp) ---
     static constexpr uint32_t unknownOffset = UINT32_MAX;
@@ -242,11 +240,19 @@ public:
     void markUndoSaved();
     // Takes the state after the newest record into it, while it is still open.
     void closeCurrentUndo();
-    // A command of many changes is recorded as one splice: beginRewrite keeps the text
-    // and the state, endRewrite compares and writes one record of `type`. Records that
-    // would be written in between are not. Calls nest; the outermost pair records.
-    void beginRewrite();
+    // When a cursor motion lies between the newest record and the text change before
+    // it, the newest record joins that change's step, in front of the motion.
+    void placeBeforeMotion();
+    // A command of many changes is recorded as one splice: beginRewrite keeps the
+    // stretch [from, to) of the text that the command may change, and the state;
+    // endRewrite writes one record of `type` with what changed inside that stretch.
+    // Bytes outside it must stay as they are. Records that would be written in between
+    // are not. Calls nest; the outermost pair records.
+    void beginRewrite(uint32_t from = 0, uint32_t to = UINT32_MAX);
     void endRewrite(int type);
+    // beginRewrite over the lines [firstLine, firstLine + count), for a change that keeps
+    // the text outside them (a rectangle's). endRewrite writes the record.
+    void saveLines(uint32_t firstLine, uint32_t count);
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;
 
@@ -269,12 +275,25 @@ public:
     virtual void applyFileVariables(const char *text, uint32_t length) {}
     // The options of files of no language, which an editor without a file starts with.
     virtual void applyNoneOptions() {}
+    // Installs the scanner of a highlighting kind: 0 none, 1-3 the built-in C/C++,
+    // Pascal and Clipper ones, 4 the given syntax definition (setEditorHighlighting;
+    // an unknown kind changes nothing and says so).
+    void setHighlighting(int kind, int definition);
     // Makes this editor's syntax definition the current one before lines are scanned.
     virtual void selectSyntaxDefinition(int generic) {}
     // Shows the insert or overwrite state in the cursor shape.
     virtual void setInsertCursor(bool overwrite) {}
     // True when the screen shows the insert state through the cursor shape.
     virtual bool cursorShowsInsertMode() const { return true; }
+    // Breaks the cursor line in two at a display column, as an undoable change
+    // (auto-indent plays no part); the cursor stays where it was. False when the
+    // text did not change.
+    virtual bool splitLineAt(uint32_t column) { return false; }
+
+    // The selection [blockStart, blockEnd) is empty when it does not run forwards; it
+    // exists, to be shown and used, when it is neither empty nor hidden.
+    bool selectionEmpty() const { return blockStart >= blockEnd; }
+    bool selectionExists() const { return !selectionEmpty() && !selHidden; }
 
     // ---- fields ------------------------------------------------------------------
     char *buffer = nullptr;
@@ -333,7 +352,9 @@ public:
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
     // The next record joins the one before it in one undo step.
     bool attachNextUndo = false;
-    std::string rewriteBefore;          // the text when the outermost rewrite began
+    std::string rewriteBefore;          // the stretch a rewrite may change, as it began
+    uint32_t rewriteFrom = 0;           // where that stretch starts
+    uint32_t rewriteTail = 0;           // the bytes after it, which the rewrite leaves
     UndoRecord rewriteState;            // the state then
     uint32_t rewriteDepth = 0;
     LineScanner scanLine = scanLinePlain; // the editor view installs the C/C++ scanner

@@ -181,18 +181,20 @@ UndoRecord &EditorText::newUndoRecord(int type, bool attach)
     attach = attach || attachNextUndo;
     attachNextUndo = false;
     const bool hadPrevious = undoCurrent != undoOldest;
-    const int32_t previousGroup = undoRing[undoCurrent].group;
+    // A record joined to the step before continues that step's count; the records of
+    // an open group count from the group's first.
+    const bool joins = attach && hadPrevious && undoGroupCount == 0;
+    const int32_t group = joins ? undoRing[undoCurrent].group + 1 : int32_t(undoGroupCount);
     storeAfterState(undoRing[undoCurrent]);
     const bool hadRedo = redoLimit != undoCurrent;
     undoCurrent = nextSlot(undoCurrent);
     if (undoCurrent == undoOldest) {
-        // The ring is full: drop the oldest record, and never leave half a step.
+        // The ring is full: drop the oldest step. The first record left to undo must
+        // start a step, so the rest of a step whose start went goes with it.
         do {
             freeUndoRecord(undoRing[undoOldest]);
             undoOldest = nextSlot(undoOldest);
-        } while (undoRing[undoOldest].group != 0 && undoOldest != undoCurrent);
-        if (undoOldest == undoCurrent)
-            undoRing[undoOldest].group = 0;
+        } while (nextSlot(undoOldest) != undoCurrent && undoRing[nextSlot(undoOldest)].group != 0);
     }
     // A new action makes the undone actions unreachable.
     if (hadRedo) {
@@ -205,18 +207,22 @@ UndoRecord &EditorText::newUndoRecord(int type, bool attach)
         freeUndoRecord(undoRing[undoCurrent]);
     }
     redoLimit = undoCurrent;
+    if (group != 0 && undoCurrent == nextSlot(undoOldest)) {
+        // The step this record continues lost its start to the ring's edge: what is
+        // left of it cannot be undone, so the record becomes the base.
+        freeUndoRecord(undoRing[undoOldest]);
+        undoOldest = undoCurrent;
+    }
 
     UndoRecord &record = undoRing[undoCurrent];
     lastUndoType = uint32_t(type);
     record.type = type;
     record.offset = unknownOffset;
     fillBeforeState(record);
-    // A record joined to the step before continues that step's count; the records of
-    // an open group count from the group's first.
-    const bool joins = attach && hadPrevious && undoCurrent != nextSlot(undoOldest) && undoGroupCount == 0;
-    record.group = joins ? previousGroup + 1 : int32_t(undoGroupCount);
-    if (undoGroup > 0 && !joins)
-        ++undoGroupCount;
+    record.group = group;
+    // The records of an open group go on counting from this one.
+    if (undoGroup > 0)
+        undoGroupCount = uint32_t(group) + 1;
     return record;
 }
 
@@ -270,13 +276,25 @@ void EditorText::recordSplice(int type, uint32_t offset, const char *removed, ui
     }
 }
 
-void EditorText::beginRewrite()
+void EditorText::beginRewrite(uint32_t from, uint32_t to)
 {
     if (rewriteDepth++ > 0)
         return;
-    rewriteBefore.assign(buffer ? buffer : "", buffer ? bufLen : 0);
+    const uint32_t length = buffer ? bufLen : 0;
+    to = std::min(to, length);
+    from = std::min(from, to);
+    rewriteFrom = from;
+    rewriteTail = length - to;
+    rewriteBefore.assign(buffer ? buffer + from : "", to - from);
     fillBeforeState(rewriteState);
     ++undoSuspended;
+}
+
+void EditorText::saveLines(uint32_t firstLine, uint32_t count)
+{
+    const uint32_t afterLast = count < lineTable.count - std::min(firstLine, lineTable.count) ? firstLine + count
+                                                                                            : lineTable.count;
+    beginRewrite(lineStartOffset(firstLine), lineStartOffset(afterLast));
 }
 
 void EditorText::endRewrite(int type)
@@ -284,34 +302,62 @@ void EditorText::endRewrite(int type)
     if (rewriteDepth == 0 || --rewriteDepth > 0)
         return;
     --undoSuspended;
+    // The stretch as it is now: the bytes before it and the tail after it stayed.
+    const uint32_t from = std::min(rewriteFrom, bufLen);
+    const uint32_t to = std::max(from, bufLen >= rewriteTail ? bufLen - rewriteTail : from);
+    const char *after = buffer + from;
+    const uint32_t afterLength = to - from;
     const std::string &before = rewriteBefore;
-    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), bufLen));
+    const uint32_t shorter = uint32_t(std::min<size_t>(before.size(), afterLength));
     uint32_t prefix = 0;
-    while (prefix < shorter && before[prefix] == buffer[prefix])
+    while (prefix < shorter && before[prefix] == after[prefix])
         ++prefix;
     uint32_t suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == buffer[bufLen - 1 - suffix])
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[afterLength - 1 - suffix])
         ++suffix;
     const uint32_t removed = uint32_t(before.size()) - prefix - suffix;
-    const uint32_t inserted = bufLen - prefix - suffix;
+    const uint32_t inserted = afterLength - prefix - suffix;
     if (removed > 0 || inserted > 0) {
-        // The bytes after the change may still hold the whole stretch: copy first.
-        const std::string added(buffer + prefix, inserted);
-        recordSplice(type, prefix, before.data() + prefix, removed, added.data(), inserted);
+        recordSplice(type, from + prefix, before.data() + prefix, removed, after + prefix, inserted);
         UndoRecord &record = undoRing[undoCurrent];
-        const int32_t group = record.group;
-        const uint32_t offset = record.offset;
         record.xBefore = rewriteState.xBefore;
         record.yBefore = rewriteState.yBefore;
         record.selStartBefore = rewriteState.selStartBefore;
         record.selEndBefore = rewriteState.selEndBefore;
         record.flags = rewriteState.flags;
         record.rectBefore = rewriteState.rectBefore;
-        record.group = group;
-        record.offset = offset;
     }
     rewriteBefore.clear();
     rewriteBefore.shrink_to_fit();
+}
+
+void EditorText::placeBeforeMotion()
+{
+    const uint32_t newest = undoCurrent;
+    const uint32_t motion = (newest + undoRingSize - 1) % undoRingSize;
+    const uint32_t change = (motion + undoRingSize - 1) % undoRingSize;
+    if (newest == undoOldest || motion == undoOldest || change == undoOldest)
+        return;
+    UndoRecord &moved = undoRing[motion];
+    if (moved.type != undoMotion || moved.group != 0 || !undoChangesText(undoRing[change].type))
+        return;
+    UndoRecord record = undoRing[newest];
+    // Made before the motion, it starts and ends where the motion started.
+    record.xBefore = record.xAfter = moved.xBefore;
+    record.yBefore = record.yAfter = moved.yBefore;
+    record.selStartBefore = record.selStartAfter = moved.selStartBefore;
+    record.selEndBefore = record.selEndAfter = moved.selEndBefore;
+    record.rectBefore = record.rectAfter = moved.rectBefore;
+    const uint8_t before = moved.flags;
+    record.flags = uint8_t((before & (ufSelHiddenBefore | ufModifiedBefore | ufOverwriteBefore | ufRectHiddenBefore |
+                                      ufInEdit)) |
+                           ufModifiedAfter | (before & ufSelHiddenBefore ? ufSelHiddenAfter : 0) |
+                           (before & ufOverwriteBefore ? ufOverwriteAfter : 0));
+    record.group = undoRing[change].group + 1;
+    undoRing[newest] = moved;
+    undoRing[motion] = record;
+    // The motion is the newest record again: further motions join it.
+    lastUndoType = undoMotion;
 }
 
 void EditorText::closeCurrentUndo()

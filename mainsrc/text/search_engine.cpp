@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mainsrc/syntax/char_classes.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/text/editor_notices.h"
 #include "tvision/cp437.h"
@@ -19,14 +20,6 @@ uint16_t replaceDollarTags = 0;
 uint16_t regexAlways = 0;
 
 namespace {
-
-// Word characters of code page 437: digits, letters, the underscore and the accented
-// letters.
-bool isWordChar(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-           (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
-}
 
 void showRegexError(const char *detail)
 {
@@ -383,15 +376,23 @@ bool betweenCrAndLf(const char *text, uint32_t length, uint64_t at)
 
 long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
-    if (length == 0 || start >= length)
+    if (length == 0 || start > length)
+        return -1;
+    // Behind a final line end there is no line, so nothing to match there.
+    const uint32_t lastPlace = text[length - 1] == '\n' ? length - 1 : length;
+    if (start > lastPlace)
         return -1;
     if (literalInUse())
         return runLiteral(text, length, start, matchLength);
-    if (regexStyle != 2)
-        return runPosix(text, length, start, matchLength);
+    if (regexStyle != 2) {
+        const long hit = runPosix(text, length, start, matchLength);
+        return hit > long(lastPlace) ? -1 : hit;
+    }
     // A hit may not cut a line end in two.
-    for (uint32_t from = start; from < length;) {
+    for (uint32_t from = start; from <= lastPlace;) {
         const long hit = runPcre(text, length, from, matchLength);
+        if (hit > long(lastPlace))
+            return -1;
         if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&
                         !betweenCrAndLf(text, length, uint64_t(hit) + matchLength)))
             return hit;

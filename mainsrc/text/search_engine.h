@@ -11,7 +11,9 @@ extern uint16_t regexAlways;       // 0: a pattern of word characters only is se
 // copied.
 int compileSearch(const char *pattern, const char *replacement);
 // Offset from `text` of the first match that starts at or after `start` inside
-// text[0..length), or -1. Anchors and look-behinds see the text before `start`.
+// text[0..length), or -1. Anchors and look-behinds see the text before `start`. An
+// empty match may stand at `length`, unless the text ends in a line end: no line
+// follows that.
 long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength);
 // The replacement for the last match; the caller frees it when mustFree is set.
 const char *buildReplacement(bool &mustFree, uint32_t &length);

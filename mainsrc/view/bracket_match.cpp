@@ -204,7 +204,7 @@ void TCEditor::runBracketCommand(ushort command)
         return;
     addUndo(undoMotion);
     moveToOffset(uint32_t(target));
-    if (!PersistentBlocks && blockStart != blockEnd && !selHidden) {
+    if (!PersistentBlocks && selectionExists()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     } else {

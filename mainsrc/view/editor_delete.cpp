@@ -12,16 +12,16 @@
 namespace {
 } // namespace
 
-void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo)
+bool TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo)
 {
     if (readOnly || !buffer || startPointer >= endPointer)
-        return;
+        return false;
     selectSyntaxDefinition(0);
     forgetMatchPairCheck();
     uint32_t start = uint32_t(startPointer - buffer);
     const uint32_t end = std::min<uint32_t>(uint32_t(endPointer - buffer), bufLen);
     if (start >= end)
-        return;
+        return false;
     if (!DontPurgeSpaces) {
         // A deletion that reaches a line end takes the blanks before it along.
         const char atEnd = end < bufLen ? buffer[end] : 0;
@@ -37,7 +37,7 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
     if (merged > maxLineLength) {
         // The line table cannot hold the joined line.
         editorDialog(edLineTooLong);
-        return;
+        return false;
     }
     if (recordUndo)
         recordSplice(undoBufferDeleted, start, buffer + start, end - start, nullptr, 0);
@@ -79,7 +79,7 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
 
     rescanEditorLines(*this, startLine, curLineStart, startLine);
 
-    if (blockStart < blockEnd) {
+    if (!selectionEmpty()) {
         if (blockStart >= end) {
             blockStart -= length;
             blockEnd -= length;
@@ -102,17 +102,18 @@ void TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
     modified = true;
     ++changeCount;
     update(updateWholeView);
+    return true;
 }
 
 void TCEditor::deleteSelection()
 {
-    if (blockStart < blockEnd)
+    if (!selectionEmpty())
         deleteRange(buffer + blockStart, buffer + blockEnd, undoEnabled);
 }
 
 void TCEditor::deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end)
 {
-    if (selection && blockStart < blockEnd)
+    if (selection && !selectionEmpty())
         deleteSelection();
     else if (start < end && end <= bufLen)
         deleteRange(buffer + start, buffer + end, undoEnabled);

@@ -245,7 +245,7 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
                             lineState(n), n, markers);
         }
         if (rectShown && int(n) >= rectY1 && int(n) <= rectY2)
-            for (int x = rectX1; x <= std::min(width, rectX2 - 1) && x < width; ++x)
+            for (int x = std::max(rectX1, 0); x <= std::min(width, rectX2 - 1) && x < width; ++x)
                 cells[x] = cellWithAttr(cells[x], rectAttr);
         if (uint32_t kind = markOf(markedLines, n)) {
             uchar background = uchar(getColor(kind == 2 ? clBreak : clCPU)) & 0xF0;

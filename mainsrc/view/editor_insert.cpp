@@ -129,7 +129,7 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         blockEnd = textAt + length;
         selHidden = false;
         update(updateWholeView);
-    } else if (blockStart < blockEnd) {
+    } else if (!selectionEmpty()) {
         auto follow = [&](uint32_t &end) {
             if (end >= tailAt)
                 end = uint32_t(end + growth);
@@ -273,7 +273,7 @@ void TCEditor::setSelect(uint32_t newStart, uint32_t newEnd, bool cursorAtStart)
     commitEditLine();
     moveToOffset(std::min(cursorAtStart ? newStart : newEnd, bufLen));
     const bool same = (newStart == blockStart && newEnd == blockEnd) ||
-                      (newStart >= newEnd && blockStart >= blockEnd);
+                      (newStart >= newEnd && selectionEmpty());
     blockStart = newStart;
     blockEnd = newEnd;
     selHidden = false;

@@ -326,7 +326,7 @@ bool TCEditor::popCursorPosition()
     if (cursorStackTop == cursorStackBottom)
         return false;
     cursorStackTop = (cursorStackTop + 11) % 12;
-    if (!PersistentBlocks && blockStart != blockEnd) {
+    if (!PersistentBlocks && !selectionEmpty()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     }
@@ -492,7 +492,7 @@ bool TCEditor::runOtherPositionCommand(ushort command, bool &centre)
     }
     case cmcGoBeginBlock:
     case cmcGoEndBlock:
-        if (blockStart != blockEnd && !selHidden) {
+        if (selectionExists()) {
             addUndo(undoMotion);
             moveToOffset(command == cmcGoBeginBlock ? blockStart : blockEnd);
             update(updateCursor);

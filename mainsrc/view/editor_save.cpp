@@ -22,6 +22,7 @@
 #include "mainsrc/view/editor_view.h"
 #include "tvision/event.h"
 #include "tvision/group.h"
+#include "tvision/translation.h"
 #include "tvision/util.h"
 
 namespace {
@@ -147,16 +148,17 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     }
 
     struct stat status {};
-    char message[560];
+    // At most 542 characters: a long name is cut.
+    char message[543];
     if (::stat(name.c_str(), &status) == 0) {
-        std::snprintf(message, sizeof message, "Saved: %.500s (%ld bytes %d lines).", name.c_str(),
-                      long(status.st_size), int(countLines(*this)));
+        std::snprintf(message, sizeof message, TTranslation::translate("Saved: %s (%ld bytes %d lines)."),
+                      name.c_str(), long(status.st_size), int(countLines(*this)));
         getFileIdentity(fileIdentity, name.c_str(), &status);
         fileAttributes = readFileAttributes(name.c_str()) | faArchive;
         if (!keepTime)
             fileTime = uint32_t(status.st_mtime);
     } else {
-        std::snprintf(message, sizeof message, "Stat failed.");
+        std::snprintf(message, sizeof message, "%s", TTranslation::translate("Stat failed."));
     }
     setStatusMessage(message);
     if (keepTime && fileTime) {

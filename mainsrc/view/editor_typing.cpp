@@ -41,9 +41,20 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     if (!inEdit)
         return;
     if (ch == '\t' && !UseTabs && recordUndo) {
+        // The blanks of one Tab are one undo step; a line that takes no more ends it.
         const uint32_t target = typedTabTarget();
-        while (inEdit && uint32_t(cursorX) < target)
+        // The blanks start a record of their own: merged into the typing before, a
+        // part of them would be undone apart from the rest.
+        closeCurrentUndo();
+        lastUndoType = 0;
+        ++undoGroup;
+        while (inEdit && uint32_t(cursorX) < target) {
+            const int32_t before = cursorX;
             insertCharacter(' ', true);
+            if (cursorX == before)
+                break;
+        }
+        closeUndoGroup();
         return;
     }
     const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
@@ -60,7 +71,8 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
             editorNotices().beep();
             return;
         }
-        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + TabSize))
+        const uint32_t widening = ch == '\t' ? TabSize : 1;
+        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + widening))
             return;
         if (recordUndo)
             addUndo(undoTyped, &ch, 0, offset);
@@ -74,7 +86,8 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     }
     cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
     if (cursorX >= delta.x + size.x) {
-        limit.x = std::max(limit.x, cursorX + 8);
+        // The view scrolls 8 columns ahead, but no wider than an edit line reaches.
+        limit.x = std::max(limit.x, std::min(cursorX + 8, int32_t(maxEditColumns) + 1));
         delta.x = cursorX - size.x + 8;
         update(updateWholeView);
     } else if (cursorX < delta.x || cursorY < delta.y || cursorY >= delta.y + size.y) {
@@ -100,10 +113,29 @@ void TCEditor::wrapTypedWord()
     const uint32_t wordColumn = columnsOf(editLine, word);
     const int32_t behind = int32_t(columnsOf(word, editCursor));
     commitEditLine();
-    if (!splitLineAt(wordColumn))
+    // The wrap is one undo step with the typing that led to it.
+    attachNextUndo = true;
+    addUndo(undoMotion);
+    attachNextUndo = true;
+    const bool split = splitLineAt(wordColumn);
+    attachNextUndo = false;
+    if (!split)
         return;
     gotoPosition(behind, cursorY + 1, false);
     trackCursor(false);
     delta.x = 0;
     update(updateWholeView);
+}
+
+bool TCEditor::splitLineAt(uint32_t column)
+{
+    commitEditLine();
+    const int32_t savedX = cursorX, savedY = cursorY;
+    const bool savedAutoIndent = AutoIndent;
+    AutoIndent = false;
+    cursorX = int32_t(column);
+    const bool split = insertText("\r\n", 0, 2, undoEnabled, false, true);
+    AutoIndent = savedAutoIndent;
+    gotoPosition(savedX, savedY, false);
+    return split;
 }

@@ -19,6 +19,15 @@ private:
     EditorText &editor;
 };
 
+// The record's bytes spliced back (forwards false) or in again; false when the text
+// could not take them.
+bool spliceRecord(TCEditor &editor, const UndoRecord &record, bool forwards)
+{
+    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
+    return forwards ? editor.spliceText(record.offset, removed.length, inserted.data, inserted.length)
+                    : editor.spliceText(record.offset, inserted.length, removed.data, removed.length);
+}
+
 bool isStateOnly(int type)
 {
     switch (type) {
@@ -47,24 +56,81 @@ void TCEditor::deleteAtCursor(uint32_t count)
     deleteRange(at, std::min(at + count, buffer + bufLen), false);
 }
 
-void TCEditor::spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length)
+namespace {
+// The length of the longest line that a splice would leave around it, its line ends
+// included: the part of the line before `offset`, the inserted lines, and the part
+// of the line after the removed bytes.
+uint32_t longestLineAfterSplice(const char *buffer, uint32_t bufLen, uint32_t offset, uint32_t removeLength,
+                                const char *text, uint32_t length)
+{
+    uint32_t before = 0;
+    while (before < offset && buffer[offset - before - 1] != '\n')
+        ++before;
+    uint32_t after = 0;
+    for (uint32_t at = offset + removeLength; at < bufLen;) {
+        ++after;
+        if (buffer[at++] == '\n')
+            break;
+    }
+    uint32_t longest = 0, current = before;
+    for (uint32_t i = 0; i < length; ++i) {
+        ++current;
+        if (text[i] == '\n') {
+            longest = std::max(longest, current);
+            current = 0;
+        }
+    }
+    return std::max(longest, current + after);
+}
+} // namespace
+
+bool TCEditor::insertAtOffset(uint32_t offset, const char *text, uint32_t length)
+{
+    moveToOffset(offset);
+    if (cursorPointer() != buffer + offset)
+        return false; // no cursor position reaches the place
+    return insertText(text, 0, length, false, false, true);
+}
+
+bool TCEditor::spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length)
 {
     commitEditLine();
-    offset = std::min(offset, bufLen);
-    removeLength = std::min(removeLength, bufLen - offset);
+    if (offset > bufLen || removeLength > bufLen - offset)
+        return false;
+    if (longestLineAfterSplice(buffer, bufLen, offset, removeLength, text, length) > maxLineLength) {
+        editorDialog(edLineTooLong);
+        return false;
+    }
     // Exactly these bytes: no blanks purged, no fill, nothing taken along.
     const bool savedPurge = DontPurgeSpaces;
     const bool savedKeep = keepCursorOnPaste;
     DontPurgeSpaces = true;
     keepCursorOnPaste = false;
-    if (removeLength)
-        deleteRange(buffer + offset, buffer + offset + removeLength, false);
-    if (length) {
-        moveToOffset(offset);
-        insertText(text, 0, length, false, false, true);
+    const std::string removed(buffer + offset, removeLength);
+    uint32_t column, endColumn;
+    const uint32_t startLine = lineOfOffset(offset, &column);
+    const uint32_t endLine = lineOfOffset(offset + removeLength, &endColumn);
+    const bool joinFits = startLine == endLine || column + lineTable.lengths[endLine] - endColumn <= maxLineLength;
+    bool done;
+    if (joinFits) {
+        // Out, then in; when the new bytes find no room, the old ones go back.
+        done = !removeLength || deleteRange(buffer + offset, buffer + offset + removeLength, false);
+        if (done && length && !insertAtOffset(offset, text, length)) {
+            if (removeLength)
+                insertAtOffset(offset, removed.data(), removeLength);
+            done = false;
+        }
+    } else {
+        // Joining the ends first would make a line too long for a moment: the new
+        // bytes go in with a line end after them, which then goes with the old bytes.
+        const std::string opened = std::string(text, length) + "\r\n";
+        done = insertAtOffset(offset, opened.data(), uint32_t(opened.size()));
+        if (done)
+            deleteRange(buffer + offset + length, buffer + offset + length + 2 + removeLength, false);
     }
     DontPurgeSpaces = savedPurge;
     keepCursorOnPaste = savedKeep;
+    return done;
 }
 
 void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
@@ -100,7 +166,7 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
     update(updateCursor);
 }
 
-bool TCEditor::replayRecord(const UndoRecord &record, bool forwards)
+TCEditor::Replay TCEditor::replayRecord(const UndoRecord &record, bool forwards)
 {
     if (isStateOnly(record.type)) {
         if (record.type == undoRectCopy) {
@@ -108,33 +174,54 @@ bool TCEditor::replayRecord(const UndoRecord &record, bool forwards)
             rectCopy = cloneRectangle(forwards ? record.rectCopyAfter : record.rectCopyBefore);
             updateCommands(true);
         }
-        return true;
+        return Replay::done;
     }
     if (!undoChangesText(record.type) || record.offset == unknownOffset)
-        return false;
-    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
-    if (forwards)
-        spliceText(record.offset, removed.length, inserted.data, inserted.length);
-    else
-        spliceText(record.offset, inserted.length, removed.data, removed.length);
-    return true;
+        return Replay::unhandled;
+    const bool spliced = record.type == undoRectPaste || record.type == undoRectDelete
+                             ? restoreLines(record, forwards)
+                             : spliceRecord(*this, record, forwards);
+    return spliced ? Replay::done : Replay::refused;
 }
 
-void TCEditor::undoOne()
+bool TCEditor::restoreLines(const UndoRecord &record, bool forwards) { return spliceRecord(*this, record, forwards); }
+
+bool TCEditor::undoOne()
 {
     if (undoCurrent == undoOldest)
-        return;
+        return false;
     commitEditLine();
     closeCurrentUndo();
     const UndoRecord &record = undoRing[undoCurrent];
     {
         ReplayScope scope(*this);
-        if (!replayRecord(record, false))
+        const Replay replay = replayRecord(record, false);
+        if (replay == Replay::refused)
+            return false; // the text stays as it is, and so does the ring
+        if (replay == Replay::unhandled)
             editorNotices().messageBox(EditorNotices::error, "Unhandled undo");
         restoreUndoState(record, true);
     }
     lastUndoType = 0;
     undoCurrent = previousSlot(undoCurrent);
+    return true;
+}
+
+bool TCEditor::redoOne()
+{
+    if (undoCurrent == redoLimit)
+        return false;
+    const UndoRecord &record = undoRing[nextSlot(undoCurrent)];
+    ReplayScope scope(*this);
+    const Replay replay = replayRecord(record, true);
+    if (replay == Replay::refused)
+        return false;
+    if (replay == Replay::unhandled)
+        editorNotices().messageBox(EditorNotices::error, "Unhandled redo");
+    undoCurrent = nextSlot(undoCurrent);
+    lastUndoType = 0;
+    restoreUndoState(record, false);
+    return true;
 }
 
 void TCEditor::undoWholeGroup()
@@ -143,9 +230,17 @@ void TCEditor::undoWholeGroup()
     commitEditLine();
     if (undoCurrent == undoOldest)
         return;
-    int32_t count = undoRing[undoCurrent].group + 1;
-    while (count-- > 0 && undoCurrent != undoOldest)
-        undoOne();
+    // A step is undone whole or not at all.
+    const int32_t count = undoRing[undoCurrent].group + 1;
+    int32_t undone = 0;
+    while (undone < count && undoCurrent != undoOldest) {
+        if (!undoOne()) {
+            while (undone-- > 0)
+                redoOne();
+            return;
+        }
+        ++undone;
+    }
 }
 
 void TCEditor::redo()
@@ -153,15 +248,14 @@ void TCEditor::redo()
     if (undoCurrent == redoLimit)
         return;
     commitEditLine();
-    if (undoCurrent == redoLimit)
-        return; // committing recorded a change and dropped the redo records
+    // Committing may record a change, which drops the redo records.
+    int32_t redone = 0;
     do {
-        undoCurrent = nextSlot(undoCurrent);
-        lastUndoType = 0;
-        const UndoRecord &record = undoRing[undoCurrent];
-        ReplayScope scope(*this);
-        if (!replayRecord(record, true))
-            editorNotices().messageBox(EditorNotices::error, "Unhandled redo");
-        restoreUndoState(record, false);
+        if (!redoOne()) {
+            while (redone-- > 0)
+                undoOne();
+            return;
+        }
+        ++redone;
     } while (undoCurrent != redoLimit && undoRing[nextSlot(undoCurrent)].group != 0);
 }

@@ -203,6 +203,7 @@ public:
     uint32_t typedTabTarget() const;
     // Moves the word being typed past the wrap column to a new line.
     void wrapTypedWord();
+    bool splitLineAt(uint32_t column) override;
     // Highlights the partner of a typed bracket, or says where it is or that there
     // is none.
     void reportBracketPartner(char typed);
@@ -213,7 +214,9 @@ public:
 
     // ---- text changes (editor_insert.cpp, editor_delete.cpp) ------------------------
     // Every change of the text passes through these; on a read-only editor they do nothing.
-    void deleteRange(char *start, char *end, bool recordUndo);
+    // False when nothing was deleted: read-only, an empty range, or a joined line
+    // longer than a line may be (question 26 was asked).
+    bool deleteRange(char *start, char *end, bool recordUndo);
     void deleteSelection();
     // Deletes the selection when `selection` is set and one exists, else [start, end).
     void deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end);
@@ -238,21 +241,35 @@ public:
     static TCEditor *clipboardEditor;
 
     // ---- undo and redo (editor_undo_replay.cpp) ------------------------------------
-    void undoOne();
+    // One record taken back or made again; false when its change was refused and
+    // nothing changed.
+    bool undoOne();
+    bool redoOne();
     // Undoes the current record with the rest of its group (the undo command).
     void undoWholeGroup();
     void redo();
     void restoreUndoState(const UndoRecord &record, bool before);
-    // The change of a record taken back or made again; false for a type without one.
-    bool replayRecord(const UndoRecord &record, bool forwards);
-    // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill).
-    void spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
+    enum class Replay { done, unhandled, refused };
+    // The change of a record taken back or made again: unhandled for a type without
+    // one, refused when the text could not take it (and did not change).
+    Replay replayRecord(const UndoRecord &record, bool forwards);
+    // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill),
+    // all or nothing: false when the text did not change.
+    bool spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
+    // The lines a rectangle's record covers (kept by saveLines), put back as they were
+    // before the change (forwards false) or after it; false when the text could not
+    // take them (and did not change).
+    bool restoreLines(const UndoRecord &record, bool forwards);
+    // Inserts text at a byte offset, without recording; false when nothing was inserted.
+    bool insertAtOffset(uint32_t offset, const char *text, uint32_t length);
     void deleteBeforeCursor(uint32_t count);
     void deleteAtCursor(uint32_t count);
     // ---- selection, blocks, bookmarks, rectangles (editor_blocks.cpp) --------------
     // The byte offset of the cursor (inside the edit line too), cut to the text.
     uint32_t cursorByteOffset() const;
     void startSelectingAt(uint32_t offset);
+    // The selection becomes the range between selAnchor and the cursor, in order.
+    void stretchSelection();
     void selectLine(bool record);
     void alignBlockStart();
     void setBookmark(int n);
@@ -309,15 +326,22 @@ public:
     void findDialog();
     void replaceDialog();
     // Searches from searchStart, replacing while the operation replaces; false when
-    // its last search found nothing.
-    bool searchAgain();
-    // Finds the next accepted hit and shows it; false when there is none.
-    bool searchText(uint32_t flags);
+    // its last search found nothing. foundAny tells whether any search hit.
+    bool searchAgain(bool *foundAny = nullptr);
+    // Finds the next accepted hit and shows it; false when there is none. An empty hit
+    // at refuseEmptyAt is passed over.
+    bool searchText(uint32_t flags, uint32_t refuseEmptyAt = UINT32_MAX);
+    // Replaces through the compiled search from `from`, in the selection or the whole
+    // text, with the hit filters and replace options of `options`, quietly; true when
+    // anything was found. The macro language's replace runs here.
+    bool replaceFrom(uint32_t from, bool onlySelection, uint32_t options);
     // Searches the text once from its start with the given flags, leaving the user's
     // search settings as they were.
     bool searchFor(const char *pattern, uint32_t flags);
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
-    void replaceHit(uint32_t hit, uint32_t length);
+    // Replaces a hit by the replacement of the last match; the offset behind the
+    // replacement.
+    uint32_t replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.
     std::string writeTempCopy();

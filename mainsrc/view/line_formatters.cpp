@@ -317,8 +317,13 @@ void formatHighlighted(const TCEditor &e, TScreenCell *cells, uint32_t lineOffse
         style.colour(painter, state);
     }
     out.pad(padAttr);
+    // A NUL ends what is seen of a line: the rest stays blank.
+    if (const void *nul = std::memchr(painter.text, 0, lineLength)) {
+        out.column = std::min(painter.firstCell[static_cast<const char *>(nul) - painter.text], count);
+        out.pad(padAttr);
+    }
 
-    if (!e.selHidden && blockStart < blockEnd) {
+    if (e.selectionExists()) {
         const uint32_t lineEnd = lineOffset + lineLength;
         if (blockStart <= lineEnd && blockEnd > lineOffset) {
             const bool full = !e.TransparentSel;

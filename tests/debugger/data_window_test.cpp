@@ -7,11 +7,19 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace {
 
 using viewtest::ViewsTest;
+
+std::string &lastSaid()
+{
+    static std::string text;
+    return text;
+}
 
 // Attributes of the test palette (entry n is attribute n): the data window maps its
 // entries to 192..202; the memory view's colours are window entries 6..8.
@@ -22,6 +30,7 @@ class DataWindows : public ViewsTest {
 protected:
     void SetUp() override
     {
+        fixture = "views_program_fixed";
         ViewsTest::SetUp();
         dataWindowCascade = 0;
     }
@@ -360,6 +369,182 @@ TEST_F(DataWindows, GoingToPointersAndExpressions)
     char expected[40];
     std::snprintf(expected, sizeof expected, "*%#lx", static_cast<unsigned long>(start));
     EXPECT_EQ(dataWindows->view->expression, expected);
+}
+
+// A window on a position-independent C++ program: twelve-digit addresses and names
+// with namespaces and classes.
+class PieDataWindows : public DataWindows {
+protected:
+    void SetUp() override
+    {
+        DataWindows::SetUp();
+        fixture = "cpp_names";
+    }
+    void open(const char *expression)
+    {
+        window = OpenDataWindow(expression);
+        ASSERT_NE(window, nullptr) << expression;
+        app->deskTop->insert(window);
+        app->pump();
+    }
+    // The address of a name, asked of gdb without the data window's help.
+    uint64_t addressOf(const std::string &name)
+    {
+        const char *value = EvaluateExpression(("(unsigned long)&" + name).c_str());
+        return value ? std::strtoull(value, nullptr, 10) : 0;
+    }
+    static std::string hex(uint64_t address)
+    {
+        char text[24];
+        std::snprintf(text, sizeof text, "%#lx", static_cast<unsigned long>(address));
+        return text;
+    }
+};
+
+TEST_F(PieDataWindows, DigitsTypedFromTheFirstKeyMarkTheByteUnderTheCursor)
+{
+    runTo("main");
+    dataWindowCascade = 5;   // a window that would reach past the desktop's right edge
+    open("geometry::detail::hidden_total");
+    uint64_t address = addressOf("geometry::detail::hidden_total");
+    ASSERT_GT(address, 0xffffffffu);   // twelve digits
+    ASSERT_EQ(view()->address, address);
+    EXPECT_EQ(view()->dataColumn(), 14);
+    EXPECT_EQ(view()->cursor.x, 14);
+
+    key(kbDown);
+    text("5");   // the first byte of the second row
+    EXPECT_EQ(shownRow(1).substr(14, 1), "5") << shownRow(1);
+    EXPECT_TRUE(view()->flags[16] & TMemoryView::fChanged);
+    EXPECT_FALSE(view()->flags[15] & TMemoryView::fChanged);
+    key(kbUp);
+    key(kbLeft);
+    text("41");
+    EXPECT_EQ(shownRow(0).substr(14, 3), "41 ") << shownRow(0);
+    EXPECT_TRUE(view()->flags[0] & TMemoryView::fChanged);
+    key(kbEnter);
+    EXPECT_EQ(memory(address, 1), "A");
+
+    // The whole window lies on the desktop, whose 80 columns cannot hold a whole row.
+    TRect desk = app->deskTop->getExtent();
+    TRect bounds = window->getBounds();
+    EXPECT_EQ(bounds.b.x - bounds.a.x, desk.b.x);
+    EXPECT_GE(bounds.a.x, 0);
+    EXPECT_LE(bounds.b.x, desk.b.x);
+    EXPECT_LE(bounds.b.y, desk.b.y);
+}
+
+TEST_F(PieDataWindows, BlockOperationsAndGoingOnStartAtTheWindowsAddress)
+{
+    runTo("main");
+    open("geometry::Counter::instances");
+    uint64_t address = addressOf("geometry::Counter::instances");
+    pelix::test::TempDir directory;
+    struct Case {
+        ushort key;
+        std::string startText;
+    };
+    for (const Case &c : {Case{kbI | kbCtrlCode, hex(address) + ",,"}, Case{kbM | kbCtrlCode, hex(address) + ",,"},
+                          Case{kbW | kbCtrlCode, hex(address) + ","}}) {
+        app->dryScreens.clear();
+        screen->pushKey(c.key);
+        if (c.key == (kbW | kbCtrlCode)) {   // first the file
+            screen->pushText(directory.path() + "/block.bin");
+            screen->pushKey(kbEnter);
+        }
+        app->pump();
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, c.startText + " ")) << c.startText << "\n" << screenText();
+        key(kbEsc);
+    }
+    key(kbF | kbCtrlCode);
+    EXPECT_EQ(view()->address, address);
+    EXPECT_EQ(view()->markedAddress, address);
+    key(kbO | kbCtrlCode);
+    EXPECT_EQ(dataWindows->view->expression, "*" + hex(address));
+    EXPECT_EQ(dataWindows->view->address, address);
+}
+
+TEST_F(PieDataWindows, NamesInNamespacesAndClassesHaveAddresses)
+{
+    runTo("main");
+    for (const char *name : {"geometry::Counter::instances", "geometry::detail::hidden_total",
+                             "&geometry::Counter::label", "geometry::Counter::label[0]"}) {
+        std::string object = name[0] == '&' ? name + 1 : name;
+        uint64_t address = 0;
+        EXPECT_TRUE(EvaluateAddress(name, address)) << name;
+        EXPECT_EQ(address, addressOf(object)) << name;
+    }
+    open("geometry::Counter::instances");
+    screen->pushKey(kbG | kbCtrlCode);
+    screen->pushKey(kbEnd);   // the box holds the window's expression
+    for (int i = 0; i < int(std::strlen("Counter::instances")); ++i)
+        screen->pushKey(kbBackSpace);
+    screen->pushText("detail::hidden_total");
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_EQ(view()->address, addressOf("geometry::detail::hidden_total"));
+    EXPECT_EQ(shownRow(0).substr(14, 3), "07 ");
+
+    // A name gdb does not know opens nothing, and says why in gdb's output.
+    std::string said;
+    debuggerHooks.gdbOutput = [](const char *text) { lastSaid() += text; };
+    lastSaid().clear();
+    EXPECT_EQ(OpenDataWindow("geometry::nothing"), nullptr);
+    EXPECT_NE(lastSaid().find("nothing"), std::string::npos) << lastSaid();
+}
+
+TEST_F(PieDataWindows, PartlyReadableMemoryShowsWhatCanBeRead)
+{
+    runTo("main");
+    open("geometry::Counter::instances");
+    // Nothing is mapped just below the program's first page, its ELF header.
+    std::string mappings;
+    pelix::gdb::QueryConsole("info proc mappings", &mappings);
+    size_t line = mappings.find(fixture);
+    ASSERT_NE(line, std::string::npos) << mappings;
+    uint64_t start = std::strtoull(mappings.c_str() + mappings.rfind('\n', line) + 1, nullptr, 16);
+    ASSERT_NE(start, 0u);
+    view()->update(start - 8, false);
+    EXPECT_EQ(shownRow(0).substr(14, 36), "-- -- -- -- -- -- -- -- 7F 45 4C 46 ") << shownRow(0);
+    EXPECT_EQ(shownRow(0).substr(63, 8), std::string(8, ' ')) << shownRow(0);   // the characters
+    EXPECT_EQ(shownRow(0).substr(72, 3), "ELF") << shownRow(0);
+}
+
+// Each data window asks gdb at most twice a stop, whatever it shows: once for memory
+// and, when it follows its expression, once for the address where nothing is readable.
+TEST_F(DataWindows, AWindowAsksGdbAtMostTwiceAStop)
+{
+    openOnBuffer();
+    auto cost = [&](const std::function<void()> &action) {
+        pelix::gdb::EngineTraffic before = pelix::gdb::Traffic();
+        action();
+        pelix::gdb::EngineTraffic after = pelix::gdb::Traffic();
+        return std::pair<unsigned long, unsigned long>(after.commands - before.commands,
+                                                       after.roundTrips - before.roundTrips);
+    };
+    view()->update(0x1000, false);
+    EXPECT_EQ(cost(RefreshDataWindows), std::make_pair(1ul, 1ul));
+    TObject::destroy(window);
+
+    // Following an expression whose memory is unreadable: the read, then the address.
+    window = OpenDataWindow("*(char *)0x1000");
+    ASSERT_NE(window, nullptr);
+    app->deskTop->insert(window);
+    key(kbA | kbCtrlCode);
+    EXPECT_EQ(cost(RefreshDataWindows), std::make_pair(2ul, 2ul));
+    EXPECT_EQ(view()->address, 0x1000u);
+    EXPECT_EQ(shownRow(0).substr(10, 6), "-- -- ");
+    TObject::destroy(window);
+
+    // The stack window: the stack pointer and the memory there in one round trip.
+    window = OpenStackWindow();
+    ASSERT_NE(window, nullptr);
+    app->deskTop->insert(window);
+    EXPECT_EQ(cost(RefreshDataWindows), std::make_pair(1ul, 1ul));
+    // Once the program is gone there is neither a stack pointer nor memory.
+    ResetProgram();
+    EXPECT_LE(cost(RefreshDataWindows).first, 2ul);
+    EXPECT_EQ(shownRow(0).substr(size_t(view()->dataColumn()), 3), "---") << shownRow(0);
 }
 
 } // namespace

@@ -249,6 +249,26 @@ TEST_F(Disassembler, RegisterValueTexts)
     EXPECT_TRUE(floats.isValid("2.5e3"));
     EXPECT_FALSE(floats.isValid("2.5.3"));
     EXPECT_FALSE(floats.isValid(""));
+
+    // An accepted number is written back with nine significant digits, within the line.
+    const struct {
+        const char *typed;
+        int maxLen;
+        const char *shown;
+    } reformats[] = {
+        {"2.5e3", 30, "2500"},
+        {"1e-12", 30, "1E-12"},
+        {"3.14159265358979", 30, "3.14159265"},
+        {"-0.000001", 30, "-1E-06"},
+        {"123456789012", 30, "1.23456789E+11"},
+        {"123456789012", 5, "1.234"},
+    };
+    for (const auto &c : reformats) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", c.typed);
+        floats.reformat(text, c.maxLen);
+        EXPECT_STREQ(text, c.shown) << c.typed;
+    }
 }
 
 } // namespace

@@ -52,6 +52,17 @@ TEST_F(FunctionList, AnExpressionMatchingNothingGivesAnEmptyListEndedOnlyByEsc)
     EXPECT_EQ(record, nullptr);
 }
 
+TEST_F(FunctionList, AnInvalidExpressionIsRefusedWithItsReason)
+{
+    runTo("main");
+    screen->pushText("name_\\(of");
+    screen->pushKey(kbEnter);   // the error box then waits, and is closed with Esc
+    FunctionListCommand();
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Invalid regular expression:"));
+    EXPECT_TRUE(viewtest::SawOnScreen(*app, "Unmatched ( or \\("));
+    EXPECT_TRUE(app->sourceRequests.empty());
+}
+
 TEST_F(FunctionList, EqualNamesKeepTheBridgesOrder)
 {
     FunctionInfo first = {const_cast<char *>("f(void)"), const_cast<char *>("f"), "a.c", const_cast<char *>("int"), 1};

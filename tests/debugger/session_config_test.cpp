@@ -53,7 +53,7 @@ TEST_F(SessionConfig, ReadingAddsListsAndReplacesSettings)
     EXPECT_STREQ(mainFunction, "start");
     EXPECT_EQ(items(*programArgs), (std::vector<std::string>{"x", "two words"}));
     EXPECT_EQ(items(*sourceDirs), std::vector<std::string>{"src"});
-    EXPECT_EQ(watchExpressions, std::vector<std::string>{"count"});
+    EXPECT_EQ(WatchExpressionTexts(), std::vector<std::string>{"count"});
     EXPECT_EQ(EditorText::classDefaults.TabSize, 4u);
     EXPECT_EQ(verboseGdb, 1);
     EXPECT_EQ(useDualDisplay, 1);

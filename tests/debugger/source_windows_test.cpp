@@ -6,6 +6,7 @@
 #include "debugger/source_files.h"
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
+#include "mainsrc/commands/include_opener.h"
 #include "mainsrc/view/editor_colors.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "tests/debugger/shell_test_app.h"
@@ -65,6 +66,25 @@ TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesAnOpenWindowOfTheSameBa
     ASSERT_EQ(OpenSourceFile(other.c_str(), 2, 0, 0), 1);
     EXPECT_EQ(openWindows->getCount(), 1);
     EXPECT_EQ(cursorLine(), 2);
+}
+
+TEST_F(SourceWindows, TheEditorsFileHookOpensAWindowOnceAndThenRaisesIt)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    InstallEditorServices();
+    ASSERT_TRUE(HostOpenFileWindow(path.c_str()));
+    app->pump();
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->getBounds(), TRect(1, 1, 79, 20));
+    EXPECT_STREQ(editor()->baseName, "prog.c");
+    TSourceWindow *first = current();
+
+    std::string other = dir.write("other.c", "int other;\n");
+    ASSERT_TRUE(HostOpenFileWindow(other.c_str()));
+    EXPECT_NE(current(), first);
+    ASSERT_TRUE(HostOpenFileWindow(path.c_str()));
+    EXPECT_EQ(current(), first);
+    EXPECT_EQ(openWindows->getCount(), 2);
 }
 
 TEST_F(SourceWindows, OnlyTheFourteenNavigationKeysReachTheEditor)
@@ -190,6 +210,23 @@ TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 
     EXPECT_EQ(OpenSourceFile("/nowhere/other.c", 1, 0, 0), 0);
     EXPECT_TRUE(app->asked("Could not find the source file")) << "another name asks";
+}
+
+TEST_F(SourceWindows, AFileChosenForAMissingSourceAddsItsNormalisedDirectory)
+{
+    dir.write("sub/keep", "");
+    std::string path = dir.write("prog.c", sourceText);
+    // The error box, the file dialog given a name through "sub/..", then Yes to adding its directory.
+    screen->pushKey(kbEnter);
+    screen->pushText(dir.path() + "/sub/../prog.c");
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);
+    ASSERT_EQ(OpenSourceFile("/nowhere/prog.c", 2, 0, 0), 1);
+    app->pump();
+    ASSERT_GT(sourceDirs->getCount(), 0);
+    EXPECT_EQ(sourceDirs->text(sourceDirs->getCount() - 1), dir.path());
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(std::string(editor()->fileName), path);
 }
 
 TEST_F(SourceWindows, AStopInAMissingSourceAsksOnceAndNeverAgainForThatFile)

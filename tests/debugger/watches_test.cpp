@@ -26,7 +26,7 @@ protected:
         ViewsTest::TearDown();
         watchExpressions.clear();
     }
-    const std::vector<std::string> &saved() const { return watchExpressions; }
+    std::vector<std::string> saved() const { return WatchExpressionTexts(); }
     void command(ushort command)
     {
         message(app, evCommand, command, nullptr);

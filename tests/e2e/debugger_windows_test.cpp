@@ -47,6 +47,30 @@ protected:
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
 
+    // A symbol's offset from the start of the program file's image, as nm reports it.
+    static std::string symbolOffset(const std::string &symbol)
+    {
+        std::string nm = pelix::test::runCommand("nm " + pelix::test::fixturePath("e2e_window_frames"));
+        std::smatch match;
+        if (!std::regex_search(nm, match, std::regex("([0-9a-f]+) [A-Za-z] " + symbol + "\n")))
+            return "0";
+        return "0x" + match[1].str();
+    }
+
+    // The C++ program, stopped at main's first line.
+    void startInCppNames(int columns = 80)
+    {
+        ASSERT_TRUE(pelix::test::copyFixture("cpp_names", dir.path() + "/cpp_names"));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.columns = columns;
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./cpp_names", options);
+        ASSERT_TRUE(tmux->waitForText("main.cpp")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable());
+        tmux->sendKey("F8");
+        waitForStopAt("geometry::Counter counter;");
+    }
+
     bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
 
     // Sets a breakpoint on leaf's first line and runs to it (main, outer, middle, leaf).
@@ -169,18 +193,36 @@ TEST_F(DebuggerWindows, ChangedRegistersAreColouredAndScrollingUpShowsRealInstru
         tmux->sendKey("Up");
     ASSERT_TRUE(tmux->waitForText("leaf (at ")) << tmux->screenText();
     ASSERT_TRUE(tmux->waitUntilStable());
+    // The program is position independent: objdump shows offsets in the file, the
+    // window run-time addresses. leaf's label is followed by leaf's first instruction.
+    std::smatch leafStart;
+    ASSERT_TRUE(std::regex_search(objdump, leafStart, std::regex("([0-9a-f]+) <leaf>:"))) << objdump;
+    const uint64_t leafOffset = std::stoull(leafStart[1].str(), nullptr, 16);
     std::regex instructionLine("([0-9a-f]{8,}):  ");
+    uint64_t loadBase = 0;
+    bool afterLeafLabel = false;
     int checked = 0;
     for (const std::string &line : tmux->screenLines()) {
         std::smatch match;
+        if (line.find("leaf (at ") != std::string::npos) {
+            afterLeafLabel = true;
+            continue;
+        }
         if (!std::regex_search(line, match, instructionLine))
             continue;
-        std::string address = match[1].str();
-        address.erase(0, address.find_first_not_of('0'));
-        if (objdump.find(" " + address + ":") == std::string::npos)
+        const uint64_t address = std::stoull(match[1].str(), nullptr, 16);
+        if (afterLeafLabel && loadBase == 0)
+            loadBase = address - leafOffset;
+        afterLeafLabel = false;
+        if (loadBase == 0 || address < loadBase)
+            continue;
+        std::ostringstream offset;
+        offset << std::hex << address - loadBase;
+        if (objdump.find(" " + offset.str() + ":") == std::string::npos)
             continue;   // another function's line
         ++checked;
     }
+    EXPECT_NE(loadBase, 0u) << tmux->screenText();
     EXPECT_GE(checked, 3) << tmux->screenText() << objdump;
     std::string screen = tmux->screenText();
     EXPECT_EQ(screen.find("leaf (at "), screen.rfind("leaf (at ")) << screen;   // one label
@@ -218,11 +260,13 @@ TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
     tmux->sendKey("Esc");
     ASSERT_TRUE(tmux->waitForTextGone("Fill Block"));
 
-    // Ctrl+M: a move from memory that is half unreadable copies only the readable half.
+    // Ctrl+M: a move from memory that is half unreadable copies only the readable half:
+    // the 8 bytes below the program's first page (unmapped) and its ELF header. The
+    // program is position independent, so the page is found from text's offset in it.
     tmux->sendKeys({"Ctrl+D"});   // bytes
     tmux->typeText("\x1b[27;5;109~");
     ASSERT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
-    tmux->typeText("0x3ffff8,text,16");
+    tmux->typeText("(char *)&text - " + symbolOffset("text") + " - 8,text,16");
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("68 65 6C 6C 6F 2C 20 77 7F 45 4C 46")) << tmux->screenText();
 
@@ -247,6 +291,36 @@ TEST_F(DebuggerWindows, TheStackWindowShowsOneEightByteSlotALine)
     EXPECT_TRUE(waitForLineMatching("[0-9A-F]{8,}: [0-9A-F]{16} ")) << tmux->screenText();
 }
 
+// A position-independent C++ program: twelve-digit addresses, names in namespaces and
+// classes. Digits typed into a new window change the byte under the cursor at once.
+TEST_F(DebuggerWindows, DataWindowsOnCppNamesOfAPositionIndependentProgram)
+{
+    startInCppNames();
+
+    debugMenu("a");
+    ASSERT_TRUE(tmux->waitForText("Expression")) << tmux->screenText();
+    tmux->typeText("geometry::detail::hidden_total");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(waitForLineMatching("[0-9A-F]{12}: 07 00 00 00 ")) << tmux->screenText();
+    tmux->typeText("41");
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: 41 00 00 00 ")) << tmux->screenText();
+    // The window's frame is whole on the 80 columns.
+    int title = rowOf("geometry::detail::hidden_total");
+    ASSERT_GE(title, 0);
+    EXPECT_TRUE(tmux->screenLines()[size_t(title)].starts_with("\u2554")) << tmux->screenText();
+    EXPECT_TRUE(tmux->screenLines()[size_t(title)].ends_with("\u2557")) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+G");
+    ASSERT_TRUE(tmux->waitForText("Data window")) << tmux->screenText();
+    tmux->typeText("geometry::Counter::label");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Data window")) << tmux->screenText();
+    // label holds a pointer into the program's read-only data: six bytes and two zeros.
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: ([0-9A-F]{2} ){6}00 00 "))
+        << tmux->screenText();
+    EXPECT_FALSE(tmux->screenText().find("Error") != std::string::npos) << tmux->screenText();
+}
+
 TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDirectory)
 {
     std::string sources = dir.path() + "/src";
@@ -260,7 +334,7 @@ TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDir
     dir.write("src/far.c", far.str());
     dir.write("src/near.c", "int far_function(int a);\n\nint main(void)\n{\n    return far_function(1);\n}\n");
     int status = -1;
-    pelix::test::runCommand("cd '" + sources + "' && gcc -g -O0 -no-pie -o near near.c far.c", &status);
+    pelix::test::runCommand("cd '" + sources + "' && gcc -g -O0 -o near near.c far.c", &status);
     ASSERT_EQ(status, 0);
 
     TmuxSession::Options options;
@@ -277,6 +351,53 @@ TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDir
     EXPECT_TRUE(tmux->waitForText("far.c")) << tmux->screenText();
     EXPECT_TRUE(waitForCursorLine(70001)) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("return a + 1;")) << tmux->screenText();
+}
+
+// Functions of a C++ program defined in a header and template instances are listed by
+// their qualified names, with the expression in the classic syntax (\| alternates), and
+// the chosen one opens in its header.
+TEST_F(DebuggerWindows, TheFunctionListOfACppProgramShowsQualifiedNamesAndOpensTheHeader)
+{
+    startInCppNames(100);
+    debugMenu("f");
+    ASSERT_TRUE(tmux->waitForText("Regular expression")) << tmux->screenText();
+    tmux->typeText("^geometry::t\\|make_map");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("geometry::make_map<int, double>(int, double) | return type: std::map<int, double"))
+        << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("geometry::twice(int) | return type: int  | file: ")) << tmux->screenText();
+    EXPECT_LT(rowOf("geometry::make_map<"), rowOf("geometry::twice(")) << tmux->screenText();
+    tmux->sendKey("Enter");   // the first: make_map
+    EXPECT_TRUE(tmux->waitForText("names.h")) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(26)) << tmux->screenText();
+}
+
+// A source file whose name holds an apostrophe: a breakpoint set with Ctrl+F8 and Go to
+// cursor both reach it.
+TEST_F(DebuggerWindows, BreakpointAndGoToCursorInAFileNamedWithAnApostrophe)
+{
+    dir.write("it's.c", "static int twice(int x)\n{\n    return 2 * x;\n}\n\n"
+                        "int main(void)\n{\n    int total = 0;\n    total += twice(3);\n    total += twice(4);\n"
+                        "    return total == 14 ? 0 : 1;\n}\n");
+    int status = -1;
+    pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog \"it's.c\"", &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("it's.c")) << tmux->screenText();
+    ASSERT_TRUE(waitForCursorLine(7)) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    tmux->sendKeys({"Down", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(10)) << tmux->screenText();
+    tmux->sendKey("F4");
+    waitForStopAt("total += twice(4);");
+    tmux->sendKeys({"Up", "Up", "Up", "Up", "Up", "Up", "Up"});
+    ASSERT_TRUE(waitForCursorLine(3)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    ASSERT_TRUE(waitForBackground("return 2 * x;", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    waitForStopAt("return 2 * x;");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // about once, the gdb output window's tabs and the about box's engine version.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -223,7 +225,9 @@ TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
     // Debug > Disassembler window: the registers of the stopped program.
     tmux->sendKeys({"Alt+D", "d"});
     ASSERT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
-    ASSERT_TRUE(tmux->waitForText("rip    0000000000401")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("rip    ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    EXPECT_TRUE(std::regex_search(tmux->screenText(), std::regex("rip    [0-9A-F]*[1-9A-F]"))) << tmux->screenText();
     tmux->sendKey("Ctrl+F9");
     EXPECT_TRUE(tmux->waitForText("Program has terminated with signal:")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("SIGSEGV,")) << tmux->screenText();
@@ -265,7 +269,7 @@ TEST_F(ProgramRun, AMissingSourceIsAskedForOnce)
     std::string source = dir.path() + "/lost.c";
     dir.write("lost.c", pelix::test::readTextFile(pelix::test::sourceDir() + "/tests/e2e/fixtures/argv_to_file.c"));
     int status = -1;
-    pelix::test::runCommand("cd " + shellWord(dir.path()) + " && gcc -g -O0 -no-pie -o lost lost.c && rm lost.c",
+    pelix::test::runCommand("cd " + shellWord(dir.path()) + " && gcc -g -O0 -o lost lost.c && rm lost.c",
                             &status);
     ASSERT_EQ(status, 0);
     launch("lost", {}, "Could not find the source file");

@@ -194,10 +194,52 @@ TEST_P(ProgramTerminal, AQuickStepOverAPrintingLineKeepsTheInterfacesScreen)
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
 }
 
+TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
+{
+    start("e2e_keyreader", "keyreader");
+    // All ten at once: nine arrive while the first starts the program.
+    tmux->sendKeys(std::vector<std::string>(10, "F8"));
+    EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
+    // Nothing of them reached the program: it reads the next key typed for it.
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("read_key()");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
+    tmux->typeText("Z");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("90")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwindsIt)
+{
+    start("e2e_keyreader", "keyreader");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 19:1 ")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("pause_for(600)");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
+    tmux->sendKey("C-c");
+    EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("SIGINT")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    // The call was unwound: the program still stands on the same line and steps on.
+    tmux->sendKey("F8");
+    EXPECT_TRUE(tmux->waitForText(" 20:1 ")) << tmux->screenText();
+}
+
 TEST_P(ProgramTerminal, TwoCtrlCStopAProgramThatTurnedItsSignalKeysOff)
 {
     start("e2e_rawkeys", "rawkeys");
     tmux->sendKey("Ctrl+F9");
+    // Keys typed before the program has the screen are the interface's.
+    ASSERT_TRUE(tmux->waitForTextGone("rawkeys.c")) << tmux->screenText();
     ASSERT_TRUE(tmux->waitForText("raw keys ready")) << tmux->screenText();
     tmux->typeText("a");
     ASSERT_TRUE(tmux->waitForText("byte 97")) << tmux->screenText();

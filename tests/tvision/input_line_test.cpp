@@ -1,5 +1,6 @@
 // Input line editing on the memory screen: typing, cursor keys, selection,
 // scrolling, overwrite, and the range and filter validators.
+#include <cctype>
 #include <cstring>
 
 #include "test_app.h"
@@ -186,6 +187,30 @@ TEST_F(InputLineTest, RangeValidatorRefusesAValueOutOfRangeAndKeepsTheDialog)
     EXPECT_EQ(app->deskTop->execView(dialog), cmOK);
     EXPECT_TRUE(app->dryScreens.empty());
     EXPECT_STREQ(line->data, "100");
+}
+
+// Accepts any text and writes it back in capitals, as far as the line holds.
+class UpperCaseValidator : public TValidator {
+public:
+    void reformat(char *s, int maxLen) override
+    {
+        for (int i = 0; i < maxLen && s[i]; ++i)
+            s[i] = char(std::toupper(static_cast<unsigned char>(s[i])));
+    }
+};
+
+TEST_F(InputLineTest, AnAcceptedTextIsReformattedByItsValidatorButACancelledOneIsNot)
+{
+    make(10, new UpperCaseValidator);
+    screen->pushText("abc");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(app->deskTop->execView(dialog), cmOK);
+    EXPECT_STREQ(line->data, "ABC");
+
+    screen->pushText("xyz");
+    screen->pushKey(kbEsc);
+    EXPECT_EQ(app->deskTop->execView(dialog), cmCancel);
+    EXPECT_STREQ(line->data, "xyz");
 }
 
 TEST_F(InputLineTest, RangeValidatorModes)

@@ -283,6 +283,24 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_FALSE(mode.c_lflag & ICANON);
 }
 
+TEST_F(TerminalScreenTest, WaitingKeysTakenBeforeSuspendComeAfterResume)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    pty.type("\x1b[19~\x1b[19~");   // F8 twice, not yet read
+    std::this_thread::sleep_for(20ms);
+    screen.takeWaitingInput();
+    screen.suspend();
+    // Whoever has the terminal now finds nothing of them.
+    pollfd input = {fileno(pty.in()), POLLIN, 0};
+    EXPECT_EQ(poll(&input, 1, 0), 0);
+    screen.resume();
+    for (int i = 0; i < 2; ++i) {
+        TEvent event = nextEvent(screen);
+        EXPECT_EQ(event.what, evKeyDown);
+        EXPECT_EQ(event.keyDown.keyCode, kbF8);
+    }
+}
+
 TEST_F(TerminalScreenTest, AResizeWhileSuspendedIsTakenAfterResumeAndWakesWaiters)
 {
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");

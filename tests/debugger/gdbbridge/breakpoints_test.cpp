@@ -1,4 +1,9 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
+#include "tests/harness/fixtures.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 
 using namespace pelix::test;
@@ -174,4 +179,72 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     DeleteBreakpoint(1);
     AddBreakpoint(&missing);
     EXPECT_EQ(hooks.named("showMessage 2").size(), 1u);
+}
+
+// File names with characters that end, quote or escape a location in gdb's commands, each
+// a real source file of a program built as users build it. Every breakpoint, run to a
+// line and line check must reach the file it names.
+class FileNamesGdbReadsBack : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        std::string main = "int main(void)\n{\n    int s = 0;\n";
+        for (size_t i = 0; i < std::size(names); ++i) {
+            std::string function = "f" + std::to_string(i);
+            // Line 3 has code, line 6 (a comment) has none.
+            dir.write(names[i], "int " + function + "(int x)\n{\n    int y = x + 1;\n    return y * 2;\n}\n"
+                                                  "/* no code */\n");
+            main = "int " + function + "(int);\n" + main + "    s += " + function + "(s);\n";
+        }
+        dir.write("main.c", main + "    return s == 0;\n}\n");
+        std::string command = "cd '" + dir.path() + "' && gcc -g -O0 -o prog main.c";
+        for (const char *name : names) {
+            std::string quoted = "'./";
+            for (const char *c = name; *c; ++c)
+                quoted += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+            command += " " + quoted + "'";
+        }
+        int status = 0;
+        std::string compilerSaid = runCommand(command + " 2>&1", &status);
+        ASSERT_EQ(status, 0) << compilerSaid;
+        hooks.programName = dir.path() + "/prog";
+    }
+
+    TempDir dir;
+    static constexpr const char *names[] = {
+        "a b.c", "it's.c", "say\"hi.c", "back\\slash.c", "co:lon.c", "café.c", "x,y.c", "-dash.c",
+        "tab\tx.c", "sp ace's.c", "both'\".c", "paren(1.c", "a<b.c",
+        "both' \" blank.c",   // no command line carries it
+    };
+};
+
+TEST_F(FileNamesGdbReadsBack, BreakpointsRunsToALineAndLineChecks)
+{
+    for (const char *name : names)
+        AddLineBreakpoint(name, 6);   // no code: refused, whichever way the name is written
+    ASSERT_EQ(StartDebugSession(), 1);
+    for (int i = 0; i < int(std::size(names)); ++i)
+        EXPECT_EQ(GetBreakpoint(i)->number, -1) << names[i];
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        AddLineBreakpoint(names[i], 3);
+        EXPECT_NE(GetBreakpoint(int(i))->number, -1) << names[i];
+        std::string function = "f" + std::to_string(i);
+        BreakpointRecord onFunction = record(names[i], function.c_str(), 0);
+        onFunction.flags |= bfFunction;
+        AddBreakpoint(&onFunction);
+        EXPECT_NE(GetBreakpoint(GetBreakpointCount() - 1)->number, -1) << names[i];
+        EXPECT_EQ(GetBreakpoint(GetBreakpointCount() - 1)->line, 3) << names[i];
+    }
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
+    // Go to cursor into each file in turn: main calls f0, f1, ... in the table's order.
+    for (const char *name : names) {
+        RunToCursor(name, 4);
+        EXPECT_EQ(hooks.lastStopFile, std::string("./") + name);   // as the program was built
+        EXPECT_EQ(hooks.lastStopLine, 4) << name;
+    }
+    KillProgram();
 }

@@ -142,3 +142,42 @@ TEST_F(ProgramTerminal, TakesTheSizeOfTheRealTerminal)
     close(master);
     close(slave);
 }
+
+// A function of the program called from an expression runs the program as a run does:
+// the relay hands it the keys, Ctrl+C interrupts it (gdb unwinds the call) and gdb may
+// stay silent for as long as the program runs.
+TEST_F(ProgramTerminal, AFunctionCalledFromAnExpressionRunsLikeARun)
+{
+    struct Case {
+        const char *expression;
+        std::string typed;            // typed as soon as the program runs
+        const char *value;            // null: no value
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"read_key()", "A\n", "65", {}},
+        {"pause_for(2)", "", "2", {}},
+        {"pause_for(60)", "\003", nullptr, {"showMessage 8 SIGINT, Interrupt"}},
+    };
+    pelix::gdb::SetEngineLimits({.silentMs = 1000});
+    useProgram("bridge_calls");
+    NextLine();
+    ASSERT_EQ(hooks.lastStopLine, 18);
+    std::string pcInMain = EvaluateExpression("$pc");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression);
+        hooks.clear();
+        state = Relay();
+        state.answers = {{"", c.typed}};
+        const char *value = EvaluateExpression(c.expression);
+        EXPECT_EQ(value ? std::string(value) : "(none)", c.value ? c.value : "(none)");
+        EXPECT_GT(state.calls, 0) << "the program ran without the relay";
+        EXPECT_NE(state.refusal.find("The program is running"), std::string::npos) << state.refusal;
+        EXPECT_EQ(hooks.named("showMessage"), c.messages);
+        EXPECT_EQ(hooks.named("suspendScreen").size(), 1u);
+        EXPECT_EQ(hooks.named("resumeScreen").size(), 1u);
+        EXPECT_EQ(uiSuspended, 0);
+        EXPECT_TRUE(IsProgramRunning());
+        EXPECT_EQ(EvaluateExpression("$pc"), pcInMain) << "the call was not unwound";
+    }
+}

@@ -127,6 +127,7 @@ void BridgeTest::SetUp()
 void BridgeTest::TearDown()
 {
     pelix::gdb::StopEngine();
+    pelix::gdb::SetEngineLimits({});
     SetProgramRunsHook(nullptr, {});
     debuggerHooks = DefaultDebuggerHooks();
     refreshViewsHook = nullptr;

@@ -1,4 +1,5 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
+#include "debugger/gdbbridge/console_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,20 @@ TEST_F(Services, CallStackFramesWithTheirArguments)
     EXPECT_EQ(frameCount, 0);
 }
 
+TEST_F(Services, AfterACallThatGdbUnwoundTheStopAddressIsWhereTheProgramStands)
+{
+    stopInAdd();
+    const uint64_t inAdd = GetStopAddress();
+    ASSERT_NE(inAdd, 0u);
+    // The call faults at address 0; gdb unwinds it (unwindonsignal) back into add.
+    EXPECT_EQ(EvaluateExpression("((int (*)(void))0)()"), nullptr);
+    EXPECT_EQ(GetStopAddress(), inAdd);
+    GetCallStack(1);
+    ASSERT_EQ(frameCount, 1);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    EXPECT_EQ(frameRecords[0]->pc, GetStopAddress());
+}
+
 TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
 {
     stopInAdd();
@@ -76,6 +91,42 @@ TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
     GetCallStack(depth);
     EXPECT_EQ(frameCount, depth);
     EXPECT_FALSE(moreFrames);
+}
+
+TEST_F(Services, TheDepthIsLearnedWithoutCapturingAndAnyFramesCapturedLater)
+{
+    stopInAdd();
+    GetCallStack();
+    const int depth = frameCount;
+    ASSERT_GE(depth, 2);
+
+    GetCallStack(1);
+    EXPECT_EQ(LearnCallStackDepth(), depth);
+    EXPECT_EQ(frameCount, depth);
+    EXPECT_FALSE(moreFrames);
+    EXPECT_FALSE(frameRecords[0]->pending);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    for (int i = 1; i < depth; ++i) {
+        EXPECT_TRUE(frameRecords[i]->pending) << i;
+        EXPECT_EQ(frameRecords[i]->function, nullptr) << i;
+    }
+    // The outermost frame alone, then main below it; past the stack nothing happens.
+    CaptureFrames(depth - 1, depth + 5);
+    EXPECT_FALSE(frameRecords[depth - 1]->pending);
+    EXPECT_TRUE(depth == 2 || frameRecords[1]->pending);
+    CaptureFrames(1, 1);
+    EXPECT_FALSE(frameRecords[1]->pending);
+    EXPECT_STREQ(frameRecords[1]->function, "main");
+    EXPECT_EQ(frameRecords[1]->line, 30);
+    EXPECT_EQ(frameCount, depth);
+
+    // The next capture starts afresh: no record stays pending.
+    GetCallStack(1);
+    EXPECT_EQ(frameCount, 1);
+    EXPECT_FALSE(frameRecords[0]->pending);
+    ExtendCallStack(depth);
+    for (int i = 0; i < frameCount; ++i)
+        EXPECT_FALSE(frameRecords[i]->pending) << i;
 }
 
 TEST_F(Services, EvaluateAssignAndSelectFrame)
@@ -203,6 +254,48 @@ TEST_F(Services, FunctionListSplitsTypesAndFilters)
     EXPECT_EQ(count, 0);
 }
 
+// Functions defined in a header and template instances are C++ whatever the file's name:
+// each is split before its qualified name and sorted by it. The expression is in the
+// classic syntax: \| alternates, '+' repeats.
+TEST_F(Services, FunctionListOfACplusplusProgramSplitsEachSymbolAsCplusplus)
+{
+    useProgram("cpp_names");
+    ASSERT_EQ(StartDebugSession(), 1);
+    FunctionInfo *list = nullptr;
+    int count = 0;
+    ListFunctions("^geometry::\\|vector<int.*::size() const$", &list, &count);
+    const char *expected[][3] = {
+        {"geometry::Counter::bump()", "void ", "names.h"},
+        {"geometry::detail::scale(int)", "int ", "main.cpp"},
+        {"geometry::make_map<int, double>(int, double)",
+         "std::map<int, double, std::less<int>, std::allocator<std::pair<int const, double> > > ", "names.h"},
+        {"geometry::twice(int)", "int ", "names.h"},
+        {"std::vector<int, std::allocator<int> >::size() const", "std::vector<int, std::allocator<int> >::size_type ",
+         "stl_vector.h"},
+    };
+    ASSERT_EQ(count, int(std::size(expected)));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_STREQ(list[i].name, expected[i][0]);
+        EXPECT_STREQ(list[i].returnType, expected[i][1]);
+        EXPECT_TRUE(std::string(list[i].file).ends_with(expected[i][2])) << list[i].file;
+        EXPECT_STREQ(list[i].symbolName, expected[i][0]);
+    }
+    EXPECT_EQ(list[2].line, 26);
+    // The line where each one's code starts, asked of gdb by file and name: the line of
+    // its name or that of its brace below.
+    for (int i = 0; i < count; ++i) {
+        int listed = list[i].line;
+        list[i].line = 0;
+        ResolveFunctionLine(&list[i]);
+        EXPECT_TRUE(list[i].line == listed || list[i].line == listed + 1) << list[i].name << " " << list[i].line;
+    }
+
+    ListFunctions("^geometry::t[wi]+ce(", &list, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0].name, "geometry::twice(int)");
+    EXPECT_NE(FunctionExpressionError("geometry::\\(scale"), "");
+}
+
 TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
 {
     struct Case {
@@ -215,7 +308,32 @@ TEST(FunctionInfoSplit, NameStartsAfterTheBlankBeforeIt)
         {"int &ref(int &)", 1, "ref(int &)"},
         {"bare(void)", 0, "bare(void)"},
         {"static int count(void)", 0, "count(void)"},
+        {"int (*getf(void))(int)", 0, "(*getf(void))(int)"},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(c.declaration + FunctionNameStart(c.declaration, c.cplusplus), c.name) << c.declaration;
+}
+
+TEST(LineAnswer, TheFileNameMayHoldQuotesAndBlanks)
+{
+    struct Case {
+        const char *answer;
+        const char *file;
+        int line;
+    } cases[] = {
+        {"Line 3 of \"it's.c\" starts at address 0x11f1 <f1+7> and ends at 0x11fa <f1+16>.\n", "it's.c", 3},
+        {"Line 97325 of \"both' \" blank.c\" is at address 0x1264 <f6+7> but contains no code.\n", "both' \" blank.c",
+         97325},
+        {"Line 6 of \"a b.c\" is at address 0x11e9 <f0+22> but contains no code.\nmore\n", "a b.c", 6},
+    };
+    for (const auto &c : cases) {
+        std::string file;
+        int line = 0;
+        ASSERT_TRUE(pelix::gdb::ParseLineAnswer(c.answer, file, line)) << c.answer;
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(line, c.line);
+    }
+    std::string file;
+    int line = 0;
+    EXPECT_FALSE(pelix::gdb::ParseLineAnswer("No line number information available for address 0x401126 <main>\n", file, line));
 }

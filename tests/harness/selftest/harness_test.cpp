@@ -11,9 +11,9 @@ TEST(FixtureCompiler, BuildsARunnableDebugProgram)
     std::string out = runCommand("echo Ada | " + fixturePath("greeter"), &status);
     EXPECT_EQ(status, 3);
     EXPECT_NE(out.find("Hello, Ada"), std::string::npos);
-    // Built with debugging information and not position independent.
+    // Built as users build: debugging information, position independent.
     std::string header = runCommand("readelf -h -S " + fixturePath("greeter"));
-    EXPECT_NE(header.find("EXEC"), std::string::npos);
+    EXPECT_NE(header.find("DYN (Position-Independent Executable file)"), std::string::npos);
     EXPECT_NE(header.find(".debug_line"), std::string::npos);
 }
 

@@ -90,6 +90,18 @@ TEST_F(EditorWindowTest, SelectionLengthCountsBytesAndLines)
     EXPECT_EQ(screen->rowText(row.y).substr(size_t(row.x), 24), std::string(24, ' '));
 }
 
+TEST_F(EditorWindowTest, AReversedBlockIsNoSelection)
+{
+    open("ab\nc\n", TRect(0, 0, 40, 8));
+    TCEditor::statusText.clear();
+    editor->handleCommand(cmcTextEnd);
+    editor->handleCommand(cmcStartSelect); // the block begins behind its end
+    ASSERT_GT(editor->blockStart, editor->blockEnd);
+    EXPECT_FALSE(editor->selectionExists());
+    EXPECT_TRUE(editor->handleCommand(cmcSelLength));
+    EXPECT_EQ(TCEditor::statusText, "");
+}
+
 TEST_F(EditorWindowTest, RecordingKeepsCommandsAndDropsASelectOffOnPair)
 {
     open("ab\nc\n");

@@ -144,6 +144,47 @@ TEST_F(ReplaceCommands, RegularExpressionsRespectTheLineEnds)
     }
 }
 
+// Patterns that can match an empty string: each line is replaced as a stream editor
+// replaces it, and the place behind a final line end is no line.
+TEST_F(ReplaceCommands, EmptyMatchesInEveryRegexStyle)
+{
+    struct Case {
+        const char *find, *basic, *extended;
+    };
+    for (const Case &c : {Case{"$", "ab!\na!", "ab!\na!"}, Case{"^", "!ab\n!a", "!ab\n!a"},
+                          Case{"x*", "!a!b!\n!a!", "!a!b!\n!a!"}, Case{"a|", "ab\na", "!b!\n!"}}) {
+        for (uint16_t style : {0, 1, 2}) {
+            for (const char *ending : {"\n", ""}) {
+                const std::string original = std::string("ab\na") + ending;
+                EditorPtr editor = makeEditor(original);
+                const uint16_t savedStyle = regexStyle;
+                regexStyle = style;
+                user(c.find, "!", efRegularExpressions);
+                ScriptedUser::dialogAnswer = 12;
+                editor->handleCommand(cmcReplace);
+                regexStyle = savedStyle;
+                const std::string expected = std::string(style == 0 ? c.basic : c.extended) + ending;
+                EXPECT_EQ(plain(*editor), expected) << c.find << " style " << style << " ending " << *ending;
+                expectConsistent(*editor);
+                editor->handleCommand(cmcUndo);
+                EXPECT_EQ(plain(*editor), original) << c.find << " style " << style;
+            }
+        }
+    }
+}
+
+TEST_F(ReplaceCommands, AnEmptyMatchBehindAConsumedTextIsReplaced)
+{
+    EditorPtr editor = makeEditor("aaa\n");
+    const uint16_t savedStyle = regexStyle;
+    regexStyle = 2;
+    user("a\\K", "!", efRegularExpressions);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    regexStyle = savedStyle;
+    EXPECT_EQ(plain(*editor), "a!a!a!\n");
+}
+
 TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
 {
     EditorPtr editor = makeEditor("ab\ncd");

@@ -70,6 +70,29 @@ TEST(CompactBuffer, AnUnchangedLengthKeepsTheHistoryAndTheQuestionCanRefuse)
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{22});
 }
 
+TEST(CompactBuffer, ARewriteOfTheSameLengthIsMarkedUndoableAndDrawn)
+{
+    // The tab at column 7 stands for one blank and becomes one.
+    EditorPtr editor = makeEditor("abcdefg\tx\nnext");
+    editor->gotoPosition(2, 1, true);
+    editor->pendingUpdate = 0;
+    ++editor->lockCount; // keeps what is to be drawn pending
+    editor->compactBuffer(false);
+    EXPECT_EQ(plain(*editor), "abcdefg x\nnext");
+    EXPECT_TRUE(editor->modified);
+    EXPECT_TRUE(editor->pendingUpdate & updateWholeView);
+    editor->unlock();
+    expectConsistent(*editor);
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), "abcdefg\tx\nnext");
+    EXPECT_FALSE(editor->modified);
+    run(*editor, cmcUndo); // the motion before is still there
+    EXPECT_EQ(editor->cursorX, 0);
+    run(*editor, cmcRedo);
+    run(*editor, cmcRedo);
+    EXPECT_EQ(plain(*editor), "abcdefg x\nnext");
+}
+
 TEST(ExpandAllTabs, TabsBecomeBlanksAndTheHistoryGoes)
 {
     EditorPtr editor = makeEditor("a\tb\n\tc");
@@ -93,6 +116,27 @@ TEST(QuotedPrintable, DecodesTheSelection)
     EXPECT_EQ(editor->blockEnd, 6u);
     run(*editor, cmcUndo);
     EXPECT_EQ(plain(*editor), "a=3Db=\nc=4");
+}
+
+// Only valid pairs decode, of either case; a decoded line end is a whole CR LF line end
+// and a NUL is never written into the text.
+TEST(QuotedPrintable, DecodesValidPairsAndWholeLineEnds)
+{
+    struct Case {
+        const char *text, *decoded;
+        uint32_t lines;
+    };
+    for (const Case &c : {Case{"x=0Ay", "x\ny", 2}, Case{"x=0Dy", "x\ny", 2}, Case{"x=0D=0Ay", "x\ny", 2},
+                          Case{"=3d=3D", "==", 1}, Case{"a=00b", "a=00b", 1}, Case{"=4\nb", "=4\nb", 2},
+                          Case{"=G1=1", "=G1=1", 1}, Case{"=e9", "\xe9", 1}}) {
+        EditorPtr editor = makeEditor(c.text);
+        editor->blockStart = 0;
+        editor->blockEnd = editor->bufLen;
+        run(*editor, cmcQuotedPrintDecode);
+        EXPECT_EQ(plain(*editor), c.decoded) << c.text;
+        EXPECT_EQ(editor->lastLine + 1, c.lines) << c.text;
+        expectConsistent(*editor);
+    }
 }
 
 } // namespace

@@ -252,24 +252,53 @@ TEST_F(BindingFileTest, ADamagedFileIsRejectedAndTheTableKept)
     }
 }
 
-TEST_F(BindingFileTest, NestingDeeperThanAnyKeySequenceIsRejected)
+// The binding editor and the loader keep one limit: what the one takes the other reads
+// back, and one key more neither takes.
+TEST_F(BindingFileTest, TheLongestKeySequenceIsTakenAndLoadedAndOneMoreIsNeither)
 {
+    const int longest = TKeyTranslate::maxSequenceLength;
     KeyBindNode empty{0, 0};
     TKeyTranslate translator(&empty, kbtStatic);
     bool wasDynamic;
     translator.expand(wasDynamic);
-    TKeySeqCol keys(300, 0);
     TComSeqCol commands;
     commands.insertValue(cmcCut);
-    for (int i = 0; i < 300; ++i)
+    TKeySeqCol keys(longest + 1, 0);
+    for (int i = 0; i < longest + 1; ++i)
         keys.insertValue(kbA);
+    EXPECT_EQ(translator.addKeySequence(&keys, &commands, bindCommand), TKeyTranslate::sequenceTooLong);
+    keys.atRemove(0);
     ASSERT_EQ(translator.addKeySequence(&keys, &commands, bindCommand), TKeyTranslate::sequenceAdded);
     translator.compact();
-    ASSERT_EQ(SaveKeyBindFile(translator, path("deep.bin").c_str()), 0);
-
+    ASSERT_EQ(SaveKeyBindFile(translator, path("longest.bin").c_str()), 0);
     TKeyTranslate loaded(defaultKeyTable.rootNode(), kbtStatic);
-    EXPECT_EQ(LoadKeyBindFile(loaded, path("deep.bin").c_str()), 1);
-    EXPECT_EQ(loaded.rootNode(), defaultKeyTable.rootNode());
+    EXPECT_EQ(LoadKeyBindFile(loaded, path("longest.bin").c_str()), 0);
+    EXPECT_EQ(loaded.rootNode()->total, 1u);
+
+    // A file nested deeper than that is damaged.
+    Bytes block;
+    auto append = [&block](const auto &value) {
+        const char *bytes = reinterpret_cast<const char *>(&value);
+        block.insert(block.end(), bytes, bytes + sizeof value);
+    };
+    constexpr uint32_t nodeBytes = sizeof(KeyBindNode) + sizeof(KeyBindEntry);
+    for (uint32_t level = 0; level < uint32_t(longest); ++level) {
+        append(KeyBindNode{1, 1});
+        append(KeyBindEntry{kbA, bindPrefix, (level + 1) * nodeBytes});
+    }
+    append(KeyBindNode{1, 1});
+    append(KeyBindEntry{kbA, bindCommand, cmcCut});
+    Bytes file(keyBindFileSignature, keyBindFileSignature + 36);
+    file.push_back(4);
+    file.insert(file.end(), {0, 0});
+    const uint32_t size = uint32_t(block.size());
+    file.insert(file.end(), reinterpret_cast<const char *>(&size), reinterpret_cast<const char *>(&size) + 4);
+    file.insert(file.end(), block.begin(), block.end());
+    file.insert(file.end(), {0, 0, 0, 0});
+    writeFile(path("deep.bin"), file);
+    TKeyTranslate refused(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(LoadKeyBindFile(refused, path("deep.bin").c_str()), 1);
+    EXPECT_EQ(refused.rootNode(), defaultKeyTable.rootNode());
 }
 
 // A block whose prefixes share one child node: `levels` nodes of two prefix entries

@@ -146,6 +146,20 @@ TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
     open("(InsertText \"<>\")\nend\n");
     editor->runSelectionAsMacro();
     EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "nothing selected";
+    // A macro that runs the selection as another macro keeps its own target.
+    editor->blockStart = 0;
+    editor->blockEnd = 17;
+    EXPECT_EQ(RunMacroText(editor, "(+ (SendCommands cmcRunSel_sLisp) (InsertText \"!\"))", false), macroRan);
+    EXPECT_EQ(editor_test::text(*editor), "<>!(InsertText \"<>\")\r\nend\r\n");
+    EXPECT_EQ(macroTargetEditor, nullptr);
+    editor->handleCommand(cmcUndo);
+    editor->handleCommand(cmcUndo);
+    ASSERT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n");
+
+    editor->blockStart = 17;
+    editor->blockEnd = 0;
+    editor->runSelectionAsMacro();
+    EXPECT_EQ(editor_test::text(*editor), "(InsertText \"<>\")\r\nend\r\n") << "a reversed block";
     editor->blockStart = 0;
     editor->blockEnd = 17;
     place(0, 1);
@@ -168,6 +182,18 @@ TEST_F(MacroCommandsTest, AKeyBoundToAMacroRunsIt)
     key(kbF12 | kbAltRCode);
     editorKeyBindings.changeTable(defaultKeyTable.rootNode(), kbtStatic);
     EXPECT_EQ(editor_test::text(*editor), "ktext\r\n");
+}
+
+TEST_F(MacroCommandsTest, AKeySequenceLongerThanABindingMayBeIsNotInstalled)
+{
+    CreateMacroInterpreter();
+    std::string keys = "AlF12";
+    for (int i = 0; i < TKeyTranslate::maxSequenceLength; ++i)
+        keys += ",AlF11";
+    const char *result = InterpretMacroCode(("(KeyBindings (BindKey \"" + keys + "\" 600))").c_str(), false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(editorKeyBindings.rootNode(), defaultKeyTable.rootNode()) << "the bindings are as they were";
+    EXPECT_EQ(editorKeyBindings.storageType(), kbtStatic);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The editor's macro commands run on a small editor with a known text.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "mainsrc/view/editor_commands.h"
@@ -115,6 +116,22 @@ TEST_F(MacroEditorTest, WordSelectionAndFileName)
     EXPECT_EQ(eval("(WhichEditor edfWENameNoExt)"), "\"fixture\"");
     EXPECT_EQ(eval("(WhichEditor)"), "\"" + path + "\"");
     EXPECT_EQ(eval("(WhichEditor edfWEPath)"), "\"" + path.substr(0, path.rfind('/') + 1) + "\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEFullNoExt)"), "\"" + path.substr(0, path.rfind('.')) + "\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEDisk)"), "\"\"") << "no drive letter";
+}
+
+TEST_F(MacroEditorTest, WhichEditorSplitsANameWithADriveLetter)
+{
+    openTarget("x\n");
+    std::strcpy(editor->fileName, "c:/src/main.c");
+    expectForms({
+        {"(WhichEditor edfWEDisk)", "\"c:\""},
+        {"(WhichEditor edfWEPath)", "\"c:/src/\""},
+        {"(WhichEditor edfWEFullNoExt)", "\"c:/src/main\""},
+        {"(WhichEditor edfWENameNoExt)", "\"main\""},
+        {"(WhichEditor edfWEExtension)", "\".c\""},
+        {"(WhichEditor edfWEFull)", "\"c:/src/main.c\""},
+    });
 }
 
 TEST_F(MacroEditorTest, InsertTextAtTheCursor)
@@ -157,6 +174,32 @@ TEST_F(MacroEditorTest, ReplaceStringAndAgain)
     EXPECT_EQ(eval("(ReplaceString \"cat\" \"x\" edfFromBeggining)"), "0");
     EXPECT_EQ(eval("(ReplaceString \"cow\" \"\" (| edfReplaceAll edfFromBeggining))"), "1");
     EXPECT_EQ(editor_test::text(*editor), " dog \r\n<x>\r\n") << "the blanks stay";
+}
+
+TEST_F(MacroEditorTest, ReplaceAllOfEmptyMatchesEnds)
+{
+    struct Case {
+        const char *text, *form, *expected;
+    };
+    for (const Case &c : {
+             Case{"ab\na\n", "(ReplaceString \"$\" \";\" (| edfRegularEx edfReplaceAll edfFromBeggining))",
+                  "ab;\r\na;\r\n"},
+             Case{"ab\na\n", "(ReplaceString \"x*\" \"!\" (| edfRegularEx edfReplaceAll edfFromBeggining))",
+                  "!a!b!\r\n!a!\r\n"},
+             Case{"ab\na", "(ReplaceString \"^\" \"> \" (| edfRegularEx edfPerlRegEx edfReplaceAll edfFromBeggining))",
+                  "> ab\r\n> a"},
+             Case{"aaa", "(ReplaceString \"a\\\\K\" \"!\" (| edfRegularEx edfPerlRegEx edfReplaceAll edfFromBeggining))",
+                  "a!a!a!"},
+         }) {
+        openTarget(c.text);
+        const std::string before = editor_test::text(*editor);
+        EXPECT_EQ(eval(c.form), "1") << c.form;
+        EXPECT_EQ(editor_test::text(*editor), c.expected) << c.form;
+        editor->handleCommand(cmcUndo);
+        EXPECT_EQ(editor_test::text(*editor), before) << "one undo step: " << c.form;
+        TearDown();
+        app = nullptr;
+    }
 }
 
 TEST_F(MacroEditorTest, SearchFlagsReachTheCommentFilterAndTheReplaceTags)

@@ -320,6 +320,40 @@ TEST_F(EditorStream, PeerReferencesOutsideAGroupReadAsNone)
     EXPECT_EQ(editor_test::text(*editor), "x\r\n");
 }
 
+// Fields that no editor could have are made safe as they are read, and the editor
+// read draws.
+TEST_F(EditorStream, ImpossibleFieldsAreMadeSafe)
+{
+    std::string path = dir.write("f.txt", "one\ntwo\n");
+    EditorPtr original = newEditor(path.c_str());
+    original->rectX1 = -40, original->rectY1 = 0, original->rectX2 = 4, original->rectY2 = 1;
+    original->rectHidden = false;
+    original->bookmarks[2] = 1000000;
+    original->bookmarks[3] = 5;
+    original->WrapCol = 0;
+    original->IndentSize = 1u << 30;
+    delete[] original->ColMarkersArray;
+    original->ColMarkersArray = new int[]{30, -5, 70000, 10, -1};
+    original->ColumnMarkers = true;
+
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    writeEditor(os, *original);
+    ipstream is(&buffer);
+    EditorPtr copy = newEditor(nullptr);
+    ASSERT_TRUE(readEditor(is, *copy));
+    EXPECT_TRUE(copy->rectHidden);
+    EXPECT_EQ(copy->rectX1, 0);
+    EXPECT_EQ(copy->bookmarks[2], 0u);
+    EXPECT_EQ(copy->bookmarks[3], 5u);
+    EXPECT_EQ(copy->WrapCol, 8u);
+    EXPECT_EQ(copy->IndentSize, EditorText::maxLineLength);
+    EXPECT_EQ(values(copy->ColMarkersArray), (std::vector<int>{10, 30, -1}));
+    copy->rectHidden = false; // drawing keeps inside the row even so
+    copy->rectX1 = -40;
+    copy->draw();
+}
+
 TEST_F(EditorStream, DamagedRecordsFail)
 {
     const std::string record = recordOf(dir.write("d.txt", "x\n"));

@@ -123,6 +123,16 @@ TEST_F(DefaultOptionsFile, ReloadResetsMasksAndTabSize)
     EXPECT_EQ(c().setMask, 0u);
 }
 
+TEST_F(DefaultOptionsFile, ATabSizeTheDrawingCannotTakeIsRefusedAndSaidSo)
+{
+    load(".C\n+TabSize=40\n+TabSize=0\n");
+    EXPECT_EQ(c().tabSize, 0);
+    EXPECT_EQ(defaultOptionsRefusals(),
+              std::vector<std::string>{"TabSize=40 is ignored: a tab size is from 1 to 31."});
+    load(".C\n+TabSize=8\n");
+    EXPECT_TRUE(defaultOptionsRefusals().empty()) << "each load says its own";
+}
+
 TEST(StripLineEnd, CutsTheTextAtItsLineEnd)
 {
     char line[] = "abc\r\ndef";

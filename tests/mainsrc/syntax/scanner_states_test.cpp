@@ -1,3 +1,4 @@
+#include "mainsrc/syntax/delimiter_match.h"
 #include "mainsrc/syntax/line_scanners.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "tests/mainsrc/support/shl_test_languages.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -292,6 +294,40 @@ TEST(Scanners, PropagationStopsWhenCarriedBitsAgree)
     EXPECT_EQ(table.states[2], 0x12345u);
     EXPECT_TRUE(propagateLineStates(scanLineC, 0x0, 0x40, text.data() + 3, text.data() + text.size(), 1, table));
     EXPECT_EQ(table.states[1], 0xC2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DelimiterMatch, TheRestIsComparedFromTheSecondCharacterUnderTheSameRules)
+{
+    Delimiter open;
+    std::memcpy(open.text, "(*", 2);
+    open.length = 2;
+    struct Case {
+        const char *text;
+        long available;
+        bool caseSensitive, whole, rest;
+    } cases[] = {
+        {"(*x", 3, true, true, true},  {"[*x", 3, true, false, true}, {"(+x", 3, true, false, false},
+        {"(*", 1, true, false, false}, {"(*", 2, false, true, true},
+    };
+    Delimiter letters;
+    std::memcpy(letters.text, "REM", 3);
+    letters.length = 3;
+    bool before = delimiterCaseSensitive;
+    for (const Case &c : cases) {
+        delimiterCaseSensitive = c.caseSensitive;
+        EXPECT_EQ(matchDelimiter(open, c.available, c.text), c.whole) << c.text;
+        EXPECT_EQ(matchDelimiterRest(open, c.available, c.text), c.rest) << c.text;
+    }
+    delimiterCaseSensitive = false;
+    EXPECT_TRUE(matchDelimiterRest(letters, 3, "rem"));
+    delimiterCaseSensitive = true;
+    EXPECT_FALSE(matchDelimiterRest(letters, 3, "rem"));
+    EXPECT_FALSE(matchDelimiterRest(Delimiter{}, 3, "rem"));
+    delimiterCaseSensitive = before;
 }
 
 } // namespace

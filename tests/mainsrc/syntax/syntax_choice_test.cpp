@@ -187,7 +187,10 @@ TEST_F(SyntaxChoiceTest, HighlightingKindsRescanOnlyWhenTheScannerChanges)
     EXPECT_EQ(setEditorHighlighting(editor, highlightNone, -1), HighlightChange::unchanged);
     EXPECT_EQ(editor.syntaxIndex, -1);
     EXPECT_EQ(editor.scanLine, scanLineGeneric);
+    editor_test::Recorder recorder;
     EXPECT_EQ(setEditorHighlighting(editor, 5, 0), HighlightChange::unknownKind);
+    EXPECT_EQ(recorder.boxes, std::vector<std::string>{"Unhandled syntax highlighting"});
+    EXPECT_EQ(editor.scanLine, scanLineGeneric);
 }
 
 TEST_F(SyntaxChoiceTest, DefaultOptionsOfTheLanguageApply)

@@ -124,8 +124,42 @@ TEST(EditorFileUtils, NameSurgery)
     for (auto c : extensions)
         EXPECT_EQ(ReplaceExtension(c.name, c.extension), c.expected);
     EXPECT_EQ(AddTildeToExtension("file.txt"), "file.txt~");
+    struct { const char *name, *expected; } shortNames[] = {
+        {"dir/file.txt", "dir/file.tx~"}, {"file.tx~", "file.t~~"}, {"file.~~~", "file.~~~"},
+        {"file.c", "file.c~"},            {"file.", "file.~"},      {"dir.d/file", "dir.d/file.~"},
+    };
+    for (auto c : shortNames)
+        EXPECT_EQ(AddTildeToShortName(c.name), c.expected) << c.name;
     EXPECT_EQ(ReplaceFromSubstring("/a.b/name.c.orig", ".bak", ".c"), "/a.b/name.bak");
     EXPECT_EQ(ReplaceFromSubstring("/a.c/name", ".bak", ".c"), "/a.c/name.bak");
+}
+
+TEST(EditorFileUtils, StandardErrorGoesIntoANewFileOfTheDirectory)
+{
+    pelix::test::TempDir dir;
+    int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    std::string name = RedirectStderrToFile(dir.path() + "/");
+    std::fputs("to the file\n", stderr);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(name.substr(0, dir.path().size() + 3), dir.path() + "/er");
+    EXPECT_EQ(name.size(), dir.path().size() + 9);
+    EXPECT_EQ(readAll(name), "to the file\n");
+
+    // A directory that cannot hold the file leaves the stream where it was.
+    EXPECT_EQ(RedirectStderrToFile(dir.path() + "/missing/"), "");
+}
+
+TEST(EditorFileUtils, HidingAFileKeepsItAndFailsOnlyForAMissingOne)
+{
+    pelix::test::TempDir dir;
+    std::string backup = dir.write("prog.c~", "old");
+    EXPECT_FALSE(HideFile(backup.c_str()));
+    EXPECT_EQ(readAll(backup), "old");
+    EXPECT_TRUE(HideFile((dir.path() + "/none").c_str()));
 }
 
 TEST(EditorFileUtils, IdentityRegularFilesAndCopies)

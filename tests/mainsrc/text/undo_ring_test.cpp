@@ -58,17 +58,39 @@ TEST(UndoRing, KeepsTheLast31Records)
 
 TEST(UndoRing, OverflowNeverLeavesHalfAGroup)
 {
+    // A single record, one group of five, then enough singles to push the group's
+    // first record out to the base slot.
     TextModel editor;
-    editor.undoGroup = 1; // one open group of five records
+    newRecord(editor);
+    editor.undoGroup = 1;
     for (int i = 0; i < 5; ++i)
         newRecord(editor);
     editor.undoGroup = 0;
     editor.undoGroupCount = 0;
-    for (int i = 0; i < 28; ++i)
+    for (int i = 0; i < 27; ++i)
         newRecord(editor);
-    // The ring overflowed into the group: the rest of the group went with its first record.
-    EXPECT_EQ(editor.undoRing[editor.undoOldest].group, 0);
+    // The first record left to undo starts a step: the rest of the group went too.
+    EXPECT_EQ(editor.undoRing[(editor.undoOldest + 1) % EditorText::undoRingSize].group, 0);
     EXPECT_EQ(undoable(editor), 27u);
+}
+
+TEST(UndoRing, TheRestOfAGroupLongerThanTheRingCannotBeUndone)
+{
+    TextModel editor;
+    newRecord(editor);
+    editor.undoGroup = 1;
+    for (int i = 0; i < 40; ++i) {
+        newRecord(editor);
+        const uint32_t first = (editor.undoOldest + 1) % EditorText::undoRingSize;
+        if (editor.undoCurrent != editor.undoOldest)
+            ASSERT_EQ(editor.undoRing[first].group, 0) << "record " << i;
+    }
+    editor.undoGroup = 0;
+    editor.undoGroupCount = 0;
+    // Nothing of the group that lost its start is left to undo.
+    EXPECT_EQ(undoable(editor), 0u);
+    newRecord(editor);
+    EXPECT_EQ(undoable(editor), 1u);
 }
 
 TEST(UndoRing, NewRecordDiscardsTheRedoRecords)

@@ -56,7 +56,8 @@ TEST_F(EditorWindowTest, WordTypedPastTheWrapColumnMovesToANewLine)
     EXPECT_EQ(editor->cursorY, 1);
     EXPECT_EQ(editor->cursorX, 4);
     editor->commitEditLine();
-    EXPECT_EQ(std::string(editor->buffer, editor->bufLen), "one \r\ntwos\r\n");
+    // The blank before the word goes with the line break, as before a typed one.
+    EXPECT_EQ(std::string(editor->buffer, editor->bufLen), "one\r\ntwos\r\n");
 }
 
 } // namespace

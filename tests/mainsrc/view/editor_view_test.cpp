@@ -138,3 +138,22 @@ TEST(EditorView, InsertModeShowsInTheCursorShape)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorView, SettingAnUnknownHighlightingKindSaysSoAndChangesNothing)
+{
+    Recorder recorder;
+    EditorPtr editor = makeEditor(nullptr);
+    editor->setHighlighting(1, -1);
+    ASSERT_EQ(editor->highlightKind, 1u);
+    editor->setHighlighting(7, 0);
+    EXPECT_EQ(editor->highlightKind, 1u);
+    EXPECT_EQ(recorder.boxes, std::vector<std::string>{"Unhandled syntax highlighting"});
+    editor->setHighlighting(0, -1);
+    EXPECT_EQ(editor->highlightKind, 0u);
+    EXPECT_EQ(editor->syntaxIndex, -1);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+}
+
+} // namespace

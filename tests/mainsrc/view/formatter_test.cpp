@@ -76,17 +76,32 @@ protected:
         rescanLineStates(*editor);
     }
 
-    // The colour classes of one line's cells, `width` cells.
-    std::string classes(uint32_t line, int width = 40)
+    // One line formatted into `width` cells.
+    std::vector<ushort> formatted(uint32_t line, int width)
     {
         std::vector<TScreenCell> cells(size_t(width) + editor->TabSize + 1);
         uint32_t offset = editor->lineStartOffset(line);
         TCEditor::LineFormatter format = editor->lineFormatter();
         (editor.get()->*format)(cells.data(), offset, width, 0x0201, editor->lineLength(line, editor->buffer + offset),
                                 editor->lineState(line), line, editor->ColumnMarkers ? editor->ColMarkersArray : nullptr);
+        cells.resize(size_t(width));
+        return cells;
+    }
+
+    // The colour classes of one line's cells, `width` cells.
+    std::string classes(uint32_t line, int width = 40)
+    {
         std::string result;
-        for (int i = 0; i < width; ++i)
-            result += classChar(cellAttr(cells[size_t(i)]));
+        for (ushort cell : formatted(line, width))
+            result += classChar(cellAttr(cell));
+        return result;
+    }
+
+    std::string characters(uint32_t line, int width)
+    {
+        std::string result;
+        for (ushort cell : formatted(line, width))
+            result += char(cellChar(cell));
         return result;
     }
 
@@ -186,6 +201,20 @@ TEST_F(Formatter, SelectionTakesTheMarkedColour)
     EXPECT_EQ(classes(1, 12), "mmm.is......");
     editor->selHidden = true;
     EXPECT_EQ(classes(0, 12), "rrr.is......");
+}
+
+// The warning given on loading says so: what follows a NUL on its line is not seen.
+TEST_F(Formatter, ANulHidesTheRestOfItsLine)
+{
+    struct Case {
+        int kind;
+        LineScanner scanner;
+    };
+    for (const Case &c : {Case{0, scanLineC}, Case{1, scanLineC}, Case{2, scanLinePascal}, Case{3, scanLineClipper}}) {
+        load(std::string("x = 1;\0 y = 2;\nz\n", 17), c.kind, c.scanner);
+        EXPECT_EQ(characters(0, 16), "x = 1;          ") << "kind " << c.kind;
+        EXPECT_EQ(characters(1, 4), "z   ") << "kind " << c.kind;
+    }
 }
 
 TEST_F(Formatter, PascalLinesGetTheirColourClasses)

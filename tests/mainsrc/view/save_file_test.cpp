@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include "mainsrc/text/compressed_file.h"
 #include "mainsrc/text/editor_flags.h"
+#include "tvision/translation.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/edit_test_support.h"
@@ -52,9 +54,9 @@ protected:
     uint32_t savedFlags = 0;
 };
 
+// With the settings a program starts with.
 TEST_F(SaveFile, MovesTheOldFileToItsBackupAndWritesTheNewText)
 {
-    editorFlags = 0x1000;
     const std::string path = dir.write("prog.c", "int x;\r\n");
     EditorPtr editor = open(path);
     append(*editor, "\r\nint y;");
@@ -63,6 +65,36 @@ TEST_F(SaveFile, MovesTheOldFileToItsBackupAndWritesTheNewText)
     EXPECT_EQ(readFile(dir.path() + "/prog.bkp"), "int x;\r\n");
     EXPECT_FALSE(editor->modified);
     EXPECT_EQ(TCEditor::statusText, "Saved: " + path + " (16 bytes 2 lines).");
+}
+
+TEST_F(SaveFile, TheSavedMessageIsTranslated)
+{
+    std::string po = dir.write("kelvo.po", "msgid \"\"\n"
+                                           "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                           "msgid \"Saved: %s (%ld bytes %d lines).\"\n"
+                                           "msgstr \"Gespeichert: %s (%ld Bytes, %d Zeilen).\"\n");
+    dir.write("xx/LC_MESSAGES/.keep", "");
+    int status = -1;
+    pelix::test::runCommand("msgfmt -o " + dir.path() + "/xx/LC_MESSAGES/kelvo.mo " + po, &status);
+    ASSERT_EQ(status, 0);
+    setenv("LANGUAGE", "xx", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    TTranslation::setLocale();
+    TTranslation::bindTextDomain("kelvo", dir.path().c_str());
+    TTranslation::textDomain("kelvo");
+
+    editorFlags = 0;
+    const std::string path = dir.write("prog.c", "int x;\n");
+    EditorPtr editor = open(path);
+    append(*editor, "\nint y;");
+    bool saved = editor->save();
+    std::string shown = TCEditor::statusText;
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    TTranslation::textDomain("messages");
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(shown, "Gespeichert: " + path + " (15 Bytes, 2 Zeilen).");
 }
 
 TEST_F(SaveFile, ABackupNameEqualToTheFileNameAsksAndCancelLeavesTheFile)

@@ -1,17 +1,22 @@
-// Random edit sequences through the editor's own entry points: undoing them all gives
-// the start text back, redoing them all the edited text, and the line table agrees
-// with the buffer after every step.
+// Random edit sequences through the editor's own entry points, reaching word wrap,
+// lines past the edit line's 30000 columns, the split of such a line, and the undo
+// ring's edge. After every step the line table agrees with the buffer and the line
+// ends are whole CR LF pairs; every single Undo and Redo gives a text the sequence
+// had; undoing all gives the start text back (or, once the ring dropped records, a
+// text the sequence had) and redoing all the edited text.
 //
 // A fixed set of seeds runs with the suite. For a longer run:
 //   PELIX_UNDO_MODEL_SEQUENCES=200000 build/tests/mainsrc/view/mainsrc_view_tests --gtest_filter='UndoModel.*'
 // (or `cmake --build build --target undo_model_long`); PELIX_UNDO_MODEL_FIRST_SEED
-// picks the first seed, to replay one sequence that failed.
+// picks the first seed, to replay one sequence that failed, and PELIX_UNDO_MODEL_DEBUG
+// shows the texts it had beside the one an undo or redo gave.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <unordered_set>
 
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_flags.h"
@@ -26,11 +31,15 @@ namespace {
 
 constexpr unsigned answerCancel = 11, answerYes = 12;
 
-// The replace question answers "replace all" with the pattern the sequence chose.
+// The replace question answers "replace all" with the pattern the sequence chose; the
+// question whether to split a long line gets the answer the sequence chose.
 struct ReplaceAnswer {
     static inline std::string find, with;
+    static inline unsigned splitAnswer = answerCancel;
     static unsigned answer(int question, ...)
     {
+        if (question == edSplitLongLine)
+            return splitAnswer;
         if (question != edReplace)
             return answerCancel;
         va_list args;
@@ -46,6 +55,35 @@ struct ReplaceAnswer {
     }
 };
 
+// The text as the editor shows it: the line in edit in place of its old contents.
+std::string shownText(const TCEditor &editor, bool purged)
+{
+    if (!editor.inEdit)
+        return editor_test::text(editor);
+    const uint32_t lineStart = uint32_t(editor.curLineStart - editor.buffer);
+    const uint32_t bare = editor.lineLength(editor.lineInEdit, editor.curLineStart);
+    std::string line = editor.editLine;
+    if (purged)
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+    return std::string(editor.buffer, lineStart) + line +
+           std::string(editor.buffer + lineStart + bare, editor.bufLen - lineStart - bare);
+}
+
+// Every CR is followed by an LF and every LF follows a CR.
+void expectWholeLineEnds(const TCEditor &editor)
+{
+    for (uint32_t i = 0; i < editor.bufLen; ++i) {
+        const char c = editor.buffer[i];
+        if (c == '\r')
+            ASSERT_TRUE(i + 1 < editor.bufLen && editor.buffer[i + 1] == '\n') << "lone CR at " << i;
+        else if (c == '\n')
+            ASSERT_TRUE(i > 0 && editor.buffer[i - 1] == '\r') << "lone LF at " << i;
+    }
+    if (editor.inEdit)
+        ASSERT_EQ(std::strcspn(editor.editLine, "\r\n"), std::strlen(editor.editLine)) << "line end in the edit line";
+}
+
 class Sequence {
 public:
     explicit Sequence(uint32_t seed) : random(seed) {}
@@ -55,7 +93,15 @@ public:
         static const char *const words[] = {"int", "x", "{", "}", "a b", "\t", "  ", "if (y)", "", "ab;", "Zz"};
         std::string text;
         const int lines = pick(1, 6);
+        // Some texts hold lines near or past what an edit line holds, or two long
+        // lines that a deletion joins into one longer than that.
+        const int longLines = chance(12) ? pick(1, 2) : 0;
         for (int i = 0; i < lines; ++i) {
+            if (i < longLines) {
+                static const int lengths[] = {16000, 20000, 29990, 30001, 30010, 40000};
+                text += std::string(size_t(lengths[pick(0, std::size(lengths) - 1)]), 'w');
+                longText = true;
+            }
             const int parts = pick(0, 4);
             for (int p = 0; p < parts; ++p)
                 text += words[pick(0, std::size(words) - 1)];
@@ -76,21 +122,34 @@ public:
         editor.NoInsideTabs = chance(2);
         editor.UseTabs = chance(3);
         editor.TabSize = chance(2) ? 8 : 4;
+        editor.WrapLine = chance(3);
+        editor.WrapCol = uint32_t(pick(3, 16));
+        ReplaceAnswer::splitAnswer = chance(2) ? answerYes : answerCancel;
         log << "options ai=" << editor.AutoIndent << " intel=" << editor.IntelIndent
             << " fill=" << editor.OptimalFill << " keep=" << editor.DontPurgeSpaces
             << " bsu=" << editor.BackspaceUnindents << " pb=" << editor.PersistentBlocks
-            << " nit=" << editor.NoInsideTabs << " tabs=" << editor.UseTabs << " ts=" << editor.TabSize << "\n";
+            << " nit=" << editor.NoInsideTabs << " tabs=" << editor.UseTabs << " ts=" << editor.TabSize
+            << " wrap=" << editor.WrapLine << "@" << editor.WrapCol
+            << " split=" << (ReplaceAnswer::splitAnswer == answerYes) << "\n";
+    }
+
+    // A column: mostly near the line start, sometimes near the edit line's limit.
+    int column()
+    {
+        if (longText && chance(3))
+            return pick(29985, 30005);
+        return pick(0, 14);
     }
 
     // One random edit, with the motions and selections around it.
     void step(TCEditor &editor)
     {
-        switch (pick(0, 15)) {
+        switch (pick(0, 17)) {
         case 0:
         case 1: {
             // A motion anywhere, also beyond the line end or inside a tab.
             const int y = pick(0, int(editor.lastLine));
-            const int x = pick(0, 14);
+            const int x = column();
             log << "goto " << x << "," << y << "\n";
             editor.gotoPosition(x, y, true);
             break;
@@ -98,12 +157,13 @@ public:
         case 2:
         case 3: {
             std::string typed;
-            for (int n = pick(1, 4); n > 0; --n)
-                typed += " \tab{}("[pick(0, 6)];
+            for (int n = pick(1, 6); n > 0; --n)
+                typed += " \tab{}(wq"[pick(0, 8)];
             log << "type '" << typed << "'\n";
             for (char c : typed) {
                 TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
                 editor.handleEvent(event);
+                noteShown(editor);
             }
             break;
         }
@@ -159,6 +219,12 @@ public:
             command(editor, cmcReplace, "replace all '" + ReplaceAnswer::find + "' '" + ReplaceAnswer::with + "'");
             break;
         }
+        case 16:
+            command(editor, cmcUndo, "undo");
+            break;
+        case 17:
+            command(editor, cmcRedo, "redo");
+            break;
         case 14:
             select(editor);
             command(editor, pickOf({cmcDelChar, cmcDelWord, cmcDelEnd, cmcDelStart, cmcDelLine, cmcDelPrevWord,
@@ -173,6 +239,15 @@ public:
     }
 
     std::string trace() const { return log.str(); }
+
+    // The texts the sequence had: after each step and each typed key, as shown and as
+    // a commit leaves it.
+    std::unordered_set<std::string> had;
+    void noteShown(const TCEditor &editor)
+    {
+        had.insert(shownText(editor, false));
+        had.insert(shownText(editor, true));
+    }
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -205,21 +280,30 @@ private:
 
     std::mt19937 random;
     std::ostringstream log;
+    bool longText = false;
 };
 
-void undoAll(TCEditor &editor)
+// Undoes (or redoes) one step at a time, each leaving a text the sequence had.
+void replayAll(TCEditor &editor, const Sequence &sequence, bool undo)
 {
-    for (int guard = 0; editor.undoCurrent != editor.undoOldest && guard < 100; ++guard) {
-        editor.handleCommand(cmcUndo);
+    for (int guard = 0; guard < 100; ++guard) {
+        if (editor.undoCurrent == (undo ? editor.undoOldest : editor.redoLimit))
+            return;
+        const uint32_t slot = undo ? editor.undoCurrent : (editor.undoCurrent + 1) % EditorText::undoRingSize;
+        const UndoRecord &next = editor.undoRing[slot];
+        const int type = next.type, group = next.group;
+        editor.handleCommand(undo ? cmcUndo : cmcRedo);
         expectConsistent(editor);
-    }
-}
-
-void redoAll(TCEditor &editor)
-{
-    for (int guard = 0; editor.undoCurrent != editor.redoLimit && guard < 100; ++guard) {
-        editor.handleCommand(cmcRedo);
-        expectConsistent(editor);
+        expectWholeLineEnds(editor);
+        if (std::getenv("PELIX_UNDO_MODEL_DEBUG") && !sequence.had.count(editor_test::text(editor))) {
+            std::string all;
+            for (const std::string &t : sequence.had)
+                all += "[" + t + "]\n";
+            ADD_FAILURE() << "got [" << editor_test::text(editor) << "]\nhad:\n" << all;
+        }
+        ASSERT_TRUE(sequence.had.count(editor_test::text(editor)))
+            << (undo ? "undo" : "redo") << " of a record of type " << type << " (group " << group
+            << ") gave a text never had";
     }
 }
 
@@ -232,24 +316,32 @@ bool runSequence(uint32_t seed, int steps)
     EditorPtr clipboard = makeEditor("");
     TCEditor::clipboardEditor = clipboard.get();
     const std::string start = editor_test::text(*editor);
+    sequence.had.insert(start);
+    // Records dropped at the ring's edge: the start cannot be reached again.
+    bool dropped = false;
     for (int i = 0; i < steps && !::testing::Test::HasFailure(); ++i) {
+        const uint32_t oldest = editor->undoOldest;
         sequence.step(*editor);
-        editor->commitEditLine();
+        sequence.noteShown(*editor);
         expectConsistent(*editor);
+        expectWholeLineEnds(*editor);
+        dropped = dropped || editor->undoOldest != oldest;
     }
     editor->commitEditLine();
+    sequence.had.insert(editor_test::text(*editor));
+    // What the sequence undid last is redone first: all of it is the edited text.
+    replayAll(*editor, sequence, false);
     const std::string edited = editor_test::text(*editor);
-    // A sequence that overflowed the ring cannot reach its start again.
-    const bool complete = editor->undoOldest == 0;
-    undoAll(*editor);
-    if (complete) {
-        EXPECT_EQ(editor_test::text(*editor), start);
+    replayAll(*editor, sequence, true);
+    if (!dropped) {
+        EXPECT_TRUE(editor_test::text(*editor) == start) << "undoing all did not give the start text";
     }
-    redoAll(*editor);
-    EXPECT_EQ(editor_test::text(*editor), edited);
+    replayAll(*editor, sequence, false);
+    EXPECT_TRUE(editor_test::text(*editor) == edited) << "redoing all did not give the edited text";
     TCEditor::clipboardEditor = nullptr;
     if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << "seed " << seed << "\nstart: '" << start << "'\n" << sequence.trace();
+        std::string shownStart = start.size() > 200 ? start.substr(0, 200) + "..." : start;
+        ADD_FAILURE() << "seed " << seed << "\nstart: '" << shownStart << "'\n" << sequence.trace();
         return false;
     }
     return true;
@@ -270,6 +362,7 @@ protected:
         editorDialog = savedDialog;
         editorFlags = savedFlags;
         TCEditor::clipboardEditor = nullptr;
+        ReplaceAnswer::splitAnswer = answerCancel;
     }
     TEditorDialog savedDialog;
     uint32_t savedFlags;
@@ -284,7 +377,9 @@ TEST_F(UndoModel, RandomEditSequencesUndoAndRedoExactly)
     if (const char *from = std::getenv("PELIX_UNDO_MODEL_FIRST_SEED"))
         first = uint32_t(std::strtoul(from, nullptr, 10));
     for (uint32_t seed = first; seed < first + sequences; ++seed) {
-        if (!runSequence(seed, 1 + int(seed % 8)))
+        // Most sequences are short; every eighth runs long enough to overflow the ring.
+        const int steps = seed % 8 == 0 ? 40 + int(seed % 40) : 1 + int(seed % 8);
+        if (!runSequence(seed, steps))
             break;
     }
 }
