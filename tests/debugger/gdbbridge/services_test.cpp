@@ -54,6 +54,20 @@ TEST_F(Services, CallStackFramesWithTheirArguments)
     EXPECT_EQ(frameCount, 0);
 }
 
+TEST_F(Services, AfterACallThatGdbUnwoundTheStopAddressIsWhereTheProgramStands)
+{
+    stopInAdd();
+    const uint64_t inAdd = GetStopAddress();
+    ASSERT_NE(inAdd, 0u);
+    // The call faults at address 0; gdb unwinds it (unwindonsignal) back into add.
+    EXPECT_EQ(EvaluateExpression("((int (*)(void))0)()"), nullptr);
+    EXPECT_EQ(GetStopAddress(), inAdd);
+    GetCallStack(1);
+    ASSERT_EQ(frameCount, 1);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    EXPECT_EQ(frameRecords[0]->pc, GetStopAddress());
+}
+
 TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
 {
     stopInAdd();
