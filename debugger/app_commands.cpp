@@ -318,7 +318,7 @@ bool HandleSourceBroadcast(ushort command, void *info)
     case cmShowSourceLine: {
         if (!havePendingSource)
             return false;
-        int line = short(reinterpret_cast<long>(info) & 0xFFFF);
+        int line = int(reinterpret_cast<intptr_t>(info));
         OpenSourceFile(pendingSource.c_str(), line, 0, pendingSourceQuiet);
         pendingSource.clear();
         havePendingSource = false;

@@ -261,6 +261,8 @@ void MLIToStr(TMLIBase *o, int start, int count)
 // failed or exitloop ran (the form that ran it is then the result).
 bool runLoopPass(TMLIBase *o, int start, int first, int count)
 {
+    if (!o->takeStep())
+        return false;
     for (int i = first; i < count; ++i) {
         MLIArgument value = o->argument(start, i);
         if (!value)
