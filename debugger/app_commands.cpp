@@ -141,7 +141,9 @@ void SaveOptionsCommand()
     if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
         return;
     std::string problem;
-    if (!SaveSessionConfig(chosen, &problem))
+    if (SaveSessionConfig(chosen, &problem))
+        sessionWorthSaving = true;
+    else
         messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
