@@ -36,6 +36,7 @@ public:
     bool inputEnded() const override { return inputClosed_; }
     void watchDescriptor(int fd) override;
     void unwatchDescriptor(int fd) override;
+    bool takeReadable(int fd) override;
     void suspend() override;
     void resume() override;
     void takeWaitingInput() override;
@@ -97,5 +98,6 @@ private:
     bool suspended_ = false;
     bool resizedWhileSuspended_ = false;
     std::vector<int> watched_;
+    std::vector<int> readableWatched_;  // found readable, not yet taken
     struct sigaction previousWinch_ = {};
 };
