@@ -71,7 +71,7 @@ static void BM_CallStackWindowStepDeepVersusShallow(benchmark::State &state)
     std::string source = dir.write("recursion.c", recursionSource);
     programPath = dir.path() + "/recursion";
     int status = 0;
-    pelix::test::runCommand("gcc -g -O0 -no-pie -o " + programPath + " " + source, &status);
+    pelix::test::runCommand("gcc -g -O0 -o " + programPath + " " + source, &status);
     if (status != 0 || !InitGdbEngine()) {
         state.SkipWithError("cannot compile the program or start gdb");
         return;

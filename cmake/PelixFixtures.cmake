@@ -6,18 +6,12 @@
 #
 # NO_PIE links at a fixed address; give it only to a fixture whose test
 # cannot read the addresses it needs at run time, and say why beside it.
-# A C++ source (.cpp, .cc, .cxx) is compiled with g++.
 set(PELIX_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
 
 function(pelix_c_fixture target name source)
   cmake_parse_arguments(ARG "NO_PIE" "" "FLAGS" ${ARGN})
   get_filename_component(source_path ${source} ABSOLUTE)
-  get_filename_component(source_ext ${source} LAST_EXT)
   set(output ${PELIX_FIXTURE_DIR}/${name})
-  set(compiler gcc)
-  if(source_ext MATCHES "^\\.(cpp|cc|cxx)$")
-    set(compiler g++)
-  endif()
   set(pie_flags)
   if(ARG_NO_PIE)
     set(pie_flags -no-pie)
@@ -26,7 +20,7 @@ function(pelix_c_fixture target name source)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PELIX_FIXTURE_DIR}
-      COMMAND ${compiler} -g -O0 ${pie_flags} ${ARG_FLAGS} -o ${output} ${source_path}
+      COMMAND gcc -g -O0 ${pie_flags} ${ARG_FLAGS} -o ${output} ${source_path}
       DEPENDS ${source_path}
       COMMENT "Compiling test fixture ${name}"
       VERBATIM)

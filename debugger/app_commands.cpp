@@ -141,7 +141,9 @@ void SaveOptionsCommand()
     if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
         return;
     std::string problem;
-    if (!SaveSessionConfig(chosen, &problem))
+    if (SaveSessionConfig(chosen, &problem))
+        sessionWorthSaving = true;
+    else
         messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
@@ -318,7 +320,7 @@ bool HandleSourceBroadcast(ushort command, void *info)
     case cmShowSourceLine: {
         if (!havePendingSource)
             return false;
-        int line = short(reinterpret_cast<long>(info) & 0xFFFF);
+        int line = int(reinterpret_cast<intptr_t>(info));
         OpenSourceFile(pendingSource.c_str(), line, 0, pendingSourceQuiet);
         pendingSource.clear();
         havePendingSource = false;

@@ -9,9 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
-#include <sstream>
+#include <filesystem>
 #include <functional>
+#include <sstream>
+#include <unistd.h>
 #include <string_view>
 
 namespace {
@@ -231,12 +232,59 @@ void WriteConfig(std::ostream &file, const ConfigSettings &settings)
         file << "ARG: " << arg << '\n';
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+bool pathExists(const fs::path &path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+} // namespace
+
+std::string ProgramForFile(const std::string &configName, const std::string &program)
+{
+    if (program.empty())
+        return program;
+    std::error_code error;
+    const fs::path directory = fs::absolute(fs::path(configName), error).parent_path().lexically_normal();
+    const fs::path absolute = fs::absolute(fs::path(program), error).lexically_normal();
+    if (error)
+        return program;
+    const fs::path relative = absolute.lexically_relative(directory);
+    if (relative.empty())
+        return program;
+    const bool outside = *relative.begin() == "..";
+    if (outside && fs::path(program).is_absolute())
+        return program;
+    return relative.string();
+}
+
+std::string ProgramFromFile(const std::string &configName, const std::string &saved)
+{
+    const fs::path directory = fs::path(configName).parent_path();
+    if (saved.empty() || fs::path(saved).is_absolute() || directory.empty())
+        return saved;
+    const std::string beside = (directory / saved).lexically_normal().string();
+    if (!pathExists(beside) && pathExists(saved))
+        return saved;
+    return beside;
+}
+
 bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular)
 {
     std::string contents;
     if (!ReadRegularFile(name.c_str(), contents, notRegular))
         return false;
+    const std::string before = settings.programFileName;
+    settings.programFileName.clear();
     ReadConfigText(contents, settings);
+    if (settings.programFileName.empty())
+        settings.programFileName = before;
+    else
+        settings.programFileName = ProgramFromFile(name, settings.programFileName);
     return true;
 }
 
@@ -253,12 +301,18 @@ bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std
     // A file the user may not write is not replaced behind his back.
     if (replacement.exists() && ::access(replacement.target().c_str(), W_OK) != 0)
         return fail(std::strerror(errno));
-    if (!replacement.begin())
+    // The new text goes beside the old file and is renamed over it. When nothing can be
+    // made beside it (a directory the user may not write), a file the user may write is
+    // written in place.
+    const bool inPlace = !replacement.begin();
+    if (inPlace && !replacement.exists())
         return fail(std::strerror(errno));
+    ConfigSettings saved = settings;
+    saved.programFileName = ProgramForFile(name, settings.programFileName);
     std::ostringstream text;
-    WriteConfig(text, settings);
+    WriteConfig(text, saved);
     const std::string contents = text.str();
-    std::FILE *file = std::fopen(replacement.temporary().c_str(), "wb");
+    std::FILE *file = std::fopen((inPlace ? replacement.target() : replacement.temporary()).c_str(), "wb");
     if (!file)
         return fail(std::strerror(errno));
     bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
@@ -269,7 +323,7 @@ bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std
     }
     if (!written)
         return fail(std::strerror(writeError));
-    if (!replacement.commit())
+    if (!inPlace && !replacement.commit())
         return fail(std::strerror(errno));
     return true;
 }

@@ -51,11 +51,20 @@ constexpr int minTabSize = 1, maxTabSize = 100;
 // Reads a file's text; lines may end in CR LF, LF or CR alone.
 void ReadConfigText(std::string_view text, ConfigSettings &settings);
 
+// The file names its program relative to its own directory, so that a file beside its
+// program works from any working directory; an absolute name outside that directory stays
+// absolute. ProgramForFile turns the program's name as used (relative to the working
+// directory) into the name the file keeps; ProgramFromFile turns a name read from the
+// file back. Older files named the program relative to the working directory: when the
+// name does not exist beside the file but does from the working directory, it is kept.
+std::string ProgramForFile(const std::string &configName, const std::string &program);
+std::string ProgramFromFile(const std::string &configName, const std::string &saved);
+
 // False when the file cannot be opened, or is no regular file (`notRegular` then tells
-// which): nothing is read and nothing changes.
+// which): nothing is read and nothing changes. PROGRAM is read with ProgramFromFile.
 bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular = nullptr);
 // Writes the file beside the old one and renames it over it, so that the old file stays
 // whole until the new one is complete (a symbolic link is written through). False, with
 // the reason in `problem`, when it could not be written; a directory, device or FIFO of
-// that name is left alone.
+// that name is left alone. PROGRAM is written with ProgramForFile.
 bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem = nullptr);

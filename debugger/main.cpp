@@ -82,13 +82,17 @@ int main(int argc, char **argv)
     ApplySessionSettings(LoadStartupSettings(options));
 
     InstallFrontEndHooks();
-    if (RestartDebugSession())
+    if (RestartDebugSession()) {
+        sessionWorthSaving = true;
         ShowMainFunction();
+    }
 
     application->run();
 
     std::string saveProblem;
-    const bool saved = SaveSessionConfig(configFileName, &saveProblem);
+    if (LoadedProgramName())
+        sessionWorthSaving = true;
+    const bool saved = !sessionWorthSaving || SaveSessionConfig(configFileName, &saveProblem);
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
     terminal.reset();

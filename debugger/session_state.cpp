@@ -16,6 +16,7 @@ TParamList *programArgs = nullptr;
 TDirList *sourceDirs = nullptr;
 char *mainFunction = nullptr;
 int useDualDisplay = 0;
+bool sessionWorthSaving = false;
 std::vector<WatchEntry> watchExpressions;
 
 std::vector<std::string> WatchExpressionTexts()
@@ -67,6 +68,7 @@ void ReleaseSessionState()
     delete[] programFileName;
     programFileName = nullptr;
     watchExpressions.clear();
+    sessionWorthSaving = false;
 }
 
 void SetProgramFileName(const std::string &name) { replaceHeapString(programFileName, name); }

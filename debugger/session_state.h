@@ -15,6 +15,9 @@ extern TParamList *programArgs;
 extern TDirList *sourceDirs;
 extern char *mainFunction;          // heap string, "main" at start
 extern int useDualDisplay;
+// The session file is written at exit only once a program was loaded or the user saved
+// options by hand: a mistyped program name leaves no file behind.
+extern bool sessionWorthSaving;
 // A watch: its expression and the text of its last value (none until the watch window
 // first evaluates it).
 struct WatchEntry {

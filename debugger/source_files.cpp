@@ -66,6 +66,9 @@ std::string askForMissingSource(const char *name, const std::string &baseName)
         declinedSources.insert(name);
         return {};
     }
+    char *fullName = NewString(chosen.c_str());
+    GetFullPath(&fullName, 1);
+    chosen = heapText(fullName);
     char *directory = nullptr;
     GetDirectory(chosen.c_str(), &directory, nullptr, nullptr);
     std::string dir = heapText(directory);

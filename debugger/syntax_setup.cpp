@@ -1,11 +1,11 @@
 #include "debugger/syntax_setup.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "debugsupport/heap_string.h"
 #include "dialogs/item_stack.h"
 #include "dialogs/sos_collections.h"
 #include "mainsrc/syntax/builtin_keywords.h"
@@ -54,8 +54,7 @@ char *copyWord(const char *word, bool lowerCase)
     char *copy = new char[std::strlen(word) + 1];
     std::strcpy(copy, word);
     if (lowerCase)
-        for (char *p = copy; *p; ++p)
-            *p = char(std::tolower(static_cast<unsigned char>(*p)));
+        StringToLower(copy);
     return copy;
 }
 

@@ -99,7 +99,7 @@ void TProgressBar::draw()
     TDrawBuffer b;
     b.moveChar(0, fillChar, bar, ushort(size.x));
     char text[16];
-    std::snprintf(text, sizeof text, "%3u", std::min(percentage, 100u));
+    std::snprintf(text, sizeof text, "%3d", int(std::min(percentage, 100u)));
     b.moveStr(ushort(std::max(textColumn, 0)), text, bar);
     b.moveStr(ushort(std::max(textColumn + 3, 0)), " %", bar);
     int filled = std::min(int(filledCells), int(size.x));

@@ -1,6 +1,7 @@
 #include "debugger/gdbbridge/call_stack.h"
 #include "debugger/gdbbridge/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,8 +62,15 @@ std::string argumentText(const MiValue *arguments)
     return text + ")";
 }
 
-// Appends the frames from `low` to `high` (both included) as far as the stack reaches;
-// true when gdb answered.
+FrameRecord *recordAt(int level)
+{
+    while (frameCount <= level)
+        nextRecord();
+    return frameRecords[level];
+}
+
+// Captures the frames from `low` to `high` (both included) as far as the stack reaches,
+// into the records of their levels; true when gdb answered.
 bool captureFrames(int low, int high)
 {
     // Both lists end where the stack does: asked together, they cost one round trip.
@@ -74,7 +82,8 @@ bool captureFrames(int low, int high)
     const MiValue *argumentStack = answers[1].results.find("stack-args");
     for (size_t i = 0; i < stack->items.size(); ++i) {
         const MiValue &frame = stack->items[i].second;
-        FrameRecord *record = nextRecord();
+        FrameRecord *record = recordAt(low + int(i));
+        clearRecord(record);
         record->file = copyOrNull(frame, "file");
         record->function = copyOrNull(frame, "func");
         const MiValue *frameArguments = nullptr;
@@ -117,4 +126,32 @@ void ExtendCallStack(int count)
 {
     if (moreFrames)
         captureMore(count);
+}
+
+int LearnCallStackDepth()
+{
+    if (!moreFrames)
+        return frameCount;
+    pelix::gdb::CommandOutcome answer = pelix::gdb::Query("-stack-info-depth");
+    if (answer.error)
+        return frameCount;
+    int depth = std::atoi(answer.results.get("depth").c_str());
+    while (frameCount < depth)
+        nextRecord()->pending = true;
+    moreFrames = false;
+    return frameCount;
+}
+
+void CaptureFrames(int low, int high)
+{
+    low = std::max(low, 0);
+    if (high >= frameCount)
+        ExtendCallStack(high - frameCount + 1);
+    high = std::min(high, frameCount - 1);
+    while (low <= high && !frameRecords[low]->pending)
+        ++low;
+    while (high >= low && !frameRecords[high]->pending)
+        --high;
+    if (low <= high)
+        captureFrames(low, high);
 }

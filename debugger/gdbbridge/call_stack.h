@@ -9,6 +9,7 @@ struct FrameRecord {
     char *arguments;   // "(a=1, b=2)", or null
     int line;          // -1 without line information
     uint64_t pc;
+    bool pending;      // a frame of the known depth that is not captured yet: all else empty
 };
 
 extern FrameRecord **frameRecords;   // records are reused by later captures
@@ -24,3 +25,9 @@ extern bool moreFrames;
 void GetCallStack(int count = 1 << 30);
 // Captures up to `count` frames more, when there are more.
 void ExtendCallStack(int count);
+// Learns how deep the whole stack is, without capturing it: the frames not captured yet
+// become pending records, so that frameCount is the depth. Unwinds the whole stack in
+// gdb, so it is asked only when a view needs the depth. Returns frameCount.
+int LearnCallStackDepth();
+// Captures the pending frames from `low` to `high` (both included, cut to the stack).
+void CaptureFrames(int low, int high);

@@ -77,6 +77,8 @@ char *AssignExpression(const char *expression, const char *newValue)
         return nullptr;
     ExecuteGdbCommandSilently(
         (std::string("set variable ") + expression + " " + assignmentOperator() + " " + newValue).c_str());
+    if (LastGdbCommandFailed())
+        return nullptr;   // gdb refused: nothing was changed
     return EvaluateExpression(expression);
 }
 

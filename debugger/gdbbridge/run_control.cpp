@@ -128,12 +128,27 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
+// The innermost frame's address as gdb reports it now, or `fallback` when it reports none.
+uint64_t innermostFrameAddress(uint64_t fallback)
+{
+    pelix::gdb::CommandOutcome answer = pelix::gdb::Query("-stack-list-frames 0 0");
+    const MiValue *stack = answer.error ? nullptr : answer.results.find("stack");
+    if (!stack || stack->items.empty())
+        return fallback;
+    return parseAddress(stack->items.front().second.get("addr", "0"));
+}
+
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
-    if (const MiValue *frame = results.find("frame"))
+    if (const MiValue *frame = results.find("frame")) {
         gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
+        // A function called from an expression stopped (silently): gdb may have unwound
+        // the call since, and the program stands where gdb says after the command.
+        if (silentStop > 0)
+            gdbState.stopAddress = innermostFrameAddress(gdbState.stopAddress);
+    }
     if (reason == "exited-normally") {
         programExited(0);
     } else if (reason == "exited") {

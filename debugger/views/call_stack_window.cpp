@@ -5,8 +5,11 @@
 #include "debugsupport/file_names.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
+#include "tvision/control_keys.h"
 #include "tvision/desktop.h"
+#include "tvision/keys.h"
 #include "tvision/program.h"
+#include "tvision/scroll_bar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,9 +47,11 @@ TCallStackViewer::TCallStackViewer(const TRect &bounds, int aNumCols, TScrollBar
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
-// Only the frames the window shows are captured; scrolling down captures more. A stop
-// makes gdb select the innermost frame, and the highlight goes there with it; a refresh
-// without a stop keeps the frame the user chose. No refresh selects a frame.
+// Only the frames the window shows are captured, so a step costs the same at any depth;
+// scrolling, a larger window and the keys that go to the end capture the frames they
+// show (the end keys and the scroll bar learn the depth first). A stop makes gdb select
+// the innermost frame, and the highlight goes there with it; a refresh without a stop
+// keeps the frame the user chose. No refresh selects a frame.
 void TCallStackViewer::update()
 {
     unsigned long stop = GetStopCount();
@@ -59,7 +64,47 @@ void TCallStackViewer::update()
     GetCallStack(std::max(topItem + size.y, focused + 1));
     setRange(frameCount);
     --refreshing;
+    captureShownFrames();
     drawView();
+}
+
+void TCallStackViewer::learnDepth()
+{
+    if (!moreFrames)
+        return;
+    ++refreshing;
+    LearnCallStackDepth();
+    setRange(frameCount);
+    --refreshing;
+}
+
+void TCallStackViewer::captureShownFrames()
+{
+    if (refreshing)
+        return;
+    ++refreshing;
+    CaptureFrames(topItem, topItem + size.y - 1);
+    CaptureFrames(focused, focused);
+    if (range != frameCount)
+        setRange(frameCount);
+    --refreshing;
+}
+
+void TCallStackViewer::changeBounds(const TRect &bounds)
+{
+    TBaseListViewer::changeBounds(bounds);
+    captureShownFrames();
+    drawView();
+}
+
+void TCallStackViewer::handleEvent(TEvent &event)
+{
+    if (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == (kbPgDn | kbCtrlCode))
+        learnDepth();
+    else if (event.what == evBroadcast && event.message.command == cmScrollBarClicked &&
+             event.message.infoPtr && event.message.infoPtr == vScrollBar)
+        learnDepth();
+    TBaseListViewer::handleEvent(event);
 }
 
 void TCallStackViewer::focusItemNum(int item)
@@ -71,13 +116,14 @@ void TCallStackViewer::focusItemNum(int item)
         --refreshing;
     }
     TBaseListViewer::focusItemNum(item);
+    captureShownFrames();
 }
 
 void TCallStackViewer::getText(char *dest, int item, int maxLen)
 {
     *dest = '\0';
     const FrameRecord *frame = frameAt(item);
-    if (!frame || maxLen <= 0)
+    if (!frame || frame->pending || maxLen <= 0)
         return;
     std::string text;
     char number[40];
@@ -105,6 +151,8 @@ void TCallStackViewer::getText(char *dest, int item, int maxLen)
 
 void TCallStackViewer::focusItem(int item)
 {
+    if (!refreshing)
+        CaptureFrames(item, item);
     const FrameRecord *frame = frameAt(item);
     if (!frame)
         return;
@@ -122,6 +170,7 @@ void TCallStackViewer::focusItem(int item)
 
 void TCallStackViewer::selectItem(int item)
 {
+    CaptureFrames(item, item);
     const FrameRecord *frame = frameAt(item);
     if (!frame)
         return;

@@ -8,14 +8,22 @@ class TCallStackViewer : public TBaseListViewer {
 public:
     TCallStackViewer(const TRect &bounds, int aNumCols, TScrollBar *aVScrollBar);
 
+    void changeBounds(const TRect &bounds) override;
     void focusItem(int item) override;
     void focusItemNum(int item) override;
     void getText(char *dest, int item, int maxLen) override;
+    void handleEvent(TEvent &event) override;
     void selectItem(int item) override;
     // Captures the call stack again and shows it.
     void update();
 
 private:
+    // Learns the stack's whole depth (the range then holds every frame) when a key or the
+    // scroll bar is about to need it.
+    void learnDepth();
+    // Captures the frames the view shows, and the focused one, that are not captured yet.
+    void captureShownFrames();
+
     unsigned long shownStop = 0;   // the stop whose stack is shown
 };
 

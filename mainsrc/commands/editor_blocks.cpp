@@ -68,6 +68,14 @@ void TCEditor::startSelectingAt(uint32_t offset)
     selecting = true;
 }
 
+void TCEditor::stretchSelection()
+{
+    const uint32_t anchor = std::min(selAnchor, bufLen);
+    const uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
+    blockStart = std::min(anchor, offset);
+    blockEnd = std::max(anchor, offset);
+}
+
 void TCEditor::selectLine(bool record)
 {
     if (record)
@@ -270,7 +278,7 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
     commitEditLine();
     y2 = std::min<int32_t>(y2, int32_t(lastLine));
     if (record)
-        beginRewrite();
+        saveLines(uint32_t(y1), y2 >= y1 ? uint32_t(y2 - y1 + 1) : 0);
     gotoPosition(x1, y1, false);
     if (cursorY < delta.y)
         trackCursor(true);
@@ -307,7 +315,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
         return;
     }
     if (record)
-        beginRewrite();
+        saveLines(uint32_t(line), rows);
     const char *row = copy + rectHeaderSize;
     for (uint32_t r = 0; r < rows; ++r, row += width) {
         gotoPosition(column, line + int32_t(r), false);

@@ -103,9 +103,7 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
     if (motion) {
         lastPos = before;
         if (selecting) {
-            uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
-            blockStart = std::min(selAnchor, offset);
-            blockEnd = std::max(selAnchor, offset);
+            stretchSelection();
             update(updateWholeView);
         } else {
             update(updateCursor);

@@ -150,14 +150,12 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
         return;
     }
     const uint32_t offset = std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
-    if (flags & 1) {
-        blockStart = std::min(selAnchor, offset);
-        blockEnd = std::max(selAnchor, offset);
-    } else if (flags & 2) {
+    if (flags & 1)
+        stretchSelection();
+    else if (flags & 2)
         selectWordAtCursor();
-    } else {
+    else
         blockStart = blockEnd = selAnchor = offset;
-    }
     if (!(flags & 1))
         selHidden = false;
     update(updateWholeView);

@@ -36,8 +36,6 @@ bool startsNoCase(const char *line, size_t length, const char *word)
     return length >= n && strncasecmp(line, word, n) == 0;
 }
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 void addEntry(const FunctionAdd &add, const std::string &entry, int start, int end, int &added)
 {
     add(entry.c_str(), unsigned(entry.size() + 1), start, end);
@@ -82,7 +80,7 @@ int findAsmLabels(const char *text, uint32_t length, unsigned, const FunctionAdd
     int added = 0;
     forEachLine(text, length, [&](const char *line, size_t n, int number) {
         size_t i = 0;
-        while (i < n && (isLetter(line[i]) || (line[i] >= '0' && line[i] <= '9') || line[i] == '@' || line[i] == '_' ||
+        while (i < n && (isAsciiLetter(line[i]) || isAsciiDigit(line[i]) || line[i] == '@' || line[i] == '_' ||
                          line[i] == '$'))
             ++i;
         if (i > 0 && i < n && line[i] == ':')
@@ -97,7 +95,7 @@ int findSyntaxFileEntries(const char *text, uint32_t length, unsigned, const Fun
     std::string name;
     int start = -1;
     forEachLine(text, length, [&](const char *line, size_t n, int number) {
-        if (startsNoCase(line, n, "Name") && n > 4 && !isLetter(line[4])) {
+        if (startsNoCase(line, n, "Name") && n > 4 && !isAsciiLetter(line[4])) {
             const char *equals = static_cast<const char *>(std::memchr(line, '=', n));
             size_t from = equals ? size_t(equals - line) + 1 : n;
             while (from < n && isBlank(line[from]))

@@ -13,9 +13,6 @@ namespace {
 
 constexpr size_t maxToken = 255;
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A read position with its line number and the skips the finders share.
 struct Cursor {
     const char *p;
@@ -95,10 +92,10 @@ std::string clipperWord(Cursor &c, bool &atLineStart)
             c.toLineEnd();
         } else if (c.at("/*")) {
             c.pastBlockComment();
-        } else if (isLetter(ch) || ch == '_') {
+        } else if (isAsciiLetter(ch) || ch == '_') {
             atLineStart = false;
             std::string word;
-            while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_')) {
+            while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_')) {
                 if (word.size() < maxToken)
                     word += *c.p;
                 ++c.p;
@@ -194,12 +191,12 @@ std::string perlToken(Cursor &c, int &line)
                 if (!c.done() && *c.p == '#')
                     token += *c.p++;
                 size_t before = token.size();
-                while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_' || *c.p == ':'))
+                while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_' || *c.p == ':'))
                     token += *c.p++;
                 if (token.size() == before && !c.done() && !isWhiteSpace(*c.p) && *c.p != '{')
                     token += *c.p++;
-            } else if (isLetter(ch) || ch == '_') {
-                while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_' || *c.p == ':'))
+            } else if (isAsciiLetter(ch) || ch == '_') {
+                while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_' || *c.p == ':'))
                     token += *c.p++;
             }
             return token;
@@ -218,7 +215,7 @@ int findPerlSubs(const char *text, uint32_t length, unsigned, const FunctionAdd 
         if (token != "sub")
             continue;
         std::string name = perlToken(c, line);
-        if (name.empty() || !(isLetter(name[0]) || name[0] == '_'))
+        if (name.empty() || !(isAsciiLetter(name[0]) || name[0] == '_'))
             continue;
         int start = line, end = -1;
         // A declaration without a body ends at its semicolon.
@@ -309,8 +306,8 @@ bool atPhpWord(const Cursor &c, const char *word)
 std::string phpName(Cursor &c)
 {
     std::string name;
-    if (!c.done() && isLetter(*c.p))
-        while (!c.done() && (isLetter(*c.p) || isDigit(*c.p) || *c.p == '_'))
+    if (!c.done() && isAsciiLetter(*c.p))
+        while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_'))
             name += *c.p++;
     return name;
 }
@@ -355,7 +352,7 @@ int findPhpFunctions(const char *text, uint32_t length, unsigned, const Function
     while (!c.done()) {
         if (pastPhpCommentOrString(c))
             continue;
-        bool wordStart = c.p == text || !(isLetter(c.p[-1]) || isDigit(c.p[-1]) || c.p[-1] == '_' || c.p[-1] == '$');
+        bool wordStart = c.p == text || !(isAsciiLetter(c.p[-1]) || isAsciiDigit(c.p[-1]) || c.p[-1] == '_' || c.p[-1] == '$');
         if (wordStart && atPhpWord(c, "function")) {
             c.p += 8;
             c.pastBlanks();

@@ -14,8 +14,6 @@ bool (*HostOpenFileWindow)(const char *fileName) = nullptr;
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 bool isPlainNameChar(uchar c) { return c > ' ' && c != 0x7F && c != '"' && c != '<' && c != '>' && c != '|' && c != ':'; }
 
 // A colon counts only as a drive separator, after a letter that starts the name.
@@ -24,7 +22,7 @@ bool isNameChar(const char *line, uint32_t i)
     uchar c = uchar(line[i]);
     if (c != ':')
         return isPlainNameChar(c);
-    return i >= 1 && isLetter(line[i - 1]) && (i == 1 || !isPlainNameChar(uchar(line[i - 2])));
+    return i >= 1 && isAsciiLetter(line[i - 1]) && (i == 1 || !isPlainNameChar(uchar(line[i - 2])));
 }
 
 } // namespace

@@ -263,17 +263,21 @@ const NamedValue *findByName(std::span<const NamedValue> table, const char *name
     return &*found;
 }
 
+int valueByName(std::span<const NamedValue> table, const char *name)
+{
+    const NamedValue *entry = findByName(table, name);
+    return entry ? entry->value : -1;
+}
+
 }  // namespace
 
 const std::span<const NamedValue> editorCommandNames(editorCommandTable);
 const std::span<const NamedValue> macroConstantNames(macroConstantTable);
 const std::span<const NamedValue> hostCommandNames;
+const std::span<const NamedValue> debuggerCommandNames;
+const std::span<const NamedValue> helpContextNames;
 
-int EditorCommandNumber(const char *name)
-{
-    const NamedValue *entry = findByName(editorCommandNames, name);
-    return entry ? entry->value : -1;
-}
+int EditorCommandNumber(const char *name) { return valueByName(editorCommandNames, name); }
 
 const char *EditorCommandName(unsigned command)
 {
@@ -284,11 +288,11 @@ const char *EditorCommandName(unsigned command)
     return "Unknown";
 }
 
-int HostCommandNumber(const char *name)
-{
-    const NamedValue *entry = findByName(hostCommandNames, name);
-    return entry ? entry->value : -1;
-}
+int HostCommandNumber(const char *name) { return valueByName(hostCommandNames, name); }
+
+int DebuggerCommandNumber(const char *name) { return valueByName(debuggerCommandNames, name); }
+
+int HelpContextNumber(const char *name) { return valueByName(helpContextNames, name); }
 
 int MacroConstantValue(const char *name, int &value)
 {

@@ -17,6 +17,10 @@ extern const std::span<const NamedValue> macroConstantNames;
 // The host application's commands, written in macros with the prefix "cme" (value + 0x2500).
 // This host has none of its own.
 extern const std::span<const NamedValue> hostCommandNames;
+// The host's debugger-window commands and its help contexts by name; this host names
+// none of them to the editor.
+extern const std::span<const NamedValue> debuggerCommandNames;
+extern const std::span<const NamedValue> helpContextNames;
 
 // The table number n of an editor command name (not 600 + n), or -1.
 int EditorCommandNumber(const char *name);
@@ -25,6 +29,10 @@ int EditorCommandNumber(const char *name);
 const char *EditorCommandName(unsigned command);
 // The number of a host command name, or -1.
 int HostCommandNumber(const char *name);
+// The number of a debugger-window command name, or -1.
+int DebuggerCommandNumber(const char *name);
+// The help context of a help-context name, or -1.
+int HelpContextNumber(const char *name);
 // Sets `value` and returns 1 for a known macro constant name; returns 0 otherwise.
 int MacroConstantValue(const char *name, int &value);
 

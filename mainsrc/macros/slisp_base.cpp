@@ -25,11 +25,6 @@ const char *skipBlanks(const char *p, const char *end)
     return p;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool startsName(char c)
 {
     return c == '_' || (cp437CharClass(static_cast<uchar>(c)) & cpcLetter) != 0;
@@ -37,7 +32,7 @@ bool startsName(char c)
 
 bool insideName(char c)
 {
-    return startsName(c) || isDigit(c);
+    return startsName(c) || isAsciiDigit(c);
 }
 
 // The quote that closes the string literal opening at `quote`, or null.
@@ -228,6 +223,7 @@ TLispVar *TMLIBase::Interpret(const char *text)
     if (outermost) {
         error = mliNoError;
         furthest = nullptr;
+        steps = 0;
     }
     formStart = skipBlanks(text, nullptr);
     TLispVar *result = interpretForm(text, nullptr);
@@ -250,6 +246,14 @@ TLispVar *TMLIBase::run(const char *text)
     return result;
 }
 
+bool TMLIBase::takeStep()
+{
+    if (stepBudget < 0 || ++steps <= stepBudget)
+        return true;
+    setError(mliStackOverflow);
+    return false;
+}
+
 TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
 {
     struct DepthCount {
@@ -257,6 +261,8 @@ TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
         explicit DepthCount(int &d) : depth(++d) {}
         ~DepthCount() { --depth; }
     } depthCount(depth);
+    if (!takeStep())
+        return nullptr;
 
     p = skipBlanks(p, end);
     cursor = p;
@@ -281,7 +287,7 @@ TLispVar *TMLIBase::interpretForm(const char *p, const char *end)
             p = skipComment(p, end);
         } else if (startsName(*p)) {
             code = pushName(p, end, haveCommand);
-        } else if (isDigit(*p) || (*p == '-' && !atEnd(p + 1, end) && isDigit(p[1]))) {
+        } else if (isAsciiDigit(*p) || (*p == '-' && !atEnd(p + 1, end) && isAsciiDigit(p[1]))) {
             code = haveCommand ? pushNumber(p, end) : mliCommandExpected;
         } else if (*p == '"' || *p == '\'') {
             code = haveCommand ? pushString(p, end) : mliCommandExpected;

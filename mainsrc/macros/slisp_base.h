@@ -135,6 +135,12 @@ public:
     const char *furthest = nullptr;
     // Set by exitloop; ends the innermost running loop.
     bool exitLoop = false;
+    // When not negative, the most forms and loop passes one outermost form may run; a
+    // step past it fails with mliStackOverflow. Unlimited unless set (the fuzzing sets
+    // it, as a macro may loop for ever by design).
+    long stepBudget = -1;
+    // Counts one step of the outermost form; false, with the error set, past the budget.
+    bool takeStep();
     std::ostream *out;
     bool contextFlag = true;
 
@@ -164,6 +170,7 @@ private:
     const char *cursor = nullptr;
     const char *formStart = nullptr;
     int depth = 0;
+    long steps = 0;
     std::string errorContext;
     std::vector<TLispVar *> retired;
 };

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "debugsupport/file_names.h"
+#include "debugsupport/heap_string.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/view/editor_host_hooks.h"
 #include "mainsrc/syntax/editor_variables.h"
@@ -139,22 +141,25 @@ void MLIRunProgram(TMLIBase *o, int start, int count)
     setInteger(o, start, 1);
 }
 
-// The parts of a file name: directory (with its last '/'), base name and extension
-// (with its dot).
+// The parts of a file name as the support library splits them: drive letter (0 when
+// none), directory (with its last '/'), base name and extension (with its dot).
 struct FileNameParts {
+    char drive = 0;
     std::string directory, base, extension;
 };
 
-FileNameParts splitFileName(std::string_view name)
+FileNameParts fileNameParts(const char *name)
 {
-    size_t slash = name.rfind('/');
-    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::string_view file = name.substr(nameStart);
-    size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        dot = file.size();
-    return {std::string(name.substr(0, nameStart)), std::string(file.substr(0, dot)),
-            std::string(file.substr(dot))};
+    FileNameParts parts;
+    char *directory = nullptr, *base = nullptr, *extension = nullptr;
+    SplitFileName(name, &parts.drive, &directory, &base, &extension);
+    parts.directory = directory;
+    parts.base = base;
+    parts.extension = extension;
+    FreeString(&directory);
+    FreeString(&base);
+    FreeString(&extension);
+    return parts;
 }
 
 void MLIWhichEditor(TMLIBase *o, int start, int count)
@@ -166,12 +171,13 @@ void MLIWhichEditor(TMLIBase *o, int start, int count)
         setString(o, start, "");
         return;
     }
-    std::string_view name = macroTargetEditor->fileName;
-    FileNameParts parts = splitFileName(name);
+    const char *name = macroTargetEditor->fileName;
+    FileNameParts parts = fileNameParts(name);
+    const std::string disk = parts.drive ? std::string{parts.drive, ':'} : std::string();
     switch (count ? numberOf(a, 0) : 0) {
-    case 1: setString(o, start, parts.directory + parts.base); break;
-    case 2: setString(o, start, parts.directory); break;
-    case 3: setString(o, start, ""); break; // no drive letters here
+    case 1: setString(o, start, disk + parts.directory + parts.base); break;
+    case 2: setString(o, start, disk + parts.directory); break;
+    case 3: setString(o, start, disk); break;
     case 4: setString(o, start, parts.extension); break;
     case 5: setString(o, start, parts.base); break;
     default: setString(o, start, name); break;

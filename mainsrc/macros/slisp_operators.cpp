@@ -3,6 +3,7 @@
 
 #include "mainsrc/macros/slisp_base.h"
 #include "mainsrc/macros/slisp_primitives.h"
+#include "mainsrc/syntax/grow_string.h"
 
 namespace {
 
@@ -20,19 +21,25 @@ void MLIAdd(TMLIBase *o, int start, int count)
     if (!first)
         return;
     if (TLispString *string = first.string()) {
-        std::string text(string->view());
+        GrowString text;
+        GrowStringInit(text, string->text(), string->length());
         for (int i = 1; i < count; ++i) {
             MLIArgument value = o->argument(start, i);
-            if (!value)
+            TLispString *more = value ? value.string() : nullptr;
+            TLispInteger *number = value ? value.integer() : nullptr;
+            if (more)
+                GrowStringAppend(text, more->text(), more->length());
+            else if (number)
+                GrowStringAppend(text, std::to_string(number->value).c_str(), -1);
+            if (!more && !number) {
+                GrowStringFree(text);
+                if (value)
+                    o->setError(mliWrongParameterType);
                 return;
-            if (TLispString *more = value.string())
-                text += more->view();
-            else if (TLispInteger *number = value.integer())
-                text += std::to_string(number->value);
-            else
-                return o->setError(mliWrongParameterType);
+            }
         }
-        o->setResult(start, new TLispString(text));
+        const int length = text.length;
+        o->setResult(start, new TLispString(GrowStringRelease(text), length, 0, lispTextOwned | lispTextTakenOver));
     } else if (TLispInteger *number = first.integer()) {
         long long sum = number->value;
         for (int i = 1; i < count; ++i) {

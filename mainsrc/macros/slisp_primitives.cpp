@@ -1,6 +1,7 @@
 #include "mainsrc/macros/slisp_primitives.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -260,6 +261,8 @@ void MLIToStr(TMLIBase *o, int start, int count)
 // failed or exitloop ran (the form that ran it is then the result).
 bool runLoopPass(TMLIBase *o, int start, int first, int count)
 {
+    if (!o->takeStep())
+        return false;
     for (int i = first; i < count; ++i) {
         MLIArgument value = o->argument(start, i);
         if (!value)
@@ -338,9 +341,10 @@ void MLIPrex(TMLIBase *o, int start, int count)
     for (int i = 0; i < parts; ++i) {
         if (offsets[2 * i] == PCRE2_UNSET)
             continue;
-        std::string name = "_" + std::to_string(i);
+        char name[16];
+        std::snprintf(name, sizeof name, "_%d", i);
         std::string_view part = std::string_view(subject).substr(offsets[2 * i], offsets[2 * i + 1] - offsets[2 * i]);
-        o->setVariable(name.c_str(), new TLispString(part));
+        o->setVariable(name, new TLispString(part));
     }
     setInteger(o, start, parts);
 }

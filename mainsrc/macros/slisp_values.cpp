@@ -5,6 +5,8 @@
 #include <new>
 #include <ostream>
 
+#include "mainsrc/syntax/grow_string.h"
+
 namespace {
 
 char *allocateText(int length)
@@ -24,9 +26,7 @@ TLispString::TLispString(char *buffer, int aLength, uint32_t aTag, uint32_t aFla
         str = buffer;
         return;
     }
-    str = allocateText(len);
-    std::memcpy(str, buffer, size_t(len));
-    str[len] = 0;
+    str = NewStringN(buffer, size_t(len));
     flags |= lispTextOwned;
 }
 

@@ -30,12 +30,11 @@ bool buildFrom(KeywordTable &table, TNoCaseStringCollection *words)
     return buildKeywordTable(table, true, list);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWordAt(const char *text, int i, int available) { return i < available && isWordChar(uchar(text[i])); }
 
 int digitsFrom(const char *text, int i, int available)
 {
-    while (i < available && isDigit(text[i]))
+    while (i < available && isAsciiDigit(text[i]))
         ++i;
     return i;
 }
@@ -48,7 +47,7 @@ int exponentFrom(const char *text, int i, int available)
     int j = i + 1;
     if (j < available && (text[j] == '+' || text[j] == '-'))
         ++j;
-    if (j >= available || !isDigit(text[j]))
+    if (j >= available || !isAsciiDigit(text[j]))
         return -1;
     return digitsFrom(text, j, available);
 }

@@ -16,6 +16,10 @@ extern const uchar *const charClassTable;
 
 inline bool isWordChar(uchar c) { return charClassTable[c] & chWord; }
 
+// The letters and digits of ASCII, whatever the code page or the C locale.
+inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A blank: a space or a tab, what indentation and the gaps between words are made of.
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <strings.h>
 
@@ -36,9 +37,8 @@ std::size_t findTextNoCase(std::string_view text, std::string_view what, std::si
 
 void copyName(char *out, std::string_view name)
 {
-    std::size_t n = std::min(name.size(), modeNameSize - 1);
-    std::memcpy(out, name.data(), n);
-    out[n] = '\0';
+    const std::string bounded(name.substr(0, modeNameSize - 1));
+    StringCopyLimited(out, bounded.c_str(), modeNameSize);
 }
 
 int boundedTabWidth(long width)

@@ -250,6 +250,9 @@ public:
     // are not. Calls nest; the outermost pair records.
     void beginRewrite(uint32_t from = 0, uint32_t to = UINT32_MAX);
     void endRewrite(int type);
+    // beginRewrite over the lines [firstLine, firstLine + count), for a change that keeps
+    // the text outside them (a rectangle's). endRewrite writes the record.
+    void saveLines(uint32_t firstLine, uint32_t count);
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;
 

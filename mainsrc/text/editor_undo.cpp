@@ -290,6 +290,13 @@ void EditorText::beginRewrite(uint32_t from, uint32_t to)
     ++undoSuspended;
 }
 
+void EditorText::saveLines(uint32_t firstLine, uint32_t count)
+{
+    const uint32_t afterLast = count < lineTable.count - std::min(firstLine, lineTable.count) ? firstLine + count
+                                                                                            : lineTable.count;
+    beginRewrite(lineStartOffset(firstLine), lineStartOffset(afterLast));
+}
+
 void EditorText::endRewrite(int type)
 {
     if (rewriteDepth == 0 || --rewriteDepth > 0)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mainsrc/syntax/char_classes.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/text/editor_notices.h"
 #include "tvision/cp437.h"
@@ -19,14 +20,6 @@ uint16_t replaceDollarTags = 0;
 uint16_t regexAlways = 0;
 
 namespace {
-
-// Word characters of code page 437: digits, letters, the underscore and the accented
-// letters.
-bool isWordChar(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-           (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
-}
 
 void showRegexError(const char *detail)
 {

@@ -1,5 +1,8 @@
 #include "mainsrc/view/editor_host_hooks.h"
 
+#include "debugsupport/heap_string.h"
+#include "debugsupport/temp_files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,16 +19,6 @@ void showMessageLine(const char *text, const char *file, int line, int column, i
 {
     if (editorHostServices.showMessageLine)
         editorHostServices.showMessageLine(text, file, line, column, flags);
-}
-
-std::string temporaryDirectory()
-{
-    for (const char *variable : {"TMPDIR", "TEMP", "TMP"}) {
-        const char *value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return "/tmp";
 }
 
 } // namespace
@@ -58,19 +51,19 @@ char *HostGetOutputText(unsigned long, unsigned long &length)
 void HostWriteInputFile(const char *text, unsigned long length)
 {
     HostRemoveInputFile();
-    std::string pattern = temporaryDirectory() + "/inXXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    char *name = MakeTempFileName("in");
+    if (!name)
         return;
-    FILE *file = fdopen(fd, "wb");
+    FILE *file = std::fopen(name, "wb");
     if (!file) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+        ::unlink(name);
+        FreeString(&name);
         return;
     }
     std::fwrite(text, 1, length, file);
     std::fclose(file);
-    inputFileName = pattern;
+    inputFileName = name;
+    FreeString(&name);
 }
 
 void HostRemoveInputFile()

@@ -19,6 +19,15 @@ private:
     EditorText &editor;
 };
 
+// The record's bytes spliced back (forwards false) or in again; false when the text
+// could not take them.
+bool spliceRecord(TCEditor &editor, const UndoRecord &record, bool forwards)
+{
+    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
+    return forwards ? editor.spliceText(record.offset, removed.length, inserted.data, inserted.length)
+                    : editor.spliceText(record.offset, inserted.length, removed.data, removed.length);
+}
+
 bool isStateOnly(int type)
 {
     switch (type) {
@@ -175,11 +184,13 @@ TCEditor::Replay TCEditor::replayRecord(const UndoRecord &record, bool forwards)
     }
     if (!undoChangesText(record.type) || record.offset == unknownOffset)
         return Replay::unhandled;
-    const UndoBytes removed = undoRemovedBytes(record), inserted = undoInsertedBytes(record);
-    const bool spliced = forwards ? spliceText(record.offset, removed.length, inserted.data, inserted.length)
-                                  : spliceText(record.offset, inserted.length, removed.data, removed.length);
+    const bool spliced = record.type == undoRectPaste || record.type == undoRectDelete
+                             ? restoreLines(record, forwards)
+                             : spliceRecord(*this, record, forwards);
     return spliced ? Replay::done : Replay::refused;
 }
+
+bool TCEditor::restoreLines(const UndoRecord &record, bool forwards) { return spliceRecord(*this, record, forwards); }
 
 bool TCEditor::undoOne()
 {

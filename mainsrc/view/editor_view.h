@@ -260,6 +260,10 @@ public:
     // Replaces removeLength bytes at offset by text, exactly (no blanks purged, no fill),
     // all or nothing: false when the text did not change.
     bool spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length);
+    // The lines a rectangle's record covers (kept by saveLines), put back as they were
+    // before the change (forwards false) or after it; false when the text could not
+    // take them (and did not change).
+    bool restoreLines(const UndoRecord &record, bool forwards);
     // Inserts text at a byte offset, without recording; false when nothing was inserted.
     bool insertAtOffset(uint32_t offset, const char *text, uint32_t length);
     void deleteBeforeCursor(uint32_t count);
@@ -268,6 +272,8 @@ public:
     // The byte offset of the cursor (inside the edit line too), cut to the text.
     uint32_t cursorByteOffset() const;
     void startSelectingAt(uint32_t offset);
+    // The selection becomes the range between selAnchor and the cursor, in order.
+    void stretchSelection();
     void selectLine(bool record);
     void alignBlockStart();
     void setBookmark(int n);

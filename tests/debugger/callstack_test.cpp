@@ -1,6 +1,7 @@
 #include "debugger/views/call_stack_window.h"
 
 #include "tests/debugger/views_test_app.h"
+#include "tvision/scroll_bar.h"
 
 namespace {
 
@@ -124,6 +125,60 @@ TEST_F(CallStack, ADeepStackIsCapturedAsFarAsTheWindowShowsAndMoreOnScrolling)
     key(kbDown);
     EXPECT_EQ(viewer()->focused, 3);
     EXPECT_NE(rowWith("main(argc=1"), -1) << screenText();
+}
+
+// Four frames (leaf, middle, outer, main) in a window of two rows.
+class ShortCallStack : public CallStack {
+protected:
+    void SetUp() override
+    {
+        CallStack::SetUp();
+        fixture = "e2e_window_frames";
+        runTo("leaf");
+        OpenCallStackWindow();
+        TRect bounds = callStackWindow->getBounds();
+        bounds.a.y = bounds.b.y - 4;
+        callStackWindow->changeBounds(bounds);
+        refreshViewsHook();
+        app->pump();
+        ASSERT_EQ(viewer()->range, 2);
+    }
+    TScrollBar *scrollBar() { return viewer()->vScrollBar; }
+};
+
+TEST_F(ShortCallStack, CtrlPgDnGoesToTheOutermostFrame)
+{
+    key(kbCtrlCode | kbPgDn);
+    EXPECT_EQ(viewer()->range, 4);
+    EXPECT_EQ(viewer()->focused, 3);
+    EXPECT_NE(rowWith("main(argc=1"), -1) << screenText();
+    EXPECT_NE(EvaluateExpression("total"), nullptr);   // main's frame is selected
+    key(kbUp);
+    EXPECT_NE(rowWith("outer(x=1)"), -1) << screenText();
+}
+
+TEST_F(ShortCallStack, TheScrollBarReachesEveryFrame)
+{
+    message(callStackWindow, evBroadcast, cmScrollBarClicked, scrollBar());
+    EXPECT_EQ(viewer()->range, 4);
+    EXPECT_EQ(scrollBar()->maxVal, 3);
+    scrollBar()->setValue(3);
+    app->pump();
+    EXPECT_EQ(viewer()->focused, 3);
+    EXPECT_NE(rowWith("main(argc=1"), -1) << screenText();
+    EXPECT_NE(rowWith("outer(x=1)"), -1) << screenText();
+}
+
+TEST_F(ShortCallStack, ALargerWindowShowsEveryFrame)
+{
+    TRect bounds = callStackWindow->getBounds();
+    bounds.a.y = bounds.b.y - 8;
+    callStackWindow->changeBounds(bounds);
+    app->pump();
+    EXPECT_EQ(viewer()->range, 4);
+    for (const char *frame : {"leaf(x=1)", "middle(x=1)", "outer(x=1)", "main(argc=1"})
+        EXPECT_NE(rowWith(frame), -1) << frame << "\n" << screenText();
+    EXPECT_EQ(viewer()->focused, 0) << "no frame is selected by showing more";
 }
 
 TEST_F(CallStack, ChoosingAFrameShowsItsFileAndLine)

@@ -3,7 +3,10 @@
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -48,6 +51,14 @@ ConfigSettings sampleSettings()
     return settings;
 }
 
+// The sample with its program beside the configuration file in `directory`.
+ConfigSettings sampleSettingsIn(const std::string &directory)
+{
+    ConfigSettings settings = sampleSettings();
+    settings.programFileName = directory + "/prog";
+    return settings;
+}
+
 const char *const SampleFile = "[BREAKPOINTS]\n"
                                "TYPE: 3\n"
                                "FILE: src/prog.c\n"
@@ -85,10 +96,10 @@ TEST(ConfigFile, SavesAndLoadsThroughTheFile)
 {
     pelix::test::TempDir dir;
     std::string name = dir.path() + "/prog.pxd";
-    ASSERT_TRUE(SaveConfigFile(name, sampleSettings()));
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(dir.path())));
     ConfigSettings loaded;
     ASSERT_TRUE(LoadConfigFile(name, loaded));
-    EXPECT_EQ(loaded, sampleSettings());
+    EXPECT_EQ(loaded, sampleSettingsIn(dir.path()));
 
     // A second reading appends its breakpoints, watches and directories once more.
     ASSERT_TRUE(LoadConfigFile(name, loaded));
@@ -273,35 +284,143 @@ TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
     chmod(real.c_str(), 0640);
     std::string link = dir.path() + "/prog.pxd";
     ASSERT_EQ(symlink("real/prog.pxd", link.c_str()), 0);
-    ASSERT_TRUE(SaveConfigFile(link, sampleSettings()));
+    ASSERT_TRUE(SaveConfigFile(link, sampleSettingsIn(dir.path())));
     struct stat status;
     ASSERT_EQ(lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     ConfigSettings loaded;
-    ASSERT_TRUE(LoadConfigFile(real, loaded));
-    EXPECT_EQ(loaded, sampleSettings());
+    ASSERT_TRUE(LoadConfigFile(link, loaded));
+    EXPECT_EQ(loaded, sampleSettingsIn(dir.path()));
     ASSERT_EQ(stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
 }
 
+// Runs `save` in a child process, as an unprivileged user when the test runs as root (who
+// may write any file), and gives back its exit status. `dir` becomes reachable for that
+// user, and `owned` files become that user's.
+int saveUnprivileged(const pelix::test::TempDir &dir, const std::vector<std::string> &owned,
+                     const std::function<int()> &save)
+{
+    constexpr uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        chmod(dir.path().c_str(), 0755);
+        for (const std::string &name : owned)
+            if (chown(name.c_str(), nobody, nobody) != 0)
+                return 101;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+                     setresuid(nobody, nobody, nobody) != 0))
+            _exit(100);
+        _exit(save());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
 TEST(ConfigFile, AFileThatCannotBeWrittenIsKeptAndTheReasonGiven)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     pelix::test::TempDir dir;
     std::string readOnly = dir.write("ro.pxd", "kept");
     chmod(readOnly.c_str(), 0444);
     std::string lockedDir = dir.path() + "/locked";
     mkdir(lockedDir.c_str(), 0555);
+    // 1: it was written; 2: no permission was the reason.
     for (const std::string &name : {readOnly, lockedDir + "/prog.pxd"}) {
-        std::string problem;
-        EXPECT_FALSE(SaveConfigFile(name, sampleSettings(), &problem)) << name;
-        EXPECT_NE(problem.find("ermission"), std::string::npos) << problem;
+        int result = saveUnprivileged(dir, {readOnly}, [&] {
+            std::string problem;
+            if (SaveConfigFile(name, sampleSettings(), &problem))
+                return 1;
+            return problem.find("ermission") != std::string::npos ? 0 : 2;
+        });
+        EXPECT_EQ(result, 0) << name;
     }
     std::string contents;
     std::ifstream(readOnly) >> contents;
     EXPECT_EQ(contents, "kept");
+}
+
+TEST(ConfigFile, AWritableFileInADirectoryThatCannotBeWrittenIsWrittenInPlace)
+{
+    pelix::test::TempDir dir;
+    std::string lockedDir = dir.path() + "/locked";
+    mkdir(lockedDir.c_str(), 0755);
+    std::string name = dir.write("locked/prog.pxd", "old");
+    chmod(lockedDir.c_str(), 0555);
+    int result = saveUnprivileged(dir, {name}, [&] {
+        std::string problem;
+        return SaveConfigFile(name, sampleSettingsIn(lockedDir), &problem) ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    ConfigSettings loaded;
+    ASSERT_TRUE(LoadConfigFile(name, loaded));
+    EXPECT_EQ(loaded, sampleSettingsIn(lockedDir));
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
+}
+
+// Runs the rest of a test in `directory`, going back to where it was at the end.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string &directory) : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(directory);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+private:
+    std::filesystem::path previous;
+};
+
+TEST(ConfigFile, TheProgramIsNamedRelativeToTheFilesDirectory)
+{
+    pelix::test::TempDir dir;
+    WorkingDirectory inside(dir.path());
+    struct Case {
+        const char *configName;
+        const char *program;   // as used, from the working directory
+        const char *saved;     // as the file keeps it
+    } cases[] = {
+        {"prog.pxd", "./prog", "prog"},
+        {"sub/prog.pxd", "sub/prog", "prog"},
+        {"./sub/prog.pxd", "sub/bin/prog", "bin/prog"},
+        {"sub/x.pxd", "other/prog", "../other/prog"},
+        {"/w/sub/prog.pxd", "/w/sub/prog", "prog"},
+        {"/w/sub/x.pxd", "/usr/bin/true", "/usr/bin/true"},   // absolute outside: kept so
+        {"sub/x.pxd", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ProgramForFile(c.configName, c.program), c.saved) << c.configName << " " << c.program;
+        const std::string back = ProgramFromFile(c.configName, c.saved);
+        EXPECT_EQ(std::filesystem::path(back).lexically_normal(), std::filesystem::path(c.program).lexically_normal())
+            << c.configName << " " << c.saved;
+    }
+    // A file beside its program, read from elsewhere: its bare name is found beside it.
+    EXPECT_EQ(ProgramFromFile("sub/prog.pxd", "prog"), "sub/prog");
+    EXPECT_EQ(ProgramFromFile("/w/sub/prog.pxd", "prog"), "/w/sub/prog");
+}
+
+TEST(ConfigFile, OlderFilesThatNamedTheProgramFromTheWorkingDirectoryKeepWorking)
+{
+    pelix::test::TempDir dir;
+    WorkingDirectory inside(dir.path());
+    dir.write("sub/prog", "");
+    std::string config = dir.write("sub/prog.pxd", "[IDE]\nPROGRAM: sub/prog\n");
+    ConfigSettings settings;
+    ASSERT_TRUE(LoadConfigFile("sub/prog.pxd", settings));
+    EXPECT_EQ(settings.programFileName, "sub/prog") << "sub/sub/prog does not exist";
+
+    // Beside the file wins when both exist; no PROGRAM keeps what was there.
+    dir.write("sub/sub/prog", "");
+    settings = {};
+    ASSERT_TRUE(LoadConfigFile("sub/prog.pxd", settings));
+    EXPECT_EQ(settings.programFileName, "sub/sub/prog");
+    dir.write("sub/none.pxd", "[IDE]\nMAIN: start\n");
+    settings.programFileName = "given";
+    ASSERT_TRUE(LoadConfigFile("sub/none.pxd", settings));
+    EXPECT_EQ(settings.programFileName, "given");
 }
 
 // Two sessions quitting together write the same file: a reader, and the file left at
@@ -313,7 +432,9 @@ TEST(ConfigFile, SavesRacingForOneFileNeverTearIt)
     ConfigSettings small = sampleSettings(), large = sampleSettings();
     small.watches = {"a"};
     large.watches.assign(2000, std::string(40, 'w'));
+    small.programFileName = large.programFileName = "prog";   // written as it is
     const std::string texts[] = {written(small), written(large)};
+    small.programFileName = large.programFileName = dir.path() + "/prog";
     ASSERT_TRUE(SaveConfigFile(name, small));
 
     pid_t writers[2];

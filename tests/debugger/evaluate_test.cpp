@@ -57,6 +57,29 @@ TEST_F(Evaluate, ChangeAssignsTheNewValue)
     TObject::destroy(dialog);
 }
 
+TEST_F(Evaluate, ChangeThatGdbRefusesSaysItCouldNotChange)
+{
+    runTo("twice");
+    TEvaluateDialog *dialog = openDialog(nullptr);
+    struct Case {
+        const char *expression;
+        const char *newValue;
+    } cases[] = {
+        {"counter", "abc"},          // no such name
+        {"counter + 1", "5"},        // not an lvalue
+        {"counter", "1 +"},          // no expression
+        {"sample", "3"},             // a structure from an integer
+    };
+    for (const Case &c : cases) {
+        std::strcpy(dialog->expressionLine->data, c.expression);
+        std::strcpy(dialog->newValueLine->data, c.newValue);
+        command(dialog, cmModifyExpression);
+        EXPECT_STREQ(dialog->resultLine->data, "could not change") << c.expression << " := " << c.newValue;
+    }
+    EXPECT_STREQ(EvaluateExpression("counter"), "0");
+    TObject::destroy(dialog);
+}
+
 TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)
 {
     screen->pushKey(kbEnter);

@@ -49,7 +49,8 @@ TEST_F(SessionConfig, ReadingAddsListsAndReplacesSettings)
     SetProgramFileName("prog");
     std::string path = dir.write("prog.pxd", file);
     LoadSessionConfig(path);
-    EXPECT_STREQ(programFileName, "other") << "PROGRAM replaces the command line's program";
+    EXPECT_EQ(std::string(programFileName), dir.path() + "/other")
+        << "PROGRAM replaces the command line's program, beside the file";
     EXPECT_STREQ(mainFunction, "start");
     EXPECT_EQ(items(*programArgs), (std::vector<std::string>{"x", "two words"}));
     EXPECT_EQ(items(*sourceDirs), std::vector<std::string>{"src"});

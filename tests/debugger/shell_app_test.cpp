@@ -3,6 +3,7 @@
 #include "debugger/debugger_commands.h"
 #include "debugger/file_dialogs.h"
 #include "debugger/front_end_hooks.h"
+#include "debugger/source_files.h"
 #include "mainsrc/view/editor_colors.h"
 #include "platform/interrupt_request.h"
 #include "tests/debugger/shell_test_app.h"
@@ -86,6 +87,24 @@ TEST_F(ShellTest, CommandsWithoutAHandlerStayUncleared)
 TEST_F(ShellTest, ShowSourceLineWithoutAPendingSourceIsLeftAlone)
 {
     EXPECT_FALSE(HandleSourceBroadcast(cmShowSourceLine, reinterpret_cast<void *>(12L)));
+}
+
+TEST_F(ShellTest, ShowSourceLineOpensTheWholeLineNumber)
+{
+    // Lines around the 16-bit limits: none may wrap or lose its high bits.
+    pelix::test::TempDir dir;
+    std::string text;
+    for (int line = 1; line <= 100000; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    const std::string path = dir.write("long.c", text);
+    for (int wanted : {32767, 32768, 65535, 65536, 70001, 97325}) {
+        ASSERT_TRUE(HandleSourceBroadcast(cmShowSource, const_cast<char *>(path.c_str())));
+        ASSERT_TRUE(HandleSourceBroadcast(cmShowSourceLine, reinterpret_cast<void *>(intptr_t(wanted))));
+        int line = 0, column = 0;
+        const char *name = nullptr;
+        ASSERT_STREQ(GetSourceCursorPosition(&line, &column, &name), "long.c");
+        EXPECT_EQ(line, wanted);
+    }
 }
 
 TEST_F(ShellTest, PalettesHoldTheDebuggersEntries)

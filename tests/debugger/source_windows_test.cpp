@@ -212,6 +212,23 @@ TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
     EXPECT_TRUE(app->asked("Could not find the source file")) << "another name asks";
 }
 
+TEST_F(SourceWindows, AFileChosenForAMissingSourceAddsItsNormalisedDirectory)
+{
+    dir.write("sub/keep", "");
+    std::string path = dir.write("prog.c", sourceText);
+    // The error box, the file dialog given a name through "sub/..", then Yes to adding its directory.
+    screen->pushKey(kbEnter);
+    screen->pushText(dir.path() + "/sub/../prog.c");
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);
+    ASSERT_EQ(OpenSourceFile("/nowhere/prog.c", 2, 0, 0), 1);
+    app->pump();
+    ASSERT_GT(sourceDirs->getCount(), 0);
+    EXPECT_EQ(sourceDirs->text(sourceDirs->getCount() - 1), dir.path());
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(std::string(editor()->fileName), path);
+}
+
 TEST_F(SourceWindows, AStopInAMissingSourceAsksOnceAndNeverAgainForThatFile)
 {
     // gdb names the file three ways; none of them exists.

@@ -124,7 +124,7 @@ TEST_F(Startup, TheConfigFileOverridesTheCommandLineWhereItMay)
     dir.write("prog.pxd", "[IDE]\nUSE_DUAL: 0\nPROGRAM: ./other\nARG: from-file\n");
     StartupOptions options = ParseStartupOptions("pelix", {"-D", program, "from-command-line"});
     ConfigSettings settings = LoadStartupSettings(options);
-    EXPECT_EQ(settings.programFileName, "./other");
+    EXPECT_EQ(settings.programFileName, dir.path() + "/other");
     EXPECT_EQ(settings.programArgs, Strings{"from-command-line"});
     EXPECT_EQ(settings.useDualDisplay, 0);
 }

@@ -57,6 +57,20 @@ protected:
         return "0x" + match[1].str();
     }
 
+    // The C++ program, stopped at main's first line.
+    void startInCppNames(int columns = 80)
+    {
+        ASSERT_TRUE(pelix::test::copyFixture("cpp_names", dir.path() + "/cpp_names"));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.columns = columns;
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./cpp_names", options);
+        ASSERT_TRUE(tmux->waitForText("main.cpp")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable());
+        tmux->sendKey("F8");
+        waitForStopAt("geometry::Counter counter;");
+    }
+
     bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
 
     // Sets a breakpoint on leaf's first line and runs to it (main, outer, middle, leaf).
@@ -281,14 +295,7 @@ TEST_F(DebuggerWindows, TheStackWindowShowsOneEightByteSlotALine)
 // classes. Digits typed into a new window change the byte under the cursor at once.
 TEST_F(DebuggerWindows, DataWindowsOnCppNamesOfAPositionIndependentProgram)
 {
-    ASSERT_TRUE(pelix::test::copyFixture("cpp_names", dir.path() + "/cpp_names"));
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./cpp_names", options);
-    ASSERT_TRUE(tmux->waitForText("main.cpp")) << tmux->screenText();
-    ASSERT_TRUE(tmux->waitUntilStable());
-    tmux->sendKey("F8");
-    waitForStopAt("geometry::Counter counter;");
+    startInCppNames();
 
     debugMenu("a");
     ASSERT_TRUE(tmux->waitForText("Expression")) << tmux->screenText();
@@ -344,6 +351,53 @@ TEST_F(DebuggerWindows, TheFunctionListOpensAFunctionPastLine65535FromAnotherDir
     EXPECT_TRUE(tmux->waitForText("far.c")) << tmux->screenText();
     EXPECT_TRUE(waitForCursorLine(70001)) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("return a + 1;")) << tmux->screenText();
+}
+
+// Functions of a C++ program defined in a header and template instances are listed by
+// their qualified names, with the expression in the classic syntax (\| alternates), and
+// the chosen one opens in its header.
+TEST_F(DebuggerWindows, TheFunctionListOfACppProgramShowsQualifiedNamesAndOpensTheHeader)
+{
+    startInCppNames(100);
+    debugMenu("f");
+    ASSERT_TRUE(tmux->waitForText("Regular expression")) << tmux->screenText();
+    tmux->typeText("^geometry::t\\|make_map");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("geometry::make_map<int, double>(int, double) | return type: std::map<int, double"))
+        << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("geometry::twice(int) | return type: int  | file: ")) << tmux->screenText();
+    EXPECT_LT(rowOf("geometry::make_map<"), rowOf("geometry::twice(")) << tmux->screenText();
+    tmux->sendKey("Enter");   // the first: make_map
+    EXPECT_TRUE(tmux->waitForText("names.h")) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(26)) << tmux->screenText();
+}
+
+// A source file whose name holds an apostrophe: a breakpoint set with Ctrl+F8 and Go to
+// cursor both reach it.
+TEST_F(DebuggerWindows, BreakpointAndGoToCursorInAFileNamedWithAnApostrophe)
+{
+    dir.write("it's.c", "static int twice(int x)\n{\n    return 2 * x;\n}\n\n"
+                        "int main(void)\n{\n    int total = 0;\n    total += twice(3);\n    total += twice(4);\n"
+                        "    return total == 14 ? 0 : 1;\n}\n");
+    int status = -1;
+    pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog \"it's.c\"", &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("it's.c")) << tmux->screenText();
+    ASSERT_TRUE(waitForCursorLine(7)) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    tmux->sendKeys({"Down", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(10)) << tmux->screenText();
+    tmux->sendKey("F4");
+    waitForStopAt("total += twice(4);");
+    tmux->sendKeys({"Up", "Up", "Up", "Up", "Up", "Up", "Up"});
+    ASSERT_TRUE(waitForCursorLine(3)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    ASSERT_TRUE(waitForBackground("return 2 * x;", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    waitForStopAt("return 2 * x;");
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 14\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[WATCHES]\ntotal\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SOURCEDIR: /nowhere/src\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("PROGRAM: ./squares\nARG: one\nARG: two words\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PROGRAM: squares\nARG: one\nARG: two words\n"), std::string::npos) << saved;
 
     launch("squares");
     EXPECT_TRUE(waitForBackground("total += square(3);", ansiRed)) << tmux->screenText();
@@ -228,6 +228,36 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     tmux->sendKey("Enter");
     // The two arguments reach the program: it returns 9 + 3.
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
+}
+
+TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
+{
+    // Written by a session started inside sub/, as older versions wrote it.
+    pelix::test::runCommand("mkdir '" + dir.path() + "/sub'");
+    ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/sub/squares"));
+    dir.write("sub/squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[IDE]\nPROGRAM: ./squares\n");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " sub/squares", options);
+    ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    std::string saved = readFile("sub/squares.pxd");
+    EXPECT_NE(saved.find("PROGRAM: squares\n"), std::string::npos) << saved;
+    EXPECT_EQ(readFile("squares.pxd"), "");
+}
+
+TEST_F(PelixSession, AProgramThatDoesNotExistLeavesNoSessionFileBehind)
+{
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./typo", options);
+    ASSERT_TRUE(tmux->waitForText("Could not find the program.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(pelix::test::runCommand("ls -A '" + dir.path() + "'"), "");
 }
 
 TEST_F(PelixSession, SourceDirectoriesWithBlanksAreEditedAsOneLineSeparatedBySemicolons)

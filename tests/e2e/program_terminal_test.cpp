@@ -305,7 +305,7 @@ TEST_P(SignalEnd, EndsPelixAsAltXDoes)
     EXPECT_EQ(tmux.exitStatus(), 0);
     EXPECT_TRUE(tmux.waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux.screenText();
     std::string saved = savedSession(dir);
-    EXPECT_NE(saved.find("PROGRAM: ./termsize"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PROGRAM: termsize\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("LINE: 23"), std::string::npos) << saved;
     EXPECT_EQ(processesWorkingIn(dir.path()), "") << "the program and gdb are ended";
 }
@@ -322,7 +322,7 @@ TEST(InputEnd, EndsPelixAsAltXDoes)
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
     EXPECT_EQ(tmux.exitStatus(), 0);
     std::string saved = savedSession(dir);
-    EXPECT_NE(saved.find("PROGRAM: ./termsize"), std::string::npos) << "the session is saved\n" << saved;
+    EXPECT_NE(saved.find("PROGRAM: termsize\n"), std::string::npos) << "the session is saved\n" << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(

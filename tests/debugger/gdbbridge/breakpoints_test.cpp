@@ -231,7 +231,8 @@ TEST_F(FileNamesGdbReadsBack, BreakpointsRunsToALineAndLineChecks)
     for (size_t i = 0; i < std::size(names); ++i) {
         AddLineBreakpoint(names[i], 3);
         EXPECT_NE(GetBreakpoint(int(i))->number, -1) << names[i];
-        BreakpointRecord onFunction = record(names[i], ("f" + std::to_string(i)).c_str(), 0);
+        std::string function = "f" + std::to_string(i);
+        BreakpointRecord onFunction = record(names[i], function.c_str(), 0);
         onFunction.flags |= bfFunction;
         AddBreakpoint(&onFunction);
         EXPECT_NE(GetBreakpoint(GetBreakpointCount() - 1)->number, -1) << names[i];

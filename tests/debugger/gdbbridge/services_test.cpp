@@ -54,6 +54,20 @@ TEST_F(Services, CallStackFramesWithTheirArguments)
     EXPECT_EQ(frameCount, 0);
 }
 
+TEST_F(Services, AfterACallThatGdbUnwoundTheStopAddressIsWhereTheProgramStands)
+{
+    stopInAdd();
+    const uint64_t inAdd = GetStopAddress();
+    ASSERT_NE(inAdd, 0u);
+    // The call faults at address 0; gdb unwinds it (unwindonsignal) back into add.
+    EXPECT_EQ(EvaluateExpression("((int (*)(void))0)()"), nullptr);
+    EXPECT_EQ(GetStopAddress(), inAdd);
+    GetCallStack(1);
+    ASSERT_EQ(frameCount, 1);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    EXPECT_EQ(frameRecords[0]->pc, GetStopAddress());
+}
+
 TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
 {
     stopInAdd();
@@ -77,6 +91,42 @@ TEST_F(Services, CallStackCapturesOnlyTheFramesAskedForAndMoreOnRequest)
     GetCallStack(depth);
     EXPECT_EQ(frameCount, depth);
     EXPECT_FALSE(moreFrames);
+}
+
+TEST_F(Services, TheDepthIsLearnedWithoutCapturingAndAnyFramesCapturedLater)
+{
+    stopInAdd();
+    GetCallStack();
+    const int depth = frameCount;
+    ASSERT_GE(depth, 2);
+
+    GetCallStack(1);
+    EXPECT_EQ(LearnCallStackDepth(), depth);
+    EXPECT_EQ(frameCount, depth);
+    EXPECT_FALSE(moreFrames);
+    EXPECT_FALSE(frameRecords[0]->pending);
+    EXPECT_STREQ(frameRecords[0]->function, "add");
+    for (int i = 1; i < depth; ++i) {
+        EXPECT_TRUE(frameRecords[i]->pending) << i;
+        EXPECT_EQ(frameRecords[i]->function, nullptr) << i;
+    }
+    // The outermost frame alone, then main below it; past the stack nothing happens.
+    CaptureFrames(depth - 1, depth + 5);
+    EXPECT_FALSE(frameRecords[depth - 1]->pending);
+    EXPECT_TRUE(depth == 2 || frameRecords[1]->pending);
+    CaptureFrames(1, 1);
+    EXPECT_FALSE(frameRecords[1]->pending);
+    EXPECT_STREQ(frameRecords[1]->function, "main");
+    EXPECT_EQ(frameRecords[1]->line, 30);
+    EXPECT_EQ(frameCount, depth);
+
+    // The next capture starts afresh: no record stays pending.
+    GetCallStack(1);
+    EXPECT_EQ(frameCount, 1);
+    EXPECT_FALSE(frameRecords[0]->pending);
+    ExtendCallStack(depth);
+    for (int i = 0; i < frameCount; ++i)
+        EXPECT_FALSE(frameRecords[i]->pending) << i;
 }
 
 TEST_F(Services, EvaluateAssignAndSelectFrame)

@@ -249,3 +249,24 @@ TEST_F(BlockFiles, AFifoNamedLikeTheClipboardFileIsNoClipboard)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Blocks, MotionWhileSelectingStretchesFromTheAnchorAndStaysInsideTheText)
+{
+    EditorPtr editor = makeEditor("one\ntwo\nthree");
+    editor->gotoPosition(1, 1, false);
+    run(*editor, cmcSelectOn);
+    run(*editor, cmcLineUp);
+    EXPECT_EQ(editor->blockStart, 1u);
+    EXPECT_EQ(editor->blockEnd, 6u);
+
+    // An anchor left past the text's end by an outside change is cut to it.
+    editor->selAnchor = editor->bufLen + 40;
+    run(*editor, cmcLineDown);
+    EXPECT_EQ(editor->blockStart, 6u);
+    EXPECT_EQ(editor->blockEnd, editor->bufLen);
+    expectConsistent(*editor);
+}
+
+} // namespace

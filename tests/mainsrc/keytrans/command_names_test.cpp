@@ -67,6 +67,8 @@ TEST(CommandNames, UnknownNamesAndNumbers)
     EXPECT_STREQ(EditorCommandName(758), "Unknown");
     EXPECT_STREQ(EditorCommandName(cmcBlockTrigger), "BlockTrigger");
     EXPECT_EQ(HostCommandNumber("Quit"), -1);
+    EXPECT_EQ(DebuggerCommandNumber("Watches"), -1);
+    EXPECT_EQ(HelpContextNumber("WatchList"), -1);
 }
 
 TEST(CommandNames, MacroConstants)

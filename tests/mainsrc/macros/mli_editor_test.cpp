@@ -1,6 +1,7 @@
 // The editor's macro commands run on a small editor with a known text.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "mainsrc/view/editor_commands.h"
@@ -115,6 +116,22 @@ TEST_F(MacroEditorTest, WordSelectionAndFileName)
     EXPECT_EQ(eval("(WhichEditor edfWENameNoExt)"), "\"fixture\"");
     EXPECT_EQ(eval("(WhichEditor)"), "\"" + path + "\"");
     EXPECT_EQ(eval("(WhichEditor edfWEPath)"), "\"" + path.substr(0, path.rfind('/') + 1) + "\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEFullNoExt)"), "\"" + path.substr(0, path.rfind('.')) + "\"");
+    EXPECT_EQ(eval("(WhichEditor edfWEDisk)"), "\"\"") << "no drive letter";
+}
+
+TEST_F(MacroEditorTest, WhichEditorSplitsANameWithADriveLetter)
+{
+    openTarget("x\n");
+    std::strcpy(editor->fileName, "c:/src/main.c");
+    expectForms({
+        {"(WhichEditor edfWEDisk)", "\"c:\""},
+        {"(WhichEditor edfWEPath)", "\"c:/src/\""},
+        {"(WhichEditor edfWEFullNoExt)", "\"c:/src/main\""},
+        {"(WhichEditor edfWENameNoExt)", "\"main\""},
+        {"(WhichEditor edfWEExtension)", "\".c\""},
+        {"(WhichEditor edfWEFull)", "\"c:/src/main.c\""},
+    });
 }
 
 TEST_F(MacroEditorTest, InsertTextAtTheCursor)

@@ -249,6 +249,18 @@ TEST(SlispPrimitives, LoopReturnsTheFormThatRanExitloop)
     EXPECT_FALSE(interpreter.lisp.exitLoop);
 }
 
+// With a budget, a loop without end fails when the budget is spent, and each
+// top-level form has the whole budget.
+TEST(SlispPrimitives, ABudgetEndsEndlessLoops)
+{
+    SlispInterpreter interpreter;
+    interpreter.lisp.stepBudget = 50;
+    for (const char *form : {"(loop 1)", "(repeat 100000 1)", "(loop (+ 1 2))"})
+        EXPECT_EQ(interpreter.eval(form), "error 0x1005") << form;
+    EXPECT_EQ(interpreter.eval("(repeat 20 (+ 1 1))"), "20");
+    EXPECT_FALSE(interpreter.lisp.exitLoop);
+}
+
 // A value stays valid for the command that read it even when a later argument stores
 // another value in its variable.
 TEST(SlispPrimitives, ReplacedVariableValueStaysValidWhileInUse)

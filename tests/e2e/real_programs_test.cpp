@@ -1,0 +1,151 @@
+// PELIX under tmux on programs shaped like its users' ones: a source of 97,000 lines
+// whose functions and stops lie past the lines that fit 15 and 16 bits, with a stack
+// deeper than the call stack window, and a small C++ program with a namespace, a
+// template, functions defined in a header and static members. Both are position
+// independent, as programs built with Debian's defaults are.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+// Lines of the generated long_source.c (tests/e2e/fixtures/long_source.cmake); its
+// other calls are at lines 8, 40002 (a negative number in 16 bits) and 70002.
+constexpr int mainEntryLine = 7;
+constexpr int climbCallLine = 97323;
+constexpr int climbStopLine = 97325;   // its low 16 bits are 31789
+constexpr int ansiCyan = 6;
+
+class RealPrograms : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
+    }
+
+    void start(const std::string &fixture, const std::string &program, const std::string &sourceName)
+    {
+        ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+        ASSERT_TRUE(tmux->waitForText(sourceName)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // The source window's indicator shows the cursor's line and column.
+    bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
+
+    bool waitForBackground(const std::string &text, int colour)
+    {
+        for (int i = 0; i < 300; ++i) {
+            std::vector<std::string> lines = tmux->screenLines();
+            for (size_t row = 0; row < lines.size(); ++row)
+                if (lines[row].find(text) != std::string::npos && tmux->screenCells()[row][3].bg == colour)
+                    return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Sets a breakpoint on climb's last line, near the end of the file, and runs to it.
+    void stopInTheInnermostClimb()
+    {
+        tmux->sendKey("Ctrl+PgDn");   // the end of the file's last line
+        ASSERT_TRUE(tmux->waitForText(" 97326:")) << tmux->screenText();
+        tmux->sendKeys({"Home", "Up"});
+        ASSERT_TRUE(waitForCursorLine(climbStopLine)) << tmux->screenText();
+        tmux->sendKey("Ctrl+F8");
+        tmux->sendKey("Ctrl+F9");
+        ASSERT_TRUE(waitForBackground("return depth_reached;", ansiCyan)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(RealPrograms, FramesAndBreakpointsPastLine65535OpenTheirOwnLines)
+{
+    start("e2e_long_source", "long_source", "long_source.c");
+    ASSERT_TRUE(waitForCursorLine(mainEntryLine)) << tmux->screenText();
+    stopInTheInnermostClimb();
+    EXPECT_TRUE(waitForCursorLine(climbStopLine)) << tmux->screenText();
+
+    // The call stack: 17 climbs, far_function, middle_function and main, more than the
+    // window's five rows. PgDn, and Ctrl+PgDn at once, reach main. Moving the highlight
+    // shows each caller's line in the source window behind (each is the only line of
+    // its text in the file).
+    tmux->sendKey("Ctrl+F3");
+    ASSERT_TRUE(tmux->waitForText("long_source.c:97325: climb(n=0)")) << tmux->screenText();
+    tmux->sendKeys({"PgDn", "PgDn", "PgDn", "PgDn"});
+    ASSERT_TRUE(tmux->waitForText("long_source.c:8: main()")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("return middle_function(1) == 0;")) << tmux->screenText();
+    tmux->sendKey("Ctrl+PgUp");
+    ASSERT_TRUE(tmux->waitForText("climb(n=0)")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("return depth_reached;")) << tmux->screenText();
+    tmux->sendKey("Ctrl+PgDn");
+    ASSERT_TRUE(tmux->waitForText("long_source.c:8: main()")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("return middle_function(1) == 0;")) << tmux->screenText();
+    tmux->sendKey("Up");
+    EXPECT_TRUE(tmux->waitForText("return far_function(a + 1);")) << tmux->screenText();
+    tmux->sendKey("Up");
+    EXPECT_TRUE(tmux->waitForText("return climb(16) + a;")) << tmux->screenText();
+    tmux->sendKey("Up");
+    EXPECT_TRUE(tmux->waitForText("return climb(n - 1) + 1;")) << tmux->screenText();
+    tmux->sendKey("Enter");   // chosen: the source window comes to the front at that line
+    EXPECT_TRUE(waitForCursorLine(climbCallLine)) << tmux->screenText();
+
+    // Debug > Breakpoints > Show goes back to the breakpoint's line.
+    tmux->sendKeys({"Alt+D", "b"});
+    ASSERT_TRUE(tmux->waitForText("BreakPoints")) << tmux->screenText();
+    tmux->sendKey("Alt+S");
+    ASSERT_TRUE(tmux->waitForTextGone("BreakPoints")) << tmux->screenText();
+    EXPECT_TRUE(waitForCursorLine(climbStopLine)) << tmux->screenText();
+}
+
+TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)
+{
+    start("e2e_long_source", "long_source", "long_source.c");
+    stopInTheInnermostClimb();
+    tmux->sendKey("Ctrl+F3");
+    ASSERT_TRUE(tmux->waitForText("long_source.c:97325: climb(n=0)")) << tmux->screenText();
+    tmux->sendKey("F5");   // zoom: 21 rows of frames, the 20 frames and an empty row
+    EXPECT_TRUE(tmux->waitForText("long_source.c:8: main()")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("long_source.c:40002: middle_function(a=1)")) << tmux->screenText();
+}
+
+TEST_F(RealPrograms, ACppProgramsHeaderFunctionsAndQualifiedNames)
+{
+    start("cpp_names", "cpp_names", "main.cpp");
+    // Into the member function defined in the header, then its frames.
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("geometry::Counter counter;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("counter.bump();", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("F7");
+    ASSERT_TRUE(waitForBackground("++value;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("names.h")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F3");
+    EXPECT_TRUE(tmux->waitForText("names.h:15: geometry::Counter::bump(this=0x")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("main.cpp:23: main()")) << tmux->screenText();
+    // A static member by its qualified name.
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("geometry::Counter::label");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("\"counter\"")) << tmux->screenText();
+}
+
+} // namespace
