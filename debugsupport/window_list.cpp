@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "debugsupport/closed_windows.h"
+#include "debugsupport/file_names.h"
 #include "debugsupport/heap_string.h"
 #include "tvision/desktop.h"
 #include "tvision/program.h"
@@ -100,8 +101,7 @@ void fileIdentity(const char *name, uint32_t &device, uint32_t &inode)
 void takeTitle(WindowRecord *record)
 {
     record->title = NewString(record->window->getTitle(titleLimit));
-    const char *slash = std::strrchr(record->title, '/');
-    record->baseName = NewString(slash ? slash + 1 : record->title);
+    GetBaseName(record->title, &record->baseName, 1);
 }
 
 void startBookkeeping()

@@ -70,9 +70,8 @@ bool TCEditor::handleCommand(ushort command)
     if (!handled)
         return false;
     if (recordedMacro.recording && command != cmcRecordMacro) {
-        std::vector<uint32_t> &entries = recordedMacro.entries;
-        if (command == cmcSelectOn && !entries.empty() && entries.back() == cmcSelectOff)
-            entries.pop_back();
+        if (command == cmcSelectOn && !recordedMacro.empty() && recordedMacro.last() == cmcSelectOff)
+            recordedMacro.dropLast();
         else
             recordedMacro.append(command);
     }
@@ -200,7 +199,8 @@ void TCEditor::playMacro()
 {
     recordedMacro.stop();
     unlock();
-    const std::vector<uint32_t> entries = recordedMacro.entries;
+    const std::span<const uint32_t> recorded = recordedMacro.recorded();
+    const std::vector<uint32_t> entries(recorded.begin(), recorded.end());
     for (uint32_t entry : entries) {
         TEvent event;
         if (entry < EditorMacro::typedChar) {

@@ -1,4 +1,5 @@
 // The recorded macro written out as macro-language text at the cursor.
+#include <span>
 #include <string>
 
 #include "mainsrc/view/editor_view.h"
@@ -6,7 +7,7 @@
 
 namespace {
 
-std::string macroCodeText(const std::vector<uint32_t> &entries)
+std::string macroCodeText(std::span<const uint32_t> entries)
 {
     std::string text = "(defmacro 'Recorded macro'\r\n (eval\r\n";
     size_t i = 0;
@@ -42,9 +43,9 @@ std::string macroCodeText(const std::vector<uint32_t> &entries)
 
 void TCEditor::generateMacroCode()
 {
-    if (readOnly || recordedMacro.entries.empty())
+    if (readOnly || recordedMacro.empty())
         return;
     commitEditLine();
-    const std::string text = macroCodeText(recordedMacro.entries);
+    const std::string text = macroCodeText(recordedMacro.recorded());
     insertAtCursor(text.data(), uint32_t(text.size()), false);
 }

@@ -144,12 +144,15 @@ void TCEditor::moveToOffset(uint32_t offset)
     if (offset > bufLen)
         return;
     commitEditLine();
-    uint32_t line = lineOfOffset(offset);
+    uint32_t inLine = 0;
+    uint32_t line = lineOfOffset(offset, &inLine);
     if (line > uint32_t(cursorY))
         moveDown(line - uint32_t(cursorY));
     else
         moveUp(uint32_t(cursorY) - line);
-    cursorX = int32_t(columnsOf(curLineStart, buffer + offset));
+    // Behind the line end that closes the text there is no line: its end stands for it.
+    const uint32_t length = lineLength(line, curLineStart);
+    cursorX = int32_t(columnsOf(curLineStart, curLineStart + std::min(inLine, length)));
 }
 
 void TCEditor::advanceCursor(const char *from, const char *to)

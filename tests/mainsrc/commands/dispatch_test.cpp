@@ -109,11 +109,47 @@ TEST_F(EditorWindowTest, RecordingKeepsCommandsAndDropsASelectOffOnPair)
     for (ushort command : {cmcLineDown, cmcSelectOff, cmcSelectOn, cmcForceMatchPairHL, cmcLineEnd})
         editor->handleCommand(command);
     editor->handleCommand(cmcStopMacro);
-    EXPECT_EQ(TCEditor::recordedMacro.entries, (std::vector<uint32_t>{cmcLineDown, cmcLineEnd}));
+    const std::span<const uint32_t> recorded = TCEditor::recordedMacro.recorded();
+    EXPECT_EQ(std::vector<uint32_t>(recorded.begin(), recorded.end()), (std::vector<uint32_t>{cmcLineDown, cmcLineEnd}));
     editor->gotoPosition(0, 0, false);
     editor->handleCommand(cmcPlayMacro);
     EXPECT_EQ(cursor(), (TPoint{1, 1}));
     EXPECT_EQ(editor->lockCount, 0);
+}
+
+TEST(DynArray, GrowsInStepsPastTheAskedSlotAndKeepsItsSlots)
+{
+    TDynArray<uint32_t> array(28, 32);
+    EXPECT_EQ(array.capacity(), 28u);
+    array.at(27) = 7;
+    EXPECT_EQ(array.capacity(), 28u);
+    array.at(28) = 8;
+    EXPECT_EQ(array.capacity(), 60u);
+    array.at(100) = 9;
+    EXPECT_EQ(array.capacity(), 124u);
+    EXPECT_EQ(array[27], 7u);
+    EXPECT_EQ(array[28], 8u);
+    EXPECT_EQ(array[100], 9u);
+    array.release();
+    EXPECT_EQ(array.capacity(), 0u);
+    array.at(0) = 1;
+    EXPECT_EQ(array.capacity(), 32u);
+}
+
+TEST_F(EditorWindowTest, ARecordingLongerThanTheFirstCapacityIsPlayedWhole)
+{
+    open("x\n");
+    editor->handleCommand(cmcRecordMacro);
+    for (int i = 0; i < 40; ++i) {
+        TEvent event = keyDownEvent(0, uchar('a' + i % 26));
+        editor->handleEvent(event);
+    }
+    editor->handleCommand(cmcStopMacro);
+    EXPECT_EQ(TCEditor::recordedMacro.recorded().size(), 40u);
+    editor->handleCommand(cmcPlayMacro);
+    editor->commitEditLine();
+    const std::string typed = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+    EXPECT_EQ(std::string(editor->buffer, editor->bufLen), typed + typed + "x\r\n");
 }
 
 TEST_F(EditorWindowTest, RecordedMacroIsWrittenOutAsMacroCode)

@@ -252,6 +252,28 @@ TEST_F(BindingFileTest, ADamagedFileIsRejectedAndTheTableKept)
     }
 }
 
+// A binding block laid out by hand, and the version 4 file that holds it.
+struct BindingBlock {
+    Bytes block;
+
+    template <class T> void append(const T &value)
+    {
+        const char *bytes = reinterpret_cast<const char *>(&value);
+        block.insert(block.end(), bytes, bytes + sizeof value);
+    }
+    Bytes file() const
+    {
+        Bytes file(keyBindFileSignature, keyBindFileSignature + 36);
+        file.push_back(4);
+        file.insert(file.end(), {0, 0});
+        const uint32_t size = uint32_t(block.size());
+        file.insert(file.end(), reinterpret_cast<const char *>(&size), reinterpret_cast<const char *>(&size) + 4);
+        file.insert(file.end(), block.begin(), block.end());
+        file.insert(file.end(), {0, 0, 0, 0});
+        return file;
+    }
+};
+
 // The binding editor and the loader keep one limit: what the one takes the other reads
 // back, and one key more neither takes.
 TEST_F(BindingFileTest, TheLongestKeySequenceIsTakenAndLoadedAndOneMoreIsNeither)
@@ -276,25 +298,15 @@ TEST_F(BindingFileTest, TheLongestKeySequenceIsTakenAndLoadedAndOneMoreIsNeither
     EXPECT_EQ(loaded.rootNode()->total, 1u);
 
     // A file nested deeper than that is damaged.
-    Bytes block;
-    auto append = [&block](const auto &value) {
-        const char *bytes = reinterpret_cast<const char *>(&value);
-        block.insert(block.end(), bytes, bytes + sizeof value);
-    };
+    BindingBlock deep;
     constexpr uint32_t nodeBytes = sizeof(KeyBindNode) + sizeof(KeyBindEntry);
     for (uint32_t level = 0; level < uint32_t(longest); ++level) {
-        append(KeyBindNode{1, 1});
-        append(KeyBindEntry{kbA, bindPrefix, (level + 1) * nodeBytes});
+        deep.append(KeyBindNode{1, 1});
+        deep.append(KeyBindEntry{kbA, bindPrefix, (level + 1) * nodeBytes});
     }
-    append(KeyBindNode{1, 1});
-    append(KeyBindEntry{kbA, bindCommand, cmcCut});
-    Bytes file(keyBindFileSignature, keyBindFileSignature + 36);
-    file.push_back(4);
-    file.insert(file.end(), {0, 0});
-    const uint32_t size = uint32_t(block.size());
-    file.insert(file.end(), reinterpret_cast<const char *>(&size), reinterpret_cast<const char *>(&size) + 4);
-    file.insert(file.end(), block.begin(), block.end());
-    file.insert(file.end(), {0, 0, 0, 0});
+    deep.append(KeyBindNode{1, 1});
+    deep.append(KeyBindEntry{kbA, bindCommand, cmcCut});
+    const Bytes file = deep.file();
     writeFile(path("deep.bin"), file);
     TKeyTranslate refused(defaultKeyTable.rootNode(), kbtStatic);
     EXPECT_EQ(LoadKeyBindFile(refused, path("deep.bin").c_str()), 1);
@@ -305,30 +317,18 @@ TEST_F(BindingFileTest, TheLongestKeySequenceIsTakenAndLoadedAndOneMoreIsNeither
 // that both lead to the next node, and a last node of one command.
 Bytes sharedSubtreeFile(int levels)
 {
-    Bytes block;
-    auto append = [&block](const auto &value) {
-        const char *bytes = reinterpret_cast<const char *>(&value);
-        block.insert(block.end(), bytes, bytes + sizeof value);
-    };
+    BindingBlock shared;
     constexpr uint32_t nodeBytes = sizeof(KeyBindNode) + 2 * sizeof(KeyBindEntry);
     for (int level = 0; level < levels; ++level) {
         const uint32_t below = levels - level < 32 ? 1u << (levels - level) : 0;  // as counted through both
         const uint32_t child = uint32_t(level + 1) * nodeBytes;
-        append(KeyBindNode{2, below});
-        append(KeyBindEntry{kbA, bindPrefix, child});
-        append(KeyBindEntry{kbB, bindPrefix, child});
+        shared.append(KeyBindNode{2, below});
+        shared.append(KeyBindEntry{kbA, bindPrefix, child});
+        shared.append(KeyBindEntry{kbB, bindPrefix, child});
     }
-    append(KeyBindNode{1, 1});
-    append(KeyBindEntry{kbC, bindCommand, cmcCut});
-
-    Bytes file(keyBindFileSignature, keyBindFileSignature + 36);
-    file.push_back(4);
-    file.insert(file.end(), {0, 0});
-    const uint32_t size = uint32_t(block.size());
-    file.insert(file.end(), reinterpret_cast<const char *>(&size), reinterpret_cast<const char *>(&size) + 4);
-    file.insert(file.end(), block.begin(), block.end());
-    file.insert(file.end(), {0, 0, 0, 0});
-    return file;
+    shared.append(KeyBindNode{1, 1});
+    shared.append(KeyBindEntry{kbC, bindCommand, cmcCut});
+    return shared.file();
 }
 
 TEST_F(BindingFileTest, OnlyATreeIsAccepted)

@@ -168,6 +168,20 @@ TEST_F(GlobalOptions, AppliedToOneEditor)
     EXPECT_EQ(editor->ColMarkersArray, nullptr);
 }
 
+// The editor written to a stream and read back into a new one; null when the stream
+// did not read whole.
+EditorPtr streamedCopy(TCEditor &original)
+{
+    std::stringbuf buffer;
+    opstream os(&buffer);
+    writeEditor(os, original);
+    ipstream is(&buffer);
+    EditorPtr copy = newEditor(nullptr);
+    if (!readEditor(is, *copy) || !is.good())
+        return nullptr;
+    return copy;
+}
+
 TEST_F(EditorStream, RoundTrip)
 {
     std::string path = dir.write("t.txt", "first line\nsecond\nthird line here\n");
@@ -188,13 +202,8 @@ TEST_F(EditorStream, RoundTrip)
     original->rectHidden = false;
     original->readOnly = true;
 
-    std::stringbuf buffer;
-    opstream os(&buffer);
-    writeEditor(os, *original);
-    ipstream is(&buffer);
-    EditorPtr copy = newEditor(nullptr);
-    ASSERT_TRUE(readEditor(is, *copy));
-    EXPECT_TRUE(is.good());
+    EditorPtr copy = streamedCopy(*original);
+    ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->fileName, path.c_str());
     EXPECT_EQ(editor_test::text(*copy), "first line\r\nsecond\r\nthird line here\r\n");
     EXPECT_EQ(copy->TabSize, 4u);
@@ -336,12 +345,8 @@ TEST_F(EditorStream, ImpossibleFieldsAreMadeSafe)
     original->ColMarkersArray = new int[]{30, -5, 70000, 10, -1};
     original->ColumnMarkers = true;
 
-    std::stringbuf buffer;
-    opstream os(&buffer);
-    writeEditor(os, *original);
-    ipstream is(&buffer);
-    EditorPtr copy = newEditor(nullptr);
-    ASSERT_TRUE(readEditor(is, *copy));
+    EditorPtr copy = streamedCopy(*original);
+    ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->rectHidden);
     EXPECT_EQ(copy->rectX1, 0);
     EXPECT_EQ(copy->bookmarks[2], 0u);

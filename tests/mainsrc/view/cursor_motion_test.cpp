@@ -41,6 +41,18 @@ TEST_F(CursorMotion, CharLeftDoesNotWrapAndCharRightStopsAtTheLastColumn)
     EXPECT_EQ(editor->delta.x, 29999 - 40 + 1);
 }
 
+// An offset inside or behind the line end that closes a text is the end of its line.
+TEST_F(CursorMotion, AnOffsetInALineEndIsTheEndOfItsLine)
+{
+    load("a\r\nbc\r\n");
+    for (uint32_t offset : {5u, 6u, 7u}) {
+        editor->moveToOffset(offset);
+        EXPECT_EQ(cursor(), (TPoint{2, 1})) << offset;
+    }
+    editor->moveToOffset(2);
+    EXPECT_EQ(cursor(), (TPoint{1, 0}));
+}
+
 TEST_F(CursorMotion, TabsAreSteppedOverWholeWithNoInsideTabs)
 {
     load("\tx\nabcdefghijklmnopqrstuvwxyz\n\tyz\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/view_test_app.h"
@@ -162,6 +163,57 @@ TEST_F(EditorWindowTest, TypedCharacterOfReadOnlyEditorIsNotConsumed)
     editor->handleEvent(event);
     EXPECT_EQ(event.what, evKeyDown);
     EXPECT_EQ(editor->bufLen, fixtureText().size() + 30); // CR LF lines, unchanged
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, TheStateRecordTakesTheWindowToAnotherScreenSizeInProportion)
+{
+    open(fixtureText(), TRect(10, 5, 50, 20), false, TPoint{80, 25});
+    place(6, 12);
+    editor->TabSize = 4;
+    editor->IndentSize = 2;
+    editor->WrapCol = 70;
+    editor->applyLocalOptions(editor->packLocalOptions() | loUseTabs, false);
+    uint8_t record[TCEditWindow::stateSize];
+    window->storeState(record);
+    EXPECT_EQ(record[0], 6);
+    EXPECT_EQ(record[2], 0xFF) << "no highlighting";
+    const uint32_t options = editor->packLocalOptions();
+    TObject::destroy(app);
+
+    open(fixtureText(), TRect(0, 0, 30, 10), false, TPoint{160, 50});
+    ASSERT_TRUE(window->restoreState(record, sizeof record));
+    EXPECT_EQ(window->getBounds(), TRect(20, 10, 100, 40));
+    EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{6, 12}));
+    EXPECT_EQ(editor->TabSize, 4u);
+    EXPECT_EQ(editor->IndentSize, 2u);
+    EXPECT_EQ(editor->WrapCol, 70u);
+    EXPECT_EQ(editor->packLocalOptions(), options);
+}
+
+TEST_F(EditorWindowTest, AShortOrUnusableStateRecordFallsBackToDefaultsOrIsRefused)
+{
+    open(fixtureText(), TRect(0, 0, 30, 10));
+    uint8_t record[TCEditWindow::stateSize];
+    window->storeState(record);
+    for (uint8_t version : {uint8_t(0), uint8_t(7)}) {
+        uint8_t other[TCEditWindow::stateSize];
+        std::memcpy(other, record, sizeof other);
+        other[0] = version;
+        EXPECT_FALSE(window->restoreState(other, sizeof other)) << int(version);
+    }
+
+    // A record that ends before the sizes: they take the class defaults; a tab size
+    // the drawing cannot take is cut to the largest it can.
+    editor->TabSize = 3;
+    record[32] = 200;
+    EXPECT_TRUE(window->restoreState(record, 36));
+    EXPECT_EQ(editor->TabSize, 31u);
+    EXPECT_EQ(editor->IndentSize, EditorText::classDefaults.IndentSize);
+    EXPECT_EQ(editor->WrapCol, EditorText::classDefaults.WrapCol);
 }
 
 } // namespace
