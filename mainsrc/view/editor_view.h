@@ -341,7 +341,7 @@ public:
     bool searchFor(const char *pattern, uint32_t flags);
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
     // Replaces a hit by the replacement of the last match; the offset behind the
-    // replacement.
+    // replacement, or behind the hit when the text refused to give it up.
     uint32_t replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.
