@@ -175,7 +175,7 @@ uint32_t TCEditor::replaceHit(uint32_t hit, uint32_t length)
     moveToOffset(hit);
     insertText(replacement.data(), 0, uint32_t(replacement.size()), undoEnabled, false, true);
     trackCursor(false);
-    closeUndoGroup();
+    endUndoGroup();
     return hit + uint32_t(replacement.size());
 }
 
@@ -189,15 +189,15 @@ bool TCEditor::searchAgain(bool *foundAny)
     const bool replacing = editorFlags & sfReplacing;
     if (replacing) {
         commitEditLine();
-        beginRewrite();
+        beginUndoRecord();
     }
     bool replaced = false;
     if (foundAny)
         *foundAny = false;
     auto finish = [&](bool result) {
         if (replacing)
-            endRewrite(undoRewrite);
-        closeUndoGroup();
+            storeUndoRecord(undoRewrite);
+        endUndoGroup();
         unlock();
         editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;
         return result;

@@ -243,15 +243,15 @@ public:
     // When a cursor motion lies between the newest record and the text change before
     // it, the newest record joins that change's step, in front of the motion.
     void placeBeforeMotion();
-    // A command of many changes is recorded as one splice: beginRewrite keeps the
+    // A command of many changes is recorded as one splice: beginUndoRecord keeps the
     // stretch [from, to) of the text that the command may change, and the state;
-    // endRewrite writes one record of `type` with what changed inside that stretch.
+    // storeUndoRecord writes one record of `type` with what changed inside that stretch.
     // Bytes outside it must stay as they are. Records that would be written in between
     // are not. Calls nest; the outermost pair records.
-    void beginRewrite(uint32_t from = 0, uint32_t to = UINT32_MAX);
-    void endRewrite(int type);
-    // beginRewrite over the lines [firstLine, firstLine + count), for a change that keeps
-    // the text outside them (a rectangle's). endRewrite writes the record.
+    void beginUndoRecord(uint32_t from = 0, uint32_t to = UINT32_MAX);
+    void storeUndoRecord(int type);
+    // beginUndoRecord over the lines [firstLine, firstLine + count), for a change that keeps
+    // the text outside them (a rectangle's). storeUndoRecord writes the record.
     void saveLines(uint32_t firstLine, uint32_t count);
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;
@@ -345,8 +345,12 @@ public:
     uint32_t selAnchor = 0;
     uint32_t bookmarks[10] = {};
     int32_t editBookmarks[10] = {};
-    int32_t cursorStackX[12] = {}, cursorStackY[12] = {};
-    uint32_t cursorStackTop = 0, cursorStackBottom = 0;
+    // The pushed cursor positions: a ring of 12 slots, empty when top equals bottom,
+    // so that it holds the last 11 positions.
+    struct CursorStack {
+        int32_t x[12] = {}, y[12] = {};
+        uint32_t top = 0, bottom = 0;
+    } cursorStack;
     uint32_t editLineState = 0;
     UndoRecord undoRing[undoRingSize];
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;
