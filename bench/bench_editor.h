@@ -1,5 +1,6 @@
 #pragma once
 // An editor view outside any window, holding a text, for the editor benchmarks.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,4 +23,17 @@ inline BenchEditor benchEditorHolding(const std::string &text, LineScanner scan 
     std::memcpy(editor->buffer, text.data(), text.size());
     editor->setBufferLength(uint32_t(text.size()));
     return editor;
+}
+
+// About `size` bytes of C-like lines, each naming its own number.
+inline std::string cLikeText(size_t size)
+{
+    std::string text;
+    text.reserve(size + 200);
+    char line[128];
+    for (size_t n = 0; text.size() < size; ++n) {
+        int length = std::snprintf(line, sizeof line, "    value_%zu = compute(value_%zu, \"text\");\n", n, n);
+        text.append(line, size_t(length));
+    }
+    return text;
 }

@@ -16,16 +16,7 @@ constexpr size_t textSize = 100u * 1000u * 1000u;
 // An 80x25 editor over about 100 MB of C-like lines, outside any window.
 TCEditor &largeEditor()
 {
-    static BenchEditor editor = [] {
-        std::string text;
-        text.reserve(textSize + 200);
-        char line[128];
-        for (size_t n = 0; text.size() < textSize; ++n) {
-            int length = std::snprintf(line, sizeof line, "    value_%zu = compute(value_%zu, \"text\");\n", n, n);
-            text.append(line, size_t(length));
-        }
-        return benchEditorHolding(text);
-    }();
+    static BenchEditor editor = benchEditorHolding(cLikeText(textSize));
     return *editor;
 }
 

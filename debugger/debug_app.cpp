@@ -12,6 +12,7 @@
 #include "tvision/menu.h"
 #include "tvision/menu_bar.h"
 #include "tvision/palette.h"
+#include "tvision/screen.h"
 #include "tvision/status_line.h"
 
 namespace {
@@ -151,7 +152,8 @@ void TDebugApp::idle()
 {
     TApplication::idle();
     KeepProgramTerminalIdle();
-    DrainSignalWake();
+    if (!TScreen::backend() || TScreen::backend()->takeReadable(SignalWakeFd()))
+        DrainSignalWake();
     if (AnswerTerminationRequest())
         return;
     if (TakeInterruptRequest())

@@ -8,6 +8,7 @@
 #include "tvision/screen.h"
 #include "tvision/terminal_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -154,15 +156,27 @@ void forwardKeys(const char *keys, size_t length)
     }
 }
 
+// Called when the keyboard was found readable: one read takes all that waits, unless
+// it filled the buffer.
 void relayKeys()
 {
-    char keys[256];
-    while (keyWaiting()) {
-        ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
-        if (n <= 0)
-            break;
-        forwardKeys(keys, size_t(n));
-    }
+    char keys[4096];
+    ssize_t n;
+    do {
+        n = read(STDIN_FILENO, keys, sizeof keys);
+        if (n > 0)
+            forwardKeys(keys, size_t(n));
+    } while (n == ssize_t(sizeof keys) && keyWaiting());
+}
+
+// What wakes the wait for the program: a resize and a signal always, the keyboard only
+// while the program has the terminal (until then, keys are the interface's and wait).
+void watchForRelay()
+{
+    std::vector<int> wake = {TTerminalScreen::resizeWakeFd(), SignalWakeFd()};
+    if (handedOver)
+        wake.push_back(STDIN_FILENO);
+    SetProgramRunsWakeFds(std::move(wake));
 }
 
 void giveTerminalToProgram()
@@ -173,6 +187,13 @@ void giveTerminalToProgram()
     showProgramScreen();
     handedOver = true;
     ctrlCSeen = false;
+    watchForRelay();
+}
+
+bool foundReadable(int fd)
+{
+    const std::vector<int> &ready = ProgramRunsReadyFds();
+    return std::find(ready.begin(), ready.end(), fd) != ready.end();
 }
 
 } // namespace
@@ -189,8 +210,8 @@ int HandOverDelayMs()
 
 void InstallScreenHandOver()
 {
-    SetProgramRunsHook(&RelayProgramTerminal,
-                       {STDIN_FILENO, TTerminalScreen::resizeWakeFd(), SignalWakeFd()});
+    SetProgramRunsHook(&RelayProgramTerminal, {});
+    watchForRelay();
     CopyTerminalSize(STDIN_FILENO);
     if (TScreenBackend *backend = TScreen::backend())
         backend->watchDescriptor(ProgramTerminalFd());
@@ -210,6 +231,7 @@ void ResumeApplication()
         return;  // the interface never left the screen; the output stays kept
     writeOut(TakeProgramOutput());
     handedOver = false;
+    watchForRelay();
     showInterfaceAgain();
 }
 
@@ -217,8 +239,12 @@ bool ScreenHandedOver() { return handedOver; }
 
 int RelayProgramTerminal()
 {
-    passResizeOn();
-    DrainSignalWake();  // the requests stay; the event loop answers them after the run
+    if (foundReadable(TTerminalScreen::resizeWakeFd())) {
+        TTerminalScreen::drainResizeWake();
+        CopyTerminalSize(STDIN_FILENO);
+    }
+    if (foundReadable(SignalWakeFd()))
+        DrainSignalWake();  // the requests stay; the event loop answers them after the run
     if (TerminationRequested() && !interruptSent) {
         // PELIX is to end: the program stops, then the Quit command's way ends it all.
         interruptSent = true;
@@ -239,14 +265,18 @@ int RelayProgramTerminal()
             return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
         giveTerminalToProgram();
     }
-    writeOut(TakeProgramOutput());
-    relayKeys();
+    // The wait read what the program wrote as soon as there was some.
+    writeOut(TakeKeptProgramOutput());
+    if (foundReadable(STDIN_FILENO))
+        relayKeys();
     return -1;
 }
 
 void KeepProgramTerminalIdle()
 {
-    DrainProgramOutput();
+    TScreenBackend *backend = TScreen::backend();
+    if (!backend || backend->takeReadable(ProgramTerminalFd()))
+        DrainProgramOutput();
     TPoint size = {TScreen::screenWidth, TScreen::screenHeight};
     if (size != sizeGivenToProgram) {
         sizeGivenToProgram = size;

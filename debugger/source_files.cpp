@@ -23,6 +23,14 @@ std::string lastFoundSource;
 // Names of missing sources the user declined to look for; not asked again until the
 // source directories change.
 std::set<std::string> declinedSources;
+// The names of the last stop shown and what they were found as.
+struct ShownStop {
+    std::vector<std::string> names;
+    std::string found, baseName;
+};
+ShownStop lastShownStop;
+
+int showSourceLine(TSourceWindow *window, const std::string &foundName, int line, int markExecution, int quiet);
 
 bool fileExists(const std::string &name)
 {
@@ -119,7 +127,11 @@ std::string JoinSourcePath(const char *directory, const char *fileName)
     return std::string(directory) + "/" + fileName;
 }
 
-void ForgetMissingSource() { declinedSources.clear(); }
+void ForgetMissingSource()
+{
+    declinedSources.clear();
+    lastShownStop = {};
+}
 
 bool SourceIsAvailable(const char *name)
 {
@@ -132,9 +144,21 @@ bool SourceIsAvailable(const char *name)
 
 int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
 {
-    for (const std::string &name : names)
-        if (SourceIsAvailable(name.c_str()))
-            return OpenSourceFile(name.c_str(), line, 1, 0);
+    // A stop in the file of the last one, whose window is still open, needs no search.
+    if (names == lastShownStop.names)
+        if (TSourceWindow *window = findSourceWindow(lastShownStop.found, lastShownStop.baseName))
+            return showSourceLine(window, lastShownStop.found, line, 1, 0);
+    for (const std::string &name : names) {
+        char *base = nullptr;
+        int found = 0;
+        std::string foundName = FindSourceFile(name.c_str(), &base, &found);
+        std::string baseName = heapText(base);
+        TSourceWindow *window = findSourceWindow(foundName, baseName);
+        if (found || window) {
+            lastShownStop = {names, foundName, baseName};
+            return showSourceLine(window, foundName, line, 1, 0);
+        }
+    }
     for (const std::string &name : names)
         if (declinedSources.count(name))
             return 0;
@@ -151,10 +175,7 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     int found = 0;
     std::string foundName = FindSourceFile(name, &base, &found);
     std::string baseName = heapText(base);
-    TDeskTop *deskTop = TProgram::deskTop;
-    TView *previous = deskTop->current;
     TSourceWindow *window = findSourceWindow(foundName, baseName);
-
     if (!found && !window) {
         if (quiet)
             return 1;
@@ -164,6 +185,17 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         if (foundName.empty())
             return 0;
     }
+    return showSourceLine(window, foundName, line, markExecution, quiet);
+}
+
+namespace {
+
+// Shows `line` of the source in `window`, or in a new window for `foundName` when there
+// is none.
+int showSourceLine(TSourceWindow *window, const std::string &foundName, int line, int markExecution, int quiet)
+{
+    TDeskTop *deskTop = TProgram::deskTop;
+    TView *previous = deskTop->current;
     bool newWindow = !window;
     if (newWindow) {
         TRect bounds = deskTop->getExtent();
@@ -201,6 +233,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         deskTop->unlock();
     return 1;
 }
+
+} // namespace
 
 void OpenSourceWindow(const char *fileName)
 {

@@ -47,6 +47,10 @@ public:
     // without reading them: the caller's idle work does. The in-memory screen has none.
     virtual void watchDescriptor(int) {}
     virtual void unwatchDescriptor(int) {}
+    // True once after a wait ended early because the watched descriptor `fd` was
+    // readable, so that the caller reads only what is there. A screen that watches
+    // nothing cannot tell and says true.
+    virtual bool takeReadable(int) { return true; }
 
     // Gives the terminal back in its normal mode / takes it again (the caller redraws).
     virtual void suspend() = 0;

@@ -505,9 +505,16 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
             }
             continue;
         }
-        for (size_t i = 2; i < fds.size(); ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-                return false;
+        bool watchedReadable = false;
+        for (size_t i = 2; i < fds.size(); ++i) {
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                watchedReadable = true;
+                if (std::find(readableWatched_.begin(), readableWatched_.end(), fds[i].fd) == readableWatched_.end())
+                    readableWatched_.push_back(fds[i].fd);
+            }
+        }
+        if (watchedReadable)
+            return false;
         if (inputClosed_ && ready == 0 && !input_.hasPending())
             return false;
     }
@@ -553,7 +560,13 @@ void TTerminalScreen::watchDescriptor(int fd)
         watched_.push_back(fd);
 }
 
-void TTerminalScreen::unwatchDescriptor(int fd) { std::erase(watched_, fd); }
+void TTerminalScreen::unwatchDescriptor(int fd)
+{
+    std::erase(watched_, fd);
+    std::erase(readableWatched_, fd);
+}
+
+bool TTerminalScreen::takeReadable(int fd) { return std::erase(readableWatched_, fd) > 0; }
 
 int TTerminalScreen::resizeWakeFd()
 {

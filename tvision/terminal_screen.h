@@ -35,6 +35,7 @@ public:
     bool inputEnded() const override { return inputClosed_; }
     void watchDescriptor(int fd) override;
     void unwatchDescriptor(int fd) override;
+    bool takeReadable(int fd) override;
     void suspend() override;
     void resume() override;
     void takeWaitingInput() override;
@@ -94,5 +95,6 @@ private:
     bool suspended_ = false;
     bool resizedWhileSuspended_ = false;
     std::vector<int> watched_;
+    std::vector<int> readableWatched_;  // found readable, not yet taken
     struct sigaction previousWinch_ = {};
 };

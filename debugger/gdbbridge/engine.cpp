@@ -151,12 +151,6 @@ void dispatch(const MiRecord &record)
     }
 }
 
-bool readable(int fd)
-{
-    pollfd poller = {fd, POLLIN, 0};
-    return poll(&poller, 1, 0) > 0;
-}
-
 // Takes one complete line that was read already, if any.
 bool takeLine(std::string &line)
 {
@@ -169,31 +163,32 @@ bool takeLine(std::string &line)
 
 enum class ReadResult { Line, TimedOut, Ended };
 
-// Reads until a line is there or the time is up. The program's terminal is drained all
-// the while (a program that writes must never block on it, nor must gdb's start-up
-// child); while the program runs, the relay hook is called whenever something happened
-// and when it asked to be called again.
-ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
+// Reads until a line is there or the time is up. The program's terminal is drained
+// whenever it is readable (a program that writes must never block on it, nor must gdb's
+// start-up child); while the program runs, the relay hook is called whenever something
+// happened and when it asked to be called again. Only what a wait found readable is read.
+ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool watchProgramTerminal = true)
 {
     auto start = std::chrono::steady_clock::now();
     auto spentMs = [&] {
         return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());
     };
+    const int programTerminal = watchProgramTerminal ? ProgramTerminalFd() : -1;
+    std::vector<int> readyWakeFds;
     for (;;) {
         if (takeLine(line))
             return ReadResult::Line;
         int slice = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - spentMs());
-        std::vector<int> watched = {ProgramTerminalFd()};
+        std::vector<int> watched = {programTerminal};
         if (programRuns) {
-            int hookDue = CallProgramRunsHook();
+            int hookDue = CallProgramRunsHook(std::move(readyWakeFds));
             if (hookDue >= 0 && (slice < 0 || hookDue < slice))
                 slice = hookDue;
-            // Keys the hook leaves unread must not keep waking this loop.
-            for (int fd : ProgramRunsWakeFds())
-                if (!readable(fd))
-                    watched.push_back(fd);
+            const std::vector<int> &wake = ProgramRunsWakeFds();
+            watched.insert(watched.end(), wake.begin(), wake.end());
         }
+        readyWakeFds.clear();
         EngineProcess::Input input;
         bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
@@ -204,7 +199,12 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns)
             pendingLines.emplace_back(input.lines, begin, end - begin);
             begin = end + 1;
         }
-        DrainProgramOutput();
+        for (int fd : input.readyExtras) {
+            if (fd == programTerminal)
+                DrainProgramOutput();
+            else
+                readyWakeFds.push_back(fd);
+        }
         if (process.unfinishedLineBytes() > limits.lineBytes) {
             if (engineFault.empty())
                 engineFault = "gdb wrote a line too long to be an answer";
@@ -310,7 +310,7 @@ bool drainStrayRecords(std::string &why)
 {
     std::string line;
     strayText = 0;
-    while (engineFault.empty() && readLine(line, 0, false) == ReadResult::Line)
+    while (engineFault.empty() && readLine(line, 0, false, false) == ReadResult::Line)
         if (auto record = parseLine(line))
             dispatch(*record);
     if (engineFault.empty())

@@ -163,6 +163,9 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
         input.timedOut = true;
         return true;
     }
+    for (size_t i = 2; i < fds.size(); ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+            input.readyExtras.push_back(fds[i].fd);
     char chunk[65536];
     if (fds[1].revents & (POLLIN | POLLHUP)) {
         ssize_t n = read(gdbErrors_, chunk, sizeof chunk);

@@ -34,6 +34,7 @@ public:
         std::string lines;      // complete lines, each ending with '\n'
         std::string errors;
         bool timedOut = false;
+        std::vector<int> readyExtras;   // the extra descriptors found readable
     };
     bool wait(int timeoutMs, const std::vector<int> &extraFds, Input &input);
     // How much of a line not yet ended was read.

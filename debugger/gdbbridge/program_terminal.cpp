@@ -17,6 +17,7 @@ bool initialModesKnown = false;
 std::string keptOutput;
 int (*runsHook)() = nullptr;
 std::vector<int> runsWakeFds;
+std::vector<int> runsReadyFds;
 } // namespace
 
 bool OpenProgramTerminal()
@@ -70,12 +71,17 @@ size_t DrainProgramOutput()
     }
 }
 
-std::string TakeProgramOutput()
+std::string TakeKeptProgramOutput()
 {
-    DrainProgramOutput();
     std::string out;
     out.swap(keptOutput);
     return out;
+}
+
+std::string TakeProgramOutput()
+{
+    DrainProgramOutput();
+    return TakeKeptProgramOutput();
 }
 
 void ForwardKeysToProgram(const char *keys, size_t length)
@@ -116,9 +122,19 @@ void SetProgramRunsHook(int (*hook)(), std::vector<int> wakeFds)
     runsWakeFds = std::move(wakeFds);
 }
 
+void SetProgramRunsWakeFds(std::vector<int> wakeFds) { runsWakeFds = std::move(wakeFds); }
+
+const std::vector<int> &ProgramRunsReadyFds() { return runsReadyFds; }
+
 namespace pelix::gdb {
 
-int CallProgramRunsHook() { return runsHook ? runsHook() : -1; }
+int CallProgramRunsHook(std::vector<int> readyFds)
+{
+    runsReadyFds = std::move(readyFds);
+    int due = runsHook ? runsHook() : -1;
+    runsReadyFds.clear();
+    return due;
+}
 
 const std::vector<int> &ProgramRunsWakeFds() { return runsWakeFds; }
 

@@ -20,7 +20,8 @@ const char *ProgramTerminalName();
 // The master side; -1 when not open.
 int ProgramTerminalFd();
 
-// Reads everything the program wrote so far into the kept output (never blocks).
+// Reads everything the program wrote so far into the kept output (never blocks); meant
+// for when the pseudo-terminal was found readable.
 // Returns the number of bytes read. Of a long output the last keptOutputLimit bytes at
 // least are kept.
 size_t DrainProgramOutput();
@@ -40,4 +41,12 @@ void CopyTerminalSize(int terminalFd);
 // writes output and when one of `wakeFds` (the front-end's keyboard, signal pipes)
 // becomes readable, and again after the milliseconds the hook returned (-1: only on
 // those events). The front-end relays from there. Null (the default) when nobody relays.
+// The hook reads a wake descriptor only when ProgramRunsReadyFds() names it, and a
+// descriptor it leaves unread must leave the wake list (SetProgramRunsWakeFds), or it
+// would wake the wait again at once.
 void SetProgramRunsHook(int (*hook)(), std::vector<int> wakeFds);
+void SetProgramRunsWakeFds(std::vector<int> wakeFds);
+// The wake descriptors the wait before this call of the hook found readable.
+const std::vector<int> &ProgramRunsReadyFds();
+// The output the program wrote, as far as it was read already (no read is tried).
+std::string TakeKeptProgramOutput();

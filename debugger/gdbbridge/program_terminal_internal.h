@@ -3,7 +3,8 @@
 #include <vector>
 
 namespace pelix::gdb {
-// Calls the program-runs hook; returns when it wants to be called again (ms, -1: never).
-int CallProgramRunsHook();
+// Calls the program-runs hook, telling it which wake descriptors the last wait found
+// readable; returns when it wants to be called again (ms, -1: never).
+int CallProgramRunsHook(std::vector<int> readyFds);
 const std::vector<int> &ProgramRunsWakeFds();
 } // namespace pelix::gdb

@@ -107,9 +107,11 @@ void TCallStackViewer::handleEvent(TEvent &event)
     TBaseListViewer::handleEvent(event);
 }
 
+// Reaching the last captured frame captures the next ones, so that the scroll bar (its
+// arrows, the mouse wheel) can go on as the keys do.
 void TCallStackViewer::focusItemNum(int item)
 {
-    if (item >= range && moreFrames) {
+    if (item >= range - 1 && moreFrames) {
         ++refreshing;
         ExtendCallStack(item - range + size.y);
         setRange(frameCount);

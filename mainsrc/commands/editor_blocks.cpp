@@ -146,17 +146,29 @@ void TCEditor::moveBlock()
     const std::string text(buffer + blockStart, blockEnd - blockStart);
     const int32_t x = cursorX, y = cursorY;
     const uint32_t length = uint32_t(text.size());
+    // A move the text cannot take (a joined line too long) leaves it as it was.
     if (blockStart > cursor) {
         // Taken out behind the cursor first, so the cursor's place stays.
-        deleteRange(buffer + blockStart, buffer + blockEnd, undoEnabled);
+        const uint32_t oldStart = blockStart;
+        if (!deleteRange(buffer + blockStart, buffer + blockEnd, undoEnabled))
+            return;
         gotoPosition(x, y, false);
-        insertText(text.data(), 0, length, undoEnabled, true, false);
+        if (!insertText(text.data(), 0, length, undoEnabled, true, false)) {
+            moveToOffset(oldStart);
+            insertText(text.data(), 0, length, undoEnabled, true, false);
+        }
         return;
     }
     const uint32_t oldStart = blockStart, oldEnd = blockEnd;
-    insertText(text.data(), 0, length, undoEnabled, true, false);
+    if (!insertText(text.data(), 0, length, undoEnabled, true, false))
+        return;
     const uint32_t newStart = blockStart;
-    deleteRange(buffer + oldStart, buffer + oldEnd, undoEnabled);
+    if (!deleteRange(buffer + oldStart, buffer + oldEnd, undoEnabled)) {
+        deleteRange(buffer + newStart, buffer + newStart + length, undoEnabled);
+        blockStart = oldStart;
+        blockEnd = oldEnd;
+        return;
+    }
     const uint32_t movedStart = newStart - length;
     blockStart = movedStart;
     blockEnd = movedStart + length;

@@ -170,13 +170,19 @@ uint32_t TCEditor::replaceHit(uint32_t hit, uint32_t length)
     // Only the hit goes: blanks before a hit that ends a line stay.
     const bool savedPurge = DontPurgeSpaces;
     DontPurgeSpaces = true;
-    deleteRange(buffer + hit, buffer + hit + length, undoEnabled);
+    const bool deleted = length == 0 || deleteRange(buffer + hit, buffer + hit + length, undoEnabled);
     DontPurgeSpaces = savedPurge;
-    moveToOffset(hit);
-    insertText(replacement.data(), 0, uint32_t(replacement.size()), undoEnabled, false, true);
+    // A hit the text cannot give up stays, and the search goes on behind it.
+    uint32_t behind = hit + length;
+    if (deleted) {
+        moveToOffset(hit);
+        const bool inserted =
+            insertText(replacement.data(), 0, uint32_t(replacement.size()), undoEnabled, false, true);
+        behind = hit + (inserted ? uint32_t(replacement.size()) : 0);
+    }
     trackCursor(false);
     endUndoGroup();
-    return hit + uint32_t(replacement.size());
+    return behind;
 }
 
 bool TCEditor::searchAgain(bool *foundAny)

@@ -19,7 +19,13 @@ bool TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
     selectSyntaxDefinition(0);
     forgetMatchPairCheck();
     uint32_t start = uint32_t(startPointer - buffer);
-    const uint32_t end = std::min<uint32_t>(uint32_t(endPointer - buffer), bufLen);
+    uint32_t end = std::min<uint32_t>(uint32_t(endPointer - buffer), bufLen);
+    // A line end goes whole or stays whole.
+    auto insidePair = [this](uint32_t at) { return at > 0 && at < bufLen && buffer[at - 1] == '\r' && buffer[at] == '\n'; };
+    if (insidePair(start))
+        --start;
+    if (insidePair(end))
+        ++end;
     if (start >= end)
         return false;
     if (!DontPurgeSpaces) {

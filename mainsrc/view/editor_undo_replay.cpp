@@ -141,8 +141,14 @@ void TCEditor::restoreUndoState(const UndoRecord &record, bool before)
         modified = wasModified;
         update(updateCursor);
     }
-    const uint32_t start = std::min(before ? record.selStartBefore : record.selStartAfter, bufLen);
-    const uint32_t end = std::min(before ? record.selEndBefore : record.selEndAfter, bufLen);
+    // Within the text, and never between the two bytes of a line end.
+    auto place = [this](uint32_t offset) {
+        offset = std::min(offset, bufLen);
+        return offset > 0 && offset < bufLen && buffer[offset - 1] == '\r' && buffer[offset] == '\n' ? offset - 1
+                                                                                                    : offset;
+    };
+    const uint32_t start = place(before ? record.selStartBefore : record.selStartAfter);
+    const uint32_t end = place(before ? record.selEndBefore : record.selEndAfter);
     const bool hidden = record.flags & (before ? ufSelHiddenBefore : ufSelHiddenAfter);
     if (start != blockStart || end != blockEnd || hidden != selHidden) {
         blockStart = start;

@@ -213,7 +213,11 @@ public:
     void exportHtml(std::FILE *file, const uint32_t *colours, unsigned flags);
 
     // ---- text changes (editor_insert.cpp, editor_delete.cpp) ------------------------
-    // Every change of the text passes through these; on a read-only editor they do nothing.
+    // Every change of the text passes through these, except the commands that rewrite
+    // bytes in place (case conversion, block indentation, compacting, expanding tabs):
+    // they keep the line table themselves and record one rewrite (beginUndoRecord,
+    // storeUndoRecord), or forget the history when the whole text changed length. On a
+    // read-only editor they do nothing.
     // False when nothing was deleted: read-only, an empty range, or a joined line
     // longer than a line may be (question 26 was asked).
     bool deleteRange(char *start, char *end, bool recordUndo);
@@ -340,7 +344,7 @@ public:
     bool searchFor(const char *pattern, uint32_t flags);
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
     // Replaces a hit by the replacement of the last match; the offset behind the
-    // replacement.
+    // replacement, or behind the hit when the text refused to give it up.
     uint32_t replaceHit(uint32_t hit, uint32_t length);
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.

@@ -169,6 +169,18 @@ TEST_F(ShortCallStack, TheScrollBarReachesEveryFrame)
     EXPECT_NE(rowWith("outer(x=1)"), -1) << screenText();
 }
 
+TEST_F(ShortCallStack, TheScrollBarsStepsGoOnPastTheCapturedFrames)
+{
+    // As the mouse wheel and the arrows do: the value moves without a click on the bar.
+    for (int step = 1; step <= 3; ++step) {
+        scrollBar()->setValue(scrollBar()->value + 1);
+        app->pump();
+        EXPECT_EQ(viewer()->focused, step);
+    }
+    EXPECT_EQ(viewer()->range, 4);
+    EXPECT_NE(rowWith("main(argc=1"), -1) << screenText();
+}
+
 TEST_F(ShortCallStack, ALargerWindowShowsEveryFrame)
 {
     TRect bounds = callStackWindow->getBounds();

@@ -189,6 +189,20 @@ TEST_F(ShellTest, OptionsFilesThatAreNoRegularFilesAreRefusedWithAMessage)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+TEST_F(ShellTest, OptionsSavedByHandKeepTheSessionFile)
+{
+    pelix::test::TempDir dir;
+    EXPECT_FALSE(sessionWorthSaving);
+    screen->pushText(dir.path() + "/no/such/dir/x.pxd");   // refused: nothing saved
+    screen->pushKey(kbEnter);
+    RunDebuggerCommand(cmSaveOptions);
+    EXPECT_FALSE(sessionWorthSaving);
+    screen->pushText(dir.path() + "/saved.pxd");
+    screen->pushKey(kbEnter);
+    RunDebuggerCommand(cmSaveOptions);
+    EXPECT_TRUE(sessionWorthSaving);
+}
+
 TEST_F(ShellTest, QuitEndsTheEventLoopOnce)
 {
     TEvent quit;

@@ -95,14 +95,7 @@ protected:
     // Background of the source text cells in the row showing `text`.
     bool waitForBackground(const std::string &text, int colour)
     {
-        for (int i = 0; i < 100; ++i) {
-            std::vector<std::string> lines = tmux->screenLines();
-            for (size_t row = 0; row < lines.size(); ++row)
-                if (lines[row].find(text) != std::string::npos && tmux->screenCells()[row][3].bg == colour)
-                    return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return pelix::test::waitForSourceBackground(*tmux, text, colour);
     }
 
     // How many of the screens seen while waiting for `until` showed `text` anew.

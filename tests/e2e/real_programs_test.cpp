@@ -8,7 +8,6 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -17,7 +16,6 @@
 namespace {
 
 using pelix::test::TmuxSession;
-using namespace std::chrono_literals;
 
 // Lines of the generated long_source.c (tests/e2e/fixtures/long_source.cmake); its
 // other calls are at lines 8, 40002 (a negative number in 16 bits) and 70002.
@@ -49,14 +47,7 @@ protected:
 
     bool waitForBackground(const std::string &text, int colour)
     {
-        for (int i = 0; i < 300; ++i) {
-            std::vector<std::string> lines = tmux->screenLines();
-            for (size_t row = 0; row < lines.size(); ++row)
-                if (lines[row].find(text) != std::string::npos && tmux->screenCells()[row][3].bg == colour)
-                    return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return pelix::test::waitForSourceBackground(*tmux, text, colour);
     }
 
     // Sets a breakpoint on climb's last line, near the end of the file, and runs to it.

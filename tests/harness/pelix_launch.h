@@ -11,6 +11,9 @@ std::string pelixProgram();
 bool copyFixture(const std::string &fixture, const std::string &destination);
 // The whole contents of a file; empty when it cannot be read.
 std::string readTextFile(const std::string &path);
+// Waits (bounded) until the row showing `text` has the background `colour` in column 3,
+// where a source window's text begins: the execution and breakpoint bars.
+bool waitForSourceBackground(TmuxSession &tmux, const std::string &text, int colour);
 // Leaves a PELIX still running in the session as a user would: Esc closes what is open,
 // Alt+X quits.
 void quitPelix(TmuxSession &tmux);

@@ -327,8 +327,11 @@ TEST_F(TerminalScreenTest, AWatchedDescriptorEndsAWaitWithoutAnEvent)
     ASSERT_EQ(::write(fds[1], "x", 1), 1);
     TEvent event;
     auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(screen.takeReadable(fds[0]));  // no wait found it readable yet
     EXPECT_FALSE(screen.waitEvent(event, 20000));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_TRUE(screen.takeReadable(fds[0]));   // the caller reads it now
+    EXPECT_FALSE(screen.takeReadable(fds[0]));  // once
     pty.type("k");
     ASSERT_TRUE(screen.waitEvent(event, 5000));  // input still comes first
     EXPECT_EQ(event.keyDown.charCode, 'k');

@@ -47,6 +47,26 @@ TEST(Blocks, MoveBlockMovesTheTextAndDoesNothingFromInside)
     }
 }
 
+TEST(Blocks, AMoveThatWouldJoinTwoLongLinesLeavesTheTextAsItWas)
+{
+    // Taking "X\nY" out joins two lines of 40000 bytes; with the cursor before the
+    // block and after it.
+    const std::string pair = std::string(40000, 'a') + "X\r\nY" + std::string(40000, 'b');
+    for (bool cursorBefore : {true, false}) {
+        const std::string original = cursorBefore ? "z\r\n" + pair : pair + "\r\nz";
+        EditorPtr editor = makeEditor(original);
+        editor_test::Recorder recorder;
+        editor->PersistentBlocks = true;
+        editor->blockStart = uint32_t(original.find('X'));
+        editor->blockEnd = editor->blockStart + 4;
+        editor->gotoPosition(0, cursorBefore ? 0 : 2, false);
+        run(*editor, cmcMoveBlock);
+        EXPECT_TRUE(editor_test::text(*editor) == original) << "cursor before " << cursorBefore;
+        EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{edLineTooLong});
+        expectConsistent(*editor);
+    }
+}
+
 TEST(Blocks, CopyBlockInsertsASelectedCopyWithTheCursorBeforeIt)
 {
     EditorPtr editor = makeEditor("one\ntwo");

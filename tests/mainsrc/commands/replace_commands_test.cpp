@@ -185,6 +185,21 @@ TEST_F(ReplaceCommands, AnEmptyMatchBehindAConsumedTextIsReplaced)
     EXPECT_EQ(plain(*editor), "a!a!a!\n");
 }
 
+// A hit whose replacement the text cannot take (two lines too long to join) is passed
+// over, and the replace-all ends.
+TEST_F(ReplaceCommands, AHitThatCannotBeReplacedIsPassedOver)
+{
+    EditorPtr editor = makeEditor(std::string(40000, 'a') + "\n" + std::string(40000, 'b') + "\nc\nd");
+    const uint16_t savedStyle = regexStyle;
+    regexStyle = 2;
+    user("\\r\\n", "", efRegularExpressions);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    regexStyle = savedStyle;
+    EXPECT_EQ(plain(*editor), std::string(40000, 'a') + "\n" + std::string(40000, 'b') + "cd");
+    expectConsistent(*editor);
+}
+
 TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
 {
     EditorPtr editor = makeEditor("ab\ncd");

@@ -2,6 +2,7 @@
 
 #include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/editor_test_support.h"
+#include "tvision/event.h"
 
 using namespace edit_test;
 
@@ -106,9 +107,45 @@ TEST(DeleteRangeEdges, AJoinTooLongForTheLineTableIsRefused)
     std::string longLine(40000, 'a');
     EditorPtr editor = makeEditor(longLine + "\n" + longLine);
     const uint32_t lineEnd = 40000;
-    editor->deleteRange(editor->buffer + lineEnd, editor->buffer + lineEnd + 2, true);
+    EXPECT_FALSE(editor->deleteRange(editor->buffer + lineEnd, editor->buffer + lineEnd + 2, true));
     EXPECT_EQ(editor->bufLen, 80002u);
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{edLineTooLong});
+    expectConsistent(*editor);
+}
+
+TEST(DeleteRangeEdges, ALineEndGoesWholeOrStaysWhole)
+{
+    struct Case {
+        uint32_t start, end;
+        const char *expected;
+    };
+    // "ab\r\ncd": offset 3 lies between the CR and the LF.
+    for (const Case &c : {Case{3, 5, "abd"}, Case{1, 3, "acd"}, Case{3, 3, "ab\ncd"}}) {
+        EditorPtr editor = makeEditor("ab\ncd");
+        editor->DontPurgeSpaces = true;
+        editor->deleteRange(editor->buffer + c.start, editor->buffer + c.end, true);
+        EXPECT_EQ(plain(*editor), c.expected) << c.start << "-" << c.end;
+        expectConsistent(*editor);
+    }
+}
+
+TEST(DeleteRangeEdges, ASelectionStartingInsideALineEndIsCutWithTheWholeLineEnd)
+{
+    // As a selection restored by an undo record might be: typing replaces it.
+    EditorPtr editor = makeEditor("ab\ncd\nef");
+    EditorPtr clipboard = makeEditor("");
+    TCEditor::clipboardEditor = clipboard.get();
+    editor->blockStart = 3;
+    editor->blockEnd = 5;
+    editor->gotoPosition(0, 2, false);
+    TEvent key = keyDownEvent(0, 'x');
+    editor->handleEvent(key);
+    editor->commitEditLine();
+    TCEditor::clipboardEditor = nullptr;
+    EXPECT_EQ(editor_test::text(*editor).find("\r\r"), std::string::npos);
+    for (size_t i = 0; i < editor->bufLen; ++i)
+        if (editor->buffer[i] == '\r')
+            EXPECT_EQ(editor->buffer[i + 1], '\n') << "at " << i;
     expectConsistent(*editor);
 }
 

@@ -35,6 +35,7 @@ constexpr unsigned answerCancel = 11, answerYes = 12;
 // question whether to split a long line gets the answer the sequence chose.
 struct ReplaceAnswer {
     static inline std::string find, with;
+    static inline uint32_t options = 0;
     static inline unsigned splitAnswer = answerCancel;
     static unsigned answer(int question, ...)
     {
@@ -47,7 +48,7 @@ struct ReplaceAnswer {
         auto *record = va_arg(args, ReplaceDialogRecord *);
         std::snprintf(record->text, sizeof record->text, "%s", find.c_str());
         std::snprintf(record->newText, sizeof record->newText, "%s", with.c_str());
-        record->options = 0;
+        record->options = options;
         record->origin = 1;
         record->scope = 0;
         va_end(args);
@@ -144,7 +145,7 @@ public:
     // One random edit, with the motions and selections around it.
     void step(TCEditor &editor)
     {
-        switch (pick(0, 17)) {
+        switch (pick(0, 18)) {
         case 0:
         case 1: {
             // A motion anywhere, also beyond the line end or inside a tab.
@@ -217,6 +218,23 @@ public:
             ReplaceAnswer::find = finds[pick(0, std::size(finds) - 1)];
             ReplaceAnswer::with = withs[pick(0, 1)];
             command(editor, cmcReplace, "replace all '" + ReplaceAnswer::find + "' '" + ReplaceAnswer::with + "'");
+            break;
+        }
+        case 18: {
+            // Patterns that can match an empty string, in every regular expression style
+            // (on short texts: such a pattern matches at every place of a long line).
+            if (longText)
+                break;
+            static const char *const finds[] = {"$", "^", "x*", "a|", "b*", "a\\K"};
+            ReplaceAnswer::find = finds[pick(0, std::size(finds) - 1)];
+            ReplaceAnswer::with = chance(3) ? "" : ";";
+            ReplaceAnswer::options = efRegularExpressions;
+            regexStyle = uint16_t(ReplaceAnswer::find == "a\\K" ? 2 : pick(0, 2));
+            command(editor, cmcReplace,
+                    "replace all /" + ReplaceAnswer::find + "/ '" + ReplaceAnswer::with + "' style " +
+                        std::to_string(regexStyle));
+            ReplaceAnswer::options = 0;
+            regexStyle = 0;
             break;
         }
         case 16:
@@ -327,12 +345,15 @@ bool runSequence(uint32_t seed, int steps)
         expectWholeLineEnds(*editor);
         dropped = dropped || editor->undoOldest != oldest;
     }
+    const uint32_t oldest = editor->undoOldest;
     editor->commitEditLine();
+    dropped = dropped || editor->undoOldest != oldest;
     sequence.had.insert(editor_test::text(*editor));
     // What the sequence undid last is redone first: all of it is the edited text.
     replayAll(*editor, sequence, false);
     const std::string edited = editor_test::text(*editor);
     replayAll(*editor, sequence, true);
+    EXPECT_EQ(editor->undoCurrent, editor->undoOldest) << "undoing stopped short of the ring's start";
     if (!dropped) {
         EXPECT_TRUE(editor_test::text(*editor) == start) << "undoing all did not give the start text";
     }
@@ -378,7 +399,9 @@ TEST_F(UndoModel, RandomEditSequencesUndoAndRedoExactly)
         first = uint32_t(std::strtoul(from, nullptr, 10));
     for (uint32_t seed = first; seed < first + sequences; ++seed) {
         // Most sequences are short; every eighth runs long enough to overflow the ring.
-        const int steps = seed % 8 == 0 ? 40 + int(seed % 40) : 1 + int(seed % 8);
+        int steps = seed % 8 == 0 ? 40 + int(seed % 40) : 1 + int(seed % 8);
+        if (const char *cut = std::getenv("PELIX_UNDO_MODEL_STEPS"))
+            steps = std::min(steps, std::atoi(cut));
         if (!runSequence(seed, steps))
             break;
     }
