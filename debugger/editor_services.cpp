@@ -98,8 +98,11 @@ int RunExternalCommand(const char *command, int redirectError, int redirectOutpu
     return result;
 }
 
+void ShowMessageLine(const char *, const char *, int, int, int) {}
+
 void InstallEditorServices()
 {
+    editorHostServices.showMessageLine = &ShowMessageLine;
     editorHostServices.locateSourceFile = &locateSource;
     editorHostServices.runExternalCommand = &RunExternalCommand;
     editorHostServices.translate = &translate;

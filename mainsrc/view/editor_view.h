@@ -164,6 +164,7 @@ public:
     static void disableEditorCommands(TCommandSet &commands);
     void enableIfActive(ushort command, bool enable);
     bool rectangleShown() const;
+    // Closes one level of undo grouping opened by ++undoGroup.
     void endUndoGroup();
     // The general steps around a command (undo group, lock, keeping the cursor in
     // view, selection, bracket highlight); false when the number is not handled here.
