@@ -26,8 +26,8 @@ namespace {
 int locateSource(const char *name, char *&found)
 {
     char *baseName = nullptr;
-    int located = 0;
-    const char *path = FindSourceFile(name, &baseName, &located);
+    const char *path = nullptr;
+    const int located = LocateSourceFile(name, &baseName, &path);
     FreeString(&baseName);
     if (!located)
         return 0;
@@ -98,8 +98,11 @@ int RunExternalCommand(const char *command, int redirectError, int redirectOutpu
     return result;
 }
 
+void ShowMessageLine(const char *, const char *, int, int, int) {}
+
 void InstallEditorServices()
 {
+    editorHostServices.showMessageLine = &ShowMessageLine;
     editorHostServices.locateSourceFile = &locateSource;
     editorHostServices.runExternalCommand = &RunExternalCommand;
     editorHostServices.translate = &translate;

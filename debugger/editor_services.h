@@ -13,3 +13,7 @@ void InstallEditorNotices();
 // files, and with `suspend` the terminal is handed back while it runs. Returns system's
 // result.
 int RunExternalCommand(const char *command, int redirectError, int redirectOutput, int suspend);
+
+// The editor's message-window line (text, file, line, column, flags). The debugger has
+// no message window, so the line is dropped.
+void ShowMessageLine(const char *text, const char *file, int line, int column, int flags);

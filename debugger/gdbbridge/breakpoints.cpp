@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,15 +110,37 @@ bool lineListed(const char *fileName, int line)
 }
 
 // Whether gdb has code at FILE:LINE. gdb moves a breakpoint on the first line of a
-// function past its prologue; only a line without code is a real move.
+// function past its prologue; only a line without code is a real move. The answers hold
+// while the program stays the same, so each run does not ask again.
+std::optional<bool> askLineHasCode(const char *fileName, int line);
+
 bool lineHasCode(const char *fileName, int line)
+{
+    static std::map<std::pair<std::string, int>, bool> answers;
+    static unsigned long answersGeneration = 0;
+    if (answersGeneration != LoadedProgramGeneration()) {
+        answers.clear();
+        answersGeneration = LoadedProgramGeneration();
+    }
+    auto key = std::make_pair(std::string(fileName), line);
+    auto known = answers.find(key);
+    if (known != answers.end())
+        return known->second;
+    std::optional<bool> hasCode = askLineHasCode(fileName, line);
+    if (!hasCode)
+        return false;   // no answer: asked again next time
+    answers.emplace(std::move(key), *hasCode);
+    return *hasCode;
+}
+
+std::optional<bool> askLineHasCode(const char *fileName, int line)
 {
     std::string command = FormatLineLocation("info line", fileName, line);
     if (command.empty())
         return lineListed(fileName, line);
     std::string text;
     if (pelix::gdb::QueryConsole(command, &text).error)
-        return false;
+        return std::nullopt;
     return text.find("but contains no code") == std::string::npos && text.find("out of range") == std::string::npos;
 }
 

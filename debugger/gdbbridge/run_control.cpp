@@ -53,13 +53,20 @@ struct EngineState {
     std::map<std::string, std::string> sourceDirectories;
     // What FindMainFunction returned last.
     std::string mainFileName, mainDirectory;
+    // Settings a session start gives gdb, as it has them: a run resends only what changed.
+    bool unwindOnSignalSet = false;
+    std::string directorySent, argumentsSent;
 };
 EngineState gdbState;
+// Counts the programs loaded (a new gdb loads anew): answers about a program's lines
+// are valid while it stays the same.
+unsigned long programGeneration = 0;
 
 void forgetLoadedProgram()
 {
     gdbState.loadedProgram = LoadedProgram();
     gdbState.sourceDirectories.clear();
+    ++programGeneration;
 }
 
 uint64_t parseAddress(const std::string &text) { return std::strtoull(text.c_str(), nullptr, 0); }
@@ -180,6 +187,7 @@ void onRecord(const MiRecord &record)
 void forgetEngineState()
 {
     gdbState = EngineState();
+    ++programGeneration;
     for (int i = 0; i < GetBreakpointCount(); ++i)
         GetBreakpoint(i)->number = -1;
 }
@@ -270,9 +278,14 @@ bool sendProgramArguments()
         AppendToCommandBuffer(&buffer, " ", &capacity);
         AppendToCommandBuffer(&buffer, pelix::gdb::ShellQuoted(arguments[i]).c_str(), &capacity);
     }
-    send(buffer, 0);
+    bool sent = true;
+    if (gdbState.argumentsSent != buffer) {
+        send(buffer, 0);
+        sent = !LastGdbCommandFailed();
+        gdbState.argumentsSent = sent ? buffer : "";
+    }
     std::free(buffer);
-    return !LastGdbCommandFailed();
+    return sent;
 }
 
 std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
@@ -331,10 +344,16 @@ int StartDebugSession()
         send("show version", 0);
         versionShown = true;
     }
-    send("set unwindonsignal on", 0);
-    char *cwd = getcwd(nullptr, 0);
-    if (cwd) {
-        send(std::string("cd ") + cwd, 0);
+    // What gdb has from the last session start is not sent again.
+    if (!gdbState.unwindOnSignalSet) {
+        send("set unwindonsignal on", 0);
+        gdbState.unwindOnSignalSet = !LastGdbCommandFailed();
+    }
+    if (char *cwd = getcwd(nullptr, 0)) {
+        if (gdbState.directorySent != cwd) {
+            send(std::string("cd ") + cwd, 0);
+            gdbState.directorySent = LastGdbCommandFailed() ? "" : cwd;
+        }
         std::free(cwd);
     }
     InstallGdbHooks();
@@ -433,6 +452,7 @@ void ClearInferiorPid() { gdbState.inferiorPid = 0; }
 void UpdateRunningState() { gdbState.runningPid = gdbState.inferiorPid; }
 void ClearRunningState() { gdbState.runningPid = 0; }
 uint64_t GetStopAddress() { return gdbState.stopAddress; }
+unsigned long LoadedProgramGeneration() { return programGeneration; }
 
 void StepLine() { stepOrNext("step"); }
 void StepInstruction() { stepOrNext("stepi"); }

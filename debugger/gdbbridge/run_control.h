@@ -23,6 +23,9 @@ int RestartDebugSession();
 const char *FindMainFunction(uint64_t *lineOrAddress, char **directory);
 // The name of the program loaded with "file" (a copy), or null.
 const char *LoadedProgramName();
+// Changes whenever another program (or the same one anew) is loaded or a new gdb starts:
+// what gdb said about the program's lines holds while it stays the same.
+unsigned long LoadedProgramGeneration();
 
 // Running state
 int IsProgramRunning();

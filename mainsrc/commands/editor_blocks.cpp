@@ -300,7 +300,7 @@ void TCEditor::deleteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, b
     rectHidden = true;
     update(updateWholeView);
     if (record)
-        endRewrite(undoRectDelete);
+        storeUndoRecord(undoRectDelete);
 }
 
 void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bool record)
@@ -338,7 +338,7 @@ void TCEditor::pasteRectangle(const char *copy, int32_t column, int32_t line, bo
     gotoPosition(column, line, false);
     update(updateWholeView);
     if (record)
-        endRewrite(undoRectPaste);
+        storeUndoRecord(undoRectPaste);
 }
 
 void TCEditor::runBlockCommand(ushort command)

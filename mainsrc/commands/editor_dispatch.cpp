@@ -36,7 +36,7 @@ bool isBracketCommand(ushort command)
 
 } // namespace
 
-void TCEditor::closeUndoGroup()
+void TCEditor::endUndoGroup()
 {
     if (undoGroup > 0 && --undoGroup == 0)
         undoGroupCount = 0;
@@ -85,7 +85,7 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
     const TPoint before{cursorX, cursorY};
     if (notHandledHere(command)) {
         unlock();
-        closeUndoGroup();
+        endUndoGroup();
         return false;
     }
     bool centre = false, motion = false;
@@ -115,7 +115,7 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
     if (ShowMatchPairFly && DontWaitForPair)
         updateMatchPairHighlight();
     unlock();
-    closeUndoGroup();
+    endUndoGroup();
     return true;
 }
 

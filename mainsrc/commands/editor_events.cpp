@@ -96,7 +96,7 @@ void TCEditor::handleKey(TEvent &event)
         if (ShowMatchPairFly && DontWaitForPair)
             updateMatchPairHighlight();
     }
-    closeUndoGroup();
+    endUndoGroup();
     unlock();
     clearEvent(event);
 }

@@ -392,10 +392,10 @@ void TCEditor::indentBlock(const char *text, bool recordUndo)
         offset += length;
     }
     if (recordUndo)
-        beginRewrite(start, offset);
+        beginUndoRecord(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
-        endRewrite(undoBlockIndent);
+        storeUndoRecord(undoBlockIndent);
 }
 
 uint32_t TCEditor::computedUnindentWidth(uint32_t first) const
@@ -442,10 +442,10 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
     if (removedSoFar == 0)
         return;
     if (recordUndo)
-        beginRewrite(start, offset);
+        beginUndoRecord(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
-        endRewrite(undoBlockUnindent);
+        storeUndoRecord(undoBlockUnindent);
 }
 
 void TCEditor::arbitraryIndent()

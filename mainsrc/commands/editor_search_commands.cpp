@@ -1,6 +1,7 @@
 // The find and replace commands: asking, the search driver with its whole-word and
 // comment filters, and the search-again and replace loop.
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "debugsupport/heap_string.h"
+#include "debugsupport/temp_files.h"
 #include "mainsrc/syntax/char_classes.h"
 #include "mainsrc/text/editor_dialog.h"
-#include "mainsrc/text/editor_file_utils.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/commands/editor_navigation_commands.h"
 #include "mainsrc/text/editor_notices.h"
@@ -181,7 +183,7 @@ uint32_t TCEditor::replaceHit(uint32_t hit, uint32_t length)
         behind = hit + (inserted ? uint32_t(replacement.size()) : 0);
     }
     trackCursor(false);
-    closeUndoGroup();
+    endUndoGroup();
     return behind;
 }
 
@@ -195,15 +197,15 @@ bool TCEditor::searchAgain(bool *foundAny)
     const bool replacing = editorFlags & sfReplacing;
     if (replacing) {
         commitEditLine();
-        beginRewrite();
+        beginUndoRecord();
     }
     bool replaced = false;
     if (foundAny)
         *foundAny = false;
     auto finish = [&](bool result) {
         if (replacing)
-            endRewrite(undoRewrite);
-        closeUndoGroup();
+            storeUndoRecord(undoRewrite);
+        endUndoGroup();
         unlock();
         editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;
         return result;
@@ -285,16 +287,17 @@ bool TCEditor::searchFor(const char *pattern, uint32_t flags)
 std::string TCEditor::writeTempCopy()
 {
     commitEditLine();
-    std::string name = ChooseTemporaryDirectory() + "/diXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    FILE *file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    char pattern[PATH_MAX];
+    char *created = MakeTempFileName("di", pattern, sizeof pattern);
+    const bool exists = created != nullptr;
+    const std::string name = exists ? created : pattern;
+    FreeString(&created);
+    FILE *file = exists ? std::fopen(name.c_str(), "w") : nullptr;
     bool written = file && (bufLen == 0 || std::fwrite(buffer, 1, bufLen, file) == bufLen);
     if (file)
         written = std::fclose(file) == 0 && written;
-    else if (fd >= 0)
-        ::close(fd);
     if (!written) {
-        if (fd >= 0)
+        if (exists)
             ::unlink(name.c_str());
         editorDialog(edWriteError, name.c_str());
         return {};

@@ -110,13 +110,13 @@ void TCEditor::convertCase(UndoType kind, bool recordUndo)
         return;
     commitEditLine();
     if (recordUndo)
-        beginRewrite(blockStart, blockEnd);
+        beginUndoRecord(blockStart, blockEnd);
     convertBytes(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
     update(updateWholeView);
     if (recordUndo)
-        endRewrite(kind);
+        storeUndoRecord(kind);
 }
 
 void TCEditor::finishRewrite(uint32_t newLength)
@@ -198,13 +198,13 @@ void TCEditor::compactBuffer(bool ask)
         --last;
     if (first == last)
         return;
-    beginRewrite(first, last);
+    beginUndoRecord(first, last);
     std::memcpy(buffer + first, compacted.data() + first, last - first);
     const uint32_t line = lineOfOffset(first);
     rescanEditorLines(*this, line, buffer + lineStartOffset(line), lineOfOffset(last - 1));
     modified = true;
     ++changeCount;
-    endRewrite(undoRewrite);
+    storeUndoRecord(undoRewrite);
     update(updateWholeView);
 }
 

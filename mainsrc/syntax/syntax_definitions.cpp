@@ -26,8 +26,12 @@ const char defaultSyntaxDefinitionText[] =
 namespace {
 
 std::vector<int> syntaxListPositions;
-int matchVectorSize = 0;
-pcre2_match_data *sharedMatchData = nullptr;
+// The one match vector every name pattern runs with, wide enough for the pattern
+// with the most capturing groups (size counts three entries per group, as PCRE did).
+struct PatternMatchVector {
+    int size = 0;
+    pcre2_match_data *data = nullptr;
+} patternMatchVector;
 
 enum class Key {
     NameMatch, Preload, FullNameMatch, Name, Files, EmacsModes, ShellScript,
@@ -306,10 +310,10 @@ bool readWholeFile(const std::string &path, std::string &text)
 
 void allocateMatchVector()
 {
-    if (sharedMatchData != nullptr)
-        pcre2_match_data_free(sharedMatchData);
-    int pairs = std::max(1, matchVectorSize / 3);
-    sharedMatchData = pcre2_match_data_create(uint32_t(pairs), nullptr);
+    if (patternMatchVector.data != nullptr)
+        pcre2_match_data_free(patternMatchVector.data);
+    int pairs = std::max(1, patternMatchVector.size / 3);
+    patternMatchVector.data = pcre2_match_data_create(uint32_t(pairs), nullptr);
 }
 
 } // namespace
@@ -331,7 +335,7 @@ int loadSyntaxDefinitionsFromText(const std::string &text, const std::string &so
         return shlNoDefinition;
 
     syntaxDefinitions.resize(count);
-    matchVectorSize = 0;
+    patternMatchVector.size = 0;
     std::size_t line = 0;
     for (std::size_t n = 0; n < count; ++n) {
         SyntaxDefinition &definition = syntaxDefinitions[n];
@@ -459,8 +463,9 @@ PatternHandle compileNamePattern(const char *pattern)
         return nullptr;
     uint32_t groups = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
-    matchVectorSize = std::max(matchVectorSize, int(3 * (groups + 1)));
-    if (sharedMatchData != nullptr && pcre2_get_ovector_count(sharedMatchData) < groups + 1)
+    patternMatchVector.size = std::max(patternMatchVector.size, int(3 * (groups + 1)));
+    pcre2_match_data *vector = patternMatchVector.data;
+    if (vector != nullptr && pcre2_get_ovector_count(vector) < groups + 1)
         allocateMatchVector();
     return PatternHandle(code, pcre2_code_free);
 }
@@ -469,14 +474,14 @@ bool namePatternMatches(const char *name, std::size_t length, const pcre2_code *
 {
     if (pattern == nullptr)
         return false;
-    if (sharedMatchData == nullptr)
+    if (patternMatchVector.data == nullptr)
         allocateMatchVector();
-    int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(name), length, 0, 0, sharedMatchData,
-                         nullptr);
+    int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(name), length, 0, 0,
+                         patternMatchVector.data, nullptr);
     return rc >= 0;
 }
 
 int patternMatchVectorSize()
 {
-    return matchVectorSize;
+    return patternMatchVector.size;
 }

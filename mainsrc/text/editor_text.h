@@ -243,15 +243,15 @@ public:
     // When a cursor motion lies between the newest record and the text change before
     // it, the newest record joins that change's step, in front of the motion.
     void placeBeforeMotion();
-    // A command of many changes is recorded as one splice: beginRewrite keeps the
+    // A command of many changes is recorded as one splice: beginUndoRecord keeps the
     // stretch [from, to) of the text that the command may change, and the state;
-    // endRewrite writes one record of `type` with what changed inside that stretch.
-    // Bytes outside it must stay as they are. Records that would be written in between
-    // are not. Calls nest; the outermost pair records.
-    void beginRewrite(uint32_t from = 0, uint32_t to = UINT32_MAX);
-    void endRewrite(int type);
-    // beginRewrite over the lines [firstLine, firstLine + count), for a change that keeps
-    // the text outside them (a rectangle's). endRewrite writes the record.
+    // storeUndoRecord writes one record of `type` with what changed inside that
+    // stretch. Bytes outside it must stay as they are. Records that would be written
+    // in between are not. Calls nest; the outermost pair records.
+    void beginUndoRecord(uint32_t from = 0, uint32_t to = UINT32_MAX);
+    void storeUndoRecord(int type);
+    // beginUndoRecord over the lines [firstLine, firstLine + count), for a change that
+    // keeps the text outside them (a rectangle's). storeUndoRecord writes the record.
     void saveLines(uint32_t firstLine, uint32_t count);
     // Set while records are replayed: nothing is recorded.
     uint32_t undoSuspended = 0;

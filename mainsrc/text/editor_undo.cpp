@@ -276,7 +276,7 @@ void EditorText::recordSplice(int type, uint32_t offset, const char *removed, ui
     }
 }
 
-void EditorText::beginRewrite(uint32_t from, uint32_t to)
+void EditorText::beginUndoRecord(uint32_t from, uint32_t to)
 {
     if (rewriteDepth++ > 0)
         return;
@@ -294,10 +294,10 @@ void EditorText::saveLines(uint32_t firstLine, uint32_t count)
 {
     const uint32_t afterLast = count < lineTable.count - std::min(firstLine, lineTable.count) ? firstLine + count
                                                                                             : lineTable.count;
-    beginRewrite(lineStartOffset(firstLine), lineStartOffset(afterLast));
+    beginUndoRecord(lineStartOffset(firstLine), lineStartOffset(afterLast));
 }
 
-void EditorText::endRewrite(int type)
+void EditorText::storeUndoRecord(int type)
 {
     if (rewriteDepth == 0 || --rewriteDepth > 0)
         return;

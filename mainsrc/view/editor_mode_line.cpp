@@ -27,7 +27,7 @@ void TCEditor::pasteEmacsMode()
     if (line.empty())
         return;
     commitEditLine();
-    beginRewrite();
+    beginUndoRecord();
     char name[modeNameSize];
     int width;
     size_t first = 0, second = 0;
@@ -39,7 +39,7 @@ void TCEditor::pasteEmacsMode()
         const ModeLineFrame had = frameOf(old, first - lineStart, second - lineStart);
         const ModeLineFrame wanted = frameOf(line, newFirst, newSecond);
         if (had.before != wanted.before || had.after != wanted.after) {
-            endRewrite(undoRewrite);
+            storeUndoRecord(undoRewrite);
             editorNotices().messageBox(EditorNotices::error, "Emacs mode already pasted without this editor");
             return;
         }
@@ -56,6 +56,6 @@ void TCEditor::pasteEmacsMode()
         spliceText(at, 0, line.data(), uint32_t(line.size()));
     }
     modified = true;
-    endRewrite(undoRewrite);
+    storeUndoRecord(undoRewrite);
     update(updateWholeView);
 }

@@ -54,7 +54,7 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
             if (cursorX == before)
                 break;
         }
-        closeUndoGroup();
+        endUndoGroup();
         return;
     }
     const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);

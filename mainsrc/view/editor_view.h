@@ -164,7 +164,8 @@ public:
     static void disableEditorCommands(TCommandSet &commands);
     void enableIfActive(ushort command, bool enable);
     bool rectangleShown() const;
-    void closeUndoGroup();
+    // Closes one level of undo grouping opened by ++undoGroup.
+    void endUndoGroup();
     // The general steps around a command (undo group, lock, keeping the cursor in
     // view, selection, bracket highlight); false when the number is not handled here.
     bool runCommand(ushort command, bool cursorWasVisible);
@@ -215,8 +216,8 @@ public:
     // ---- text changes (editor_insert.cpp, editor_delete.cpp) ------------------------
     // Every change of the text passes through these, except the commands that rewrite
     // bytes in place (case conversion, block indentation, compacting, expanding tabs):
-    // they keep the line table themselves and record one rewrite (beginRewrite,
-    // endRewrite), or forget the history when the whole text changed length. On a
+    // they keep the line table themselves and record one rewrite (beginUndoRecord,
+    // storeUndoRecord), or forget the history when the whole text changed length. On a
     // read-only editor they do nothing.
     // False when nothing was deleted: read-only, an empty range, or a joined line
     // longer than a line may be (question 26 was asked).

@@ -2,9 +2,11 @@
 
 #include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
 
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace pelix::test;
 
@@ -223,4 +225,55 @@ TEST_F(RunControl, WithoutScreenSwapTheInterfaceStays)
     EXPECT_TRUE(hooks.named("suspendScreen").empty());
     EXPECT_TRUE(hooks.named("resumeScreen").empty());
     EXPECT_EQ(hooks.lastStopLine, 26);
+}
+
+// A run gives gdb only what changed since the last one: the settings of a session start,
+// the program's arguments and the line checks of breakpoints are sent again only when
+// they changed or a new gdb runs.
+TEST_F(RunControl, ARunResendsOnlyWhatChanged)
+{
+    TempDir dir;
+    std::string log = dir.path() + "/to-gdb.log";
+    std::string wrapper = dir.write("gdb", "#!/bin/sh\ntee -a '" + log + "' | exec gdb \"$@\"\n");
+    chmod(wrapper.c_str(), 0755);
+    pelix::gdb::StopEngine();
+    setenv("PELIX_GDB", wrapper.c_str(), 1);
+    bool started = InitGdbEngine();
+    unsetenv("PELIX_GDB");
+    ASSERT_TRUE(started) << GdbEngineError();
+    // What gdb was sent since the last call.
+    size_t seen = 0;
+    auto sentSince = [&] {
+        std::string all = readTextFile(log);
+        std::string fresh = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        return fresh;
+    };
+    auto sentAny = [](const std::string &sent, const char *command) {
+        return sent.find(std::string("console \"") + command) != std::string::npos;
+    };
+
+    useProgram("bridge_stepper");
+    AddLineBreakpoint("stepper.c", 34);
+    RunOrContinue();
+    ASSERT_EQ(hooks.lastStopLine, 34);
+    std::string first = sentSince();
+    for (const char *command : {"set unwindonsignal", "cd ", "set args", "info line stepper.c:34"})
+        EXPECT_TRUE(sentAny(first, command)) << command << "\n" << first;
+
+    ResetProgram();
+    sentSince();
+    RunOrContinue();
+    ASSERT_EQ(hooks.lastStopLine, 34);
+    std::string second = sentSince();
+    EXPECT_TRUE(sentAny(second, "break stepper.c:34")) << second;
+    for (const char *command : {"set unwindonsignal", "cd ", "set args", "info line", "file "})
+        EXPECT_FALSE(sentAny(second, command)) << command << "\n" << second;
+
+    ResetProgram();
+    hooks.arguments = {"x"};
+    RunOrContinue();
+    std::string third = sentSince();
+    EXPECT_TRUE(sentAny(third, "set args 'x'")) << third;
+    EXPECT_FALSE(sentAny(third, "cd ")) << third;
 }

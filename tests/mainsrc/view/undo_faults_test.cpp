@@ -184,7 +184,7 @@ TEST(UndoFaults, AGroupOfMoreThan127RecordsIsCountedWhole)
     for (int i = 0; i < 200; ++i)
         editor->addUndo(i % 2 ? undoMotion : undoTyped, "c");
     EXPECT_EQ(editor->undoRing[editor->undoCurrent].group, 199);
-    editor->closeUndoGroup();
+    editor->endUndoGroup();
 }
 
 TEST(UndoFaults, TypingCannotMakeALineLongerThanTheLineTableHolds)

@@ -116,7 +116,7 @@ TEST(UndoRedo, AGroupIsUndoneAndRedoneAsAWhole)
     ++editor->undoGroup;
     for (int i = 0; i < 5; ++i)
         insertAt(*editor, i * 3, 0, "#");
-    editor->closeUndoGroup();
+    editor->endUndoGroup();
     const std::string edited = plain(*editor);
     editor->handleCommand(cmcUndo);
     EXPECT_EQ(plain(*editor), "a b c d e");
