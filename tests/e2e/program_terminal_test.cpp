@@ -97,6 +97,17 @@ protected:
         return "size " + std::to_string(columns) + "x" + std::to_string(rows);
     }
 
+    // Evaluates an expression that calls a function of the program, which runs long
+    // enough to be handed the screen.
+    void evaluateGivingTheProgramTheScreen(const std::string &expression)
+    {
+        tmux->sendKey("Ctrl+F4");
+        ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+        tmux->typeText(expression);
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
+    }
+
     pelix::test::TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
 };
@@ -203,11 +214,7 @@ TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
     EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
     // Nothing of them reached the program: it reads the next key typed for it.
-    tmux->sendKey("Ctrl+F4");
-    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
-    tmux->typeText("read_key()");
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
+    ASSERT_NO_FATAL_FAILURE(evaluateGivingTheProgramTheScreen("read_key()"));
     tmux->typeText("Z");
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("90")) << tmux->screenText();
@@ -218,11 +225,7 @@ TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwi
     start("e2e_keyreader", "keyreader");
     tmux->sendKey("F8");
     ASSERT_TRUE(tmux->waitForText(" 19:1 ")) << tmux->screenText();
-    tmux->sendKey("Ctrl+F4");
-    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
-    tmux->typeText("pause_for(600)");
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
+    ASSERT_NO_FATAL_FAILURE(evaluateGivingTheProgramTheScreen("pause_for(600)"));
     tmux->sendKey("C-c");
     EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("SIGINT")) << tmux->screenText();

@@ -162,7 +162,7 @@ TEST_F(ProgramTerminal, AFunctionCalledFromAnExpressionRunsLikeARun)
     pelix::gdb::SetEngineLimits({.silentMs = 1000});
     useProgram("bridge_calls");
     NextLine();
-    ASSERT_EQ(hooks.lastStopLine, 18);
+    ASSERT_EQ(hooks.lastStopLine, 19);
     std::string pcInMain = EvaluateExpression("$pc");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);
