@@ -26,8 +26,8 @@ namespace {
 int locateSource(const char *name, char *&found)
 {
     char *baseName = nullptr;
-    int located = 0;
-    const char *path = FindSourceFile(name, &baseName, &located);
+    const char *path = nullptr;
+    const int located = LocateSourceFile(name, &baseName, &path);
     FreeString(&baseName);
     if (!located)
         return 0;

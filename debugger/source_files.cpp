@@ -113,10 +113,12 @@ const char *FindSourceFile(const char *name, char **baseName, int *found)
     return lastFoundSource.c_str();
 }
 
-int LocateSourceFile(const char *name, char **baseName)
+int LocateSourceFile(const char *name, char **baseName, const char **path)
 {
     int found = 0;
-    FindSourceFile(name, baseName, &found);
+    const char *located = FindSourceFile(name, baseName, &found);
+    if (path)
+        *path = located;
     return found;
 }
 

@@ -9,8 +9,9 @@
 // holding a file of its base name, else the name with found 0. baseName receives a new
 // heap string. The result stays valid until the next call.
 const char *FindSourceFile(const char *name, char **baseName, int *found);
-// FindSourceFile; 1 when found. baseName receives a new heap string.
-int LocateSourceFile(const char *name, char **baseName);
+// FindSourceFile; 1 when found. baseName receives a new heap string; path, when given,
+// FindSourceFile's result.
+int LocateSourceFile(const char *name, char **baseName, const char **path = nullptr);
 
 // Opens or raises the source window of a file at a line counted from 1, optionally
 // marking it as the execution line. A missing file is asked for unless the user declined

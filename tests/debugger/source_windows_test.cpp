@@ -8,6 +8,7 @@
 #include "debugsupport/window_list.h"
 #include "mainsrc/commands/include_opener.h"
 #include "mainsrc/view/editor_colors.h"
+#include "mainsrc/view/editor_host_hooks.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
@@ -180,6 +181,20 @@ TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
     EXPECT_EQ(std::string(FindSourceFile("/elsewhere/none.c", &base, &found)), "/elsewhere/none.c");
     EXPECT_EQ(found, 0);
     FreeString(&base);
+}
+
+TEST_F(SourceWindows, TheEditorLooksFilesUpAlongTheSourcePath)
+{
+    InstallEditorServices();
+    const std::string copy = dir.write("sources/prog.c", "copy");
+    sourceDirs->add((dir.path() + "/sources").c_str());
+    char *found = nullptr;
+    EXPECT_EQ(HostLocateFile("/elsewhere/prog.c", found), 1);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found), copy);
+    FreeString(&found);
+    EXPECT_EQ(HostLocateFile("/elsewhere/none.c", found), 0);
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
