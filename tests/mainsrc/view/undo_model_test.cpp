@@ -6,10 +6,11 @@
 // text the sequence had) and redoing all the edited text.
 //
 // A fixed set of seeds runs with the suite. For a longer run:
-//   PELIX_UNDO_MODEL_SEQUENCES=200000 build/tests/mainsrc/view/mainsrc_view_tests --gtest_filter='UndoModel.*'
-// (or `cmake --build build --target undo_model_long`); PELIX_UNDO_MODEL_FIRST_SEED
-// picks the first seed, to replay one sequence that failed, and PELIX_UNDO_MODEL_DEBUG
-// shows the texts it had beside the one an undo or redo gave.
+//   PELIX_UNDO_MODEL_SEQUENCES=300000 build/tests/mainsrc/view/mainsrc_view_tests --gtest_filter='UndoModel.*'
+// (or `cmake --build build --target undo_model_long`). To replay a sequence that
+// failed: PELIX_UNDO_MODEL_FIRST_SEED picks the first seed, PELIX_UNDO_MODEL_STEPS cuts
+// the sequences short (to find the step that breaks it), and PELIX_UNDO_MODEL_DEBUG
+// shows the texts the sequence had beside the one an undo or redo gave.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -165,6 +166,7 @@ public:
                 TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
                 editor.handleEvent(event);
                 noteShown(editor);
+                expectWholeLineEnds(editor);
             }
             break;
         }
