@@ -14,6 +14,21 @@
 namespace {
 bool isWord(char c) { return isWordChar(uchar(c)); }
 
+// Where the deletion of a word from p ends (p before the line end): a word and the
+// blanks after it, a run of blanks, or another character and the blanks after it.
+char *wordDeleteExtent(char *p, char *lineEnd)
+{
+    char *q = p;
+    if (isWord(*q))
+        while (q < lineEnd && isWord(*q))
+            ++q;
+    else if (*q != ' ' && *q != '\t')
+        ++q;
+    while (q < lineEnd && isBlank(*q))
+        ++q;
+    return q;
+}
+
 // Runs a deletion that must leave the cursor on its column.
 template <typename Deletion> void keepingCursor(TCEditor &editor, Deletion deletion)
 {
@@ -84,14 +99,7 @@ void TCEditor::deleteWordRight()
         deleteCharacter(false);
         return;
     }
-    char *q = p;
-    if (isWord(*q))
-        while (q < end && isWord(*q))
-            ++q;
-    else if (*q != ' ' && *q != '\t')
-        ++q;
-    while (q < end && isBlank(*q))
-        ++q;
+    char *q = wordDeleteExtent(p, end);
     keepingCursor(*this, [&] { deleteRange(p, q, undoEnabled); });
 }
 

@@ -345,8 +345,12 @@ public:
     uint32_t selAnchor = 0;
     uint32_t bookmarks[10] = {};
     int32_t editBookmarks[10] = {};
-    int32_t cursorStackX[12] = {}, cursorStackY[12] = {};
-    uint32_t cursorStackTop = 0, cursorStackBottom = 0;
+    // The pushed cursor positions: a ring of 12 slots, empty when top equals bottom,
+    // so that it holds the last 11 positions.
+    struct CursorStack {
+        int32_t x[12] = {}, y[12] = {};
+        uint32_t top = 0, bottom = 0;
+    } cursorStack;
     uint32_t editLineState = 0;
     UndoRecord undoRing[undoRingSize];
     uint32_t lastUndoType = 0, undoOldest = 0, undoCurrent = 0, redoLimit = 0;

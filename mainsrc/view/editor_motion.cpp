@@ -317,23 +317,23 @@ char *TCEditor::expressionAtCursor(uint32_t maxLength)
 
 void TCEditor::pushCursorPosition()
 {
-    cursorStackX[cursorStackTop] = cursorX;
-    cursorStackY[cursorStackTop] = cursorY;
-    cursorStackTop = (cursorStackTop + 1) % 12;
-    if (cursorStackTop == cursorStackBottom)
-        cursorStackBottom = (cursorStackBottom + 1) % 12;
+    cursorStack.x[cursorStack.top] = cursorX;
+    cursorStack.y[cursorStack.top] = cursorY;
+    cursorStack.top = (cursorStack.top + 1) % 12;
+    if (cursorStack.top == cursorStack.bottom)
+        cursorStack.bottom = (cursorStack.bottom + 1) % 12;
 }
 
 bool TCEditor::popCursorPosition()
 {
-    if (cursorStackTop == cursorStackBottom)
+    if (cursorStack.top == cursorStack.bottom)
         return false;
-    cursorStackTop = (cursorStackTop + 11) % 12;
+    cursorStack.top = (cursorStack.top + 11) % 12;
     if (!PersistentBlocks && !selectionEmpty()) {
         blockStart = blockEnd = 0;
         update(updateWholeView);
     }
-    gotoPosition(cursorStackX[cursorStackTop], cursorStackY[cursorStackTop], true);
+    gotoPosition(cursorStack.x[cursorStack.top], cursorStack.y[cursorStack.top], true);
     return true;
 }
 
