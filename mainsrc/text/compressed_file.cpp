@@ -204,6 +204,13 @@ int DetectCompression(FILE *file)
     return detectCompression(head, got);
 }
 
+CompressionKind DetectCompression(int descriptor)
+{
+    char head[10];
+    const ssize_t got = ::pread(descriptor, head, sizeof head, 0);
+    return detectCompression(head, got > 0 ? size_t(got) : 0);
+}
+
 ExpandStatus expandCompressed(CompressionKind kind, const char *data, size_t length, ExpandOutput &out,
                               uint64_t maxOutput, size_t &produced)
 {

@@ -13,6 +13,8 @@ enum CompressionKind { ckPlain = 0, ckGzip = 1, ckBzip2 = 2 };
 CompressionKind detectCompression(const char *data, size_t length);
 // The same on an open stream; the read position is restored.
 int DetectCompression(FILE *file);
+// The same on an open file descriptor, read from its start; its position is not moved.
+CompressionKind DetectCompression(int descriptor);
 
 enum class ExpandStatus { ok, damaged, tooLarge, noMemory };
 

@@ -311,9 +311,7 @@ bool EditorText::loadFile(bool applyVariables)
 
     BusyIndicator busy;
     uint64_t size = uint64_t(status.st_size);
-    char head[10];
-    ssize_t headLength = ::pread(fd.get(), head, sizeof head, 0);
-    compression = detectCompression(head, headLength > 0 ? size_t(headLength) : 0);
+    compression = DetectCompression(fd.get());
     uint32_t length = 0;
     if (compression == ckPlain) {
         bool sawNul = false;
