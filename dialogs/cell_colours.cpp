@@ -27,8 +27,8 @@ bool coveredInFront(const TView *view, int x, int y)
 uchar *ownerAttribute(const TView *view, int x, int y)
 {
     const TGroup *owner = view->owner;
-    ushort *cell = owner->buffer + (y + view->origin.y) * owner->size.x + x + view->origin.x;
-    return reinterpret_cast<uchar *>(cell) + 1;
+    TScreenCell *cell = owner->buffer + (y + view->origin.y) * owner->size.x + x + view->origin.x;
+    return &cell->attr;
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 #include "tvision/draw_buffer.h"
 
-TDrawBuffer::TDrawBuffer()
-{
-    for (ushort &cell : data)
-        cell = makeCell(' ', 0x07);
-}
+#include <algorithm>
+#include <cstring>
+
+#include "tvision/utf8_text.h"
+
+TDrawBuffer::TDrawBuffer() = default;
 
 void TDrawBuffer::moveBuf(ushort indent, const void *source, ushort attr, ushort count)
 {
     const auto *text = static_cast<const uchar *>(source);
     for (int i = 0; i < count && indent + i < maxViewWidth; ++i) {
-        ushort &cell = data[indent + i];
+        TScreenCell &cell = data[indent + i];
         cell = makeCell(text[i], attr ? uchar(attr) : cellAttr(cell));
     }
 }
@@ -18,8 +19,9 @@ void TDrawBuffer::moveBuf(ushort indent, const void *source, ushort attr, ushort
 void TDrawBuffer::moveChar(ushort indent, char c, ushort attr, ushort count)
 {
     for (int i = indent; i < indent + count && i < maxViewWidth; ++i) {
-        ushort &cell = data[i];
-        cell = makeCell(c ? uchar(c) : cellChar(cell), attr ? uchar(attr) : cellAttr(cell));
+        TScreenCell &cell = data[i];
+        const uchar attribute = attr ? uchar(attr) : cellAttr(cell);
+        cell = c ? makeCell(uchar(c), attribute) : cellWithAttr(cell, attribute);
     }
 }
 
@@ -48,10 +50,24 @@ ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr)
     return ushort(column - indent);
 }
 
+ushort TDrawBuffer::moveOutsideStr(ushort indent, const char *str, ushort attr)
+{
+    const ushort written = moveStr(indent, str, attr);
+    markOutsideText(indent, std::string_view(str, written));
+    return written;
+}
+
+void TDrawBuffer::markOutsideText(ushort indent, std::string_view text, size_t first)
+{
+    if (indent >= maxViewWidth || first >= text.size())
+        return;
+    markUtf8Cells(data + indent, std::min(text.size() - first, size_t(maxViewWidth - indent)), text, first);
+}
+
 void TDrawBuffer::putAttribute(ushort indent, ushort attr)
 {
     if (indent < maxViewWidth)
-        data[indent] = makeCell(cellChar(data[indent]), uchar(attr));
+        data[indent] = cellWithAttr(data[indent], uchar(attr));
 }
 
 void TDrawBuffer::putChar(ushort indent, ushort c)

@@ -1,14 +1,12 @@
 #pragma once
 // One line of screen cells built before it is written by a view.
+#include <string_view>
+
+#include "tvision/screen_cell.h"
 #include "tvision/ttypes.h"
 
 // Widest line a view can write; wider terminals are clipped to it.
 constexpr int maxViewWidth = 1024;
-
-// A cell: character in the low byte, attribute in the high byte.
-inline ushort makeCell(uchar ch, uchar attr) { return ushort(ch | (attr << 8)); }
-inline uchar cellChar(ushort cell) { return uchar(cell & 0xFF); }
-inline uchar cellAttr(ushort cell) { return uchar(cell >> 8); }
 
 class TDrawBuffer {
 public:
@@ -23,14 +21,20 @@ public:
     ushort moveCStr(ushort indent, const char *str, ushort attrs);
     // Copies a string with one attribute (0 keeps the attributes). Returns the cells written.
     ushort moveStr(ushort indent, const char *str, ushort attr);
+    // moveStr for text from outside: its valid UTF-8 is marked (see markOutsideText).
+    ushort moveOutsideStr(ushort indent, const char *str, ushort attr);
+    // Says that the cells from indent on show text[first...] one byte a cell and that it
+    // is text from outside: its valid UTF-8 sequences are drawn as their characters where
+    // the locale is UTF-8.
+    void markOutsideText(ushort indent, std::string_view text, size_t first = 0);
     void putAttribute(ushort indent, ushort attr);
     void putChar(ushort indent, ushort c);
 
-    ushort &operator[](int index) { return data[index]; }
-    ushort operator[](int index) const { return data[index]; }
-    const ushort *cells() const { return data; }
-    ushort *cells() { return data; }
+    TScreenCell &operator[](int index) { return data[index]; }
+    const TScreenCell &operator[](int index) const { return data[index]; }
+    const TScreenCell *cells() const { return data; }
+    TScreenCell *cells() { return data; }
 
 private:
-    ushort data[maxViewWidth];
+    TScreenCell data[maxViewWidth];
 };

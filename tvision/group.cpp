@@ -282,8 +282,7 @@ void TGroup::unlock()
 void TGroup::getBuffer()
 {
     if ((state & sfExposed) && (options & ofBuffered) && buffer == nullptr && size.x > 0 && size.y > 0) {
-        buffer = new ushort[size_t(size.x) * size_t(size.y)];
-        std::fill(buffer, buffer + size_t(size.x) * size_t(size.y), makeCell(' ', 0x07));
+        buffer = new TScreenCell[size_t(size.x) * size_t(size.y)];
         ownsBuffer = true;
     }
 }

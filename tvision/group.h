@@ -74,7 +74,7 @@ public:
     TRect clip;
     phaseType phase = phFocused;
     // Cached cells of the drawn group (size.x * size.y), or null.
-    ushort *buffer = nullptr;
+    TScreenCell *buffer = nullptr;
     uchar lockFlag = 0;
     ushort endState = 0;
 

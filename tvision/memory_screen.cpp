@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tvision/utf8_text.h"
+
 TMemoryScreen::TMemoryScreen(TPoint size)
     : size_{std::max(size.x, 0), std::max(size.y, 0)}, cells_(size_t(size_.x) * size_.y)
 {
@@ -106,6 +108,20 @@ std::string TMemoryScreen::rowText(int y) const
     text.reserve(size_.x);
     for (int x = 0; x < size_.x; ++x)
         text += char(cells_[size_t(y) * size_.x + x].ch);
+    return text;
+}
+
+std::string TMemoryScreen::shownRow(int y) const
+{
+    std::string text;
+    if (y < 0 || y >= size_.y)
+        return text;
+    const TScreenCell *row = cells_.data() + size_t(y) * size_.x;
+    for (int x = 0; x < size_.x; ++x) {
+        TShownGlyph glyph = shownGlyph(row, size_.x, x);
+        if (glyph.cells > 0)
+            text += encodeUtf8(glyph.glyph);
+    }
     return text;
 }
 

@@ -16,6 +16,7 @@ public:
     TPoint size() const override { return size_; }
     bool hasColours() const override { return colours_; }
     bool hasMouse() const override { return mouse_; }
+    bool showsUtf8Text() const override { return utf8Text_; }
     void writeCells(int x, int y, const TScreenCell *cells, int count) override;
     TScreenCell shownCell(int x, int y) const override;
     void setCursor(TPoint where, bool visible, bool insertShape) override;
@@ -35,6 +36,8 @@ public:
     // --- Set-up
     void setColours(bool on) { colours_ = on; }
     void setMouse(bool on) { mouse_ = on; }
+    // As a terminal in a UTF-8 locale (off: as in any other locale).
+    void setUtf8Text(bool on) { utf8Text_ = on; }
     void setAllowedSizes(std::vector<TPoint> sizes) { allowedSizes_ = std::move(sizes); }
     // The terminal changes size (as after SIGWINCH): cells are cleared, takeResize answers true once.
     void resize(TPoint newSize);
@@ -53,10 +56,14 @@ public:
     size_t pendingEvents() const { return input_.size(); }
 
     // --- What is shown
-    // One row as CP437 bytes, full width.
+    // One row as the bytes of its cells, full width: code page 437 for the library's own
+    // text, the bytes themselves for text from outside.
     std::string rowText(int y) const;
     // All rows, each ended by '\n'.
     std::string screenText() const;
+    // One row as a terminal shows it, in UTF-8: every cell's glyph (code page 437 ones as
+    // their Unicode characters), a double-width character once for its two cells.
+    std::string shownRow(int y) const;
     TColorAttr attrAt(int x, int y) const { return shownCell(x, y).attr; }
     uchar charAt(int x, int y) const { return shownCell(x, y).ch; }
     TPoint cursorPos() const { return cursor_; }
@@ -80,6 +87,7 @@ private:
     std::deque<TEvent> input_;
     bool colours_ = true;
     bool mouse_ = true;
+    bool utf8Text_ = false;
     bool resized_ = false;
     bool suspended_ = false;
     TPoint cursor_;

@@ -3,7 +3,7 @@
 #include <vector>
 #include "tvision/draw_buffer.h"
 
-ushort *TScreen::screenBuffer = nullptr;
+TScreenCell *TScreen::screenBuffer = nullptr;
 ushort TScreen::screenWidth = 0;
 ushort TScreen::screenHeight = 0;
 ushort TScreen::screenMode = 0x0003;
@@ -27,9 +27,9 @@ constexpr ModeSize modeSizes[] = {
     {0x0903, 90, 30}, {0x0A03, 90, 34}, {0x0B03, 94, 30}, {0x0C03, 94, 34},
 };
 
-std::vector<ushort> &bufferStore()
+std::vector<TScreenCell> &bufferStore()
 {
-    static std::vector<ushort> store;
+    static std::vector<TScreenCell> store;
     return store;
 }
 
@@ -53,15 +53,20 @@ void TScreen::resize()
     screenBuffer = store.data();
 }
 
-void TScreen::showCells(int x, int y, const ushort *cells, int count)
+void TScreen::showCells(int x, int y, const TScreenCell *cells, int count)
 {
     if (backend_ == nullptr || count <= 0)
         return;
-    // Only the cells shown are converted: the row is not cleared first.
-    static TScreenCell row[maxViewWidth];
     count = std::min(count, maxViewWidth);
+    if (backend_->showsUtf8Text()) {
+        backend_->writeCells(x, y, cells, count);
+        return;
+    }
+    // Outside a UTF-8 locale every byte is code page 437. Only the cells shown are
+    // converted: the row is not cleared first.
+    static TScreenCell row[maxViewWidth];
     for (int i = 0; i < count; ++i)
-        row[i] = TScreenCell{cellChar(cells[i]), cellAttr(cells[i])};
+        row[i] = cellAsCp437(cells[i]);
     backend_->writeCells(x, y, row, count);
 }
 
@@ -72,6 +77,16 @@ void TScreen::setShownAttribute(int x, int y, uchar attr)
     TScreenCell cell = backend_->shownCell(x, y);
     cell.attr = attr;
     backend_->writeCells(x, y, &cell, 1);
+}
+
+// A cursor in the tail of a character shows on the character's first cell.
+TPoint TScreen::shownCursorPosition()
+{
+    const TPoint where = cursorWhere_;
+    for (int x = where.x; x > 0 && where.x - x < 3 && backend_->shownCell(x, where.y).text == TCellText::utf8Tail; --x)
+        if (backend_->shownCell(x - 1, where.y).text == TCellText::utf8Start)
+            return {x - 1, where.y};
+    return where;
 }
 
 void TScreen::setCursor(TPoint where, bool visible, bool insertShape)
@@ -85,7 +100,7 @@ void TScreen::flush()
 {
     if (backend_ == nullptr || suspendDepth_ > 0)
         return;
-    backend_->setCursor(cursorWhere_, cursorVisible_, cursorInsert_);
+    backend_->setCursor(shownCursorPosition(), cursorVisible_, cursorInsert_);
     backend_->flush();
 }
 

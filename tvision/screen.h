@@ -20,13 +20,13 @@ public:
     static void resize();
 
     // Cells of the top-level group, row by row (screenWidth per row).
-    static ushort *screenBuffer;
+    static TScreenCell *screenBuffer;
     static ushort screenWidth;
     static ushort screenHeight;
     static ushort screenMode;
 
     // Shows count cells of row y from column x (they are already in screenBuffer).
-    static void showCells(int x, int y, const ushort *cells, int count);
+    static void showCells(int x, int y, const TScreenCell *cells, int count);
     // Changes the attribute shown at (x, y) without touching screenBuffer.
     static void setShownAttribute(int x, int y, uchar attr);
     static void setCursor(TPoint where, bool visible, bool insertShape);
@@ -48,6 +48,8 @@ public:
     static bool setScreenMode(ushort mode);
 
 private:
+    static TPoint shownCursorPosition();
+
     static TScreenBackend *backend_;
     static int suspendDepth_;
     static TPoint cursorWhere_;

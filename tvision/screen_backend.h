@@ -5,15 +5,9 @@
 
 #include "tvision/event.h"
 #include "tvision/geometry.h"
+#include "tvision/screen_cell.h"
 #include "tvision/ttypes.h"
 
-// One screen cell: a CP437 character and its colour attribute.
-struct TScreenCell {
-    uchar ch = ' ';
-    TColorAttr attr = 0x07;
-    friend bool operator==(const TScreenCell &a, const TScreenCell &b) { return a.ch == b.ch && a.attr == b.attr; }
-    friend bool operator!=(const TScreenCell &a, const TScreenCell &b) { return !(a == b); }
-};
 
 class TScreenBackend {
 public:
@@ -22,6 +16,9 @@ public:
     virtual TPoint size() const = 0;
     virtual bool hasColours() const = 0;
     virtual bool hasMouse() const = 0;
+    // True when the locale is UTF-8: cells of text from outside show their characters.
+    // Otherwise they reach the back end as code page 437.
+    virtual bool showsUtf8Text() const { return false; }
 
     // Makes `count` cells starting at (x, y) the shown contents of that row. Cells
     // outside the screen are ignored; only cells that changed reach a terminal.

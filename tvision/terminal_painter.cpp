@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tvision/utf8_text.h"
+
 namespace {
 
 // Skipped cells shorter than this are written again rather than jumped over.
 constexpr int longestRewrite = 4;
+
+// What a cell the terminal blanked on its own is taken to hold: no view draws it.
+const TScreenCell unknownCell{0, 0, TCellText::utf8Start, 0};
+
+bool isCp437(const TScreenCell &cell) { return cell.text == TCellText::cp437; }
+
+// Whether cell x of a row is the second half of a double-width character.
+bool covered(const TScreenCell *row, int width, int x)
+{
+    return x > 0 && row[x].text == TCellText::utf8Tail && shownGlyph(row, width, x).cells == 0;
+}
 
 } // namespace
 
@@ -69,7 +82,8 @@ void TTerminalPainter::moveTo(int x, int y, const std::vector<TScreenCell> &want
         bool samePen = true;
         for (int col = cursor_.x; col < x && samePen; ++col)
             samePen = pens_[wanted[size_t(y) * size_.x + col].attr] == pen_ &&
-                      shown_[size_t(y) * size_.x + col] == wanted[size_t(y) * size_.x + col];
+                      shown_[size_t(y) * size_.x + col] == wanted[size_t(y) * size_.x + col] &&
+                      isCp437(wanted[size_t(y) * size_.x + col]);
         if (samePen) {
             for (int col = cursor_.x; col < x; ++col)
                 out += glyphs_[wanted[size_t(y) * size_.x + col].ch];
@@ -82,15 +96,39 @@ void TTerminalPainter::moveTo(int x, int y, const std::vector<TScreenCell> &want
     cursorKnown_ = true;
 }
 
-void TTerminalPainter::putCell(int x, int y, const TScreenCell &cell, std::string &out)
+void TTerminalPainter::written(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted)
 {
+    const size_t row = size_t(y) * size_.x;
+    const int last = x + count - 1;
+    const bool cutWide = last + 1 < size_.x && covered(shown_.data() + row, size_.x, last + 1);
+    std::copy_n(wanted.begin() + std::ptrdiff_t(row + x), count, shown_.begin() + std::ptrdiff_t(row + x));
+    if (cutWide) {
+        shown_[row + last + 1] = unknownCell;
+        end = std::max(end, std::min(last + 2, rowLimit_));
+    }
+}
+
+int TTerminalPainter::putCell(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out)
+{
+    const size_t row = size_t(y) * size_.x;
+    const TScreenCell &cell = wanted[row + x];
     setPen(pens_[cell.attr], out);
-    out += glyphs_[cell.ch];
-    shown_[size_t(y) * size_.x + x] = cell;
-    if (x + 1 < size_.x)
-        cursor_.x = x + 1;
+    int columns = 1;
+    if (isCp437(cell)) {
+        out += glyphs_[cell.ch];
+    } else {
+        TShownGlyph glyph = shownGlyph(wanted.data() + row, size_.x, x);
+        if (x + glyph.cells > rowLimit_)
+            glyph = {U' ', 1};   // its second half would be the bottom-right cell
+        out += encodeUtf8(glyph.glyph);
+        columns = glyph.cells;
+    }
+    written(x, y, columns, end, wanted);
+    if (x + columns < size_.x)
+        cursor_.x = x + columns;
     else
         cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+    return columns;
 }
 
 bool TTerminalPainter::canErase(const TScreenCell &cell) const
@@ -101,21 +139,17 @@ bool TTerminalPainter::canErase(const TScreenCell &cell) const
     return seq_.eraseCells && glyphs_[cell.ch] == " " && !pen.reverse && !pen.underline;
 }
 
-int TTerminalPainter::putRun(int x, int y, int end, const std::vector<TScreenCell> &wanted, std::string &out)
+int TTerminalPainter::putRun(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out)
 {
     const size_t row = size_t(y) * size_.x;
     const TScreenCell &first = wanted[row + x];
-    if (!seq_.repeatGlyph && !canErase(first)) {
-        putCell(x, y, first, out);
-        return 1;
-    }
+    if (!isCp437(first) || (!seq_.repeatGlyph && !canErase(first)))
+        return putCell(x, y, end, wanted, out);
     int run = 1;
     while (x + run < end && wanted[row + x + run] == first && shown_[row + x + run] != first)
         ++run;
-    if (run == 1) {
-        putCell(x, y, first, out);
-        return 1;
-    }
+    if (run == 1)
+        return putCell(x, y, end, wanted, out);
     const std::string &glyph = glyphs_[first.ch];
     const size_t writeCost = glyph.size() * size_t(run);
     // An erase leaves the cursor where it began: what follows in the row needs a move.
@@ -125,11 +159,11 @@ int TTerminalPainter::putRun(int x, int y, int end, const std::vector<TScreenCel
     size_t repeatCost = repeat.empty() ? SIZE_MAX : repeat.size();
     if (std::min(eraseCost, repeatCost) >= writeCost) {
         for (int i = 0; i < run; ++i)
-            putCell(x + i, y, first, out);
+            putCell(x + i, y, end, wanted, out);
         return run;
     }
     setPen(pens_[first.attr], out);
-    std::fill_n(shown_.begin() + std::ptrdiff_t(row + x), run, first);
+    written(x, y, run, end, wanted);
     if (eraseCost <= repeatCost) {
         out += erase;
         return run;
@@ -148,12 +182,18 @@ std::string TTerminalPainter::paint(const std::vector<TScreenCell> &wanted, cons
     for (int y = 0; y < size_.y; ++y) {
         auto &range = dirty_[size_t(y)];
         int end = std::min(range.second, size_.x);
-        if (y == size_.y - 1 && !seq_.newlineGlitch)
-            end = std::min(end, size_.x - 1);   // the bottom-right cell would scroll the screen
+        rowLimit_ = y == size_.y - 1 && !seq_.newlineGlitch ? size_.x - 1 : size_.x;
+        end = std::min(end, rowLimit_);   // the bottom-right cell would scroll the screen
+        int backedUpFrom = -1;
         for (int x = std::max(range.first, 0); x < end; ++x) {
             const TScreenCell &cell = wanted[size_t(y) * size_.x + x];
             if (cell == shown_[size_t(y) * size_.x + x])
                 continue;
+            // The second half of a double-width character is written with its first (once:
+            // when that shows it no more, the cell comes again and is written itself).
+            if (x != backedUpFrom && (covered(wanted.data() + size_t(y) * size_.x, size_.x, x) ||
+                                      covered(shown_.data() + size_t(y) * size_.x, size_.x, x)))
+                backedUpFrom = x--;
             if (!cursorKnown_ || cursor_.y != y || cursor_.x != x)
                 moveTo(x, y, wanted, out);
             x += putRun(x, y, end, wanted, out) - 1;

@@ -46,6 +46,8 @@ public:
     void setSequences(TTerminalSequences sequences) { seq_ = std::move(sequences); }
     // What each of the 256 attributes looks like, and the bytes of each of the 256 glyphs.
     void setPens(const std::vector<TTerminalPen> &pens) { pens_ = pens; }
+    // Cells of text from outside may carry UTF-8 characters (TScreenCell): they are sent as
+    // such, a double-width one across its cell and the next.
     void setGlyphs(const std::vector<std::string> &glyphs) { glyphs_ = glyphs; }
 
     // The terminal shows `cells` (size.x per row); its pen and cursor are not known (after
@@ -64,10 +66,16 @@ public:
 private:
     void setPen(const TTerminalPen &pen, std::string &out);
     void moveTo(int x, int y, const std::vector<TScreenCell> &wanted, std::string &out);
-    void putCell(int x, int y, const TScreenCell &cell, std::string &out);
+    // Writes what cell x of row y shows; the number of cells done (2 for a double-width
+    // character).
+    int putCell(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out);
     // Writes the run of equal cells that starts at (x, y) at most `end` cells wide the
     // cheapest way (erased, repeated or written cell by cell); the number of cells done.
-    int putRun(int x, int y, int end, const std::vector<TScreenCell> &wanted, std::string &out);
+    int putRun(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out);
+    // Cells x .. x + count - 1 of row y are written: shown_ takes them. When the terminal
+    // showed a double-width character across the last of them and the next cell, it has
+    // blanked that next cell, which is then written too (end grows to take it in).
+    void written(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted);
     bool canErase(const TScreenCell &cell) const;
 
     TTerminalSequences seq_;
@@ -76,6 +84,7 @@ private:
     TPoint size_{0, 0};
     std::vector<TScreenCell> shown_;          // what the terminal shows
     std::vector<std::pair<int, int>> dirty_;  // per row: first column, end column (empty: first >= end)
+    int rowLimit_ = 0;                        // the end of the row being painted
     TTerminalPen pen_;
     bool penKnown_ = false;
     TPoint cursor_{0, 0};

@@ -21,6 +21,7 @@
 
 #include "tvision/cp437.h"
 #include "tvision/terminal_quirks.h"
+#include "tvision/utf8_text.h"
 
 int TTerminalScreen::escapeDelay = 100;
 
@@ -77,16 +78,22 @@ bool localeIsUtf8()
 
 // Text goes out as UTF-8 when the locale allows it. A program that set no locale gets
 // the environment's; where that is unset too ("C"), the terminal is taken to be UTF-8.
-// Any other 8-bit locale gets ASCII stand-ins (setUpGlyphs).
-void chooseCharacterLocale()
+// Any other 8-bit locale gets ASCII stand-ins (setUpGlyphs). True when the user's locale
+// itself is UTF-8 (not only taken so for the terminal): text from outside is then UTF-8.
+bool chooseCharacterLocale()
 {
+    static int userLocaleUtf8 = -1;   // decided once: later calls find the locale set here
     auto isPlainC = [](const char *name) {
         return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
     };
-    if (localeIsUtf8() || !isPlainC(setlocale(LC_CTYPE, nullptr)))
-        return;
-    if (isPlainC(setlocale(LC_CTYPE, "")))
+    if (userLocaleUtf8 < 0) {
+        if (!localeIsUtf8() && isPlainC(setlocale(LC_CTYPE, nullptr)))
+            setlocale(LC_CTYPE, "");
+        userLocaleUtf8 = localeIsUtf8();
+    }
+    if (!localeIsUtf8() && isPlainC(setlocale(LC_CTYPE, nullptr)))
         setlocale(LC_CTYPE, "C.UTF-8");
+    return userLocaleUtf8 == 1;
 }
 
 // An ASCII stand-in for a glyph the terminal cannot show.
@@ -123,7 +130,7 @@ const char *stringCapability(const char *name)
 TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     : out_(out), in_(in), inputFd_(fileno(in)), curses_(std::make_unique<Curses>())
 {
-    chooseCharacterLocale();
+    utf8Text_ = chooseCharacterLocale();
     std::string type = termName ? termName : (getenv("TERM") ? getenv("TERM") : "");
     curses_->screen = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
     if (!curses_->screen)
@@ -332,9 +339,17 @@ void TTerminalScreen::setUpPainter(TTerminalQuirks quirks)
     painter_.setGlyphs(glyphs);
 }
 
-void TTerminalScreen::putCell(int x, int y, TScreenCell cell)
+void TTerminalScreen::putCell(int x, int y)
 {
+    const TScreenCell *row = shown_.data() + size_t(y) * size_.x;
+    const TScreenCell &cell = row[x];
     wchar_t text[2] = {curses_->glyphs[cell.ch], L'\0'};
+    if (cell.text != TCellText::cp437) {
+        const TShownGlyph glyph = shownGlyph(row, size_.x, x);
+        if (glyph.cells == 0)
+            return;   // the second half of the double-width character before it
+        text[0] = wchar_t(glyph.glyph);
+    }
     cchar_t c;
     setcchar(&c, text, curses_->attributes[cell.attr], curses_->pairs[cell.attr], nullptr);
     // The bottom-right cell reports an error (the cursor cannot move on) but is written.
@@ -349,7 +364,7 @@ void TTerminalScreen::clearShown()
     shown_.assign(size_t(size_.x) * size_.y, blank);
     for (int y = 0; y < size_.y; ++y)
         for (int x = 0; x < size_.x; ++x)
-            putCell(x, y, blank);
+            putCell(x, y);
     clearok(curscr, TRUE);
     pendingUpdate_ = true;
     fullRepaint_ = true;
@@ -368,11 +383,14 @@ void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int cou
         const TScreenCell &cell = cells[col - x];
         if (shown != cell) {
             shown = cell;
-            if (!painterUsable_)
-                putCell(col, y, cell);
             firstChanged = std::min(firstChanged, col);
             endChanged = col + 1;
         }
+    }
+    if (firstChanged < endChanged && !painterUsable_) {
+        // A double-width character on either side of the changes may look different now.
+        for (int col = std::max(firstChanged - 1, 0); col < std::min(endChanged + 1, size_.x); ++col)
+            putCell(col, y);
     }
     if (firstChanged < endChanged) {
         painter_.markDirty(y, firstChanged, endChanged);
@@ -436,7 +454,7 @@ void TTerminalScreen::repaintThroughCurses(int cursorShape)
         // Between full repaints the cells went to the painter only.
         for (int y = 0; y < size_.y; ++y)
             for (int x = 0; x < size_.x; ++x)
-                putCell(x, y, shown_[size_t(y) * size_.x + x]);
+                putCell(x, y);
     }
     if (cursorShape != 0)
         wmove(stdscr, cursor_.y, cursor_.x);

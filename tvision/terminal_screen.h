@@ -26,6 +26,7 @@ public:
     TPoint size() const override { return size_; }
     bool hasColours() const override { return colourCount_ > 0; }
     bool hasMouse() const override { return mouse_; }
+    bool showsUtf8Text() const override { return utf8Text_; }
     void writeCells(int x, int y, const TScreenCell *cells, int count) override;
     TScreenCell shownCell(int x, int y) const override;
     void setCursor(TPoint where, bool visible, bool insertShape) override;
@@ -57,7 +58,8 @@ private:
     void setUpColours();
     void setUpGlyphs();
     void setUpPainter(TTerminalQuirks quirks);
-    void putCell(int x, int y, TScreenCell cell);
+    // Hands ncurses what shown_ holds for cell (x, y).
+    void putCell(int x, int y);
     void repaintThroughCurses(int cursorShape);
     void clearShown();
     bool adoptTerminalSize();
@@ -83,6 +85,7 @@ private:
     int backgroundCount_ = 0;
 
     bool mouse_ = false;
+    bool utf8Text_ = false;
     const char *cursorShapeCapability_ = nullptr;
     TPoint cursor_;
     bool cursorVisible_ = false;

@@ -28,7 +28,7 @@ namespace {
 // `from`, past the subviews in front of it (starting at `start`) into g's buffer and
 // on up to the screen. cells[0] is column x1; null cells only probe whether any part
 // would land somewhere. Returns true when a part landed in a buffer or on the screen.
-bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const ushort *cells)
+bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const TScreenCell *cells)
 {
     if (y < g->clip.a.y || y >= g->clip.b.y)
         return false;
@@ -70,9 +70,9 @@ bool passRow(TGroup *g, TView *from, TView *start, int y, int x1, int x2, const 
         if (x1 < mid1)
             landed |= passRow(g, from, after, y, x1, mid1, cells);
         if (cells) {
-            std::vector<ushort> dark(cells + (mid1 - x1), cells + (mid2 - x1));
-            for (ushort &cell : dark)
-                cell = makeCell(cellChar(cell), shadowAttr);
+            std::vector<TScreenCell> dark(cells + (mid1 - x1), cells + (mid2 - x1));
+            for (TScreenCell &cell : dark)
+                cell = cellWithAttr(cell, shadowAttr);
             landed |= passRow(g, from, after, y, mid1, mid2, dark.data());
         } else {
             landed |= passRow(g, from, after, y, mid1, mid2, nullptr);
@@ -711,7 +711,7 @@ TView *TView::TopView()
     return p;
 }
 
-void TView::writeCells(int x, int y, int count, const ushort *cells)
+void TView::writeCells(int x, int y, int count, const TScreenCell *cells)
 {
     if (owner == nullptr || !(state & sfVisible) || y < 0 || y >= size.y)
         return;
@@ -723,7 +723,7 @@ void TView::writeCells(int x, int y, int count, const ushort *cells)
 
 void TView::writeBuf(int x, int y, int w, int h, const void *buf)
 {
-    const auto *cells = static_cast<const ushort *>(buf);
+    const auto *cells = static_cast<const TScreenCell *>(buf);
     for (int row = 0; row < h; ++row)
         writeCells(x, y + row, w, cells + row * w);
 }
@@ -744,7 +744,7 @@ void TView::writeChar(int x, int y, char c, uchar color, int count)
 
 void TView::writeLine(int x, int y, int w, int h, const void *buf)
 {
-    const auto *cells = static_cast<const ushort *>(buf);
+    const auto *cells = static_cast<const TScreenCell *>(buf);
     for (int row = 0; row < h; ++row)
         writeCells(x, y + row, w, cells);
 }

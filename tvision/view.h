@@ -178,7 +178,8 @@ public:
     void putInFrontOf(TView *target);
     TView *TopView();
 
-    // Writing lines of cells (view co-ordinates; clipped, and covered parts are skipped).
+    // Writing lines of cells (view co-ordinates; clipped, and covered parts are skipped);
+    // buf holds TScreenCell cells.
     void writeBuf(int x, int y, int w, int h, const void *buf);
     void writeBuf(int x, int y, int w, int h, const TDrawBuffer &buf);
     void writeChar(int x, int y, char c, uchar color, int count);
@@ -228,7 +229,7 @@ protected:
     }
 
     // Writes count cells of row y from column x, as seen through the owners.
-    void writeCells(int x, int y, int count, const ushort *cells);
+    void writeCells(int x, int y, int count, const TScreenCell *cells);
 
 private:
     void readPeerReference(ipstream &is, std::function<void(TView *)> settle);

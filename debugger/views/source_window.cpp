@@ -94,7 +94,7 @@ void TSourceEditor::dropLineMark()
         redrawLine(int(line));
 }
 
-void TSourceEditor::colourSourceLine(ushort *cells, uint32_t lineOffset, int count, ushort colors,
+void TSourceEditor::colourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,
                                      uint32_t lineLength, uint32_t state, uint32_t line, int *markers)
 {
     int colourClass = 0;
@@ -109,7 +109,7 @@ void TSourceEditor::colourSourceLine(ushort *cells, uint32_t lineOffset, int cou
     formatLinePlain(cells, lineOffset, count, colors, lineLength, state, line, markers);
     const uchar attr = uchar(getColor(ushort(colourClass)));
     for (int i = 0; i < count; ++i)
-        cells[i] = makeCell(uchar(cells[i]), attr);
+        cells[i] = cellWithAttr(cells[i], attr);
 }
 
 TSourceWindow::TSourceWindow(const TRect &bounds, const char *fileName, int number)

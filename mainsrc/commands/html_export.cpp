@@ -34,7 +34,7 @@ void writeTitle(std::FILE *file, const char *name)
 // Writes the character of cell i of a line of `count` cells. A blank is "&nbsp;"
 // first, last and before another blank, so runs keep their width and single blanks
 // between words stay breakable.
-void writeCellChar(std::FILE *file, const ushort *cells, int i, int count)
+void writeCellChar(std::FILE *file, const TScreenCell *cells, int i, int count)
 {
     uchar ch = cellChar(cells[i]);
     if (ch == ' ' && (i == 0 || i == count - 1 || cellChar(cells[i + 1]) == ' '))
@@ -54,7 +54,7 @@ public:
     virtual ~PageWriter() = default;
     virtual void header() = 0;
     virtual ushort formatColours() = 0;
-    virtual void beforeCell(ushort cell) = 0;
+    virtual void beforeCell(const TScreenCell &cell) = 0;
     virtual void footer() = 0;
 
     uint32_t pageBackground() { return colours[(editor.getColor(1) >> 4) & 0x0F]; }
@@ -99,7 +99,7 @@ public:
     // The cells carry class numbers: the colour map is the identity while exporting.
     ushort formatColours() override { return ushort(clNormal | (clMarked << 8)); }
 
-    void beforeCell(ushort cell) override
+    void beforeCell(const TScreenCell &cell) override
     {
         int cls = cellAttr(cell);
         if (cls == current)
@@ -147,7 +147,7 @@ public:
 
     ushort formatColours() override { return editor.getColor(0x0201); }
 
-    void beforeCell(ushort cell) override
+    void beforeCell(const TScreenCell &cell) override
     {
         int colour = cellAttr(cell) & 0x0F;
         if (cellChar(cell) == ' ' || colour == current)
@@ -203,7 +203,7 @@ private:
 
 void writeLines(TCEditor &editor, PageWriter &page)
 {
-    std::vector<ushort> cells;
+    std::vector<TScreenCell> cells;
     const TCEditor::LineFormatter format = editor.lineFormatter();
     const ushort formatColours = page.formatColours();
     editor.selectSyntaxDefinition(0);

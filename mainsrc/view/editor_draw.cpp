@@ -32,9 +32,9 @@ uint32_t markOf(TCollection *lines, uint32_t line)
 
 constexpr uint8_t restoresPair = updateCursorLine | updateStatusLine | updateLineMark | updateShowPair | updateHidePair;
 
-std::vector<ushort> &rowCells(size_t n)
+std::vector<TScreenCell> &rowCells(size_t n)
 {
-    static std::vector<ushort> cells;
+    static std::vector<TScreenCell> cells;
     if (cells.size() < n)
         cells.resize(n);
     return cells;
@@ -219,7 +219,7 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
     const bool rectShown = !rectHidden && rectX1 < rectX2 && rectY2 >= rectY1 && rectX1 < width &&
                            rectX2 >= delta.x && rectY1 < delta.y + size.y && rectY2 >= delta.y;
     const uchar rectAttr = uchar(getColor(clRectSel));
-    std::vector<ushort> &cells = rowCells(size_t(width) + TabSize + 1);
+    std::vector<TScreenCell> &cells = rowCells(size_t(width) + TabSize + 1);
     const LineFormatter format = lineFormatter();
     int *markers = ColumnMarkers ? ColMarkersArray : nullptr;
 
@@ -246,12 +246,12 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
         }
         if (rectShown && int(n) >= rectY1 && int(n) <= rectY2)
             for (int x = std::max(rectX1, 0); x <= std::min(width, rectX2 - 1) && x < width; ++x)
-                cells[x] = makeCell(cellChar(cells[x]), rectAttr);
+                cells[x] = cellWithAttr(cells[x], rectAttr);
         if (uint32_t kind = markOf(markedLines, n)) {
             uchar background = uchar(getColor(kind == 2 ? clBreak : clCPU)) & 0xF0;
             if (background)
                 for (int x = delta.x; x < width; ++x)
-                    cells[x] = makeCell(cellChar(cells[x]), withBackground(cellAttr(cells[x]), background));
+                    cells[x] = cellWithAttr(cells[x], withBackground(cellAttr(cells[x]), background));
         }
         writeBuf(0, int(n) - delta.y, size.x, 1, cells.data() + delta.x);
         if (n < lineTable.count)
@@ -259,7 +259,7 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
     }
 }
 
-void TCEditor::formatLinePlain(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t,
+void TCEditor::formatLinePlain(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t,
                                uint32_t, uint32_t, int *markers)
 {
     LineCells out(cells, count, TabSize, SeeTabs);

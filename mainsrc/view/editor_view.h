@@ -50,7 +50,7 @@ class TCEditor : public TViewPlus, public EditorText {
 public:
     // A line formatter fills the cells of one line (two bytes per cell: character,
     // attribute) from the line's text, its stored state and the base colours.
-    using LineFormatter = void (TCEditor::*)(ushort *cells, uint32_t lineOffset, int count, ushort colors,
+    using LineFormatter = void (TCEditor::*)(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,
                                              uint32_t lineLength, uint32_t state, uint32_t line, int *markers);
 
     TCEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrollBar *vScrollBar, TSIndicator *indicator,
@@ -108,15 +108,15 @@ public:
     LineFormatter lineFormatter() const;
     // The formatter of the highlighting kind (plain for 0).
     LineFormatter kindFormatter() const;
-    void formatLinePlain(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void formatLinePlain(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                          uint32_t state, uint32_t line, int *markers);
-    void formatLineC(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void formatLineC(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                      uint32_t state, uint32_t line, int *markers);
-    void formatLinePascal(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void formatLinePascal(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                           uint32_t state, uint32_t line, int *markers);
-    void formatLineClipper(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void formatLineClipper(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                            uint32_t state, uint32_t line, int *markers);
-    void formatLineGeneric(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void formatLineGeneric(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                            uint32_t state, uint32_t line, int *markers);
 
     // ---- cursor motion (editor_motion.cpp) ---------------------------------------

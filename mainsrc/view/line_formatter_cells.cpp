@@ -61,18 +61,18 @@ void LineCells::copyLine(const char *text, uint32_t length, uchar attr, int *fir
     firstCell[length] = column;
 }
 
-void applyColumnMarkers(ushort *cells, int width, const int *markers)
+void applyColumnMarkers(TScreenCell *cells, int width, const int *markers)
 {
     if (!markers)
         return;
     const uchar background = editorColorMap[clColMark] & 0xF0;
     for (const int *m = markers; *m != -1 && *m - 1 < width; ++m)
         if (*m >= 1)
-            cells[*m - 1] = makeCell(cellChar(cells[*m - 1]), uchar((cellAttr(cells[*m - 1]) & 0x0F) | background));
+            cells[*m - 1] = cellWithAttr(cells[*m - 1], uchar((cellAttr(cells[*m - 1]) & 0x0F) | background));
 }
 
-void recolourCells(ushort *cells, int width, int first, int last, uchar attr, bool full)
+void recolourCells(TScreenCell *cells, int width, int first, int last, uchar attr, bool full)
 {
     for (int x = std::max(first, 0); x < std::min(last, width); ++x)
-        cells[x] = makeCell(cellChar(cells[x]), full ? attr : withBackground(cellAttr(cells[x]), attr));
+        cells[x] = cellWithAttr(cells[x], full ? attr : withBackground(cellAttr(cells[x]), attr));
 }

@@ -3,12 +3,13 @@
 // end or at the width, and pad the rest of the row.
 #include <cstdint>
 
+#include "tvision/screen_cell.h"
 #include "tvision/ttypes.h"
 
 class LineCells {
 public:
     // cells must hold width + tabSize cells: a tab may run past the width.
-    LineCells(ushort *cells, int width, uint32_t tabSize, bool seeTabs)
+    LineCells(TScreenCell *cells, int width, uint32_t tabSize, bool seeTabs)
         : cells(cells), width(width), tabSize(tabSize), seeTabs(seeTabs)
     {
     }
@@ -26,7 +27,7 @@ public:
     // The attribute of the next visible tab (alternating OddTab and EvenTab).
     uchar nextTabAttr();
 
-    ushort *cells;
+    TScreenCell *cells;
     int width;
     uint32_t tabSize;
     bool seeTabs;
@@ -36,7 +37,7 @@ public:
 
 // Markers are 1-based columns, ascending, ended by -1; columns below 1 are skipped.
 // Every marker cell inside the width takes the background of "ColMark".
-void applyColumnMarkers(ushort *cells, int width, const int *markers);
+void applyColumnMarkers(TScreenCell *cells, int width, const int *markers);
 // Recolours cells first..last - 1 (clipped to the width): with full colour every cell
 // takes attr, otherwise only attr's background.
-void recolourCells(ushort *cells, int width, int first, int last, uchar attr, bool full);
+void recolourCells(TScreenCell *cells, int width, int first, int last, uchar attr, bool full);

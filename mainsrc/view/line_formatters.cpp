@@ -293,7 +293,7 @@ struct HighlightStyle {
 
 // The frame every highlighting formatter shares: whole-line comments and
 // preprocessor lines, the token pass, padding, the selection and column markers.
-void formatHighlighted(const TCEditor &e, ushort *cells, uint32_t lineOffset, int count, ushort colors,
+void formatHighlighted(const TCEditor &e, TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,
                        uint32_t lineLength, uint32_t state, int *markers, HighlightStyle style)
 {
     LineCells out(cells, count, e.TabSize, e.SeeTabs);
@@ -621,14 +621,14 @@ void colourGeneric(LinePainter &p, uint32_t state)
 
 } // namespace
 
-void TCEditor::formatLineC(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+void TCEditor::formatLineC(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                            uint32_t state, uint32_t, int *markers)
 {
     formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,
                       HighlightStyle{lsWholeComment, lsBeginsInComment1, colourC});
 }
 
-void TCEditor::formatLinePascal(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+void TCEditor::formatLinePascal(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                                 uint32_t state, uint32_t, int *markers)
 {
     formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,
@@ -636,14 +636,14 @@ void TCEditor::formatLinePascal(ushort *cells, uint32_t lineOffset, int count, u
 }
 
 
-void TCEditor::formatLineClipper(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+void TCEditor::formatLineClipper(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                                  uint32_t state, uint32_t, int *markers)
 {
     formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,
                       HighlightStyle{lsWholeComment, lsBeginsInComment1, colourClipper});
 }
 
-void TCEditor::formatLineGeneric(ushort *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+void TCEditor::formatLineGeneric(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                                  uint32_t state, uint32_t, int *markers)
 {
     formatHighlighted(*this, cells, lineOffset, count, colors, lineLength, state, markers,

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 
+#include "tvision/utf8_text.h"
+
 namespace {
 
 std::string moveTo(int x, int y) { return "<" + std::to_string(x) + "," + std::to_string(y) + ">"; }
@@ -148,14 +150,17 @@ TEST_F(PainterTest, WithoutAnEraseBlanksAreWritten)
     EXPECT_EQ(painter.paint(wanted, nullptr), "<0,0>{reset}{fg15}{bg4}      ");
 }
 
-// A terminal that understands the tags: applying what the painter wrote must show the
-// wanted screen, whatever was changed, however the runs fall.
+// A terminal that understands the tags and UTF-8: applying what the painter wrote must
+// show the wanted screen, whatever was changed, however the runs fall. Like a real one, it
+// shows a double-width character across two cells and blanks the other half of one that
+// is partly overwritten.
 class TagTerminal {
 public:
     struct Cell {
-        char ch = '?';
+        char32_t ch = '?';
         TTerminalPen pen;
         bool erased = false;
+        bool secondHalf = false;   // covered by the double-width character to its left
     };
 
     TagTerminal(TPoint size, const std::vector<Cell> &cells) : size_(size), cells_(cells)
@@ -178,7 +183,14 @@ public:
                     return false;
                 i = end + 1;
             } else {
-                if (!put(bytes[i++], fault))
+                char32_t ch = 0;
+                int length = decodeUtf8(std::string_view(bytes).substr(i), ch);
+                if (length == 0) {
+                    fault = "a byte that is no UTF-8";
+                    return false;
+                }
+                i += size_t(length);
+                if (!put(ch, fault))
                     return false;
             }
         }
@@ -188,15 +200,30 @@ public:
     bool cursorAt(TPoint where) const { return known_ && cursor_ == where; }
 
 private:
-    bool put(char ch, std::string &fault)
+    Cell &cell(int x) { return cells_[size_t(cursor_.y * size_.x + x)]; }
+    // Overwriting half of a double-width character blanks its other half.
+    void breakWide(int x)
     {
-        if (!known_ || cursor_.x >= size_.x) {
+        if (cell(x).secondHalf)
+            cell(x - 1) = {' ', cell(x - 1).pen};
+        else if (x + 1 < size_.x && cell(x + 1).secondHalf)
+            cell(x + 1) = {' ', cell(x).pen};
+    }
+    bool put(char32_t ch, std::string &fault)
+    {
+        const int width = ch < 0x80 ? 1 : unicodeColumns(ch);
+        if (!known_ || cursor_.x + width > size_.x) {
             fault = "a character written where the cursor is not known";
             return false;
         }
-        cells_[size_t(cursor_.y * size_.x + cursor_.x)] = {ch, pen_, false};
+        for (int i = 0; i < width; ++i)
+            breakWide(cursor_.x + i);
+        cell(cursor_.x) = {ch, pen_, false};
+        if (width == 2)
+            cell(cursor_.x + 1) = {' ', pen_, false, true};
         last_ = ch;
-        if (++cursor_.x == size_.x)
+        cursor_.x += width;
+        if (cursor_.x == size_.x)
             known_ = false;
         return true;
     }
@@ -226,8 +253,10 @@ private:
                 fault = "an erase where the cursor is not known or past the margin";
                 return false;
             }
+            breakWide(cursor_.x);
+            breakWide(cursor_.x + n - 1);
             for (int i = 0; i < n; ++i)
-                cells_[size_t(cursor_.y * size_.x + cursor_.x + i)] = {' ', pen_, true};
+                cell(cursor_.x + i) = {' ', pen_, true};
         } else {
             fault = "unknown tag " + name;
             return false;
@@ -240,14 +269,27 @@ private:
     TTerminalPen pen_;
     TPoint cursor_{0, 0};
     bool known_ = false;
-    char last_ = 0;
+    char32_t last_ = 0;
 };
+
+// One letter a cell: the character, or S for a first cell, t for a tail.
+std::string describeRow(const TScreenCell *row, int width)
+{
+    std::string out;
+    for (int x = 0; x < width; ++x)
+        out += row[x].text == TCellText::cp437 ? char(row[x].ch) : row[x].text == TCellText::utf8Start ? 'S' : 't';
+    return out;
+}
 
 TEST(TerminalPainterOnATerminal, WhatIsWrittenShowsTheWantedScreen)
 {
     const TPoint size{24, 4};
     const TColorAttr attrs[] = {0x07, 0x1E, 0x1F, 0x70, 0x2A, 0x01};
-    const char glyphs[] = {' ', ' ', ' ', 'a', 'b', '-'};
+    // Code page 437 cells, and cells of text from outside: characters of one and of two
+    // cells and tails, in any order.
+    const TScreenCell glyphs[] = {{' '}, {' '}, {' '}, {'a'}, {'b'}, {'-'},
+                                  {0xC3, 0, TCellText::utf8Start, U'é'}, {0xE4, 0, TCellText::utf8Start, U'中'},
+                                  {0xA9, 0, TCellText::utf8Tail}, {0xB8, 0, TCellText::utf8Tail}};
     std::vector<TTerminalPen> pens(256);
     pens[0x1E] = {14, 4};
     pens[0x1F] = {15, 4};
@@ -261,13 +303,16 @@ TEST(TerminalPainterOnATerminal, WhatIsWrittenShowsTheWantedScreen)
         SCOPED_TRACE(testing::Message() << "erase " << c.canErase << ", repeat " << c.canRepeat);
         std::mt19937 random(unsigned(c.canErase * 2 + c.canRepeat));
         auto pick = [&](int n) { return int(random() % unsigned(n)); };
-        auto anyCell = [&] { return TScreenCell{uchar(glyphs[pick(6)]), attrs[pick(6)]}; };
+        auto anyCell = [&] { return cellWithAttr(glyphs[pick(10)], attrs[pick(6)]); };
         std::vector<TScreenCell> wanted(size_t(size.x * size.y));
         for (TScreenCell &cell : wanted)
             cell = anyCell();
+        wanted.back() = {'a', 0x07};   // never written, so no character can end there
         std::vector<TagTerminal::Cell> shown;
-        for (const TScreenCell &cell : wanted)
-            shown.push_back({char(cell.ch), pens[cell.attr], false});
+        for (int i = 0; i < size.x * size.y; ++i) {
+            const TShownGlyph glyph = shownGlyph(wanted.data() + i / size.x * size.x, size.x, i % size.x);
+            shown.push_back({glyph.glyph, pens[wanted[size_t(i)].attr], false, glyph.cells == 0});
+        }
         TagTerminal terminal(size, shown);
         TTerminalPainter painter;
         painter.setSequences(tagSequences(c.canErase, c.canRepeat));
@@ -294,11 +339,14 @@ TEST(TerminalPainterOnATerminal, WhatIsWrittenShowsTheWantedScreen)
             for (int y = 0; y < size.y; ++y)
                 for (int x = 0; x < size.x; ++x) {
                     const TScreenCell &cell = wanted[size_t(y * size.x + x)];
+                    const TShownGlyph glyph = shownGlyph(wanted.data() + y * size.x, size.x, x);
                     const TagTerminal::Cell &seen = terminal.at(x, y);
                     const TTerminalPen &pen = pens[cell.attr];
-                    bool sameLook = seen.erased ? cell.ch == ' ' && !pen.reverse && !pen.underline && seen.pen.bg == pen.bg
-                                                : seen.ch == char(cell.ch) && seen.pen == pen;
-                    ASSERT_TRUE(sameLook) << "cell " << x << "," << y << " in round " << round << " after " << bytes;
+                    bool sameLook = glyph.cells == 0 ? seen.secondHalf
+                                    : seen.erased    ? glyph.glyph == ' ' && !pen.reverse && !pen.underline && seen.pen.bg == pen.bg
+                                                     : seen.ch == glyph.glyph && seen.pen == pen && !seen.secondHalf;
+                    ASSERT_TRUE(sameLook) << "cell " << x << "," << y << " in round " << round << " after " << bytes
+                                          << "\nwanted row: " << describeRow(wanted.data() + y * size.x, size.x);
                 }
         }
     }

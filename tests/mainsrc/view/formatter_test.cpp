@@ -77,9 +77,9 @@ protected:
     }
 
     // One line formatted into `width` cells.
-    std::vector<ushort> formatted(uint32_t line, int width)
+    std::vector<TScreenCell> formatted(uint32_t line, int width)
     {
-        std::vector<ushort> cells(size_t(width) + editor->TabSize + 1);
+        std::vector<TScreenCell> cells(size_t(width) + editor->TabSize + 1);
         uint32_t offset = editor->lineStartOffset(line);
         TCEditor::LineFormatter format = editor->lineFormatter();
         (editor.get()->*format)(cells.data(), offset, width, 0x0201, editor->lineLength(line, editor->buffer + offset),
@@ -92,7 +92,7 @@ protected:
     std::string classes(uint32_t line, int width = 40)
     {
         std::string result;
-        for (ushort cell : formatted(line, width))
+        for (const TScreenCell &cell : formatted(line, width))
             result += classChar(cellAttr(cell));
         return result;
     }
@@ -100,7 +100,7 @@ protected:
     std::string characters(uint32_t line, int width)
     {
         std::string result;
-        for (ushort cell : formatted(line, width))
+        for (const TScreenCell &cell : formatted(line, width))
             result += char(cellChar(cell));
         return result;
     }
