@@ -199,8 +199,11 @@ TEST_P(ProgramTerminal, AQuickStepOverAPrintingLineKeepsTheInterfacesScreen)
     EXPECT_EQ(written.find("\x1b[?1049l"), std::string::npos) << "the screen was left";
     EXPECT_LT(written.size(), 1500u) << "two steps should redraw only what changed";
 
+    // The source window shows the same words inside its printf: wait for the user
+    // screen itself, which has no status line.
     tmux->sendKey("Alt+F5");
-    EXPECT_TRUE(tmux->waitForText("first printed line")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForTextGone("F8 Step")) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("first printed line"), std::string::npos) << tmux->screenText();
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
 }
