@@ -147,6 +147,12 @@ void SaveOptionsCommand()
         messageBox(mfError | mfOKButton, T("Could not save the options to %s: %s."), chosen.c_str(), problem.c_str());
 }
 
+void EditSourceDirectories()
+{
+    if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
+        ForgetMissingSource();
+}
+
 void MainFunctionCommand()
 {
     char name[256];
@@ -266,8 +272,7 @@ bool RunDebuggerCommand(ushort command)
         EditParameters(programArgs, T("Program arguments"), 2);
         break;
     case cmSourceDirectories:
-        if (EditPathList(sourceDirs, T("Pathlist for source files"), 1) == cmOK)
-            ForgetMissingSource();
+        EditSourceDirectories();
         break;
     case cmEvaluate:
         WithSourceWord(&ShowEvaluateDialog);

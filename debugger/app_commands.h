@@ -21,6 +21,8 @@ void OpenFileCommand();
 void LoadOptionsCommand();
 void SaveOptionsCommand();
 void MainFunctionCommand();
+// Edits the source directories; a change lets missing sources be asked for again.
+void EditSourceDirectories();
 
 // The about box, built but not run.
 TDialog *MakeAboutBox();

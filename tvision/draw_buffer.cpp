@@ -1,6 +1,7 @@
 #include "tvision/draw_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "tvision/utf8_text.h"
@@ -57,11 +58,21 @@ ushort TDrawBuffer::moveOutsideStr(ushort indent, const char *str, ushort attr)
     return written;
 }
 
-void TDrawBuffer::markOutsideText(ushort indent, std::string_view text, size_t first)
+void TDrawBuffer::moveOutsideText(ushort indent, std::string_view text, size_t first, ushort attr, ushort count)
+{
+    if (first >= text.size())
+        return;
+    count = ushort(std::min(size_t(count), text.size() - first));
+    moveBuf(indent, text.data() + first, attr, count);
+    markOutsideText(indent, text, first, count);
+}
+
+void TDrawBuffer::markOutsideText(ushort indent, std::string_view text, size_t first, size_t count)
 {
     if (indent >= maxViewWidth || first >= text.size())
         return;
-    markUtf8Cells(data + indent, std::min(text.size() - first, size_t(maxViewWidth - indent)), text, first);
+    count = std::min({count, text.size() - first, size_t(maxViewWidth - indent)});
+    markUtf8Cells(data + indent, count, text, first);
 }
 
 void TDrawBuffer::putAttribute(ushort indent, ushort attr)

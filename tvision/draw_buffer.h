@@ -23,10 +23,13 @@ public:
     ushort moveStr(ushort indent, const char *str, ushort attr);
     // moveStr for text from outside: its valid UTF-8 is marked (see markOutsideText).
     ushort moveOutsideStr(ushort indent, const char *str, ushort attr);
-    // Says that the cells from indent on show text[first...] one byte a cell and that it
-    // is text from outside: its valid UTF-8 sequences are drawn as their characters where
-    // the locale is UTF-8.
-    void markOutsideText(ushort indent, std::string_view text, size_t first = 0);
+    // moveBuf of count bytes of text from outside, from text[first] on, marked.
+    void moveOutsideText(ushort indent, std::string_view text, size_t first, ushort attr, ushort count);
+    // Says that `count` cells from indent on show text[first...] one byte a cell and that
+    // it is text from outside: its valid UTF-8 sequences are drawn as their characters
+    // where the locale is UTF-8. The text around them tells whether a sequence cut by
+    // either end is one.
+    void markOutsideText(ushort indent, std::string_view text, size_t first = 0, size_t count = SIZE_MAX);
     void putAttribute(ushort indent, ushort attr);
     void putChar(ushort indent, ushort c);
 

@@ -27,7 +27,7 @@ void TFileViewer::draw()
         if (index >= 0 && index < lineCount()) {
             const std::string &text = fileLines[size_t(index)];
             if (int(text.size()) > delta.x)
-                b.moveBuf(0, text.data() + delta.x, color, ushort(std::min(int(text.size()) - delta.x, size.x)));
+                b.moveOutsideText(0, text, size_t(delta.x), color, ushort(std::min(int(text.size()) - delta.x, size.x)));
         }
         writeBuf(0, i, size.x, 1, b);
     }

@@ -60,7 +60,7 @@ void TInputLine::draw()
     b.moveChar(0, ' ', color, ushort(size.x));
     int shown = std::max(0, std::min(length() - firstPos, size.x - 2));
     if (shown > 0)
-        b.moveBuf(1, data + firstPos, color, ushort(shown));
+        b.moveOutsideText(1, std::string_view(data, size_t(length())), size_t(firstPos), color, ushort(shown));
     if (canScroll(1))
         b.moveChar(ushort(size.x - 1), char(rightArrow), getColor(4), 1);
     if (state & sfSelected) {

@@ -74,7 +74,10 @@ void TListViewer::draw()
                 text[0] = '\0';
                 getText(text.data(), item, colWidth + indent);
                 int length = int(std::strlen(text.data()));
-                if (indent < length)
+                if (indent < length && itemsAreOutsideText())
+                    b.moveOutsideText(ushort(curCol + 1), std::string_view(text.data(), size_t(length)), size_t(indent),
+                                      color, ushort(std::min(length - indent, colWidth - 1)));
+                else if (indent < length)
                     b.moveBuf(ushort(curCol + 1), text.data() + indent, color,
                               ushort(std::min(length - indent, colWidth - 1)));
                 if (showMarkers) {

@@ -20,6 +20,9 @@ public:
     TPalette &getPalette() const override;
     // Writes at most maxLen characters of item's text to dest (NUL-terminated).
     virtual void getText(char *dest, int item, int maxLen);
+    // True for a list whose texts come from outside (files, the program, the engine):
+    // draw() shows their UTF-8 as characters.
+    virtual bool itemsAreOutsideText() const { return false; }
     virtual bool isSelected(int item);
     void handleEvent(TEvent &event) override;
     // Broadcasts cmListItemSelected to the owner.

@@ -257,6 +257,12 @@ void TMemoryView::draw()
         if (!bytes.empty() && (row + 1) * bytesPerLine <= int(bytes.size())) {
             std::string line = formatLine(row);
             b.moveBuf(0, line.data(), normal, ushort(std::min<size_t>(line.size(), size_t(size.x))));
+            if (mode == dmCharacters || (mode == dmBytes && radix == 0)) {
+                // The memory around the row tells whether a character begins or ends beyond it.
+                const std::string_view memory(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+                b.markOutsideText(ushort(line.size() - size_t(bytesPerLine)), memory, size_t(row * bytesPerLine),
+                                  size_t(bytesPerLine));
+            }
             uint64_t rowAddress = address + uint64_t(row) * uint64_t(bytesPerLine);
             auto paint = [&](int from, int count, ushort color) {
                 for (int x = from; x < from + count && x < size.x; ++x)

@@ -22,7 +22,7 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
     // Loading the file applied its file variables and chose its highlighting already.
     GetBaseName(this->fileName, &baseName, 1);
     savedFormatter = lineFormatter();
-    formatLine = static_cast<LineFormatter>(&TSourceEditor::colourSourceLine);
+    formatLine = static_cast<LineFormatter>(&TSourceEditor::ColourSourceLine);
     update(updateWholeView);
 }
 
@@ -95,7 +95,7 @@ bool TSourceEditor::dropLineMark(int line)
     return line >= int(first) && line <= int(last);
 }
 
-void TSourceEditor::colourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,
+void TSourceEditor::ColourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,
                                      uint32_t lineLength, uint32_t state, uint32_t line, int *markers)
 {
     int colourClass = 0;

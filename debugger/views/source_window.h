@@ -17,7 +17,7 @@ public:
 
     // The line formatter of every source view: the execution line in the CPU colour while
     // the program runs, breakpoint lines in the Break colour, else syntax highlighting.
-    void colourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
+    void ColourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors, uint32_t lineLength,
                           uint32_t state, uint32_t line, int *markers);
 
     static bool isNavigationKey(ushort keyCode);

@@ -234,15 +234,17 @@ void TCEditor::drawLines(int first, int count, uint32_t lineOffset)
             bufLen = uint32_t(width);
             blockStart = editBlockStart;
             blockEnd = editBlockEnd;
-            (this->*format)(cells.data(), 0, width, colors, uint32_t(std::strlen(editLine)), editLineState, n,
-                            markers);
+            const uint32_t length = uint32_t(std::strlen(editLine));
+            (this->*format)(cells.data(), 0, width, colors, length, editLineState, n, markers);
+            markLineText(cells.data(), width, editLine, length, TabSize);
             buffer = savedBuffer;
             bufLen = savedLen;
             blockStart = savedStart;
             blockEnd = savedEnd;
         } else {
-            (this->*format)(cells.data(), lineOffset, width, colors, lineLength(n, buffer + lineOffset),
-                            lineState(n), n, markers);
+            const uint32_t length = lineLength(n, buffer + lineOffset);
+            (this->*format)(cells.data(), lineOffset, width, colors, length, lineState(n), n, markers);
+            markLineText(cells.data(), width, buffer + lineOffset, length, TabSize);
         }
         if (rectShown && int(n) >= rectY1 && int(n) <= rectY2)
             for (int x = std::max(rectX1, 0); x <= std::min(width, rectX2 - 1) && x < width; ++x)

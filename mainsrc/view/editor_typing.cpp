@@ -41,10 +41,10 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     if (!inEdit)
         return;
     if (ch == '\t' && !UseTabs && recordUndo) {
-        // The blanks of one Tab are one undo step; a line that takes no more ends it.
+        // The blanks of one Tab are one undo step of their own (merged into the typing
+        // before, a part of them would be undone apart from the rest); a line that
+        // takes no more ends them.
         const uint32_t target = typedTabTarget();
-        // The blanks start a record of their own: merged into the typing before, a
-        // part of them would be undone apart from the rest.
         closeCurrentUndo();
         lastUndoType = 0;
         ++undoGroup;

@@ -4,6 +4,7 @@
 
 #include "mainsrc/view/editor_colors.h"
 #include "tvision/draw_buffer.h"
+#include "tvision/utf8_text.h"
 
 uchar LineCells::nextTabAttr()
 {
@@ -59,6 +60,25 @@ void LineCells::copyLine(const char *text, uint32_t length, uchar attr, int *fir
         }
     }
     firstCell[length] = column;
+}
+
+void markLineText(TScreenCell *cells, int width, const char *text, uint32_t length, uint32_t tabSize)
+{
+    const std::string_view line(text, length);
+    int column = 0;
+    uint32_t start = 0;   // the first byte of the stretch without tabs that begins at `column`
+    for (uint32_t i = 0; i <= length && column < width; ++i) {
+        const char c = i < length ? text[i] : '\0';
+        if (c != '\t' && c != '\r' && c != '\n' && i < length)
+            continue;
+        const int stretch = std::min(int(i - start), width - column);
+        markUtf8Cells(cells + column, size_t(stretch), line, start);
+        if (c != '\t')
+            break;
+        column += int(i - start);
+        column = int((uint32_t(column) / tabSize + 1) * tabSize);
+        start = i + 1;
+    }
 }
 
 void applyColumnMarkers(TScreenCell *cells, int width, const int *markers)

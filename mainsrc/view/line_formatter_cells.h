@@ -35,6 +35,10 @@ public:
     bool oddTab = true;
 };
 
+// Marks the cells of a formatted line (`width` cells, tabs expanded as the writers do)
+// that show its text as text from outside; the line ends at a CR, LF or NUL.
+void markLineText(TScreenCell *cells, int width, const char *text, uint32_t length, uint32_t tabSize);
+
 // Markers are 1-based columns, ascending, ended by -1; columns below 1 are skipped.
 // Every marker cell inside the width takes the background of "ColMark".
 void applyColumnMarkers(TScreenCell *cells, int width, const int *markers);

@@ -141,6 +141,26 @@ TEST_F(InputLineTest, ScrollsPastItsWidthAndShowsArrows)
     EXPECT_EQ(line->firstPos, 1);
 }
 
+// Its text comes from outside (typed, or arguments and expressions): in a UTF-8 locale
+// its characters show, also when scrolled into the middle of one, next to the arrows.
+TEST_F(InputLineTest, Utf8TextShowsItsCharacters)
+{
+    screen->setUtf8Text(true);
+    make(40);
+    show();
+    std::strcpy(line->data, "gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC" "1234");
+    line->drawView();
+    app->pump();
+    TPoint p = line->makeGlobal({0, 0});
+    const std::string row = screen->shownRow(p.y);
+    EXPECT_NE(row.find(" gr\u00F6 \u00DF e \u20AC \u25BA"), std::string::npos) << row;
+    line->firstPos = 3;   // in the tail of "ö"
+    line->drawView();
+    app->pump();
+    const std::string scrolled = screen->shownRow(p.y);
+    EXPECT_NE(scrolled.find("\u25C4 \u00DF e \u20AC  12\u25BA"), std::string::npos) << scrolled;
+}
+
 TEST_F(InputLineTest, MouseDragSelectsAndDoubleClickSelectsAll)
 {
     make(40);

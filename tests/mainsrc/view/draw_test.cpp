@@ -49,6 +49,33 @@ TEST_F(Drawing, SelectionPastTheLineEndFillsTheRow)
     EXPECT_EQ(shownAttr(2, 0), attrOf(clNormal));
 }
 
+// In a UTF-8 locale the text shows its characters, the window's frame stays a frame,
+// and a byte that is no UTF-8 stays code page 437. Columns stay bytes: a selection
+// ends inside a character, and a cursor there shows on the character's first cell.
+TEST_F(Drawing, Utf8TextShowsItsCharactersWhileColumnsStayBytes)
+{
+    openWide("\tcaf\xC3\xA9 \xE4\xB8\xAD|\xB3\n");
+    screen->setUtf8Text(true);
+    editor->SeeTabs = false;
+    editor->blockStart = 8;    // the last two bytes of the wide character, columns 15 and 16
+    editor->blockEnd = 10;
+    place(16, 0);
+    redraw();
+    const TPoint row = at(0, 0);
+    const std::string shown = screen->shownRow(row.y);
+    EXPECT_EQ(shown.substr(0, shown.find("café")), "║        ") << "the frame, the tab's blanks";
+    EXPECT_NE(shown.find("café  中 |│"), std::string::npos) << shown;
+    EXPECT_EQ(shownRow(0).substr(0, 17), "        caf\xC3\xA9 \xE4\xB8\xAD") << "the cells keep the bytes";
+    EXPECT_EQ(shownAttr(15, 0), attrOf(clMarked));
+    EXPECT_EQ(shownAttr(14, 0), attrOf(clNormal));
+    EXPECT_EQ(cursor().x, 16);
+    EXPECT_EQ(screen->cursorPos(), at(14, 0));
+    // Scrolled so that the first byte of "é" is off the view: its tail is a blank.
+    editor->delta.x = 12;
+    redraw();
+    EXPECT_EQ(screen->shownRow(row.y).substr(0, std::string("║  中 |│").size()), "║  中 |│");
+}
+
 TEST_F(Drawing, RowsBelowTheTextAreBlankInNormal)
 {
     openWide("one\n");
