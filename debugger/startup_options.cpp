@@ -14,21 +14,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-void appendWords(std::string_view text, std::vector<std::string> &words)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && isBlank(text[pos]))
-            ++pos;
-        std::size_t end = pos;
-        while (end < text.size() && !isBlank(text[end]))
-            ++end;
-        if (end > pos)
-            words.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-}
-
 class OptionReader {
 public:
     OptionReader(const std::vector<std::string> &words, StartupOptions &options) : words_(words), options_(options) {}
@@ -89,13 +74,32 @@ private:
 
 } // namespace
 
+bool NextArgument(ArgumentSource &source, std::string &word)
+{
+    std::string_view &text = source.options;
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    if (!text.empty()) {
+        std::size_t end = 0;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        word.assign(text.substr(0, end));
+        text.remove_prefix(end);
+        return true;
+    }
+    if (source.argIndex >= source.argc)
+        return false;
+    word = source.argv[source.argIndex++];
+    return true;
+}
+
 std::vector<std::string> CollectOptionWords(const char *pelixopt, int argc, const char *const *argv)
 {
+    ArgumentSource source{pelixopt ? pelixopt : "", 1, argc, argv};
     std::vector<std::string> words;
-    if (pelixopt)
-        appendWords(pelixopt, words);
-    for (int i = 1; i < argc; ++i)
-        words.emplace_back(argv[i]);
+    std::string word;
+    while (NextArgument(source, word))
+        words.push_back(word);
     return words;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // PELIX's command line: the words of PELIXOPT first, then the command line's words.
@@ -32,7 +33,17 @@ struct StartupOptions {
     UsageDue usage = UsageDue::no;
 };
 
-// PELIXOPT's words (separated by any number of blanks) followed by argv[1...].
+// Where NextArgument reads: what is left of the PELIXOPT text, then argv from argIndex.
+struct ArgumentSource {
+    std::string_view options;
+    int argIndex = 1;
+    int argc = 0;
+    const char *const *argv = nullptr;
+};
+// The next word: first from the PELIXOPT text (words separated by any number of
+// blanks), then the command line's words from the second on. False at the end.
+bool NextArgument(ArgumentSource &source, std::string &word);
+// PELIXOPT's words followed by argv[1...], as NextArgument gives them.
 std::vector<std::string> CollectOptionWords(const char *pelixopt, int argc, const char *const *argv);
 
 StartupOptions ParseStartupOptions(const std::string &programPath, const std::vector<std::string> &words);

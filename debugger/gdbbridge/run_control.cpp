@@ -305,7 +305,8 @@ void startProgram(const char *firstCommand)
         ResumeUserInterface();
 }
 
-void stepOrNext(const char *command)
+// The common step procedure of "step", "stepi", "next" and "nexti".
+void StepCommand(const char *command)
 {
     if (!debuggerHooks.mayRun())
         return;
@@ -316,6 +317,9 @@ void stepOrNext(const char *command)
     }
     startProgram(mainBreakCommand().c_str());
 }
+
+// Stepping over calls takes the same road.
+void NextCommand(const char *command) { StepCommand(command); }
 
 } // namespace
 
@@ -454,10 +458,10 @@ void ClearRunningState() { gdbState.runningPid = 0; }
 uint64_t GetStopAddress() { return gdbState.stopAddress; }
 unsigned long LoadedProgramGeneration() { return programGeneration; }
 
-void StepLine() { stepOrNext("step"); }
-void StepInstruction() { stepOrNext("stepi"); }
-void NextLine() { stepOrNext("next"); }
-void NextInstruction() { stepOrNext("nexti"); }
+void StepLine() { StepCommand("step"); }
+void StepInstruction() { StepCommand("stepi"); }
+void NextLine() { NextCommand("next"); }
+void NextInstruction() { NextCommand("nexti"); }
 
 void RunOrContinue()
 {
