@@ -34,7 +34,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The value of a line that begins with the key: after the key, one separator character
 // of any kind and the blanks that follow. A line that is only the key has an empty value.
-std::optional<std::string_view> valueOfKey(std::string_view line, std::string_view key)
+std::optional<std::string_view> MatchConfigKey(std::string_view line, std::string_view key)
 {
     if (!line.starts_with(key))
         return std::nullopt;
@@ -42,6 +42,21 @@ std::optional<std::string_view> valueOfKey(std::string_view line, std::string_vi
     while (pos < line.size() && isBlank(line[pos]))
         ++pos;
     return pos < line.size() ? line.substr(pos) : std::string_view();
+}
+
+// Takes the next line off the text: it ends at CR LF, LF or a lone CR, whichever system
+// wrote the file. False when no text is left.
+bool ReadConfigLine(std::string_view &text, std::string_view &line)
+{
+    if (text.empty())
+        return false;
+    std::size_t end = text.find_first_of("\r\n");
+    line = text.substr(0, end);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+        ++next;
+    text.remove_prefix(next);
+    return true;
 }
 
 // A number read as "%d" reads it: leading blanks, a sign and digits, anything after them
@@ -64,7 +79,7 @@ using KeyReader = std::pair<std::string_view, std::function<void(std::string_vie
 void applyFirstKey(std::string_view line, std::initializer_list<KeyReader> keys)
 {
     for (const auto &[key, read] : keys) {
-        if (auto value = valueOfKey(line, key)) {
+        if (auto value = MatchConfigKey(line, key)) {
             read(*value);
             return;
         }
@@ -190,17 +205,9 @@ void writeBreakpoint(std::ostream &file, const SavedBreakpoint &breakpoint)
 void ReadConfigText(std::string_view text, ConfigSettings &settings)
 {
     ConfigReader reader(settings);
-    // A line ends at CR LF, LF or a lone CR, whichever system wrote the file.
-    while (!text.empty()) {
-        std::size_t end = text.find_first_of("\r\n");
-        reader.readLine(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        std::size_t next = end + 1;
-        if (text[end] == '\r' && next < text.size() && text[next] == '\n')
-            ++next;
-        text.remove_prefix(next);
-    }
+    std::string_view line;
+    while (ReadConfigLine(text, line))
+        reader.readLine(line);
     reader.endSection();
 }
 
