@@ -110,7 +110,7 @@ void writeBlockToFile(FILE *file, uint64_t from, size_t length)
     messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), std::strerror(error));
 }
 
-bool askBlockFileName(std::string &name, bool writing)
+bool AskBlockFileName(std::string &name, bool writing)
 {
     return RunFileDialog("*.*", TranslateText(writing ? "Write block to file" : "Read block from file"),
                          TranslateText("~N~ame"), FileDialogButton::open, name);
@@ -166,7 +166,7 @@ void TMemoryView::blockOperation(ushort key)
         break;
     case kbR | kbCtrlCode: {
         std::string name;
-        if (!askBlockFileName(name, false))
+        if (!AskBlockFileName(name, false))
             break;
         FILE *file = openBlockFile(name, false);
         if (!file)
@@ -184,7 +184,7 @@ void TMemoryView::blockOperation(ushort key)
     }
     case kbW | kbCtrlCode: {
         std::string name;
-        if (!askBlockFileName(name, true))
+        if (!AskBlockFileName(name, true))
             break;
         FILE *file = openBlockFile(name, true);
         if (!file)
