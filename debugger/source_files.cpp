@@ -217,9 +217,12 @@ int showSourceLine(TSourceWindow *window, const std::string &foundName, int line
     bool holdDrawing = deskTop->current != window;
     if (holdDrawing)
         deskTop->lock();
-    // Showing where the program stopped is not a move the user can undo.
+    // Showing where the program stopped is not a move the user can undo. The move and
+    // the mark are drawn once, when the editor is unlocked.
+    ++editor->lockCount;
     editor->gotoPosition(0, line - 1, false);
     editor->gotoLine(line, true, !markExecution);
+    editor->unlock();
     editor->trackCursor(false);
     int row = editor->cursorY - editor->delta.y;
     if (row == 0 || row == editor->size.y - 1)
@@ -260,7 +263,8 @@ void ClearExecutionMark()
     TSourceEditor *editor = executionEditor;
     int line = executionLine;
     executionLine = -1;
-    if (editor)
+    // The line mark of the stop covers the line; dropping it redraws the line.
+    if (editor && !editor->dropLineMark(line))
         editor->redrawLine(line);
 }
 

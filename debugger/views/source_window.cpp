@@ -83,15 +83,16 @@ void TSourceEditor::redrawLine(int line)
     drawLines(line, 1, lineStartOffset(uint32_t(line)));
 }
 
-void TSourceEditor::dropLineMark()
+bool TSourceEditor::dropLineMark(int line)
 {
     if (!lineMarkShown)
-        return;
+        return false;
     lineMarkShown = false;
     uint32_t first = lineOfOffset(lineMarkStart);
     uint32_t last = lineOfOffset(std::max(lineMarkEnd, lineMarkStart + 1) - 1);
-    for (uint32_t line = first; line <= last; ++line)
-        redrawLine(int(line));
+    for (uint32_t marked = first; marked <= last; ++marked)
+        redrawLine(int(marked));
+    return line >= int(first) && line <= int(last);
 }
 
 void TSourceEditor::ColourSourceLine(TScreenCell *cells, uint32_t lineOffset, int count, ushort colors,

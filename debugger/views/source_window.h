@@ -26,8 +26,9 @@ public:
     // more than that.
     void redrawLine(int line);
     // Takes away the highlight of the line last gone to, drawing again only the lines it
-    // covered (left to the editor, it goes with a redraw of the whole view).
-    void dropLineMark();
+    // covered (left to the editor, it goes with a redraw of the whole view). True when
+    // `line` (zero-based) was among them.
+    bool dropLineMark(int line = -1);
 
     LineFormatter savedFormatter = nullptr;
     char *baseName = nullptr; // the file's name with its extension, without its directory
