@@ -83,8 +83,9 @@ void expectWholeLineEnds(const TCEditor &editor)
             ASSERT_TRUE(i > 0 && editor.buffer[i - 1] == '\r') << "lone LF at " << i;
         }
     }
-    if (editor.inEdit)
+    if (editor.inEdit) {
         ASSERT_EQ(std::strcspn(editor.editLine, "\r\n"), std::strlen(editor.editLine)) << "line end in the edit line";
+    }
 }
 
 class Sequence {
