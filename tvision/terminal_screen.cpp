@@ -133,6 +133,7 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     : out_(out), in_(in), inputFd_(fileno(in)), curses_(std::make_unique<Curses>())
 {
     utf8Text_ = chooseCharacterLocale();
+    input_.setUtf8Text(utf8Text_);
     std::string type = termName ? termName : (getenv("TERM") ? getenv("TERM") : "");
     curses_->screen = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
     if (!curses_->screen)

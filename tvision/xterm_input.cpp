@@ -183,6 +183,11 @@ size_t TXtermInput::decodePlain(std::string_view bytes, ushort modifiers)
                 return i;  // broken: drop what came so far
             codePoint = codePoint << 6 | (next & 0x3F);
         }
+        if (utf8Text_ && modifiers == 0) {
+            for (size_t i = 0; i < used; ++i)
+                pushKey(kbUnknown, uchar(bytes[i]));
+            return used;
+        }
         int ch = unicodeToCp437(codePoint);
         if (ch < 0x20)
             return used;  // not in the code page

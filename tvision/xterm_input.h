@@ -2,7 +2,7 @@
 // Turns the bytes an xterm-like terminal sends into key events and raw mouse events
 // (evMouseDown/evMouseUp/evMouseMove; the event queue adds double clicks and repeats).
 // Knows the CSI and SS3 key sequences with their modifier parameter, xterm's extended
-// key reports (CSI 27;mod;code~ and CSI code;mod u), Alt as an ESC prefix, control characters, UTF-8 text (mapped to code page 437) and the SGR (1006)
+// key reports (CSI 27;mod;code~ and CSI code;mod u), Alt as an ESC prefix, control characters, UTF-8 text and the SGR (1006)
 // and classic mouse reports. Unknown sequences are dropped, never typed.
 #include <deque>
 #include <string>
@@ -22,6 +22,10 @@ public:
     // Ends an unfinished sequence after such a pause: a lone ESC is the Esc key, ESC and
     // one more character is that key with Alt, anything else is dropped.
     void flushPending();
+    // In a UTF-8 locale a typed character outside ASCII is typed as its UTF-8 bytes, one
+    // key event each, so that text typed is the locale's text; elsewhere it is mapped to
+    // its code page 437 character (and dropped where the code page has none).
+    void setUtf8Text(bool on) { utf8Text_ = on; }
 
 private:
     struct Sequence;
@@ -39,4 +43,5 @@ private:
     std::string pending_;
     std::deque<TEvent> events_;
     uchar buttonsDown_ = 0;
+    bool utf8Text_ = false;
 };

@@ -77,6 +77,22 @@ TEST_F(DataWindows, ARowOfHexadecimalBytes)
     EXPECT_NE(screenText().find("buffer"), std::string::npos);   // the title
 }
 
+// In a UTF-8 locale the character column shows the program's UTF-8 text as characters,
+// also one that begins at the end of a row and ends on the next.
+TEST_F(DataWindows, TheCharacterColumnShowsUtf8AcrossRows)
+{
+    screen->setUtf8Text(true);
+    openOnBuffer();
+    const unsigned char text[] = {'c', 'a', 'f', 0xC3, 0xA9, 'x', 0xB3};
+    ASSERT_EQ(WriteTargetMemory(bufferAddress() + 12, text, sizeof text), 0);
+    RefreshDataWindows();
+    app->pump();
+    const TPoint first = view()->makeGlobal({0, 0});
+    const std::string row0 = screen->shownRow(first.y), row1 = screen->shownRow(first.y + 1);
+    EXPECT_NE(row0.find("  hello       café"), std::string::npos) << row0;
+    EXPECT_NE(row1.find("  x\u2502 "), std::string::npos) << "the tail of é, then a stray byte: " << row1;
+}
+
 TEST_F(DataWindows, TypedDigitsAreWrittenWithEnterAndDroppedByARefresh)
 {
     openOnBuffer();

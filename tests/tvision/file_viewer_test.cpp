@@ -60,6 +60,19 @@ TEST_F(FileViewerTest, ShowsTheLinesOfAFile)
     EXPECT_EQ(shown(2).substr(0, 6), "third ");
 }
 
+// Lines come from outside: in a UTF-8 locale their characters show, scrolled sideways
+// too; a byte that is no UTF-8 keeps its code page 437 glyph.
+TEST_F(FileViewerTest, Utf8LinesShowTheirCharacters)
+{
+    screen->setUtf8Text(true);
+    make(temp.write("text.txt", "caf\xC3\xA9 \xB3\n"));
+    const int y = viewer->makeGlobal({0, 0}).y;
+    EXPECT_EQ(screen->shownRow(y).substr(0, std::string("║café  │ ").size()), "║café  │ ");
+    viewer->delta.x = 4;   // the text is narrower than the view: no scrolling by keys
+    viewer->drawView();
+    EXPECT_EQ(screen->shownRow(y).substr(0, std::string("║  │ ").size()), "║  │ ") << "the tail of é is blank";
+}
+
 TEST_F(FileViewerTest, AppendedLinesScrollIntoView)
 {
     make("/dev/null");

@@ -160,6 +160,28 @@ TEST(XtermInput, SequencesSplitAcrossReadsAndRunTogether)
     EXPECT_FALSE(input.hasPending());
 }
 
+TEST(XtermInput, TypedUtf8IsTheLocalesTextInAUtf8LocaleAndCodePage437Elsewhere)
+{
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8);
+        TXtermInput input;
+        input.setUtf8Text(utf8);
+        input.feed("\xc3\xa9\xe4\xb8\xadz\x1b\xc3\xa9");   // é, 中 (not in the code page), z, Alt+é
+        std::vector<uchar> chars;
+        std::vector<ushort> keys;
+        TEvent event;
+        while (input.take(event)) {
+            chars.push_back(event.keyDown.charCode);
+            keys.push_back(event.keyDown.keyCode);
+        }
+        if (utf8)
+            EXPECT_EQ(chars, (std::vector<uchar>{0xC3, 0xA9, 0xE4, 0xB8, 0xAD, 'z', 0}));
+        else
+            EXPECT_EQ(chars, (std::vector<uchar>{0x82, 'z', 0}));
+        EXPECT_NE(keys.back() & (kbAltRCode | kbAltLCode), 0) << "Alt with a character types nothing";
+    }
+}
+
 TEST(XtermInput, LoneEscWaitsForThePause)
 {
     TXtermInput input;

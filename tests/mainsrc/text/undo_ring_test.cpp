@@ -82,8 +82,9 @@ TEST(UndoRing, TheRestOfAGroupLongerThanTheRingCannotBeUndone)
     for (int i = 0; i < 40; ++i) {
         newRecord(editor);
         const uint32_t first = (editor.undoOldest + 1) % EditorText::undoRingSize;
-        if (editor.undoCurrent != editor.undoOldest)
+        if (editor.undoCurrent != editor.undoOldest) {
             ASSERT_EQ(editor.undoRing[first].group, 0) << "record " << i;
+        }
     }
     editor.undoGroup = 0;
     editor.undoGroupCount = 0;

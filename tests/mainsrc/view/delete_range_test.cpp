@@ -144,8 +144,9 @@ TEST(DeleteRangeEdges, ASelectionStartingInsideALineEndIsCutWithTheWholeLineEnd)
     TCEditor::clipboardEditor = nullptr;
     EXPECT_EQ(editor_test::text(*editor).find("\r\r"), std::string::npos);
     for (size_t i = 0; i < editor->bufLen; ++i)
-        if (editor->buffer[i] == '\r')
+        if (editor->buffer[i] == '\r') {
             EXPECT_EQ(editor->buffer[i + 1], '\n') << "at " << i;
+        }
     expectConsistent(*editor);
 }
 

@@ -77,13 +77,15 @@ void expectWholeLineEnds(const TCEditor &editor)
 {
     for (uint32_t i = 0; i < editor.bufLen; ++i) {
         const char c = editor.buffer[i];
-        if (c == '\r')
+        if (c == '\r') {
             ASSERT_TRUE(i + 1 < editor.bufLen && editor.buffer[i + 1] == '\n') << "lone CR at " << i;
-        else if (c == '\n')
+        } else if (c == '\n') {
             ASSERT_TRUE(i > 0 && editor.buffer[i - 1] == '\r') << "lone LF at " << i;
+        }
     }
-    if (editor.inEdit)
+    if (editor.inEdit) {
         ASSERT_EQ(std::strcspn(editor.editLine, "\r\n"), std::strlen(editor.editLine)) << "line end in the edit line";
+    }
 }
 
 class Sequence {
