@@ -152,7 +152,8 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
 {
     if (fromGdb_ < 0)
         return false;
-    std::vector<pollfd> fds = {{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}};
+    std::vector<pollfd> &fds = pollFds_;
+    fds.assign({{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}});
     for (int fd : extraFds)
         if (fd >= 0)
             fds.push_back({fd, POLLIN, 0});

@@ -3,6 +3,7 @@
 // fed command lines on its standard input, read line by line on its standard output.
 
 #include <string>
+#include <poll.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -46,6 +47,7 @@ private:
     int fromGdb_ = -1;
     int gdbErrors_ = -1;
     std::string partial_;   // standard output after the last line feed
+    std::vector<pollfd> pollFds_;   // kept between waits, not built again for each
 };
 
 // The name of the gdb to run: $PELIX_GDB, else "gdb".
