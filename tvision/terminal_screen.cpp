@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <climits>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tvision/cp437.h"
 #include "tvision/terminal_quirks.h"
@@ -256,6 +258,22 @@ std::string cursorAddress(int x, int y)
     const char *cup = stringCapability("cup");
     return cup ? tiparm(cup, y, x) : "";
 }
+// The cursor address of nearly every terminal, written without the terminfo interpreter
+// (the painter moves the cursor several times a frame).
+constexpr std::string_view cursorAddressEcmaForm = "\x1b[%i%p1%d;%p2%dH";
+std::string cursorAddressEcma(int x, int y)
+{
+    std::string out = "\x1b[";
+    auto appendNumber = [&out](int number) {
+        char digits[12];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
+    appendNumber(y + 1);
+    out += ';';
+    appendNumber(x + 1);
+    out += 'H';
+    return out;
+}
 
 std::string expanded(const char *capability, int value)
 {
@@ -300,7 +318,8 @@ void TTerminalScreen::setUpPainter(TTerminalQuirks quirks)
     seq.bold = plain("bold");
     seq.reverse = plain("rev");
     seq.underline = plain("smul");
-    seq.moveTo = &cursorAddress;
+    const char *cup = stringCapability("cup");
+    seq.moveTo = cup == cursorAddressEcmaForm ? &cursorAddressEcma : &cursorAddress;
     if (stringCapability("ech") && tigetflag("bce") > 0)
         seq.eraseCells = &eraseCharacters;
     else if (quirks.erasesInBackground)

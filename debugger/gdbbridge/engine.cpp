@@ -76,7 +76,8 @@ void deliverRecord(const MiRecord &record)
         listener.record(record);
 }
 
-void dispatch(const MiRecord &record)
+// Takes what it keeps of the record; the caller drops it.
+void dispatch(MiRecord &&record)
 {
     switch (record.type) {
     case MiRecord::Type::Console:
@@ -114,7 +115,7 @@ void dispatch(const MiRecord &record)
             if (activeCapture && !activeCapture->logSeen)
                 keep(activeCapture->errors, waiting->outcome->message + "\n");
         } else {
-            waiting->outcome->results = record.results;
+            waiting->outcome->results = std::move(record.results);
         }
         return;
     case MiRecord::Type::Exec:
@@ -125,7 +126,7 @@ void dispatch(const MiRecord &record)
                 // Heard once the command is complete (a function of the program that a
                 // command calls may stop it too).
                 waiting->stopped = waiting->running;
-                waiting->stopRecord = record;
+                waiting->stopRecord = std::move(record);
                 return;
             }
             if (listener.stopped)
@@ -293,7 +294,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
         if (record && record->type == MiRecord::Type::Prompt)
             promptSeen = w.complete();
         else if (record)
-            dispatch(*record);
+            dispatch(std::move(*record));
         else if (activeCapture && engineFault.empty())
             keep(activeCapture->output, line + "\n");
         if (!engineFault.empty()) {
@@ -312,7 +313,7 @@ bool drainStrayRecords(std::string &why)
     strayText = 0;
     while (engineFault.empty() && readLine(line, 0, false, false) == ReadResult::Line)
         if (auto record = parseLine(line))
-            dispatch(*record);
+            dispatch(std::move(*record));
     if (engineFault.empty())
         return true;
     why = engineFault;

@@ -41,14 +41,18 @@ std::optional<std::string> DecodeCString(std::string_view text, size_t &pos)
     std::string out;
     size_t i = pos + 1;
     while (i < text.size()) {
+        // The plain characters up to the next quote or escape go in at once.
+        size_t special = i;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\')
+            ++special;
+        if (special == text.size())
+            break;
+        out.append(text, i, special - i);
+        i = special;
         char c = text[i++];
         if (c == '"') {
             pos = i;
             return out;
-        }
-        if (c != '\\') {
-            out += c;
-            continue;
         }
         if (i >= text.size())
             break;
