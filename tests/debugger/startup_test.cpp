@@ -37,14 +37,8 @@ protected:
     // A catalogue of the language "xx" in the directory named by the environment file.
     void writeCatalogueAndEnvironmentFile(const std::string &pelixopt)
     {
-        std::string po = dir.write("kelvo.po", "msgid \"\"\n"
-                                               "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                                               "msgid \"This is %s. Copyright (c) the PELIX authors\\n\"\n"
-                                               "msgstr \"Voici %s.\\n\"\n");
-        dir.write("locale/xx/LC_MESSAGES/.keep", "");
-        int status = -1;
-        pelix::test::runCommand("msgfmt -o " + dir.path() + "/locale/xx/LC_MESSAGES/kelvo.mo " + po, &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(pelix::test::writeTestCatalogue(dir, "locale", "This is %s. Copyright (c) the PELIX authors\\n",
+                                                    "Voici %s.\\n"));
         std::string environment = dir.write("djgpp.env", "[pelix]\nLOCALEDIR=" + dir.path() + "/locale\nPELIXOPT=" +
                                                              pelixopt + "\n");
         setenv("DJGPP", environment.c_str(), 1);

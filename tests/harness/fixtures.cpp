@@ -53,4 +53,18 @@ std::string runCommand(const std::string &command, int *status)
     return output;
 }
 
+bool writeTestCatalogue(const TempDir &dir, const std::string &localeDir, const std::string &msgid,
+                        const std::string &msgstr)
+{
+    const std::string base = localeDir.empty() ? std::string() : localeDir + "/";
+    std::string po = dir.write(base + "kelvo.po", "msgid \"\"\n"
+                                                  "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                                  "msgid \"" + msgid + "\"\n"
+                                                  "msgstr \"" + msgstr + "\"\n");
+    dir.write(base + "xx/LC_MESSAGES/.keep", "");
+    int status = -1;
+    runCommand("msgfmt -o " + dir.path() + "/" + base + "xx/LC_MESSAGES/kelvo.mo " + po, &status);
+    return status == 0;
+}
+
 } // namespace pelix::test

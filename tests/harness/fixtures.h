@@ -27,4 +27,10 @@ private:
 // Runs a shell command, returns its standard output; the exit status goes to *status.
 std::string runCommand(const std::string &command, int *status = nullptr);
 
+// Compiles a catalogue of the application's domain "kelvo" for the language "xx" that
+// translates the one text `msgid` (written as in a .po file) into `msgstr`, below
+// <dir>/<localeDir>/xx/LC_MESSAGES/. True when msgfmt made it.
+bool writeTestCatalogue(const TempDir &dir, const std::string &localeDir, const std::string &msgid,
+                        const std::string &msgstr);
+
 } // namespace pelix::test

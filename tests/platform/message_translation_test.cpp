@@ -44,14 +44,7 @@ TEST_F(MessageTranslation, CatalogueDirectoryIsLookedForInOrder)
 
 TEST_F(MessageTranslation, TextsComeFromTheApplicationsCatalogue)
 {
-    std::string po = dir.write("kelvo.po", "msgid \"\"\n"
-                                           "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                                           "msgid \"Output from GDB\"\n"
-                                           "msgstr \"Sortie de GDB\"\n");
-    dir.write("xx/LC_MESSAGES/.keep", "");
-    int status = -1;
-    pelix::test::runCommand("msgfmt -o " + dir.path() + "/xx/LC_MESSAGES/kelvo.mo " + po, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(pelix::test::writeTestCatalogue(dir, "", "Output from GDB", "Sortie de GDB"));
 
     setenv("LOCALEDIR", dir.path().c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);

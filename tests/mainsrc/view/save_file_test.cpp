@@ -69,14 +69,8 @@ TEST_F(SaveFile, MovesTheOldFileToItsBackupAndWritesTheNewText)
 
 TEST_F(SaveFile, TheSavedMessageIsTranslated)
 {
-    std::string po = dir.write("kelvo.po", "msgid \"\"\n"
-                                           "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                                           "msgid \"Saved: %s (%ld bytes %d lines).\"\n"
-                                           "msgstr \"Gespeichert: %s (%ld Bytes, %d Zeilen).\"\n");
-    dir.write("xx/LC_MESSAGES/.keep", "");
-    int status = -1;
-    pelix::test::runCommand("msgfmt -o " + dir.path() + "/xx/LC_MESSAGES/kelvo.mo " + po, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(pelix::test::writeTestCatalogue(dir, "", "Saved: %s (%ld bytes %d lines).",
+                                                "Gespeichert: %s (%ld Bytes, %d Zeilen)."));
     setenv("LANGUAGE", "xx", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     TTranslation::setLocale();
