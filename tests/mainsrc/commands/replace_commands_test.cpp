@@ -73,6 +73,17 @@ protected:
         ScriptedUser::replaceWith = with;
         ScriptedUser::options = options;
     }
+    // Replaces every hit of the regular expression `find` in the given regex style, as
+    // the replace-all button does; the style in force before is given back.
+    void replaceAllRegex(TCEditor &editor, uint16_t style, const char *find, const char *with)
+    {
+        const uint16_t savedStyle = regexStyle;
+        regexStyle = style;
+        user(find, with, efRegularExpressions);
+        ScriptedUser::dialogAnswer = 12;
+        editor.handleCommand(cmcReplace);
+        regexStyle = savedStyle;
+    }
     TEditorDialog saved;
     uint32_t savedFlags;
 };
@@ -133,12 +144,7 @@ TEST_F(ReplaceCommands, RegularExpressionsRespectTheLineEnds)
                           Case{1, "[ \t]+$", "", "a\nb\nc"}, Case{2, "[ \t]+$", "", "a\nb\nc"}}) {
         EditorPtr editor = makeEditor("a\nb \nc");
         editor->DontPurgeSpaces = true;
-        const uint16_t savedStyle = regexStyle;
-        regexStyle = c.style;
-        user(c.find, c.with, efRegularExpressions);
-        ScriptedUser::dialogAnswer = 12;
-        editor->handleCommand(cmcReplace);
-        regexStyle = savedStyle;
+        replaceAllRegex(*editor, c.style, c.find, c.with);
         EXPECT_EQ(plain(*editor), c.expected) << c.find << " style " << c.style;
         expectConsistent(*editor);
     }
@@ -157,12 +163,7 @@ TEST_F(ReplaceCommands, EmptyMatchesInEveryRegexStyle)
             for (const char *ending : {"\n", ""}) {
                 const std::string original = std::string("ab\na") + ending;
                 EditorPtr editor = makeEditor(original);
-                const uint16_t savedStyle = regexStyle;
-                regexStyle = style;
-                user(c.find, "!", efRegularExpressions);
-                ScriptedUser::dialogAnswer = 12;
-                editor->handleCommand(cmcReplace);
-                regexStyle = savedStyle;
+                replaceAllRegex(*editor, style, c.find, "!");
                 const std::string expected = std::string(style == 0 ? c.basic : c.extended) + ending;
                 EXPECT_EQ(plain(*editor), expected) << c.find << " style " << style << " ending " << *ending;
                 expectConsistent(*editor);
@@ -176,12 +177,7 @@ TEST_F(ReplaceCommands, EmptyMatchesInEveryRegexStyle)
 TEST_F(ReplaceCommands, AnEmptyMatchBehindAConsumedTextIsReplaced)
 {
     EditorPtr editor = makeEditor("aaa\n");
-    const uint16_t savedStyle = regexStyle;
-    regexStyle = 2;
-    user("a\\K", "!", efRegularExpressions);
-    ScriptedUser::dialogAnswer = 12;
-    editor->handleCommand(cmcReplace);
-    regexStyle = savedStyle;
+    replaceAllRegex(*editor, 2, "a\\K", "!");
     EXPECT_EQ(plain(*editor), "a!a!a!\n");
 }
 
@@ -190,12 +186,7 @@ TEST_F(ReplaceCommands, AnEmptyMatchBehindAConsumedTextIsReplaced)
 TEST_F(ReplaceCommands, AHitThatCannotBeReplacedIsPassedOver)
 {
     EditorPtr editor = makeEditor(std::string(40000, 'a') + "\n" + std::string(40000, 'b') + "\nc\nd");
-    const uint16_t savedStyle = regexStyle;
-    regexStyle = 2;
-    user("\\r\\n", "", efRegularExpressions);
-    ScriptedUser::dialogAnswer = 12;
-    editor->handleCommand(cmcReplace);
-    regexStyle = savedStyle;
+    replaceAllRegex(*editor, 2, "\\r\\n", "");
     EXPECT_EQ(plain(*editor), std::string(40000, 'a') + "\n" + std::string(40000, 'b') + "cd");
     expectConsistent(*editor);
 }
