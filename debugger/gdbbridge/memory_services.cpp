@@ -115,7 +115,7 @@ std::optional<MemoryPieces> ReadMemoryAt(const std::string &addressExpression, s
     return unreadBlock(address, length);
 }
 
-int WriteTargetMemory(uint64_t address, const unsigned char *buffer, size_t length)
+int WriteTargetMemory(uint64_t address, const unsigned char *buffer, size_t length, std::string *failure)
 {
     if (length == 0)
         return 0;
@@ -126,5 +126,8 @@ int WriteTargetMemory(uint64_t address, const unsigned char *buffer, size_t leng
         contents += digits[buffer[i] >> 4];
         contents += digits[buffer[i] & 15];
     }
-    return Query("-data-write-memory-bytes " + HexAddress(address) + " " + contents).error ? 1 : 0;
+    CommandOutcome outcome = Query("-data-write-memory-bytes " + HexAddress(address) + " " + contents);
+    if (outcome.error && failure)
+        *failure = outcome.message;
+    return outcome.error ? 1 : 0;
 }

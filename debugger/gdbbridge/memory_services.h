@@ -28,5 +28,6 @@ std::optional<MemoryPieces> ReadMemoryAt(const std::string &addressExpression, s
 // The address `addressExpression` gives; false when it gives none (gdb's message is
 // then shown as a command's).
 bool EvaluateAddressValue(const std::string &addressExpression, uint64_t &address);
-// Writes length bytes from buffer at address; 0 on success, else nonzero.
-int WriteTargetMemory(uint64_t address, const unsigned char *buffer, size_t length);
+// Writes length bytes from buffer at address; 0 on success, else nonzero with gdb's
+// reason in `failure` when one is given.
+int WriteTargetMemory(uint64_t address, const unsigned char *buffer, size_t length, std::string *failure = nullptr);
