@@ -2,6 +2,7 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,27 @@ TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
     ASSERT_EQ(stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
+}
+
+// A session file with a second name is written in place; a save that runs out of room
+// there (here: over the file size limit) puts the old text back and says why.
+TEST(ConfigFile, AFailedSaveInPlaceLeavesTheOldFileWhole)
+{
+    pelix::test::TempDir dir;
+    const std::string name = dir.path() + "/prog.pxd";
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(dir.path())));
+    ASSERT_EQ(link(name.c_str(), (dir.path() + "/other.pxd").c_str()), 0);
+    const std::string old = pelix::test::runCommand("cat " + name);
+    ConfigSettings large = sampleSettingsIn(dir.path());
+    large.watches.assign(100, std::string(40, 'w'));
+    std::string problem;
+    {
+        pelix::test::FileSizeLimit limit(old.size() + 10);
+        EXPECT_FALSE(SaveConfigFile(name, large, &problem));
+    }
+    EXPECT_EQ(problem, "File too large");
+    EXPECT_EQ(pelix::test::runCommand("cat " + name), old);
+    EXPECT_EQ(pelix::test::runCommand("cat " + dir.path() + "/other.pxd"), old);
 }
 
 // Runs `save` in a child process, as an unprivileged user when the test runs as root (who
