@@ -297,27 +297,6 @@ TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
     EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
 }
 
-// A session file with a second name is written in place; a save that runs out of room
-// there (here: over the file size limit) puts the old text back and says why.
-TEST(ConfigFile, AFailedSaveInPlaceLeavesTheOldFileWhole)
-{
-    pelix::test::TempDir dir;
-    const std::string name = dir.path() + "/prog.pxd";
-    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(dir.path())));
-    ASSERT_EQ(link(name.c_str(), (dir.path() + "/other.pxd").c_str()), 0);
-    const std::string old = pelix::test::runCommand("cat " + name);
-    ConfigSettings large = sampleSettingsIn(dir.path());
-    large.watches.assign(100, std::string(40, 'w'));
-    std::string problem;
-    {
-        pelix::test::FileSizeLimit limit(old.size() + 10);
-        EXPECT_FALSE(SaveConfigFile(name, large, &problem));
-    }
-    EXPECT_EQ(problem, "File too large");
-    EXPECT_EQ(pelix::test::runCommand("cat " + name), old);
-    EXPECT_EQ(pelix::test::runCommand("cat " + dir.path() + "/other.pxd"), old);
-}
-
 // Runs `save` in a child process, as an unprivileged user when the test runs as root (who
 // may write any file), and gives back its exit status. `dir` becomes reachable for that
 // user, and `owned` files become that user's.
@@ -381,6 +360,32 @@ TEST(ConfigFile, AWritableFileInADirectoryThatCannotBeWrittenIsWrittenInPlace)
     ConfigSettings loaded;
     ASSERT_TRUE(LoadConfigFile(name, loaded));
     EXPECT_EQ(loaded, sampleSettingsIn(lockedDir));
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
+}
+
+// Written in place, a save that runs out of room (here: over the file size limit) puts
+// the old text back and says why.
+TEST(ConfigFile, AFailedSaveInPlaceLeavesTheOldFileWhole)
+{
+    pelix::test::TempDir dir;
+    std::string lockedDir = dir.path() + "/locked";
+    mkdir(lockedDir.c_str(), 0755);
+    const std::string name = lockedDir + "/prog.pxd";
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(lockedDir)));
+    const std::string old = pelix::test::runCommand("cat " + name);
+    chmod(lockedDir.c_str(), 0555);
+    ConfigSettings large = sampleSettingsIn(lockedDir);
+    large.watches.assign(100, std::string(40, 'w'));
+    // 0: refused with the reason; 1: saved; 2: another reason.
+    int result = saveUnprivileged(dir, {name}, [&] {
+        std::string problem;
+        pelix::test::FileSizeLimit limit(old.size() + 10);
+        if (SaveConfigFile(name, large, &problem))
+            return 1;
+        return problem == "File too large" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pelix::test::runCommand("cat " + name), old);
     EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
 }
 
