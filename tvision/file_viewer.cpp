@@ -102,7 +102,9 @@ void TFileViewer::saveWithDialog()
     if (runner->execView(dialog) != cmCancel)
         name = dialog->getFileName();
     TObject::destroy(dialog);
-    if (!name.empty() && !saveToFile(name.c_str()))
+    if (name.empty() || !confirmReplace(name.c_str()))
+        return;
+    if (!saveToFile(name.c_str()))
         messageBox(mfError | mfOKButton, _("Could not write the file '%s'."), name.c_str());
 }
 

@@ -176,6 +176,15 @@ TEST(ConfigFile, ArgumentsReadBackAsTheyWereWritten)
     EXPECT_EQ(read("[IDE]\nARG:x\nARG\n").programArgs, (Strings{"x", ""}));
 }
 
+TEST(ConfigFile, AnArgumentWithALineBreakIsLeftOutNotCut)
+{
+    ConfigSettings settings;
+    settings.programArgs = {"one", "a\nb", "c\rd", "two"};
+    const std::string text = written(settings);
+    EXPECT_NE(text.find("ARG: one\nARG: two\n"), std::string::npos) << text;
+    EXPECT_EQ(read(text).programArgs, (Strings{"one", "two"}));
+}
+
 TEST(ConfigFile, ProgramAndMainReplaceTheCommandLine)
 {
     ConfigSettings fromCommandLine;

@@ -2,6 +2,7 @@
 // its "Save to file" command.
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
@@ -107,6 +108,44 @@ TEST_F(FileViewerTest, SaveCommandWritesTheLinesToTheChosenFile)
     app->pump();
     EXPECT_TRUE(app->dryScreens.empty());
     EXPECT_EQ(contents(target), "alpha\nbeta\n");
+}
+
+// Saving over a file that exists asks first; only Yes replaces it, also through a link.
+// Without an answer the question runs dry and is cancelled.
+TEST_F(FileViewerTest, SavingOverAnExistingFileAsksFirst)
+{
+    struct Case {
+        const char *answer;
+        bool throughLink;
+        const char *expected;
+    };
+    for (const Case &c : {Case{"n", false, "int main;\n"}, Case{"", false, "int main;\n"},
+                          Case{"y", false, "alpha\n"}, Case{"n", true, "int main;\n"}}) {
+        SCOPED_TRACE(std::string("answer '") + c.answer + (c.throughLink ? "' through a link" : "'"));
+        make("/dev/null");
+        viewer->appendLine("alpha");
+        std::string kept = temp.write("prog.c", "int main;\n");
+        std::string target = kept;
+        if (c.throughLink) {
+            target = temp.path() + "/link.c";
+            ASSERT_EQ(symlink(kept.c_str(), target.c_str()), 0);
+        }
+        app->dryScreens.clear();
+        queueCommand(cmSaveFileViewer);
+        screen->pushKey(ctrl(kbY));
+        screen->pushText(target);
+        screen->pushKey(kbEnter);
+        screen->pushText(c.answer);
+        app->pump();
+        EXPECT_EQ(contents(kept), c.expected);
+        if (!*c.answer) {
+            ASSERT_EQ(app->dryScreens.size(), 1u);
+            EXPECT_NE(app->dryScreens[0].find("already exists. Replace"), std::string::npos) << app->dryScreens[0];
+        } else {
+            EXPECT_TRUE(app->dryScreens.empty());
+        }
+        TObject::destroy(window);
+    }
 }
 
 TEST_F(FileViewerTest, SaveDialogIsTitledSaveToFile)
