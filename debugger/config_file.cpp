@@ -235,8 +235,11 @@ void WriteConfig(std::ostream &file, const ConfigSettings &settings)
     file << "MAIN: " << settings.mainFunction << '\n';
     file << "USE_DUAL: " << settings.useDualDisplay << '\n';
     file << "PROGRAM: " << settings.programFileName << '\n';
+    // A line break would cut an argument in two lines, the second of them lost: such an
+    // argument (gdb refuses it anyway) is left out.
     for (const std::string &arg : settings.programArgs)
-        file << "ARG: " << arg << '\n';
+        if (arg.find_first_of("\r\n") == std::string::npos)
+            file << "ARG: " << arg << '\n';
 }
 
 namespace {

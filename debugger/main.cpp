@@ -9,6 +9,7 @@
 #include "debugger/views/disassembler_window.h"
 #include "debugger/editor_services.h"
 #include "debugsupport/standard_boxes.h"
+#include "tvision/msg_box.h"
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/text/editor_text.h"
 #include "platform/interrupt_request.h"
@@ -79,26 +80,34 @@ int main(int argc, char **argv)
     terminal->watchDescriptor(SignalWakeFd());
 
     configFileName = options.configFileName;
-    ApplySessionSettings(LoadStartupSettings(options));
+    // A session file that another user may have written is neither read nor, at exit,
+    // written over: it may not even be the user's.
+    std::string notReadBecause;
+    ApplySessionSettings(LoadStartupSettings(options, &notReadBecause));
 
     InstallFrontEndHooks();
     if (RestartDebugSession()) {
         sessionWorthSaving = true;
         ShowMainFunction();
     }
+    if (!notReadBecause.empty())
+        CenteredMessageBox(SessionFileNotReadText(configFileName, notReadBecause).c_str(), mfError | mfOKButton);
 
     application->run();
 
     std::string saveProblem;
     if (LoadedProgramName())
         sessionWorthSaving = true;
-    const bool saved = !sessionWorthSaving || SaveSessionConfig(configFileName, &saveProblem);
+    const bool leftAlone = sessionWorthSaving && !notReadBecause.empty();
+    const bool saved = !sessionWorthSaving || leftAlone || SaveSessionConfig(configFileName, &saveProblem);
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
     terminal.reset();
+    if (leftAlone)
+        std::fputs(SessionFileNotSavedText(configFileName, notReadBecause).c_str(), stderr);
     if (!saved)
         std::fprintf(stderr, TranslateText("pelix: the session could not be saved to %s: %s\n"),
                      configFileName.c_str(), saveProblem.c_str());
     ReleaseSessionState();
-    return 0;
+    return saved ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -228,6 +229,28 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     tmux->sendKey("Enter");
     // The two arguments reach the program: it returns 9 + 3.
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
+}
+
+TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
+{
+    const std::string text = "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[WATCHES]\ntotal\n";
+    std::string pxd = dir.write("squares.pxd", text);
+    ASSERT_EQ(chmod(pxd.c_str(), 0666), 0);
+    copyFixture("e2e_squares", "squares");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: other")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("users may write it.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("was not read")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiBlue)) << "no breakpoint from the file\n" << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+    EXPECT_TRUE(tmux->waitForText("the session was not saved to ./squares.pxd, which was not read at start"))
+        << tmux->screenText();
+    EXPECT_EQ(readFile("squares.pxd"), text);
 }
 
 TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
