@@ -2,11 +2,11 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/unprivileged.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -305,30 +305,14 @@ TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
     EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
 }
 
-// Runs `save` in a child process, as an unprivileged user when the test runs as root (who
-// may write any file), and gives back its exit status. `dir` becomes reachable for that
-// user, and `owned` files become that user's.
+// Runs `save` as an unprivileged user when the test runs as root (who may write any
+// file), and gives back its result. `dir` becomes reachable for that user, and `owned`
+// files become that user's.
 int saveUnprivileged(const pelix::test::TempDir &dir, const std::vector<std::string> &owned,
                      const std::function<int()> &save)
 {
-    constexpr uid_t nobody = 65534;
-    const bool root = geteuid() == 0;
-    if (root) {
-        chmod(dir.path().c_str(), 0755);
-        for (const std::string &name : owned)
-            if (chown(name.c_str(), nobody, nobody) != 0)
-                return 101;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        if (root && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-                     setresuid(nobody, nobody, nobody) != 0))
-            _exit(100);
-        _exit(save());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+    pelix::test::Unprivileged user(dir, owned);
+    return user.ok() ? save() : 100;
 }
 
 TEST(ConfigFile, AFileThatCannotBeWrittenIsKeptAndTheReasonGiven)

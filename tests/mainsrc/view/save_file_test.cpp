@@ -12,6 +12,7 @@
 #include "tvision/translation.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/unprivileged.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 
 using namespace edit_test;
@@ -283,14 +284,16 @@ TEST_F(SaveFile, OwnerGroupAndModeAreKept)
 
 TEST_F(SaveFile, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any directory";
     editorFlags = 0; // no backup: none could be made there
     const std::string path = dir.write("locked/prog.c", "old\r\n");
     ASSERT_EQ(::chmod((dir.path() + "/locked").c_str(), 0555), 0);
     EditorPtr editor = open(path);
     append(*editor, "new");
-    EXPECT_TRUE(editor->save());
+    {
+        pelix::test::Unprivileged user(dir, {path});
+        ASSERT_TRUE(user.ok());
+        EXPECT_TRUE(editor->save());
+    }
     ::chmod((dir.path() + "/locked").c_str(), 0755);
     EXPECT_EQ(readFile(path), "oldnew\r\n");
 }
