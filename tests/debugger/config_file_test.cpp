@@ -2,6 +2,7 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "tests/harness/unprivileged.h"
 
 #include <filesystem>
@@ -352,6 +353,32 @@ TEST(ConfigFile, AWritableFileInADirectoryThatCannotBeWrittenIsWrittenInPlace)
     ConfigSettings loaded;
     ASSERT_TRUE(LoadConfigFile(name, loaded));
     EXPECT_EQ(loaded, sampleSettingsIn(lockedDir));
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
+}
+
+// Written in place, a save that runs out of room (here: over the file size limit) puts
+// the old text back and says why.
+TEST(ConfigFile, AFailedSaveInPlaceLeavesTheOldFileWhole)
+{
+    pelix::test::TempDir dir;
+    std::string lockedDir = dir.path() + "/locked";
+    mkdir(lockedDir.c_str(), 0755);
+    const std::string name = lockedDir + "/prog.pxd";
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(lockedDir)));
+    const std::string old = pelix::test::runCommand("cat " + name);
+    chmod(lockedDir.c_str(), 0555);
+    ConfigSettings large = sampleSettingsIn(lockedDir);
+    large.watches.assign(100, std::string(40, 'w'));
+    // 0: refused with the reason; 1: saved; 2: another reason.
+    int result = saveUnprivileged(dir, {name}, [&] {
+        std::string problem;
+        pelix::test::FileSizeLimit limit(old.size() + 10);
+        if (SaveConfigFile(name, large, &problem))
+            return 1;
+        return problem == "File too large" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pelix::test::runCommand("cat " + name), old);
     EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
 }
 

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -135,6 +137,22 @@ TEST_F(BindingFileTest, AFailedSaveKeepsThePreviousFile)
     // No half-written file is left beside it.
     int status = 0;
     EXPECT_EQ(pelix::test::runCommand("ls " + path("") + " | grep -c keys.bin.", &status), "0\n");
+}
+
+// Saved through a symbolic link, the link stays and the file it names gets the bindings.
+TEST_F(BindingFileTest, ASymbolicLinkStaysALinkAndItsFileIsWritten)
+{
+    ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
+    writeFile(path("real/keys.bin"), Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::symlink("real/keys.bin", path("keys.bin").c_str()), 0);
+    TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
+    ASSERT_EQ(SaveKeyBindFile(builtIn, path("keys.bin").c_str()), 0);
+    struct stat status {};
+    ASSERT_EQ(::lstat(path("keys.bin").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    const Bytes saved = readFile(path("real/keys.bin"));
+    ASSERT_GE(saved.size(), 36u);
+    EXPECT_EQ(std::memcmp(saved.data(), keyBindFileSignature, 36), 0);
 }
 
 TEST_F(BindingFileTest, TheBuiltInTableIsSavedAsNoBlockAndLoadingThatKeepsTheTable)
