@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "mainsrc/keytrans/key_translate.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/driver_state.h"
@@ -121,15 +120,11 @@ TEST_F(BindingFileTest, AFailedSaveKeepsThePreviousFile)
     TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
 
     // Let no file grow past a few bytes, so that writing the header fails.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const int result = SaveKeyBindFile(builtIn, target.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    int result = 0;
+    {
+        pelix::test::FileSizeLimit tiny(8);
+        result = SaveKeyBindFile(builtIn, target.c_str());
+    }
 
     EXPECT_EQ(result, 1);
     const Bytes kept = readFile(target);
