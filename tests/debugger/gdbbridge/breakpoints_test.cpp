@@ -278,7 +278,7 @@ protected:
     TempDir dir;
     static constexpr const char *names[] = {
         "a b.c", "it's.c", "say\"hi.c", "back\\slash.c", "co:lon.c", "café.c", "x,y.c", "-dash.c",
-        "tab\tx.c", "sp ace's.c", "both'\".c", "paren(1.c", "a<b.c",
+        "tab\tx.c", "sp ace's.c", "both'\".c", "q'uote\"d.c", "paren(1.c", "a<b.c",
         "both' \" blank.c",   // no command line carries it
     };
 };
