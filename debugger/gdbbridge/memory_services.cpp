@@ -8,8 +8,9 @@
 #include "debugger/gdbbridge/run_control.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -99,13 +100,8 @@ std::vector<Range> mappedRanges()
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        char *rest = nullptr;
-        const char *start = line.c_str() + line.find_first_not_of(' ');
-        if (std::strncmp(start, "0x", 2) != 0)
-            continue;
-        uint64_t begin = std::strtoull(start, &rest, 16);
-        uint64_t end = std::strtoull(rest, nullptr, 16);
-        if (end <= begin)
+        uint64_t begin = 0, end = 0;
+        if (std::sscanf(line.c_str(), " 0x%" SCNx64 " 0x%" SCNx64, &begin, &end) != 2 || end <= begin)
             continue;
         if (!ranges.empty() && ranges.back().end == begin)
             ranges.back().end = end;

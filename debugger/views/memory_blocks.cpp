@@ -6,6 +6,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 #include "tvision/msg_box.h"
 
@@ -127,36 +128,20 @@ void moveBlock(uint64_t from, uint64_t to, size_t length)
                    static_cast<unsigned long>(unread), static_cast<unsigned long>(length));
 }
 
-// Creates the file, or replaces what it holds, with count bytes; false with the reason
-// (an errno value) when that fails.
-bool saveBlockFile(const std::string &name, const unsigned char *bytes, size_t count, int &error)
-{
-    std::FILE *file = CreateRegularStream(name.c_str());
-    if (!file) {
-        error = errno;
-        return false;
-    }
-    bool ok = (count == 0 || std::fwrite(bytes, 1, count, file) == count) && std::fflush(file) == 0;
-    if (!ok)
-        error = errno;
-    if (std::fclose(file) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    return ok;
-}
-
 // Writes the block up to its first unreadable byte to the file and reports how many
-// bytes went there, or why the file could not take them.
+// bytes went there, or why the file could not take them (the old file then stays whole).
 void writeBlockToFile(const std::string &name, uint64_t from, size_t length)
 {
     SourceBlock source(from, length);
     size_t count = source.runFrom(0);
-    int error = 0;
-    if (saveBlockFile(name, source.bytes.data(), count, error))
+    std::string problem;
+    const bool saved = SaveFileByName(
+        name, [&](std::FILE *file) { return count == 0 || std::fwrite(source.bytes.data(), 1, count, file) == count; },
+        &problem);
+    if (saved)
         messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(count));
     else
-        messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), std::strerror(error));
+        messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), problem.c_str());
 }
 
 // Whether the block may go to the file of that name: there is none yet, or a regular

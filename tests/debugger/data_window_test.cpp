@@ -371,8 +371,9 @@ TEST_F(DataWindows, WriteBlockReplacesAFileOnlyWhenAsked)
         }
         app->pump();
         EXPECT_EQ(pelix::test::runCommand("cat " + file), c.expected);
-        if (c.said)
+        if (c.said) {
             EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
+        }
     }
 }
 
@@ -408,10 +409,12 @@ TEST_F(DataWindows, BlockOperationsSayWhatFailed)
         }
         app->pump();
         EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
-        if (c.said == std::string("could not be written"))
+        if (c.said == std::string("could not be written")) {
             EXPECT_TRUE(viewtest::SawOnScreen(*app, "Cannot access memory")) << screenText();
-        if (c.notSaid)
+        }
+        if (c.notSaid) {
             EXPECT_FALSE(viewtest::SawOnScreen(*app, c.notSaid)) << screenText();
+        }
     }
     EXPECT_EQ(memory(bufferAddress(), 6), std::string("hello") + '\0');
 }

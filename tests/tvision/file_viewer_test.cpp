@@ -6,6 +6,7 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "test_app.h"
 #include "tvision/file_viewer.h"
 #include "tvision/scroll_bar.h"
@@ -180,6 +181,32 @@ TEST_F(FileViewerTest, SavingToAFifoIsRefusedAtOnce)
     bool saved = true;
     EXPECT_TRUE(fifo.returnsPromptly([&] { saved = viewer->saveToFile(fifo.path().c_str()); }));
     EXPECT_FALSE(saved);
+}
+
+// A save that cannot be completed (here: over the file size limit) keeps the old file.
+TEST_F(FileViewerTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    make("/dev/null");
+    for (int i = 0; i < 200; ++i)
+        viewer->appendLine("a line of the engine's output");
+    const std::string old = temp.write("kept.c", "int main(void) { return 0; }\n");
+    bool saved = true;
+    {
+        pelix::test::FileSizeLimit limit(1024);
+        saved = viewer->saveToFile(old.c_str());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(contents(old), "int main(void) { return 0; }\n");
+}
+
+// A FIFO is never read (it would wait for a writer): the viewer starts empty, as on
+// /dev/null.
+TEST_F(FileViewerTest, AFifoIsNotWaitedOn)
+{
+    pelix::test::Fifo fifo(temp.path() + "/fifo");
+    EXPECT_TRUE(fifo.returnsPromptly([&] { make(fifo.path()); }));
+    EXPECT_TRUE(viewer->valid(cmValid));
+    EXPECT_EQ(viewer->lineCount(), 0);
 }
 
 TEST_F(FileViewerTest, AMissingFileIsNotValid)
