@@ -2,6 +2,7 @@
 #include "debugger/debug_app.h"
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/session_breakpoints.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
@@ -22,6 +23,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,7 +85,10 @@ int main(int argc, char **argv)
     // A session file that another user may have written is neither read nor, at exit,
     // written over: it may not even be the user's.
     std::string notReadBecause;
-    ApplySessionSettings(LoadStartupSettings(options, &notReadBecause));
+    ConfigSettings settings = LoadStartupSettings(options, &notReadBecause);
+    // The breakpoints follow once the interface is on the screen: there may be thousands.
+    const std::vector<SavedBreakpoint> breakpoints = std::exchange(settings.breakpoints, {});
+    ApplySessionSettings(settings);
 
     InstallFrontEndHooks();
     if (RestartDebugSession()) {
@@ -92,6 +97,7 @@ int main(int argc, char **argv)
     }
     if (!notReadBecause.empty())
         CenteredMessageBox(SessionFileNotReadText(configFileName, notReadBecause).c_str(), mfError | mfOKButton);
+    AddSessionBreakpoints(breakpoints);
 
     application->run();
 
