@@ -214,7 +214,11 @@ bool FileReplacement::commit()
 
 bool FileReplacement::restoreInPlace()
 {
-    // The old contents take no more room than they did, which the failed save freed.
+    // Untouched, the file is left alone. Otherwise the old contents take no more room
+    // than they did, which the failed save freed.
+    std::string now;
+    if (ReadRegularFile(target_.c_str(), now) && now == oldContents_)
+        return true;
     return writeWholeFile(target_, oldContents_);
 }
 

@@ -33,7 +33,6 @@ public:
 
     const std::string &target() const { return target_; }
     bool exists() const { return exists_; }
-    const struct stat &oldStatus() const { return old_; }
     // A directory, device or FIFO of the target's name is never replaced.
     bool targetIsRegularOrMissing() const { return !exists_ || S_ISREG(old_.st_mode); }
     // More names than this one lead to the old file: it is written in place, so that they
@@ -46,9 +45,8 @@ public:
     // way is open).
     const std::string &begin();
     bool inPlace() const { return inPlace_; }
-    const std::string &writtenName() const { return written_; }
 
-    // Writes the whole new contents to writtenName() through `writeContents`, which
+    // Writes the whole new contents to the name begin() gave through `writeContents`, which
     // returns false when it could not write them all. False, with error() set, on any
     // failure, the flush and close included.
     bool write(const std::function<bool(std::FILE *)> &writeContents);
