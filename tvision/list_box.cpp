@@ -3,6 +3,7 @@
 #include <string>
 #include "tvision/cp437.h"
 #include "tvision/group.h"
+#include "tvision/packed_data.h"
 #include "tvision/sorted_collection.h"
 
 TListBox::TListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar)
@@ -19,13 +20,12 @@ void TListBox::getData(void *rec)
     std::memset(&record, 0, sizeof record);  // no stray bytes between the fields
     record.items = items;
     record.selection = focused;
-    std::memcpy(rec, &record, sizeof record);
+    WritePackedData(rec, record);
 }
 
 void TListBox::setData(void *rec)
 {
-    TListBoxRec record;
-    std::memcpy(&record, rec, sizeof record);
+    auto record = ReadPackedData<TListBoxRec>(rec);
     newList(record.items);
     focusItemNum(record.selection);
     drawView();

@@ -48,7 +48,9 @@ void TListViewer::draw()
     ushort normalColor = getColor(active ? 1 : 2);
     ushort focusedColor = getColor(3);
     ushort selectedColor = getColor(4);
-    int indent = hScrollBar ? int(hScrollBar->value) : 0;
+    // Item texts are fetched up to the indent, so it stays within what an item can hold.
+    constexpr TScrollBar::Value longestIndent = 0xFFFF;
+    int indent = hScrollBar ? int(std::clamp<TScrollBar::Value>(hScrollBar->value, 0, longestIndent)) : 0;
     int colWidth = size.x / numCols + 1;
     std::vector<char> text(size_t(colWidth + indent) + 1);
     TDrawBuffer b;

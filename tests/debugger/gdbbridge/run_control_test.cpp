@@ -259,8 +259,10 @@ TEST_F(RunControl, ARunResendsOnlyWhatChanged)
     RunOrContinue();
     ASSERT_EQ(hooks.lastStopLine, 34);
     std::string first = sentSince();
-    for (const char *command : {"set unwindonsignal", "cd ", "set args", "info line stepper.c:34"})
+    for (const char *command : {"set unwindonsignal", "cd ", "set args"})
         EXPECT_TRUE(sentAny(first, command)) << command << "\n" << first;
+    // gdb placed it on the line asked for: that line has code, nothing to ask.
+    EXPECT_FALSE(sentAny(first, "info line")) << first;
 
     ResetProgram();
     sentSince();
