@@ -89,6 +89,20 @@ protected:
         ASSERT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
     }
 
+    // Started with the stand-in that hangs on a command holding TRIGGER, which Evaluate
+    // then sends: the bottom line says that gdb keeps it waiting.
+    void keepACommandWaiting()
+    {
+        launch("hang");
+        ASSERT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        tmux->sendKey("Ctrl+F4");
+        ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+        tmux->typeText("TRIGGER");
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
+    }
+
     // Runs on from main: the program writes its line and waits for input.
     void runUntilTheProgramWaits()
     {
@@ -201,8 +215,7 @@ TEST_F(GdbFaults, CtrlCWhileTheProgramRunsAndGdbIsStopped)
 // program runs, while the interface stands still, or keeps a command waiting.
 struct Ending {
     const char *name;
-    const char *fault;        // the stand-in's, or empty for Debian's gdb
-    const char *state;        // "running", "idle" or "waiting"
+    const char *state;        // "running", "idle" (Debian's gdb, stopped) or "waiting" (the stand-in)
     int signal;               // 0: Alt+X
 };
 
@@ -212,16 +225,8 @@ TEST_P(SessionEnd, EndsPelixSavedAndLeavesNoGdbBehind)
 {
     const Ending &ending = GetParam();
     std::string state = ending.state;
-    if (*ending.fault) {
-        // The stand-in answers everything but a command that holds TRIGGER.
-        launch(ending.fault);
-        ASSERT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
-        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
-        tmux->sendKey("Ctrl+F4");
-        ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
-        tmux->typeText("TRIGGER");
-        tmux->sendKey("Enter");
-        ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
+    if (state == "waiting") {
+        keepACommandWaiting();
     } else {
         startAtMain();
         if (state == "running")
@@ -242,25 +247,18 @@ TEST_P(SessionEnd, EndsPelixSavedAndLeavesNoGdbBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SessionEnd,
-    testing::Values(Ending{"SigtermWhileTheProgramRuns", "", "running", SIGTERM},
-                    Ending{"SighupWhileTheProgramRuns", "", "running", SIGHUP},
-                    Ending{"AltXWhileIdle", "", "idle", 0},
-                    Ending{"AltXWhileACommandWaits", "hang", "waiting", 0},
-                    Ending{"SigtermWhileACommandWaits", "hang", "waiting", SIGTERM}),
+    testing::Values(Ending{"SigtermWhileTheProgramRuns", "running", SIGTERM},
+                    Ending{"SighupWhileTheProgramRuns", "running", SIGHUP},
+                    Ending{"AltXWhileIdle", "idle", 0},
+                    Ending{"AltXWhileACommandWaits", "waiting", 0},
+                    Ending{"SigtermWhileACommandWaits", "waiting", SIGTERM}),
     [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });
 
 // Esc gives up on a gdb that keeps a command waiting; the next command starts a new one.
 TEST_F(GdbFaults, EscGivesUpOnAGdbThatKeepsACommandWaiting)
 {
-    launch("hang");
-    ASSERT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
-    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    keepACommandWaiting();
     pid_t first = gdbPid();
-    tmux->sendKey("Ctrl+F4");
-    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
-    tmux->typeText("TRIGGER");
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
     tmux->sendKey("Esc");
     ASSERT_TRUE(tmux->waitForText("it was given up on (Esc)")) << tmux->screenText();
     EXPECT_TRUE(processGone(first));
