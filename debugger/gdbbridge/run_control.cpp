@@ -521,6 +521,7 @@ void KillProgram()
 
 void ResetProgram()
 {
+    pelix::gdb::CheckEngineAlive();   // a program lost with its gdb needs no kill
     if (IsProgramRunning() || GetInferiorPid())
         KillProgram();
     DeleteAllGdbBreakpoints();

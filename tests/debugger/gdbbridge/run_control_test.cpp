@@ -304,3 +304,22 @@ TEST_F(RunControl, AfterALostGdbTheFirstStepStartsANewOneAndRuns)
     EXPECT_TRUE(IsProgramRunning());
     EXPECT_EQ(hooks.lastStopLine, mainLine);
 }
+
+// A reset after gdb was lost only tells so: no kill goes to the new gdb, which never had
+// the program.
+TEST_F(RunControl, AResetAfterALostGdbSendsNoKill)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    ASSERT_TRUE(IsProgramRunning());
+    pid_t first = pelix::gdb::EnginePid();
+    kill(first, SIGKILL);
+    siginfo_t ended {};
+    ASSERT_EQ(waitid(P_PID, id_t(first), &ended, WEXITED | WNOWAIT), 0);
+    hooks.clear();
+    ResetProgram();
+    EXPECT_EQ(hooks.named("showMessage 9").size(), 1u);
+    EXPECT_TRUE(hooks.named("programKilled").empty());
+    EXPECT_FALSE(LastGdbCommandFailed()) << gdbErrorText;
+    EXPECT_FALSE(IsProgramRunning());
+}
