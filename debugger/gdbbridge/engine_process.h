@@ -47,6 +47,7 @@ private:
     int fromGdb_ = -1;
     int gdbErrors_ = -1;
     std::string partial_;   // standard output after the last line feed
+    bool lineBeingWritten_ = false;   // the last read was a few bytes that ended inside a line
     std::vector<pollfd> pollFds_;   // kept between waits, not built again for each
 };
 
