@@ -3,7 +3,7 @@
 
 namespace pelix::bench {
 
-bool RawGdb::start(const std::string &program)
+bool RawGdb::start(const std::string &program, bool runToMain)
 {
     std::string error;
     if (!process_.start(pelix::gdb::EnginePath(), error))
@@ -11,6 +11,8 @@ bool RawGdb::start(const std::string &program)
     waitFor("(gdb)");
     send("-gdb-set width 0", "^done");
     send("-file-exec-and-symbols " + program, "^done");
+    if (!runToMain)
+        return true;
     send("-break-insert main", "^done");
     send("-exec-run", "*stopped");
     return true;

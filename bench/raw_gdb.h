@@ -10,8 +10,9 @@ namespace pelix::bench {
 
 class RawGdb {
 public:
-    // Loads the program and runs it to main. False when gdb cannot be started.
-    bool start(const std::string &program);
+    // Loads the program and runs it to main (or only loads it). False when gdb cannot be
+    // started.
+    bool start(const std::string &program, bool runToMain = true);
     void next() { send("-exec-next", "*stopped"); }
     // Writes every line before reading any answer, then waits for the last one's result.
     void sendAll(const std::vector<std::string> &lines);

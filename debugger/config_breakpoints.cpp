@@ -20,11 +20,12 @@ std::vector<SavedBreakpoint> SavedBreakpointTable()
     return saved;
 }
 
-void AddSavedBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
+void AddSavedBreakpoints(const std::vector<SavedBreakpoint> &breakpoints, const BreakpointProgress &progress)
 {
-    for (const SavedBreakpoint &saved : breakpoints) {
-        BreakpointRecord record = {static_cast<unsigned short>(saved.flags), -1, 0, fieldOf(saved.fileName),
-                                   fieldOf(saved.condition), fieldOf(saved.functionName), saved.count, saved.line};
-        ModifyBreakpoint(&record, -1);
-    }
+    std::vector<BreakpointRecord> records;
+    records.reserve(breakpoints.size());
+    for (const SavedBreakpoint &saved : breakpoints)
+        records.push_back({static_cast<unsigned short>(saved.flags), -1, 0, fieldOf(saved.fileName),
+                           fieldOf(saved.condition), fieldOf(saved.functionName), saved.count, saved.line});
+    AddBreakpoints(records, progress);
 }

@@ -1,6 +1,6 @@
 #include "debugger/config_file.h"
 
-#include "debugsupport/file_replacement.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 #include <algorithm>
@@ -235,8 +235,11 @@ void WriteConfig(std::ostream &file, const ConfigSettings &settings)
     file << "MAIN: " << settings.mainFunction << '\n';
     file << "USE_DUAL: " << settings.useDualDisplay << '\n';
     file << "PROGRAM: " << settings.programFileName << '\n';
+    // A line break would cut an argument in two lines, the second of them lost: such an
+    // argument (gdb refuses it anyway) is left out.
     for (const std::string &arg : settings.programArgs)
-        file << "ARG: " << arg << '\n';
+        if (arg.find_first_of("\r\n") == std::string::npos)
+            file << "ARG: " << arg << '\n';
 }
 
 namespace {
@@ -297,40 +300,12 @@ bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *not
 
 bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem)
 {
-    auto fail = [problem](const char *reason) {
-        if (problem)
-            *problem = reason;
-        return false;
-    };
-    FileReplacement replacement(name);
-    if (!replacement.targetIsRegularOrMissing())
-        return fail("it is not a regular file");
-    // A file the user may not write is not replaced behind his back.
-    if (replacement.exists() && ::access(replacement.target().c_str(), W_OK) != 0)
-        return fail(std::strerror(errno));
-    // The new text goes beside the old file and is renamed over it. When nothing can be
-    // made beside it (a directory the user may not write), a file the user may write is
-    // written in place.
-    const bool inPlace = !replacement.begin();
-    if (inPlace && !replacement.exists())
-        return fail(std::strerror(errno));
     ConfigSettings saved = settings;
     saved.programFileName = ProgramForFile(name, settings.programFileName);
     std::ostringstream text;
     WriteConfig(text, saved);
     const std::string contents = text.str();
-    std::FILE *file = std::fopen((inPlace ? replacement.target() : replacement.temporary()).c_str(), "wb");
-    if (!file)
-        return fail(std::strerror(errno));
-    bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    int writeError = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written)
-        return fail(std::strerror(writeError));
-    if (!inPlace && !replacement.commit())
-        return fail(std::strerror(errno));
-    return true;
+    return SaveFileByName(
+        name, [&](std::FILE *file) { return std::fwrite(contents.data(), 1, contents.size(), file) == contents.size(); },
+        problem);
 }

@@ -63,8 +63,8 @@ std::string ProgramFromFile(const std::string &configName, const std::string &sa
 // False when the file cannot be opened, or is no regular file (`notRegular` then tells
 // which): nothing is read and nothing changes. PROGRAM is read with ProgramFromFile.
 bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular = nullptr);
-// Writes the file beside the old one and renames it over it, so that the old file stays
-// whole until the new one is complete (a symbolic link is written through). False, with
-// the reason in `problem`, when it could not be written; a directory, device or FIFO of
-// that name is left alone. PROGRAM is written with ProgramForFile.
+// Saves the file with SaveFileByName: the old file stays whole until the new one is
+// complete (a symbolic link is written through). False, with the reason in `problem`, when
+// it could not be written; a directory, device or FIFO of that name is left alone. PROGRAM
+// is written with ProgramForFile.
 bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem = nullptr);

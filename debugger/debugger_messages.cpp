@@ -35,16 +35,20 @@ std::string fillSlots(const char *format, const std::vector<std::string> &values
 
 } // namespace
 
-std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text)
+std::string BreakpointPlaceText(const BreakpointRecord &breakpoint)
 {
     if ((breakpoint.flags & bfFunction) && !(breakpoint.fileName && *breakpoint.fileName))
-        return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at function '%s')"),
-                                 {text, textOf(breakpoint.functionName)}));
+        return fillSlots(TranslateText("Breakpoint at function '%s'"), {textOf(breakpoint.functionName)});
     if (breakpoint.flags & bfFunction)
-        return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at function '%s' in file %s)"),
-                                 {text, textOf(breakpoint.functionName), textOf(breakpoint.fileName)}));
-    return limited(fillSlots(TranslateText("%s\n\n(Breakpoint at line %d in file %s)"),
-                             {text, std::to_string(breakpoint.line), textOf(breakpoint.fileName)}));
+        return fillSlots(TranslateText("Breakpoint at function '%s' in file %s"),
+                         {textOf(breakpoint.functionName), textOf(breakpoint.fileName)});
+    return fillSlots(TranslateText("Breakpoint at line %d in file %s"),
+                     {std::to_string(breakpoint.line), textOf(breakpoint.fileName)});
+}
+
+std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text)
+{
+    return limited(text + "\n\n(" + BreakpointPlaceText(breakpoint) + ")");
 }
 
 std::string ComposeDebuggerMessage(int code, va_list arguments)

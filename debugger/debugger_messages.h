@@ -19,7 +19,9 @@ inline constexpr std::size_t StandardBoxMessageLimit = 50;
 // msgEngineEnded. Empty for a code that shows nothing.
 std::string ComposeDebuggerMessage(int code, va_list arguments);
 
-// The text, an empty line, and the breakpoint's function or line and file in parentheses.
+// Where a breakpoint is: "Breakpoint at line 17 in file prog.c", or at a function.
+std::string BreakpointPlaceText(const BreakpointRecord &breakpoint);
+// The text, an empty line, and the breakpoint's place in parentheses.
 std::string FormatBreakpointMessage(const BreakpointRecord &breakpoint, const std::string &text);
 
 bool NeedsCenteredMessageBox(const std::string &message);

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -82,15 +83,17 @@ int RunExternalCommand(const char *command, int redirectError, int redirectOutpu
         TProgram::deskTop->hide();
         app->suspend();
     }
-    if (redirectOutput)
-        RedirectStdout();
-    if (redirectError)
-        RedirectStderr();
+    // What the command writes to a redirected handle is not kept: its file goes after.
+    const char *outputFile = redirectOutput ? RedirectStdout() : nullptr;
+    const char *errorFile = redirectError ? RedirectStderr() : nullptr;
     int result = std::system(command);
     if (redirectError)
         RestoreStderr();
     if (redirectOutput)
         RestoreStdout();
+    for (const char *file : {errorFile, outputFile})
+        if (file)
+            ::unlink(file);
     if (suspend && app) {
         app->resume();
         TProgram::deskTop->show();

@@ -2,6 +2,7 @@
 
 #include "debugger/debugger_messages.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/refused_breakpoints.h"
 #include "debugger/screen_handover.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
@@ -123,6 +124,12 @@ void ReportDebuggerMessage(int code, ...)
 {
     va_list arguments;
     va_start(arguments, code);
+    if (code == msgBreakpointInvalid && GatheringRefusedBreakpoints()) {
+        if (const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *))
+            GatherRefusedBreakpoint(*breakpoint);
+        va_end(arguments);
+        return;
+    }
     std::string text = ComposeDebuggerMessage(code, arguments);
     va_end(arguments);
     if (!text.empty())

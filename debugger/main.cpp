@@ -1,7 +1,9 @@
 #include "debugger/app_commands.h"
 #include "debugger/debug_app.h"
 #include "debugger/front_end_hooks.h"
+#include "debugger/gdb_wait.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/session_breakpoints.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
@@ -9,6 +11,7 @@
 #include "debugger/views/disassembler_window.h"
 #include "debugger/editor_services.h"
 #include "debugsupport/standard_boxes.h"
+#include "tvision/msg_box.h"
 #include "dialogs/piped_input_line.h"
 #include "mainsrc/text/editor_text.h"
 #include "platform/interrupt_request.h"
@@ -21,6 +24,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +63,10 @@ int main(int argc, char **argv)
     if (options.usage != UsageDue::no)
         ShowUsage(options.programPath);
 
+    // Signals are answered from here on: gdb's start can be given up, never left behind.
+    InstallInterruptHandler();
+    InstallTerminationHandler();
+    InstallEngineWaitHook();
     if (!InitGdbEngine()) {
         std::fprintf(stderr, "%s\n", GdbEngineError());
         return 1;
@@ -74,31 +82,41 @@ int main(int argc, char **argv)
     }
     TScreen::setBackend(terminal.get());
     auto *application = new TDebugApp;
-    InstallInterruptHandler();
-    InstallTerminationHandler();
     terminal->watchDescriptor(SignalWakeFd());
 
     configFileName = options.configFileName;
-    ApplySessionSettings(LoadStartupSettings(options));
+    // A session file that another user may have written is neither read nor, at exit,
+    // written over: it may not even be the user's.
+    std::string notReadBecause;
+    ConfigSettings settings = LoadStartupSettings(options, &notReadBecause);
+    // The breakpoints follow once the interface is on the screen: there may be thousands.
+    const std::vector<SavedBreakpoint> breakpoints = std::exchange(settings.breakpoints, {});
+    ApplySessionSettings(settings);
 
     InstallFrontEndHooks();
     if (RestartDebugSession()) {
         sessionWorthSaving = true;
         ShowMainFunction();
     }
+    if (!notReadBecause.empty())
+        CenteredMessageBox(SessionFileNotReadText(configFileName, notReadBecause).c_str(), mfError | mfOKButton);
+    AddSessionBreakpoints(breakpoints);
 
     application->run();
 
     std::string saveProblem;
     if (LoadedProgramName())
         sessionWorthSaving = true;
-    const bool saved = !sessionWorthSaving || SaveSessionConfig(configFileName, &saveProblem);
+    const bool leftAlone = sessionWorthSaving && !notReadBecause.empty();
+    const bool saved = !sessionWorthSaving || leftAlone || SaveSessionConfig(configFileName, &saveProblem);
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
     terminal.reset();
+    if (leftAlone)
+        std::fputs(SessionFileNotSavedText(configFileName, notReadBecause).c_str(), stderr);
     if (!saved)
         std::fprintf(stderr, TranslateText("pelix: the session could not be saved to %s: %s\n"),
                      configFileName.c_str(), saveProblem.c_str());
     ReleaseSessionState();
-    return 0;
+    return saved ? 0 : 1;
 }

@@ -23,6 +23,8 @@ std::string lastFoundSource;
 // Names of missing sources the user declined to look for; not asked again until the
 // source directories change.
 std::set<std::string> declinedSources;
+// Source directories whose expansion stopped; told once and then left out.
+std::set<std::string> unusableDirectories;
 // The names of the last stop shown and what they were found as.
 struct ShownStop {
     std::vector<std::string> names;
@@ -44,6 +46,13 @@ std::string heapText(char *text)
     std::string copy = text ? text : "";
     FreeString(&text);
     return copy;
+}
+
+// A setting's text short enough for a message box.
+std::string shortened(const std::string &text)
+{
+    constexpr std::size_t longest = 24;
+    return text.size() <= longest ? text : text.substr(0, longest - 3) + "...";
 }
 
 // The first recorded window titled `found` or named like it, if it is a source window.
@@ -102,7 +111,17 @@ const char *FindSourceFile(const char *name, char **baseName, int *found)
     // The directories are kept in and read back from the configuration file, which must
     // never run a command.
     for (ccIndex i = 0; sourceDirs && i < sourceDirs->getCount(); ++i) {
-        std::string candidate = heapText(ExpandTextWithoutShell(sourceDirs->text(i))) + "/" + *baseName;
+        const char *item = sourceDirs->text(i);
+        if (unusableDirectories.count(item))
+            continue;
+        std::string directory = heapText(ExpandTextWithoutShell(item));
+        if (const char *problem = ExpansionError()) {
+            unusableDirectories.insert(item);
+            messageBox(mfError | mfOKButton, TranslateText("The source directory %s is not searched. %s"),
+                       shortened(item).c_str(), problem);
+            continue;
+        }
+        std::string candidate = directory + "/" + *baseName;
         if (fileExists(candidate)) {
             lastFoundSource = candidate;
             return lastFoundSource.c_str();
@@ -132,6 +151,7 @@ std::string JoinSourcePath(const char *directory, const char *fileName)
 void ForgetMissingSource()
 {
     declinedSources.clear();
+    unusableDirectories.clear();
     lastShownStop = {};
 }
 

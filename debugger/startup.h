@@ -14,4 +14,11 @@ StartupOptions BeginStartup(int argc, const char *const *argv);
 
 // The settings the session starts with: the command line's, then the configuration
 // file's over them. A program still unnamed is named after the configuration file.
-ConfigSettings LoadStartupSettings(const StartupOptions &options);
+// A file that another user may have written is not read (SessionFileDistrust): then
+// `notReadBecause` gets the reason.
+ConfigSettings LoadStartupSettings(const StartupOptions &options, std::string *notReadBecause = nullptr);
+
+// The box that tells why the session file was not read, and the line that tells at exit
+// why it was not written over either.
+std::string SessionFileNotReadText(const std::string &name, const std::string &why);
+std::string SessionFileNotSavedText(const std::string &name, const std::string &why);

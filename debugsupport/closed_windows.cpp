@@ -14,8 +14,6 @@ int closedWindowsLimit = 5;
 
 namespace {
 
-constexpr short titleLimit = 1000;
-
 class TClosedWindowRecords : public TPlainCollection {
 public:
     TClosedWindowRecords() : TPlainCollection(10, 10) {}
@@ -76,7 +74,7 @@ void KeepWindowImage(TWindow *window, uchar kind)
     if (stream.fail())
         return;
     auto *record = new ClosedWindowRecord{};
-    record->title = NewString(window->getTitle(titleLimit));
+    record->title = NewString(window->getTitle(windowTitleLimit));
     record->imageSize = uint32_t(stream.size());
     record->image = new uchar[stream.size()];
     std::copy_n(stream.buffer(), stream.size(), record->image);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,87 @@ bool shellAllowed = true;
 std::vector<std::string> variablesInExpansion;
 constexpr std::size_t maxVariableDepth = 64;
 
+// ----- bounds -----
+
+// Bounds of one expansion, so that no text from a setting can exhaust the stack, the
+// memory or the time: how deeply texts may nest (tokens in tokens, variables in
+// values), and how much work the expansion may do, counted in the bytes its steps
+// produce plus a fixed amount for every token it expands (a loop may expand many
+// tokens to nothing). The work allowed is a multiple of the text given, with a floor
+// so that short texts that grow legitimately still expand.
+constexpr int maxNestingDepth = 128;
+constexpr std::size_t workRatio = 64, workFloor = std::size_t(1) << 20, tokenWork = 16;
+
+// Thrown when a bound is reached; the expansion then gives the empty text.
+struct ExpansionStopped {};
+
+int openEntries = 0; // public entry points running (a hook may call one)
+int nesting = 0;
+std::size_t workLimit = 0, workLeft = 0;
+std::string stopReason;
+
+[[noreturn]] void stopExpansion(const std::string &reason)
+{
+    if (stopReason.empty())
+        stopReason = reason;
+    throw ExpansionStopped{};
+}
+
+void chargeWork(std::size_t amount)
+{
+    if (!stopReason.empty())
+        throw ExpansionStopped{};
+    if (amount > workLeft)
+        stopExpansion("The text expands to more than " + std::to_string(workLimit) + " bytes.");
+    workLeft -= amount;
+}
+
+std::string &appendCharged(std::string &to, std::string_view piece)
+{
+    chargeWork(piece.size());
+    return to.append(piece);
+}
+
+// One more level of nesting for as long as it lives.
+class NestingLevel {
+public:
+    NestingLevel()
+    {
+        if (nesting >= maxNestingDepth)
+            stopExpansion("The text nests more than " + std::to_string(maxNestingDepth) + " levels deep.");
+        ++nesting;
+    }
+    ~NestingLevel() { --nesting; }
+    NestingLevel(const NestingLevel &) = delete;
+    NestingLevel &operator=(const NestingLevel &) = delete;
+};
+
+// Runs one public entry point. The outermost sets the bounds from the length of its
+// text; a stopped expansion gives no value, and ExpansionError says why.
+template <class Body>
+Value boundedExpansion(std::string_view text, Body body)
+{
+    if (openEntries == 0) {
+        stopReason.clear();
+        nesting = 0;
+        workLimit = text.size() > (SIZE_MAX - workFloor) / workRatio ? SIZE_MAX
+                                                                       : std::max(workFloor, workRatio * text.size());
+        workLeft = workLimit;
+    }
+    struct Entry {
+        Entry() { ++openEntries; }
+        ~Entry() { --openEntries; }
+    } entry;
+    Value result;
+    try {
+        result = body();
+    } catch (const ExpansionStopped &) {
+    }
+    if (!stopReason.empty())
+        result.reset();
+    return result;
+}
+
 void trace(const char *format, ...)
 {
     if (!expanderTrace)
@@ -53,9 +135,11 @@ const char *orNull(const Value &value)
     return value ? value->c_str() : "NULL";
 }
 
-// Index of the ')' matching a '(' whose following text starts at `from`; a backslash
-// makes the next character count as neither.
-std::size_t matchingParenthesis(std::string_view text, std::size_t from)
+// ----- parentheses -----
+
+// Index of the ')' matching a '(' whose following text starts at `from`, found by
+// scanning; a backslash makes the next character count as neither.
+std::size_t scanForClosingParenthesis(std::string_view text, std::size_t from)
 {
     int depth = 0;
     for (std::size_t i = from; i < text.size(); ++i) {
@@ -70,6 +154,99 @@ std::size_t matchingParenthesis(std::string_view text, std::size_t from)
         }
     }
     return notFound;
+}
+
+// Where every '(' of a text is closed, found in one pass. The parts of the text that
+// nested tokens expand use it too, so that deep nesting is not scanned again at every
+// level.
+class ParenthesisIndex {
+public:
+    explicit ParenthesisIndex(std::string_view text) : text_(text), closing_(text.size(), unmatched)
+    {
+        std::vector<std::uint32_t> open;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char ch = text[i];
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '(') {
+                open.push_back(std::uint32_t(i));
+            } else if (ch == ')' && !open.empty()) {
+                closing_[open.back()] = std::uint32_t(i);
+                open.pop_back();
+            }
+        }
+    }
+
+    // Whether part lies in the text and its first character is not escaped there, so
+    // that it pairs its parentheses as the whole text does.
+    bool covers(std::string_view part) const
+    {
+        std::less_equal<const char *> notAfter;
+        if (!notAfter(text_.data(), part.data()) || !notAfter(part.data() + part.size(), text_.data() + text_.size()))
+            return false;
+        std::size_t start = std::size_t(part.data() - text_.data());
+        return start == 0 || text_[start - 1] != '\\';
+    }
+
+    // scanForClosingParenthesis within a covered part.
+    std::size_t closing(std::string_view part, std::size_t from) const
+    {
+        std::size_t start = std::size_t(part.data() - text_.data());
+        std::uint32_t close = closing_[start + from - 1];
+        if (close == unmatched || close >= start + part.size())
+            return notFound;
+        return close - start;
+    }
+
+    static constexpr std::size_t longest = UINT32_MAX - 1;
+
+private:
+    static constexpr std::uint32_t unmatched = UINT32_MAX;
+    std::string_view text_;
+    std::vector<std::uint32_t> closing_;
+};
+
+// The indexes of the texts being expanded, innermost last.
+std::vector<const ParenthesisIndex *> parenthesisIndexes;
+
+const ParenthesisIndex *indexCovering(std::string_view text)
+{
+    for (auto index = parenthesisIndexes.rbegin(); index != parenthesisIndexes.rend(); ++index)
+        if ((*index)->covers(text))
+            return *index;
+    return nullptr;
+}
+
+// An index of text for as long as it lives, unless one that covers it is there.
+class IndexedText {
+public:
+    explicit IndexedText(std::string_view text)
+    {
+        if (indexCovering(text) || text.find('(') == notFound)
+            return;
+        if (text.size() > ParenthesisIndex::longest)
+            stopExpansion("The text is too long to expand.");
+        own_.emplace(text);
+        parenthesisIndexes.push_back(&*own_);
+    }
+    ~IndexedText()
+    {
+        if (own_)
+            parenthesisIndexes.pop_back();
+    }
+    IndexedText(const IndexedText &) = delete;
+    IndexedText &operator=(const IndexedText &) = delete;
+
+private:
+    std::optional<ParenthesisIndex> own_;
+};
+
+// Index of the ')' matching a '(' whose following text starts at `from`.
+std::size_t matchingParenthesis(std::string_view text, std::size_t from)
+{
+    if (const ParenthesisIndex *index = indexCovering(text))
+        return index->closing(text, from);
+    return scanForClosingParenthesis(text, from);
 }
 
 // Splits at top-level commas into at most `parts` pieces (the last keeps further commas).
@@ -112,7 +289,7 @@ std::string joinWords(const std::vector<std::string> &words)
 {
     std::string joined;
     for (std::size_t i = 0; i < words.size(); ++i)
-        joined.append(i ? " " : "").append(words[i]);
+        appendCharged(joined.append(i ? " " : ""), words[i]);
     return joined;
 }
 
@@ -159,8 +336,10 @@ Value decorateWords(std::string_view arguments, Decorate decorate)
         return std::nullopt;
     std::string affix = expandString(parts[0]);
     std::vector<std::string> words = wordsOf(expandString(parts[1]));
-    for (std::string &word : words)
+    for (std::string &word : words) {
+        chargeWork(affix.size() + word.size());
         word = decorate(affix, word);
+    }
     return joinWords(words);
 }
 
@@ -201,7 +380,7 @@ Value builtinSubst(std::string_view arguments)
     std::string result;
     std::size_t at = 0;
     for (std::size_t found; (found = text.find(from, at)) != notFound; at = found + from.size())
-        result.append(text, at, found - at).append(to);
+        appendCharged(result.append(text, at, found - at), to);
     return result.append(text, at);
 }
 
@@ -250,49 +429,65 @@ Value builtinForeach(std::string_view arguments)
     auto parts = splitArguments(arguments, 3);
     if (parts.size() < 3)
         return std::nullopt;
-    std::string variable = expandString(parts[0]);
-    std::vector<std::string> results;
-    bool bound = false;
-    for (const std::string &word : wordsOf(expandString(parts[1]))) {
-        if (!loopVariables.replace(variable, word)) {
-            trace("Add Variable %s ==> %s | From pool 0x%p with %d vars\n", variable.c_str(), word.c_str(),
+    // The loop variable is unbound when the loop ends, even when the expansion stops.
+    struct LoopBinding {
+        std::string variable;
+        bool bound = false;
+        ~LoopBinding()
+        {
+            if (!bound)
+                return;
+            trace("Remove Variable %s | From pool 0x%p with %d vars\n", variable.c_str(),
                   static_cast<void *>(&loopVariables), static_cast<int>(loopVariables.size()));
-            loopVariables.insert(variable, word);
+            loopVariables.remove(variable);
         }
-        bound = true;
+    } loop{expandString(parts[0])};
+    std::vector<std::string> results;
+    for (const std::string &word : wordsOf(expandString(parts[1]))) {
+        if (!loopVariables.replace(loop.variable, word)) {
+            trace("Add Variable %s ==> %s | From pool 0x%p with %d vars\n", loop.variable.c_str(), word.c_str(),
+                  static_cast<void *>(&loopVariables), static_cast<int>(loopVariables.size()));
+            loopVariables.insert(loop.variable, word);
+        }
+        loop.bound = true;
         std::string result = expandString(parts[2]);
         if (!result.empty())
             results.push_back(std::move(result));
-    }
-    if (bound) {
-        trace("Remove Variable %s | From pool 0x%p with %d vars\n", variable.c_str(),
-              static_cast<void *>(&loopVariables), static_cast<int>(loopVariables.size()));
-        loopVariables.remove(variable);
     }
     return joinWords(results);
 }
 
 Value builtinShell(std::string_view arguments)
 {
-    if (!shellAllowed)
-        return "$(shell " + std::string(arguments) + ")";
+    if (!shellAllowed) {
+        std::string token = "$(shell ";
+        return appendCharged(token, arguments) + ")";
+    }
     std::string command = expandString(arguments);
-    const char *errorFile = RedirectStderr();
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char chunk[1023];
-        while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe)) {
-            std::replace_if(chunk, chunk + got, [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
-            output.append(chunk, got);
+    // The error stream and the pipe are given back even when the output is too long.
+    struct Command {
+        const char *errorFile = RedirectStderr();
+        FILE *pipe = nullptr;
+        ~Command()
+        {
+            if (pipe)
+                pclose(pipe);
+            if (errorFile) {
+                RestoreStderr();
+                unlink(errorFile);
+            }
         }
-        pclose(pipe);
+    } running;
+    std::string output;
+    if ((running.pipe = popen(command.c_str(), "r"))) {
+        char chunk[1023];
+        while (std::size_t got = std::fread(chunk, 1, sizeof chunk, running.pipe)) {
+            std::replace_if(chunk, chunk + got, [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+            appendCharged(output, std::string_view(chunk, got));
+        }
     }
     if (!output.empty() && output.back() == ' ')
         output.pop_back();
-    if (errorFile) {
-        RestoreStderr();
-        unlink(errorFile);
-    }
     return output;
 }
 
@@ -354,10 +549,13 @@ Value expandVariable(std::string_view token)
         std::find(variablesInExpansion.begin(), variablesInExpansion.end(), name) == variablesInExpansion.end()) {
         std::string value = found; // the pools may change while it is expanded
         variablesInExpansion.push_back(name);
+        struct Release {
+            ~Release() { variablesInExpansion.pop_back(); }
+        } release;
         result = expandString(value);
-        variablesInExpansion.pop_back();
     }
-    trace("expand_variable(%s) ==> %s\n", std::string(token).c_str(), orNull(result));
+    if (expanderTrace)
+        trace("expand_variable(%s) ==> %s\n", std::string(token).c_str(), orNull(result));
     return result;
 }
 
@@ -378,21 +576,24 @@ std::string expandToken(std::string_view token)
         value = expandVariable(token);
     if (!value && currentHook && !currentHookFirst)
         value = askHook(token);
-    trace("expand_token(%s) ==> %s\n", std::string(token).c_str(), orNull(value));
+    if (expanderTrace)
+        trace("expand_token(%s) ==> %s\n", std::string(token).c_str(), orNull(value));
     return value.value_or(std::string());
 }
 
 std::string expandString(std::string_view text)
 {
+    NestingLevel level;
+    IndexedText indexed(text);
     std::string result;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t dollar = text.find('$', at);
         if (dollar == notFound || dollar + 1 >= text.size()) {
-            result.append(text.substr(at));
+            appendCharged(result, text.substr(at));
             break;
         }
-        result.append(text.substr(at, dollar - at));
+        appendCharged(result, text.substr(at, dollar - at));
         char next = text[dollar + 1];
         if (next == '$') {
             result += '$';
@@ -400,17 +601,20 @@ std::string expandString(std::string_view text)
         } else if (next == '(') {
             std::size_t close = matchingParenthesis(text, dollar + 2);
             if (close == notFound) {
-                result.append(text.substr(dollar));
+                appendCharged(result, text.substr(dollar));
                 break;
             }
-            result += expandToken(text.substr(dollar, close - dollar + 1));
+            std::string_view token = text.substr(dollar, close - dollar + 1);
+            chargeWork(tokenWork);
+            appendCharged(result, expandToken(token));
             at = close + 1;
         } else {
             result += '$';
             at = dollar + 1;
         }
     }
-    trace("expand_tokens(%s) ==> %s\n", std::string(text).c_str(), result.c_str());
+    if (expanderTrace)
+        trace("expand_tokens(%s) ==> %s\n", std::string(text).c_str(), result.c_str());
     return result;
 }
 
@@ -418,14 +622,15 @@ std::string expandString(std::string_view text)
 
 char *ExpandText(const char *text, ExpandHook hook, int hookFirst)
 {
-    ExpandHook previousHook = currentHook;
-    int previousHookFirst = currentHookFirst;
+    const ExpandHook previousHook = currentHook;
+    const int previousHookFirst = currentHookFirst;
     currentHook = hook;
     currentHookFirst = hookFirst;
-    std::string result = expandString(text ? text : "");
+    std::string_view given = text ? text : "";
+    Value result = boundedExpansion(given, [&] { return Value(expandString(given)); });
     currentHook = previousHook;
     currentHookFirst = previousHookFirst;
-    return NewString(result.c_str());
+    return NewString(result ? result->c_str() : "");
 }
 
 char *ExpandTextWithoutShell(const char *text)
@@ -439,7 +644,9 @@ char *ExpandTextWithoutShell(const char *text)
 
 char *expand_tokens(char *text)
 {
-    return NewString(expandString(text ? text : "").c_str());
+    std::string_view given = text ? text : "";
+    Value result = boundedExpansion(given, [&] { return Value(expandString(given)); });
+    return NewString(result ? result->c_str() : "");
 }
 
 char *expand_variable(char *token)
@@ -447,8 +654,13 @@ char *expand_variable(char *token)
     std::string_view text = token ? token : "";
     if (text.size() < 3 || text.substr(0, 2) != "$(" || text.back() != ')')
         return nullptr;
-    Value value = expandVariable(text);
+    Value value = boundedExpansion(text, [&] { return expandVariable(text); });
     return value ? NewString(value->c_str()) : nullptr;
+}
+
+const char *ExpansionError()
+{
+    return stopReason.empty() ? nullptr : stopReason.c_str();
 }
 
 const char *GetVariable(const char *name, int useEnvironment)

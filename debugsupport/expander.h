@@ -12,6 +12,8 @@ using ExpandHook = char *(*)(const char *token, ExpandFunction expand);
 
 // The expansion of text as a new heap string. The hook, when given, is asked before
 // the builtins and variables (hookFirst 1) or only when they gave nothing (0).
+// An expansion that nests too deeply or grows too large stops and gives the empty
+// text; ExpansionError then says why.
 char *ExpandText(const char *text, ExpandHook hook = nullptr, int hookFirst = 0);
 // The same for text read from a configuration file, which must not run commands: a
 // "$(shell ...)" token stays as it stands; the other builtins work.
@@ -21,6 +23,9 @@ char *expand_tokens(char *text);
 // The expanded value of one variable token, a new heap string; null when the
 // variable does not exist.
 char *expand_variable(char *token);
+
+// Why the last expansion stopped before its end (a sentence), or null when it did not.
+const char *ExpansionError();
 
 // The value bound to name (not a copy), or null; the environment is searched last
 // when useEnvironment is nonzero.

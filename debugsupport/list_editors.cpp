@@ -26,6 +26,16 @@ std::vector<char> editBuffer(char *&line)
     return buffer;
 }
 
+// The program gets its arguments on one command line to gdb, and the session file keeps
+// one a line.
+bool holdsLineBreak(TParamList &list)
+{
+    for (ccIndex i = 0; i < list.getCount(); ++i)
+        if (std::strpbrk(list.text(i), "\r\n"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ushort EditParameters(TParamList *list, const char *title, ushort historyId)
@@ -40,11 +50,14 @@ ushort EditParameters(TParamList *list, const char *title, ushort historyId)
         if (command != cmOK)
             return command;
         TParamList scratch;
-        if (scratch.parse(buffer.data())) {
+        if (!scratch.parse(buffer.data())) {
+            messageBox(TranslateText("There is an unmatched quote in your arguments"), mfError | mfOKButton);
+        } else if (holdsLineBreak(scratch)) {
+            messageBox(TranslateText("An argument cannot hold a line break"), mfError | mfOKButton);
+        } else {
             list->parse(buffer.data());
             return command;
         }
-        messageBox(TranslateText("There is an unmatched quote in your arguments"), mfError | mfOKButton);
     }
 }
 

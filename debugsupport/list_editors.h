@@ -7,8 +7,9 @@
 class TParamList;
 class TDirList;
 
-// Asks again, with "There is an unmatched quote in your arguments", until the text
-// parses or the box is cancelled.
+// Asks again, with "There is an unmatched quote in your arguments" or with "An argument
+// cannot hold a line break", until the text parses into arguments of one line each or the
+// box is cancelled.
 ushort EditParameters(TParamList *list, const char *title, ushort historyId);
 // Backslashes in the edited line become slashes.
 ushort EditPathList(TDirList *list, const char *title, ushort historyId);

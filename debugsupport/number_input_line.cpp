@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tvision/packed_data.h"
 #include "tvision/validator.h"
 
 TNumberInputLine::TNumberInputLine(const TRect &bounds, int aMaxLen, int unsignedRange)
@@ -25,13 +26,12 @@ void TNumberInputLine::getData(void *rec)
     if (end == data)
         return;
     uint32_t value = unsignedValues ? uint32_t(number) : uint32_t(int32_t(number));
-    std::memcpy(rec, &value, sizeof value);
+    WritePackedData(rec, value);
 }
 
 void TNumberInputLine::setData(void *rec)
 {
-    uint32_t value;
-    std::memcpy(&value, rec, sizeof value);
+    auto value = ReadPackedData<uint32_t>(rec);
     char text[16];
     if (unsignedValues)
         std::snprintf(text, sizeof text, "%" PRIu32, value);

@@ -106,21 +106,3 @@ void RestoreStdout()
 {
     restore(outputRedirection);
 }
-
-std::string MakeTemporaryBeside(const std::string &target, mode_t mode)
-{
-    // The unique part must fit in a file name: a name near the length limit is cut.
-    std::string::size_type slash = target.rfind('/');
-    std::string::size_type baseStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string base = target.substr(baseStart);
-    const std::string::size_type room = NAME_MAX - std::strlen(".XXXXXX");
-    if (base.size() > room)
-        base.resize(room);
-    std::string pattern = target.substr(0, baseStart) + base + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::fchmod(fd, mode & 07777);
-    ::close(fd);
-    return pattern;
-}

@@ -21,7 +21,3 @@ void RestoreStderr();
 const char *RedirectStdout();
 void RestoreStdout();
 
-// Creates a new empty file with the given permission bits beside `target` (its name
-// plus six unique characters), for writing a replacement that takes the target's
-// name by rename only once it is complete. Empty when no file could be made.
-std::string MakeTemporaryBeside(const std::string &target, mode_t mode);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -18,7 +19,6 @@ TPlainCollection *openWindows = nullptr;
 namespace {
 
 constexpr size_t numberMapStep = 120;
-constexpr short titleLimit = 1000;
 
 // Byte n - 1 is nonzero while window number n is in use; `highest` is the largest
 // number handed out so far.
@@ -100,7 +100,7 @@ void fileIdentity(const char *name, uint32_t &device, uint32_t &inode)
 // Fresh copies of the window's current title and of its part after the last '/'.
 void takeTitle(WindowRecord *record)
 {
-    record->title = NewString(record->window->getTitle(titleLimit));
+    record->title = NewString(record->window->getTitle(windowTitleLimit));
     GetBaseName(record->title, &record->baseName, 1);
 }
 
@@ -137,9 +137,9 @@ WindowRecord *FindWindowRecord(const TView *window)
 void InsertWindow(TWindow *window, TWindow **ownerVariable, int insertBehind, int reopenable, int kind, int number)
 {
     startBookkeeping();
-    window->number = short(takeNumber(number));
-
     auto *record = new WindowRecord{};
+    record->number = takeNumber(number);
+    window->number = record->number <= SHRT_MAX ? short(record->number) : wnNoNumber;
     record->window = window;
     record->ownerVariable = ownerVariable;
     takeTitle(record);
@@ -160,10 +160,10 @@ void WindowClosed(TWindow *window, int keepImage)
     WindowRecord *record = FindWindowRecord(window);
     if (record == nullptr)
         return;
-    freeNumber(window->number);
+    freeNumber(record->number);
     openWindows->remove(record);
     if (record->reopenable && keepImage == 1) {
-        const char *title = window->getTitle(titleLimit);
+        const char *title = window->getTitle(windowTitleLimit);
         if (title == nullptr || std::strcmp(title, TTranslation::translate("Untitled")) != 0)
             KeepWindowImage(window, record->kind);
     }

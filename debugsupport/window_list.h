@@ -21,7 +21,13 @@ struct WindowRecord {
     uint32_t inode;
     uchar reopenable;
     uchar kind;
+    // The window's number, whole: the window's own field holds 16 bits and is left
+    // without a number when it does not fit.
+    int number;
 };
+
+// The longest title the window list takes from a window.
+constexpr short windowTitleLimit = 1000;
 
 // The records of the open windows in insertion order (null before the first InsertWindow).
 extern TPlainCollection *openWindows;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr short titleLimit = 1000;
-
 TWindow *windowOf(TNSCollection *list, int item)
 {
     return static_cast<WindowRecord *>(list->at(item))->window;
@@ -55,7 +53,7 @@ void TOpenWindowsList::getText(char *dest, int item, int maxLen)
         return;
     }
     TWindow *window = windowOf(openList, item);
-    const char *title = window->getTitle(titleLimit);
+    const char *title = window->getTitle(windowTitleLimit);
     if (window->number != wnNoNumber)
         std::snprintf(dest, size_t(maxLen) + 1, "%d %s", window->number, title ? title : "");
     else
@@ -125,7 +123,7 @@ void ShowWindowList(const char *title)
                 if (!(window->state & sfVisible))
                     window->show();
                 message(TProgram::application, evBroadcast, cmWindowReopened,
-                        const_cast<char *>(window->getTitle(titleLimit)));
+                        const_cast<char *>(window->getTitle(windowTitleLimit)));
             }
             break;
         case cmWindowListForget:

@@ -231,12 +231,10 @@ TDialog *BuildListBoxDialog(int x, int y, const char *title, int rows, int width
 
 // ---- Running dialogs
 
-ushort RunDialog(TDialog *&dialog, void *data, bool putData)
+namespace {
+
+ushort runValidDialog(TDialog *dialog, void *data, bool putData)
 {
-    if (TProgram::application->validView(dialog) == nullptr) {
-        dialog = nullptr;
-        return cmCancel;
-    }
     if (data && putData)
         dialog->setData(data);
     ushort command = TProgram::deskTop->execView(dialog);
@@ -245,12 +243,26 @@ ushort RunDialog(TDialog *&dialog, void *data, bool putData)
     return command;
 }
 
+} // namespace
+
+ushort RunDialog(TDialog *&dialog, void *data, bool putData)
+{
+    if (TProgram::application->validView(dialog) == nullptr) {
+        dialog = nullptr;
+        return cmCancel;
+    }
+    return runValidDialog(dialog, data, putData);
+}
+
 ushort ExecDialogWithData(TDialog *dialog, void *data, bool *setFirst)
 {
     bool putData = setFirst && *setFirst;
     if (setFirst)
         *setFirst = false;
-    return RunDialog(dialog, data, putData);
+    // The caller keeps the dialog, so one that is not valid is refused, not destroyed.
+    if (dialog == nullptr || !dialog->valid(cmValid))
+        return cmCancel;
+    return runValidDialog(dialog, data, putData);
 }
 
 void AddOKCancelButtons(TDialog *dialog)

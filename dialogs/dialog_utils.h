@@ -85,7 +85,8 @@ TDialog *BuildListBoxDialog(int x, int y, const char *title, int rows, int width
 // destroyed, dialog becomes null and the answer is cmCancel.
 ushort RunDialog(TDialog *&dialog, void *data, bool putData);
 // RunDialog that puts data in only while *setFirst is set, then clears it, so that a
-// dialog run again keeps what the user left in it. The dialog is not destroyed.
+// dialog run again keeps what the user left in it. The dialog is never destroyed, not
+// even when it is not valid (the answer is then cmCancel): the caller keeps it.
 ushort ExecDialogWithData(TDialog *dialog, void *data, bool *setFirst);
 
 // "~O~K" and "Cancel" on the last rows of a plain dialog, the free width split in

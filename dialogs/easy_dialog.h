@@ -156,6 +156,9 @@ protected:
     void freeItem(void *item) override;
 
 private:
+    // Items go in through the placing insert above; the collection's own stays inside.
+    using TNSCollection::insert;
+
     bool built = false;
 };
 

@@ -14,6 +14,7 @@
 #include "tvision/history.h"
 #include "tvision/input_line.h"
 #include "tvision/list_box.h"
+#include "tvision/packed_data.h"
 #include "tvision/radio_buttons.h"
 #include "tvision/scroll_bar.h"
 #include "tvision/static_text.h"
@@ -60,10 +61,7 @@ public:
     void setData(void *rec) override
     {
         Base::setData(rec);
-        // The record sits in a dialog's packed data, not necessarily aligned.
-        TListBoxRec record;
-        std::memcpy(&record, rec, sizeof record);
-        this->focusItemCentered(record.selection);
+        this->focusItemCentered(ReadPackedData<TListBoxRec>(rec).selection);
     }
 };
 

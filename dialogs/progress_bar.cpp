@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tvision/draw_buffer.h"
 #include "tvision/pstream.h"
 
 TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
@@ -47,7 +48,8 @@ void *TProgressBar::read(ipstream &is)
     reserved = int32_t(is.readLong());
     percentage = is.readLong();
     filledCells = is.readLong();
-    textColumn = int32_t(is.readLong());
+    // The percentage is drawn at this column of a draw buffer.
+    textColumn = std::clamp(int32_t(is.readLong()), -maxViewWidth, maxViewWidth);
     is >> percentPerCell;
     return this;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tvision/draw_buffer.h"
+#include "tvision/packed_data.h"
 #include "tvision/palette.h"
 #include "tvision/pstream.h"
 
@@ -40,11 +41,11 @@ void TInputScanKey::draw()
 
 ushort TInputScanKey::dataSize() { return sizeof(ushort); }
 
-void TInputScanKey::getData(void *rec) { *static_cast<ushort *>(rec) = ushort((scanCode << 8) | charCode); }
+void TInputScanKey::getData(void *rec) { WritePackedData(rec, ushort((scanCode << 8) | charCode)); }
 
 void TInputScanKey::setData(void *rec)
 {
-    ushort value = *static_cast<ushort *>(rec);
+    auto value = ReadPackedData<ushort>(rec);
     scanCode = uchar(value >> 8);
     charCode = uchar(value & 0xFF);
     drawView();

@@ -1,6 +1,9 @@
 #include "dialogs/stringable_list.h"
 
+#include <cstring>
+
 #include "tvision/keys.h"
+#include "tvision/packed_data.h"
 
 TStringableListBox::TStringableListBox(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar,
                                        TScrollBar *aVScrollBar, bool aCenter)
@@ -13,19 +16,21 @@ ushort TStringableListBox::dataSize() { return sizeof(TStringableListBoxRec); }
 
 void TStringableListBox::getData(void *rec)
 {
-    auto *record = static_cast<TStringableListBoxRec *>(rec);
-    record->source = items;
-    record->focused = focused;
+    TStringableListBoxRec record;
+    std::memset(&record, 0, sizeof record); // no stray bytes between the fields
+    record.source = items;
+    record.focused = focused;
+    WritePackedData(rec, record);
 }
 
 void TStringableListBox::setData(void *rec)
 {
-    auto *record = static_cast<TStringableListBoxRec *>(rec);
-    newList(record->source);
+    auto record = ReadPackedData<TStringableListBoxRec>(rec);
+    newList(record.source);
     if (center)
-        focusItemCentered(record->focused);
+        focusItemCentered(record.focused);
     else
-        focusItemNum(record->focused);
+        focusItemNum(record.focused);
     drawView();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include "tvision/desktop.h"
 #include "tvision/file_dialog.h"
+#include "tvision/file_replacement.h"
 #include "tvision/intl.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
@@ -50,11 +51,14 @@ void TFileViewer::readFile(const char *fName)
     fileLines.clear();
     maxWidth = 0;
     isValid = true;
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(fileName.c_str(), "r"), &std::fclose);
-    if (!file) {
+    // Only a regular file is read: a device such as /dev/null, a FIFO or a directory
+    // gives an empty viewer at once instead of an endless read or a wait for a writer.
+    bool notRegular = false;
+    std::unique_ptr<FILE, int (*)(FILE *)> file(OpenRegularStream(fileName.c_str(), &notRegular), &std::fclose);
+    if (!file && !notRegular) {
         isValid = false;
         messageBox(mfError | mfOKButton, _("Failed to open file '%s'."), fileName.c_str());
-    } else {
+    } else if (file) {
         std::string text;
         int c;
         while ((c = std::fgetc(file.get())) != EOF) {
@@ -83,13 +87,12 @@ void TFileViewer::appendLine(const char *text)
 
 bool TFileViewer::saveToFile(const char *fName) const
 {
-    FILE *file = CreateRegularStream(fName);
-    if (file == nullptr)
-        return false;
-    bool ok = true;
-    for (const std::string &text : fileLines)
-        ok = ok && std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
-    return std::fclose(file) == 0 && ok;
+    return fName && SaveFileByName(fName, [this](FILE *file) {
+        for (const std::string &text : fileLines)
+            if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fputc('\n', file) == EOF)
+                return false;
+        return true;
+    });
 }
 
 void TFileViewer::saveWithDialog()
@@ -102,7 +105,9 @@ void TFileViewer::saveWithDialog()
     if (runner->execView(dialog) != cmCancel)
         name = dialog->getFileName();
     TObject::destroy(dialog);
-    if (!name.empty() && !saveToFile(name.c_str()))
+    if (name.empty() || !confirmReplace(name.c_str()))
+        return;
+    if (!saveToFile(name.c_str()))
         messageBox(mfError | mfOKButton, _("Could not write the file '%s'."), name.c_str());
 }
 

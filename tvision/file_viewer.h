@@ -23,7 +23,8 @@ public:
     const std::string &line(int index) const { return fileLines[size_t(index)]; }
     // Writes every line, each ended by a newline; false when the file cannot be written.
     bool saveToFile(const char *fName) const;
-    // Asks for a file name ("Save to file") and saves; a failure shows an error box.
+    // Asks for a file name ("Save to file"), asks before replacing an existing file, and
+    // saves; a failure shows an error box.
     void saveWithDialog();
     bool valid(ushort command) override;
 

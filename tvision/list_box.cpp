@@ -1,8 +1,10 @@
 #include "tvision/list_box.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "tvision/cp437.h"
 #include "tvision/group.h"
+#include "tvision/packed_data.h"
 #include "tvision/sorted_collection.h"
 
 TListBox::TListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar)
@@ -19,13 +21,12 @@ void TListBox::getData(void *rec)
     std::memset(&record, 0, sizeof record);  // no stray bytes between the fields
     record.items = items;
     record.selection = focused;
-    std::memcpy(rec, &record, sizeof record);
+    WritePackedData(rec, record);
 }
 
 void TListBox::setData(void *rec)
 {
-    TListBoxRec record;
-    std::memcpy(&record, rec, sizeof record);
+    auto record = ReadPackedData<TListBoxRec>(rec);
     newList(record.items);
     focusItemNum(record.selection);
     drawView();
@@ -129,8 +130,9 @@ void TSortedListBox::handleEvent(TEvent &event)
                 drawView();
             }
             // The cursor follows the matched characters.
-            int column = (focused - topItem) / size.y * (size.x / numCols + 1);
-            setCursor(column + 1 + searchPos + 1, (focused - topItem) % size.y);
+            const int rows = std::max(size.y, 1);
+            int column = (focused - topItem) / rows * (size.x / numCols + 1);
+            setCursor(column + 1 + searchPos + 1, (focused - topItem) % rows);
         } else {
             searchPos = oldPos;
         }

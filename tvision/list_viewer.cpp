@@ -48,7 +48,9 @@ void TListViewer::draw()
     ushort normalColor = getColor(active ? 1 : 2);
     ushort focusedColor = getColor(3);
     ushort selectedColor = getColor(4);
-    int indent = hScrollBar ? int(hScrollBar->value) : 0;
+    // Item texts are fetched up to the indent, so it stays within what an item can hold.
+    constexpr TScrollBar::Value longestIndent = 0xFFFF;
+    int indent = hScrollBar ? int(std::clamp<TScrollBar::Value>(hScrollBar->value, 0, longestIndent)) : 0;
     int colWidth = size.x / numCols + 1;
     std::vector<char> text(size_t(colWidth + indent) + 1);
     TDrawBuffer b;
@@ -100,10 +102,11 @@ void TListViewer::focusItem(int item)
         vScrollBar->setValue(item);
     else
         drawView();
+    const int rows = std::max(size.y, 1); // a list without rows still has its columns
     if (item < topItem) {
-        topItem = numCols == 1 ? item : item - item % size.y;
-    } else if (item >= topItem + size.y * numCols) {
-        topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);
+        topItem = numCols == 1 ? item : item - item % rows;
+    } else if (item >= topItem + rows * numCols) {
+        topItem = numCols == 1 ? item - rows + 1 : item - item % rows - rows * (numCols - 1);
     }
     topItem = std::max(topItem, 0);
 }

@@ -10,6 +10,7 @@
 #include "tvision/intl.h"
 #include "tvision/label.h"
 #include "tvision/program.h"
+#include "tvision/regular_file.h"
 #include "tvision/static_text.h"
 
 namespace {
@@ -122,6 +123,14 @@ ushort messageBox(ushort aOptions, const char *fmt, ...)
     std::string text = vformat(fmt, args);
     va_end(args);
     return messageBox(text.c_str(), aOptions);
+}
+
+bool confirmReplace(const char *fileName)
+{
+    if (!fileName || !RegularFileExists(fileName))
+        return true;
+    return messageBox(mfConfirmation | mfYesButton | mfNoButton, _("%s already exists. Replace it?"), fileName) ==
+           cmYes;
 }
 
 ushort inputBox(const char *title, const char *aLabel, char *s, int limit)

@@ -27,6 +27,10 @@ ushort messageBox(ushort aOptions, const char *fmt, ...) __attribute__((format(p
 ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions);
 ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
 
+// Before a file is written by name: true when there is no file of that name to lose,
+// or when the user answers Yes to replacing it.
+bool confirmReplace(const char *fileName);
+
 // Edits s, a buffer of limit bytes (the text's length limit plus its NUL), in a 60 x 8
 // box centred on the desktop. s changes only when the box is not cancelled.
 ushort inputBox(const char *title, const char *aLabel, char *s, int limit);

@@ -86,6 +86,12 @@ bool IsDirectory(const std::string &name)
     return !name.empty() && ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool RegularFileExists(const std::string &name)
+{
+    struct stat status;
+    return !name.empty() && ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::FILE *CreateRegularStream(const char *name, bool *notRegular)
 {
     // Emptied only once it is known to be a regular file.

@@ -17,6 +17,8 @@ bool ReadRegularFile(const char *name, std::string &contents, bool *notRegular =
 
 // True when the name is an existing directory (following symbolic links).
 bool IsDirectory(const std::string &name);
+// True when the name is an existing regular file (following symbolic links).
+bool RegularFileExists(const std::string &name);
 
 // Opens a regular file for writing, creating it (mode 0666 less the umask) or
 // emptying it; an existing FIFO, directory or device is refused. A C stream for binary

@@ -40,7 +40,7 @@ int TScrollBar::getPos()
     __int128 r = __int128(maxVal) - minVal;
     if (r == 0)
         return 1;
-    return int((__int128(value - minVal) * (getSize() - 3) + (r >> 1)) / r) + 1;
+    return int(((__int128(value) - minVal) * (getSize() - 3) + (r >> 1)) / r) + 1;
 }
 
 int TScrollBar::getSize() { return std::max(3, size.x == 1 ? size.y : size.x); }
@@ -206,6 +206,11 @@ void *TScrollBar::read(ipstream &is)
     TView::read(is);
     is >> value >> minVal >> maxVal >> pgStep >> arStep;
     is.readBytes(chars, sizeof(chars));
+    // A bar is drawn as one row or one column of a draw buffer.
+    if ((size.x != 1 && size.y > 1) || std::max(size.x, size.y) > maxViewWidth) {
+        size = {0, 0};
+        is.error(pstream::peInvalidType);
+    }
     maxVal = std::max(maxVal, minVal);
     value = std::clamp(value, minVal, maxVal);
     return this;

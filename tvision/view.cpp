@@ -730,6 +730,10 @@ void TView::writeBuf(int x, int y, int w, int h, const void *buf)
 
 void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer &buf)
 {
+    // A draw buffer holds maxViewWidth cells: rows past them are not written.
+    w = std::min(w, maxViewWidth);
+    if (w > 0)
+        h = std::min(h, maxViewWidth / w);
     writeBuf(x, y, w, h, buf.cells());
 }
 

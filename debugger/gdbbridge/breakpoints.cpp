@@ -6,6 +6,7 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugger/gdbbridge/source_location.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -39,6 +40,25 @@ struct BreakpointTable : std::vector<BreakpointRecord> {
 
 BreakpointTable breakpointTable;
 std::string lastBreakpointFile;
+
+// Where gdb placed a breakpoint it created, as OnBreakpointCreated heard it.
+struct Placement {
+    int number = -1;
+    uint64_t address = 0;
+    int line = 0;
+    std::optional<std::string> fileName;
+};
+
+Placement lastPlacement()
+{
+    Placement placed{lastBreakpoint.number, lastBreakpoint.address, lastBreakpoint.line, std::nullopt};
+    if (lastBreakpoint.fileName)
+        placed.fileName = lastBreakpoint.fileName;
+    return placed;
+}
+
+// While a batch of break commands runs: every breakpoint gdb creates, in order.
+std::vector<Placement> *placementsOfBatch = nullptr;
 // Breakpoints gdb refused whose refusal the user has seen: every run sets the table
 // again, and a breakpoint kept in the configuration file is refused at each of them.
 std::set<std::string> refusalsShown;
@@ -114,14 +134,22 @@ bool lineListed(const char *fileName, int line)
 // while the program stays the same, so each run does not ask again.
 std::optional<bool> askLineHasCode(const char *fileName, int line);
 
-bool lineHasCode(const char *fileName, int line)
+using LineKey = std::pair<std::string, int>;
+
+std::map<LineKey, bool> &lineAnswers()
 {
-    static std::map<std::pair<std::string, int>, bool> answers;
+    static std::map<LineKey, bool> answers;
     static unsigned long answersGeneration = 0;
     if (answersGeneration != LoadedProgramGeneration()) {
         answers.clear();
         answersGeneration = LoadedProgramGeneration();
     }
+    return answers;
+}
+
+bool lineHasCode(const char *fileName, int line)
+{
+    auto &answers = lineAnswers();
     auto key = std::make_pair(std::string(fileName), line);
     auto known = answers.find(key);
     if (known != answers.end())
@@ -133,6 +161,12 @@ bool lineHasCode(const char *fileName, int line)
     return *hasCode;
 }
 
+bool lineHasCodeIn(const std::string &infoLineText)
+{
+    return infoLineText.find("but contains no code") == std::string::npos
+        && infoLineText.find("out of range") == std::string::npos;
+}
+
 std::optional<bool> askLineHasCode(const char *fileName, int line)
 {
     std::string command = FormatLineLocation("info line", fileName, line);
@@ -141,7 +175,35 @@ std::optional<bool> askLineHasCode(const char *fileName, int line)
     std::string text;
     if (pelix::gdb::QueryConsole(command, &text).error)
         return std::nullopt;
-    return text.find("but contains no code") == std::string::npos && text.find("out of range") == std::string::npos;
+    return lineHasCodeIn(text);
+}
+
+// Asks gdb about the lines not known yet, all in one round trip.
+void askLinesHaveCode(const std::vector<LineKey> &lines)
+{
+    auto &answers = lineAnswers();
+    std::vector<LineKey> asked;
+    std::vector<std::string> commands;
+    for (const LineKey &key : lines) {
+        if (answers.contains(key))
+            continue;
+        std::string command = FormatLineLocation("info line", key.first.c_str(), key.second);
+        if (command.empty())
+            continue;   // lineHasCode asks through the machine interface
+        asked.push_back(key);
+        commands.push_back(std::move(command));
+    }
+    std::vector<pelix::gdb::Capture> captures;
+    auto outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
+    for (size_t i = 0; i < asked.size(); ++i)
+        if (!outcomes[i].error)
+            answers.emplace(asked[i], lineHasCodeIn(captures[i].output));
+}
+
+// A placed breakpoint was moved off the line asked for when that line has no code.
+bool movedOffLine(const char *askedFile, int askedLine)
+{
+    return askedFile && lastBreakpoint.line != askedLine && !lineHasCode(askedFile, askedLine);
 }
 
 // -break-insert with the given location options, judged like a break command.
@@ -153,7 +215,7 @@ bool sendMiBreakCommand(const std::string &options, const char *askedFile, int a
         OnBreakpointCreated(*created);
     if (outcome.error || !lastBreakpoint.created)
         return false;
-    if (askedFile && !lineHasCode(askedFile, askedLine))
+    if (movedOffLine(askedFile, askedLine))
         lastBreakpoint.moved = 1;
     return true;
 }
@@ -190,6 +252,8 @@ void OnBreakpointCreated(const MiValue &breakpoint)
     lastBreakpoint.moved = 0;
     lastBreakpointFile = where->get("file");
     lastBreakpoint.fileName = where->find("file") ? lastBreakpointFile.c_str() : nullptr;
+    if (placementsOfBatch)
+        placementsOfBatch->push_back(lastPlacement());
 }
 
 bool SendBreakCommand(const char *command, const char *askedFile, int askedLine)
@@ -199,7 +263,7 @@ bool SendBreakCommand(const char *command, const char *askedFile, int askedLine)
     send(command);
     if (LastGdbCommandFailed() || !lastBreakpoint.created)
         return false;
-    if (askedFile && !lineHasCode(askedFile, askedLine))
+    if (movedOffLine(askedFile, askedLine))
         lastBreakpoint.moved = 1;
     return true;
 }
@@ -288,27 +352,157 @@ int FindBreakpoint(const char *fileName, int line)
 int GetBreakpointCount() { return int(breakpointTable.size()); }
 BreakpointRecord *GetBreakpoint(int index) { return validIndex(index) ? &breakpointTable[size_t(index)] : nullptr; }
 
+namespace {
+
+// Takes gdb's placement into the entry; returns the commands that complete the
+// breakpoint in gdb (its condition, ignore count and disabled state).
+std::vector<std::string> takePlacement(BreakpointRecord &entry, const Placement &placed)
+{
+    entry.number = placed.number;
+    entry.address = placed.address;
+    if ((entry.flags & bfFunction) && placed.fileName) {
+        if (!entry.fileName || *placed.fileName != entry.fileName) {
+            std::free(entry.fileName);
+            entry.fileName = strdup(placed.fileName->c_str());
+        }
+        entry.line = placed.line;
+    }
+    std::vector<std::string> completion;
+    const std::string number = std::to_string(entry.number);
+    if (entry.flags & bfCondition)
+        completion.push_back("condition " + number + " " + (entry.condition ? entry.condition : ""));
+    if (entry.flags & bfIgnoreCount)
+        completion.push_back("ignore " + number + " " + std::to_string(entry.count));
+    if (!(entry.flags & bfEnabled))
+        completion.push_back("disable " + number);
+    return completion;
+}
+
+// The break command of an entry as a console line; empty when no command line can
+// carry its names (or a file-and-line entry has no file, and is never sent).
+std::string consoleBreakCommand(const BreakpointRecord &entry)
+{
+    if (entry.flags & bfFunction) {
+        const char *function = entry.functionName ? entry.functionName : "";
+        if (!entry.fileName || !*entry.fileName)
+            return std::string("break ") + function;
+        auto location = pelix::gdb::FileFunctionLocation(BaseNamePart(entry.fileName), function);
+        return location ? "break " + *location : std::string();
+    }
+    if (!entry.fileName || !*entry.fileName)
+        return {};
+    return FormatLineLocation("break", BaseNamePart(entry.fileName), entry.line);
+}
+
+// How many entries one batch sets: the progress advances after each.
+constexpr int batchEntries = 500;
+
+// Sets the entries [first, last) that gdb does not hold with their break commands
+// written together, then their completions together: a few round trips for all.
+// Entries whose names no command line carries are set (or refused) one by one, in
+// their place, so that refusals are told in table order.
+void setBatch(int first, int last)
+{
+    std::vector<int> batched, alone;
+    std::vector<std::string> commands;
+    for (int i = first; i < last; ++i) {
+        const BreakpointRecord &entry = breakpointTable[size_t(i)];
+        if (heldByEngine(entry))
+            continue;
+        std::string command = consoleBreakCommand(entry);
+        if (command.empty()) {
+            alone.push_back(i);
+            continue;
+        }
+        batched.push_back(i);
+        commands.push_back(std::move(command));
+    }
+    std::vector<Placement> placements;
+    std::vector<bool> failed;
+    placementsOfBatch = &placements;
+    ExecuteGdbCommands(commands, &failed);
+    placementsOfBatch = nullptr;
+    if (SessionCount() == 0)
+        return;   // gdb ended: it holds nothing now
+    // Each break command gdb accepted created one breakpoint, in order. Should the count
+    // not agree, the batch is undone and its entries set one by one.
+    size_t accepted = size_t(std::count(failed.begin(), failed.end(), false));
+    if (placements.size() != accepted) {
+        std::vector<std::string> undo;
+        for (const Placement &placed : placements)
+            undo.push_back("delete " + std::to_string(placed.number));
+        ExecuteGdbCommands(undo);
+        alone.insert(alone.end(), batched.begin(), batched.end());
+        std::sort(alone.begin(), alone.end());
+        batched.clear();
+    }
+    // Lines gdb did not use as asked may have no code: all asked about together.
+    std::vector<Placement> placedAt(batched.size());
+    std::vector<LineKey> linesToCheck;
+    for (size_t k = 0, next = 0; k < batched.size(); ++k) {
+        if (failed[k])
+            continue;
+        placedAt[k] = placements[next++];
+        const BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
+        if ((entry.flags & bfFileLine) && placedAt[k].line != entry.line)
+            linesToCheck.emplace_back(BaseNamePart(entry.fileName), entry.line);
+    }
+    askLinesHaveCode(linesToCheck);
+    std::vector<std::string> completions;
+    size_t nextAlone = 0;
+    for (size_t k = 0; k <= batched.size(); ++k) {
+        // The entries set one by one that come before this one in the table.
+        const int before = k < batched.size() ? batched[k] : last;
+        for (; nextAlone < alone.size() && alone[nextAlone] < before; ++nextAlone)
+            SetGdbBreakpoint(alone[nextAlone]);
+        if (k == batched.size())
+            break;
+        BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
+        bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
+                     && !lineHasCode(BaseNamePart(entry.fileName), entry.line);
+        if (failed[k] || moved) {
+            entry.number = -1;
+            reportRefusal(entry);
+            if (moved)
+                completions.push_back("delete " + std::to_string(placedAt[k].number));
+            continue;
+        }
+        std::vector<std::string> completion = takePlacement(entry, placedAt[k]);
+        completions.insert(completions.end(), completion.begin(), completion.end());
+    }
+    ExecuteGdbCommands(completions);
+}
+
+void setEntries(int first, int last, const BreakpointProgress &progress)
+{
+    for (int done = first; done < last && SessionCount() > 0;) {
+        int next = std::min(last, done + batchEntries);
+        setBatch(done, std::min(next, GetBreakpointCount()));
+        done = next;
+        if (progress)
+            progress(done - first, last - first);
+    }
+}
+
+} // namespace
+
 int SetGdbBreakpoint(int index)
 {
     if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
         return 1;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     bool placed = false;
-    if (entry.flags & bfFunction) {
-        const char *function = entry.functionName ? entry.functionName : "";
-        if (!entry.fileName || !*entry.fileName) {
-            placed = SendBreakCommand((std::string("break ") + function).c_str(), nullptr, 0);
-        } else {
-            const char *base = BaseNamePart(entry.fileName);
-            if (auto location = pelix::gdb::FileFunctionLocation(base, function))
-                placed = SendBreakCommand(("break " + *location).c_str(), nullptr, 0);
-            else
-                placed = sendMiBreakCommand("--source " + pelix::gdb::QuoteCString(base) + " --function " +
-                                                pelix::gdb::QuoteCString(function),
-                                            nullptr, 0);
-        }
+    std::string command = consoleBreakCommand(entry);
+    if (!command.empty()) {
+        bool fileLine = !(entry.flags & bfFunction);
+        placed = SendBreakCommand(command.c_str(), fileLine ? BaseNamePart(entry.fileName) : nullptr,
+                                  fileLine ? entry.line : 0);
+    } else if (entry.flags & bfFunction) {
+        // Names no command line can carry go through the machine interface.
+        placed = sendMiBreakCommand("--source " + pelix::gdb::QuoteCString(BaseNamePart(entry.fileName)) +
+                                        " --function " + pelix::gdb::QuoteCString(entry.functionName ? entry.functionName : ""),
+                                    nullptr, 0);
     } else if (entry.fileName && *entry.fileName) {
-        // (a file-and-line entry without a file is never sent)
         placed = SendFileLineBreakCommand(false, BaseNamePart(entry.fileName), entry.line);
     }
     // The command may have changed the table's storage through nested hooks.
@@ -320,29 +514,27 @@ int SetGdbBreakpoint(int index)
             send("delete " + std::to_string(lastBreakpoint.number));
         return 0;
     }
-    current.number = lastBreakpoint.number;
-    current.address = lastBreakpoint.address;
-    if ((current.flags & bfFunction) && lastBreakpoint.fileName) {
-        if (!current.fileName || std::strcmp(current.fileName, lastBreakpoint.fileName) != 0) {
-            std::free(current.fileName);
-            current.fileName = strdup(lastBreakpoint.fileName);
-        }
-        current.line = lastBreakpoint.line;
-    }
-    int number = current.number;
-    if (current.flags & bfCondition)
-        send("condition " + std::to_string(number) + " " + (current.condition ? current.condition : ""));
-    if (current.flags & bfIgnoreCount)
-        send("ignore " + std::to_string(number) + " " + std::to_string(current.count));
-    if (!(breakpointTable[size_t(index)].flags & bfEnabled))
-        DisableBreakpoint(index);
+    for (const std::string &completion : takePlacement(current, lastPlacement()))
+        send(completion);
     return 1;
 }
 
-void SetAllBreakpoints()
+void SetAllBreakpoints(const BreakpointProgress &progress) { setEntries(0, GetBreakpointCount(), progress); }
+
+void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress)
 {
-    for (int i = 0; i < GetBreakpointCount(); ++i)
-        SetGdbBreakpoint(i);
+    const int first = GetBreakpointCount();
+    breakpointTable.reserve(breakpointTable.size() + records.size());
+    for (BreakpointRecord record : records) {
+        recomputeFlags(record);
+        record.fileName = copyOf(record.fileName);
+        record.condition = copyOf(record.condition);
+        record.functionName = copyOf(record.functionName);
+        record.number = -1;
+        breakpointTable.push_back(record);
+    }
+    if (SessionCount() > 0)
+        setEntries(first, GetBreakpointCount(), progress);
 }
 
 void DeleteAllGdbBreakpoints()

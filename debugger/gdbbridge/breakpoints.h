@@ -6,6 +6,8 @@
 #include "debugger/gdbbridge/mi_record.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <string>
 
 enum : unsigned short {
@@ -48,7 +50,15 @@ int FindBreakpoint(const char *fileName, int line);
 int GetBreakpointCount();
 BreakpointRecord *GetBreakpoint(int index);
 int SetGdbBreakpoint(int index);
-void SetAllBreakpoints();
+// How far a long setting of breakpoints is: `done` of `total` entries.
+using BreakpointProgress = std::function<void(int done, int total)>;
+// Sets every entry gdb does not hold, as SetGdbBreakpoint would one by one, but with
+// the commands of many entries written to gdb together (a few round trips for
+// thousands); `progress` is told after each batch.
+void SetAllBreakpoints(const BreakpointProgress &progress = {});
+// Appends copies of the records (flags recomputed as ModifyBreakpoint does for a new
+// record) and, when a program is loaded, sets them as SetAllBreakpoints does.
+void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress = {});
 void DeleteAllGdbBreakpoints();
 
 // Sends a break or tbreak command and judges gdb's answer into lastBreakpoint.

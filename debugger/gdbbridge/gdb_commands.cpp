@@ -180,9 +180,11 @@ pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &comman
     return outcome;
 }
 
-std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands)
+std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands, std::vector<bool> *failed)
 {
     std::vector<std::string> outputs;
+    if (failed)
+        failed->assign(commands.size(), false);
     if (commands.empty())
         return outputs;
     commandsRun += commands.size();
@@ -191,6 +193,8 @@ std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &comm
     std::vector<pelix::gdb::CommandOutcome> outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
     for (size_t i = 0; i < commands.size(); ++i) {
         captures[i].failed = outcomes[i].error;
+        if (failed)
+            (*failed)[i] = outcomes[i].error;
         activeCaptures.push_back(std::make_unique<Capture>(std::move(captures[i])));
         echoCommand(commands[i]);
         showCapture();

@@ -116,10 +116,10 @@ bool EvaluateNumber(const char **position, uint64_t &value)
     return true;
 }
 
-void FillMemoryBlock(uint64_t address, size_t length, unsigned char value)
+int FillMemoryBlock(uint64_t address, size_t length, unsigned char value, std::string *failure)
 {
     std::vector<unsigned char> block(length, value);
-    WriteTargetMemory(address, block.data(), length);
+    return WriteTargetMemory(address, block.data(), length, failure);
 }
 
 TDataIndicator::TDataIndicator(const TRect &bounds) : TIndicator(bounds) {}

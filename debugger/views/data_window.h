@@ -119,4 +119,6 @@ bool EvaluateAddress(const char *expression, uint64_t &address);
 void ReadMemoryBlock(uint64_t address, unsigned char *buffer, unsigned char *flags, size_t length);
 // The number of the next comma-separated parameter at *position (moved past it).
 bool EvaluateNumber(const char **position, uint64_t &value);
-void FillMemoryBlock(uint64_t address, size_t length, unsigned char value);
+// Writes length bytes of the value at address; 0 on success, else nonzero with gdb's
+// reason in `failure` when one is given.
+int FillMemoryBlock(uint64_t address, size_t length, unsigned char value, std::string *failure = nullptr);

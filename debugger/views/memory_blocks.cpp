@@ -6,10 +6,12 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 #include "tvision/msg_box.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,34 +82,78 @@ struct SourceBlock {
     std::vector<unsigned char> flags;
 };
 
-// Copies the readable runs of the source; where it cannot be read the target is left alone.
+// Says that memory could not be written, with gdb's reason.
+void tellWriteFailure(const std::string &why)
+{
+    CenteredMessageBoxf(mfError | mfOKButton, TranslateText("The memory could not be written: %s"), why.c_str());
+}
+
+// Writes the bytes at address; false (and said why) when gdb could not.
+bool writeMemory(uint64_t address, const unsigned char *bytes, size_t length)
+{
+    std::string why;
+    if (WriteTargetMemory(address, bytes, length, &why) == 0)
+        return true;
+    tellWriteFailure(why);
+    return false;
+}
+
+// Fills the block; a failure is said with gdb's reason.
+void fillBlock(uint64_t address, size_t length, unsigned char value)
+{
+    std::string why;
+    if (FillMemoryBlock(address, length, value, &why) != 0)
+        tellWriteFailure(why);
+}
+
+// Copies the readable runs of the source; where it cannot be read the target is left
+// alone, and the user is told how much that was.
 void moveBlock(uint64_t from, uint64_t to, size_t length)
 {
     SourceBlock source(from, length);
+    size_t unread = 0;
     for (size_t i = 0; i < length;) {
         size_t run = source.runFrom(i);
         if (run == 0) {
+            ++unread;
             ++i;
             continue;
         }
-        WriteTargetMemory(to + i, source.bytes.data() + i, run);
+        if (!writeMemory(to + i, source.bytes.data() + i, run))
+            return;
         i += run;
     }
+    if (unread > 0)
+        messageBox(mfWarning | mfOKButton, TranslateText("%lu of %lu bytes could not be read and were not moved."),
+                   static_cast<unsigned long>(unread), static_cast<unsigned long>(length));
 }
 
 // Writes the block up to its first unreadable byte to the file and reports how many
-// bytes went there, or why the file could not take them.
-void writeBlockToFile(FILE *file, uint64_t from, size_t length)
+// bytes went there, or why the file could not take them (the old file then stays whole).
+void writeBlockToFile(const std::string &name, uint64_t from, size_t length)
 {
     SourceBlock source(from, length);
     size_t count = source.runFrom(0);
-    size_t written = std::fwrite(source.bytes.data(), 1, count, file);
-    if (written == count && std::fflush(file) == 0) {
-        messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(written));
-        return;
+    std::string problem;
+    const bool saved = SaveFileByName(
+        name, [&](std::FILE *file) { return count == 0 || std::fwrite(source.bytes.data(), 1, count, file) == count; },
+        &problem);
+    if (saved)
+        messageBox(mfWarning | mfOKButton, TranslateText("%u bytes written."), unsigned(count));
+    else
+        messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), problem.c_str());
+}
+
+// Whether the block may go to the file of that name: there is none yet, or a regular
+// file the user agreed to replace. Nothing is opened or changed here.
+bool mayWriteBlockFile(const std::string &name)
+{
+    struct stat status;
+    if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        messageBox(mfError | mfOKButton, TranslateText("%s is not a regular file."), name.c_str());
+        return false;
     }
-    int error = errno;
-    messageBox(mfError | mfOKButton, TranslateText("The block could not be written: %s"), std::strerror(error));
+    return confirmReplace(name.c_str());
 }
 
 bool AskBlockFileName(std::string &name, bool writing)
@@ -116,15 +162,29 @@ bool AskBlockFileName(std::string &name, bool writing)
                          TranslateText("~N~ame"), FileDialogButton::open, name);
 }
 
-// Opens the file the user named; a directory, device or FIFO is refused with a message
-// instead of being waited on.
-FILE *openBlockFile(const std::string &name, bool writing)
+// Opens the file the user named for reading; a directory, device or FIFO is refused
+// with a message instead of being waited on.
+FILE *openBlockFile(const std::string &name)
 {
     bool notRegular = false;
-    FILE *file = writing ? CreateRegularStream(name.c_str(), &notRegular) : OpenRegularStream(name.c_str(), &notRegular);
+    FILE *file = OpenRegularStream(name.c_str(), &notRegular);
     if (!file && notRegular)
         messageBox(mfError | mfOKButton, TranslateText("%s is not a regular file."), name.c_str());
     return file;
+}
+
+// Puts up to length bytes of the file at address and says how many that were.
+void readBlockFromFile(FILE *file, uint64_t to, size_t length)
+{
+    std::vector<unsigned char> block(length);
+    size_t count = length ? std::fread(block.data(), 1, length, file) : 0;
+    if (std::ferror(file)) {
+        int error = errno;
+        messageBox(mfError | mfOKButton, TranslateText("The file could not be read: %s"), std::strerror(error));
+        return;
+    }
+    if (writeMemory(to, block.data(), count))
+        messageBox(mfWarning | mfOKButton, TranslateText("%u bytes read."), unsigned(count));
 }
 
 } // namespace
@@ -146,14 +206,14 @@ void TMemoryView::blockOperation(ushort key)
     case kbI | kbCtrlCode:
         if (askParameters({"Fill Block", "~F~rom, length, value", 3}, start, values, cancelled) &&
             lengthAllowed(values[1])) {
-            FillMemoryBlock(values[0], size_t(values[1]), uchar(values[2]));
+            fillBlock(values[0], size_t(values[1]), uchar(values[2]));
             refreshViews();
         }
         break;
     case kbL | kbCtrlCode:
         if (askParameters({"Clear Block", "~F~rom, length", 2}, start, values, cancelled) &&
             lengthAllowed(values[1])) {
-            FillMemoryBlock(values[0], size_t(values[1]), 0);
+            fillBlock(values[0], size_t(values[1]), 0);
             refreshViews();
         }
         break;
@@ -168,32 +228,24 @@ void TMemoryView::blockOperation(ushort key)
         std::string name;
         if (!AskBlockFileName(name, false))
             break;
-        FILE *file = openBlockFile(name, false);
+        FILE *file = openBlockFile(name);
         if (!file)
             break;
         if (askParameters({"Read Block", "~T~o, length", 2}, start, values, cancelled) &&
             lengthAllowed(values[1])) {
-            std::vector<unsigned char> block(static_cast<size_t>(values[1]));
-            size_t count = std::fread(block.data(), 1, block.size(), file);
-            WriteTargetMemory(values[0], block.data(), count);
-            messageBox(mfWarning | mfOKButton, TranslateText("%u bytes read."), unsigned(count));
+            readBlockFromFile(file, values[0], size_t(values[1]));
             refreshViews();
         }
         std::fclose(file);
         break;
     }
     case kbW | kbCtrlCode: {
+        // The file is touched only once the parameters are known to be good.
         std::string name;
-        if (!AskBlockFileName(name, true))
-            break;
-        FILE *file = openBlockFile(name, true);
-        if (!file)
-            break;
-        if (askParameters({"Write Block", "~F~rom, length", 2}, start, values, cancelled) &&
-            lengthAllowed(values[1])) {
-            writeBlockToFile(file, values[0], size_t(values[1]));
-        }
-        std::fclose(file);
+        if (AskBlockFileName(name, true) && mayWriteBlockFile(name) &&
+            askParameters({"Write Block", "~F~rom, length", 2}, start, values, cancelled) &&
+            lengthAllowed(values[1]))
+            writeBlockToFile(name, values[0], size_t(values[1]));
         break;
     }
     }

@@ -10,7 +10,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/view/editor_view.h"
-#include "tvision/regular_file.h"
+#include "tvision/file_replacement.h"
 #include "tvision/cp437.h"
 
 namespace {
@@ -201,11 +201,10 @@ bool TCEditor::writeBlock()
     if (::stat(writeBlockName, &status) == 0 &&
         editorDialog(S_ISREG(status.st_mode) ? edOverwriteFile : edOverwrite, writeBlockName) != answerYes)
         return false;
-    FILE *file = CreateRegularStream(writeBlockName);  // a FIFO or device is refused
     const size_t length = blockEnd - blockStart;
-    bool written = file && std::fwrite(buffer + blockStart, 1, length, file) == length;
-    if (file)
-        written = std::fclose(file) == 0 && written;
+    // A FIFO or device is refused; a failed write leaves an old file as it was.
+    const bool written = SaveFileByName(
+        writeBlockName, [&](FILE *file) { return length == 0 || std::fwrite(buffer + blockStart, 1, length, file) == length; });
     if (!written)
         editorDialog(edWriteError, writeBlockName);
     return written;

@@ -10,6 +10,7 @@
 #include "mainsrc/text/editor_file_utils.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/view/editor_view.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 namespace {
@@ -124,17 +125,15 @@ bool TCEditor::copyClipFile()
         return false;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    FILE *file = CreateRegularStream(name.c_str());
+    const size_t length = blockEnd - blockStart;
+    FileReplacement replacement(name);
     bool written = false;
-    if (!file) {
+    if (replacement.begin().empty())
         editorDialog(edCannotCreate, name.c_str());
-    } else {
-        const size_t length = blockEnd - blockStart;
-        written = std::fwrite(buffer + blockStart, 1, length, file) == length;
-        written = std::fclose(file) == 0 && written;
-        if (!written)
-            editorDialog(edWriteError, name.c_str());
-    }
+    else if (!(written = replacement.write([&](FILE *file) {
+                   return length == 0 || std::fwrite(buffer + blockStart, 1, length, file) == length;
+               }) && replacement.commit()))
+        editorDialog(edWriteError, name.c_str());
     selecting = false;
     return written;
 }

@@ -1,6 +1,6 @@
 #include "mainsrc/keytrans/binding_file.h"
 
-#include "debugsupport/temp_files.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 #include <sys/stat.h>
@@ -224,7 +224,7 @@ bool writeBindings(TKeyTranslate &translator, FILE *file)
         written = written && writeValue(file, size) && std::fwrite(translator.rootNode(), 1, size, file) == size;
     }
     written = written && writeValue(file, TDriverState::keyMapping(keypadTranslatedMapping));
-    return std::fclose(file) == 0 && written;
+    return written;
 }
 
 } // namespace
@@ -233,19 +233,9 @@ int SaveKeyBindFile(TKeyTranslate &translator, const char *fileName)
 {
     const KeyBindStorage type = translator.storageType();
     KEYTRANS_ASSERT(type!=kbtExpanded);
-    struct stat old {};
-    const bool existed = ::stat(fileName, &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
-        return 1; // a directory, device or pipe is neither replaced nor waited on
-    // A file is written beside the target and renamed over it only when complete, so
-    // a failed save keeps the previous one.
-    const std::string temporary = MakeTemporaryBeside(fileName, existed ? old.st_mode : mode_t(0644));
-    if (temporary.empty())
-        return 1;
-    FILE *file = std::fopen(temporary.c_str(), "wb");
-    const bool saved = file && writeBindings(translator, file) && ::rename(temporary.c_str(), fileName) == 0;
-    if (!saved)
-        ::unlink(temporary.c_str());
+    // A failed save keeps the previous file; a directory, device or pipe is neither
+    // replaced nor waited on.
+    const bool saved = fileName && SaveFileByName(fileName, [&](FILE *file) { return writeBindings(translator, file); });
     return saved ? 0 : 1;
 }
 

@@ -64,7 +64,8 @@ constexpr unsigned sfWholeWordsOnly = 0x2;
 constexpr unsigned sfRegularEx = 0x4;
 constexpr unsigned sfInsideComments = 0x8;
 constexpr unsigned sfOutsideComments = 0x10;
-constexpr unsigned sfReplaceAll = 0x80;
+// The editor's replace loop reads this one from the flags as they are passed to it.
+[[maybe_unused]] constexpr unsigned sfReplaceAll = 0x80;
 constexpr unsigned sfOnlySelection = 0x4000000;
 constexpr unsigned sfFromBeginning = 0x8000000;
 constexpr unsigned sfNoOptimizeRegex = 0x10000000;

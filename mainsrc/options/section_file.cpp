@@ -1,6 +1,6 @@
 #include "mainsrc/options/section_file.h"
 
-#include "debugsupport/temp_files.h"
+#include "tvision/file_replacement.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,26 +32,25 @@ bool isSectionOf(const char *line, const char *language, bool ignoreCase)
     return ignoreCase ? strcasecmp(name.c_str(), language) == 0 : name == language;
 }
 
-// Copies whole lines, however long, leaving out the language's old section.
-bool copyOtherSections(std::FILE *from, std::FILE *to, const char *language, bool ignoreCase)
+// Writes every line of `text` but the language's old section; a last line without its
+// line end gets one.
+bool copyOtherSections(const std::string &text, std::FILE *to, const char *language, bool ignoreCase)
 {
-    char *line = nullptr;
-    size_t capacity = 0;
-    ssize_t length;
     bool skipping = false;
-    bool ok = true;
-    while (ok && (length = getline(&line, &capacity, from)) > 0) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        const bool ended = end != std::string::npos;
+        end = ended ? end + 1 : text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end;
         if (line[0] == '.')
-            skipping = isSectionOf(line, language, ignoreCase);
+            skipping = isSectionOf(line.c_str(), language, ignoreCase);
         if (skipping)
             continue;
-        ok = std::fwrite(line, 1, size_t(length), to) == size_t(length);
-        if (ok && line[length - 1] != '\n')
-            ok = std::fputc('\n', to) != EOF;
+        if (std::fwrite(line.data(), 1, line.size(), to) != line.size() || (!ended && std::fputc('\n', to) == EOF))
+            return false;
     }
-    ok = ok && !std::ferror(from);
-    std::free(line);
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -59,44 +58,22 @@ bool copyOtherSections(std::FILE *from, std::FILE *to, const char *language, boo
 bool RewriteSectionFile(const char *source, const char *target, const char *language, bool ignoreCase,
                         const std::function<void(std::FILE *)> &writeSection)
 {
-    // The new file is written beside the target and takes its name only when complete.
-    std::string temporary = MakeTemporaryBeside(target, 0600);
-    if (temporary.empty())
+    // The source is read whole first: it may be the very file rewritten in place.
+    std::string oldText;
+    ReadRegularFile(source, oldText);
+    const bool rewritingSource = sameFile(source, target);
+    FileReplacement replacement(target);
+    if (replacement.begin().empty())
         return false;
-    std::FILE *out = std::fopen(temporary.c_str(), "w");
-    if (out == nullptr) {
-        unlink(temporary.c_str());
+    const bool written = replacement.write([&](std::FILE *out) {
+        writeSection(out);
+        return !std::ferror(out) && copyOtherSections(oldText, out, language, ignoreCase);
+    });
+    // The old file stays as the backup, beside the file the name leads to.
+    if (!written || (rewritingSource && replacement.exists() &&
+                     !replacement.keepBackup(BackupFileName(replacement.target()))))
         return false;
-    }
-    writeSection(out);
-    bool ok = !std::ferror(out);
-    if (std::FILE *in = OpenRegularStream(source)) {
-        ok = ok && copyOtherSections(in, out, language, ignoreCase);
-        std::fclose(in);
-    }
-    ok = (std::fclose(out) == 0) && ok;
-
-    struct stat old {};
-    bool targetExists = stat(target, &old) == 0;
-    if (ok) {
-        // The new file gets the old one's permissions, or those of any new file.
-        mode_t mask = umask(0);
-        umask(mask);
-        chmod(temporary.c_str(), targetExists ? (old.st_mode & 07777) : (0666 & ~mask));
-    }
-    if (ok && targetExists && sameFile(source, target)) {
-        // The old file stays as the backup: linked under that name before the new one
-        // replaces it, so that some complete file always has the target's name.
-        std::string backup = BackupFileName(target);
-        unlink(backup.c_str());
-        ok = link(target, backup.c_str()) == 0 ||
-             (std::rename(target, backup.c_str()) == 0);
-    }
-    if (ok)
-        ok = std::rename(temporary.c_str(), target) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    return replacement.commit();
 }
 
 bool SaveSectionFile(const char *source, const char *target, const char *language, bool ignoreCase,

@@ -1,6 +1,7 @@
 #include "mainsrc/syntax/editor_variables.h"
 
 #include "platform/data_files.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 #include <cstdint>
@@ -187,13 +188,14 @@ void WriteEditorVariable(const char *name, std::FILE *file)
 
 void SaveEditorVariables(const char *path)
 {
-    std::FILE *file = CreateRegularStream(path);
-    if (file == nullptr)
+    if (path == nullptr)
         return;
-    std::fwrite(editorVariablesHeader, 1, editorVariablesHeaderLength, file);
-    for (const char *name : savedVariableNames)
-        WriteEditorVariable(name, file);
-    std::fclose(file);
+    SaveFileByName(path, [](std::FILE *file) {
+        std::fwrite(editorVariablesHeader, 1, editorVariablesHeaderLength, file);
+        for (const char *name : savedVariableNames)
+            WriteEditorVariable(name, file);
+        return !std::ferror(file);
+    });
 }
 
 void LoadEditorVariables(const char *path)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 #include "mainsrc/text/editor_text.h"
@@ -281,11 +282,9 @@ int ExpandCompressedFile(const char *destination, const char *source)
         return 1;
     if (status != ExpandStatus::ok)
         return 4;
-    FILE *out = CreateRegularStream(destination);
-    if (!out)
-        return 3;
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fclose(out) == 0 && written;
+    const bool written = destination && SaveFileByName(destination, [&text](FILE *out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    });
     return written ? 0 : 3;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/data_files.h"
+#include "tvision/file_replacement.h"
 #include "tvision/regular_file.h"
 
 std::vector<std::string> sessionBackups;
@@ -118,22 +119,15 @@ bool CopyFile(const char *source, const char *destination)
     FILE *in = OpenRegularStream(source);
     if (!in)
         return false;
-    FILE *out = CreateRegularStream(destination);
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    char piece[16300];
-    size_t got;
-    bool ok = true;
-    while ((got = std::fread(piece, 1, sizeof piece, in)) > 0)
-        if (std::fwrite(piece, 1, got, out) != got) {
-            ok = false;
-            break;
-        }
-    ok = !std::ferror(in) && ok;
+    const bool ok = destination && SaveFileByName(destination, [in](FILE *out) {
+        char piece[16300];
+        size_t got;
+        while ((got = std::fread(piece, 1, sizeof piece, in)) > 0)
+            if (std::fwrite(piece, 1, got, out) != got)
+                return false;
+        return !std::ferror(in);
+    });
     std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
     return ok;
 }
 

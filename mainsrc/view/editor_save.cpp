@@ -1,7 +1,6 @@
 // Saving an editor's text: backups, line-end style, compression, attributes and times.
-// The text goes to a temporary file beside the target first; the old file is replaced
-// (or moved to its backup name) only once the new one is complete, so a failed write
-// never loses it.
+// The text is saved through a FileReplacement: a failed write never loses the old file,
+// which keeps its backup name as well.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "debugsupport/file_replacement.h"
 #include "mainsrc/text/compressed_file.h"
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
@@ -21,6 +19,7 @@
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/view/editor_view.h"
 #include "tvision/event.h"
+#include "tvision/file_replacement.h"
 #include "tvision/group.h"
 #include "tvision/translation.h"
 #include "tvision/util.h"
@@ -92,27 +91,23 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
         }
     }
 
-    // The text goes to a new file beside the old one, which then takes its name: the old
-    // file stays whole until the new one is complete. The file is written in place when
-    // other names lead to it (they would keep the old text) or when no file can be made
-    // beside it with its owner and group (an unwritable directory, another owner's file).
-    const bool inPlace = replacement.hasOtherLinks() || !replacement.begin();
-    bool backupMade = false;
-    // False when there is no backup and the user does not want to go on without one.
-    auto keepBackup = [&](bool made) {
-        if (!made)
-            return editorDialog(edBackupFailed, name.c_str()) == answerYes;
-        if (editorFlags & efHideBackups)
-            HideFile(backupName.c_str());
-        RememberBackup(backupName.c_str());
-        return true;
-    };
-    if (inPlace && !backupName.empty()) {
-        backupMade = CopyFile(target.c_str(), backupName.c_str());
-        if (!keepBackup(backupMade))
-            return false;
+    // The text goes to a new file beside the old one, which then takes its name, or, when
+    // other names lead to the file or nothing can be made beside it, over the old file in
+    // place; either way the old text is back when the save fails.
+    const std::string written = replacement.begin();
+    if (written.empty()) {
+        editorDialog(edCannotCreate, name.c_str());
+        return false;
     }
-    const std::string &written = inPlace ? target : replacement.temporary();
+    if (!backupName.empty()) {
+        if (replacement.keepBackup(backupName)) {
+            if (editorFlags & efHideBackups)
+                HideFile(backupName.c_str());
+            RememberBackup(backupName.c_str());
+        } else if (editorDialog(edBackupFailed, name.c_str()) != answerYes) {
+            return false;
+        }
+    }
     CompressedWriter out;
     if (!out.open(written.c_str(), int(compression))) {
         editorDialog(edCannotCreate, name.c_str());
@@ -121,20 +116,7 @@ bool TCEditor::saveFile(bool lfOnlyRequest, bool forceCrLf, bool keepTime)
     commitEditLine();
     const bool textWritten = writeText(out, *this, writeLfOnly);
     const bool closed = out.close();
-    if (!textWritten || !closed || !out.ok()) {
-        editorDialog(edWriteError, name.c_str());
-        return false;
-    }
-
-    if (!inPlace && !backupName.empty()) {
-        backupMade = ::rename(target.c_str(), backupName.c_str()) == 0;
-        if (!keepBackup(backupMade))
-            return false;
-    }
-    if (!inPlace && !replacement.commit()) {
-        // Put the old file back where it was.
-        if (backupMade)
-            ::rename(backupName.c_str(), target.c_str());
+    if (!textWritten || !closed || !out.ok() || !replacement.commit()) {
         editorDialog(edWriteError, name.c_str());
         return false;
     }

@@ -2,11 +2,12 @@
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
+#include "tests/harness/unprivileged.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -176,6 +177,15 @@ TEST(ConfigFile, ArgumentsReadBackAsTheyWereWritten)
     EXPECT_EQ(read("[IDE]\nARG:x\nARG\n").programArgs, (Strings{"x", ""}));
 }
 
+TEST(ConfigFile, AnArgumentWithALineBreakIsLeftOutNotCut)
+{
+    ConfigSettings settings;
+    settings.programArgs = {"one", "a\nb", "c\rd", "two"};
+    const std::string text = written(settings);
+    EXPECT_NE(text.find("ARG: one\nARG: two\n"), std::string::npos) << text;
+    EXPECT_EQ(read(text).programArgs, (Strings{"one", "two"}));
+}
+
 TEST(ConfigFile, ProgramAndMainReplaceTheCommandLine)
 {
     ConfigSettings fromCommandLine;
@@ -296,30 +306,14 @@ TEST(ConfigFile, SavingWritesThroughASymbolicLinkAndKeepsTheMode)
     EXPECT_EQ(pelix::test::runCommand("ls -A " + dir.path() + "/real"), "prog.pxd\n") << "no temporary file left";
 }
 
-// Runs `save` in a child process, as an unprivileged user when the test runs as root (who
-// may write any file), and gives back its exit status. `dir` becomes reachable for that
-// user, and `owned` files become that user's.
+// Runs `save` as an unprivileged user when the test runs as root (who may write any
+// file), and gives back its result. `dir` becomes reachable for that user, and `owned`
+// files become that user's.
 int saveUnprivileged(const pelix::test::TempDir &dir, const std::vector<std::string> &owned,
                      const std::function<int()> &save)
 {
-    constexpr uid_t nobody = 65534;
-    const bool root = geteuid() == 0;
-    if (root) {
-        chmod(dir.path().c_str(), 0755);
-        for (const std::string &name : owned)
-            if (chown(name.c_str(), nobody, nobody) != 0)
-                return 101;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        if (root && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-                     setresuid(nobody, nobody, nobody) != 0))
-            _exit(100);
-        _exit(save());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+    pelix::test::Unprivileged user(dir, owned);
+    return user.ok() ? save() : 100;
 }
 
 TEST(ConfigFile, AFileThatCannotBeWrittenIsKeptAndTheReasonGiven)
@@ -359,6 +353,32 @@ TEST(ConfigFile, AWritableFileInADirectoryThatCannotBeWrittenIsWrittenInPlace)
     ConfigSettings loaded;
     ASSERT_TRUE(LoadConfigFile(name, loaded));
     EXPECT_EQ(loaded, sampleSettingsIn(lockedDir));
+    EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
+}
+
+// Written in place, a save that runs out of room (here: over the file size limit) puts
+// the old text back and says why.
+TEST(ConfigFile, AFailedSaveInPlaceLeavesTheOldFileWhole)
+{
+    pelix::test::TempDir dir;
+    std::string lockedDir = dir.path() + "/locked";
+    mkdir(lockedDir.c_str(), 0755);
+    const std::string name = lockedDir + "/prog.pxd";
+    ASSERT_TRUE(SaveConfigFile(name, sampleSettingsIn(lockedDir)));
+    const std::string old = pelix::test::runCommand("cat " + name);
+    chmod(lockedDir.c_str(), 0555);
+    ConfigSettings large = sampleSettingsIn(lockedDir);
+    large.watches.assign(100, std::string(40, 'w'));
+    // 0: refused with the reason; 1: saved; 2: another reason.
+    int result = saveUnprivileged(dir, {name}, [&] {
+        std::string problem;
+        pelix::test::FileSizeLimit limit(old.size() + 10);
+        if (SaveConfigFile(name, large, &problem))
+            return 1;
+        return problem == "File too large" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pelix::test::runCommand("cat " + name), old);
     EXPECT_EQ(pelix::test::runCommand("ls -A " + lockedDir), "prog.pxd\n") << "nothing left beside it";
 }
 

@@ -191,6 +191,7 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     screen->pushKey(kbW | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);
+    screen->pushText("y");   // replace the file of the first write
     screen->pushText("buffer,16");
     screen->pushKey(kbEnter);
     app->pump();
@@ -330,13 +331,92 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     EXPECT_EQ(memory(bufferAddress() + 8, 6), std::string("hello") + '\0');
     EXPECT_EQ(shownRow(0).substr(34, 3), "68 ");   // refreshed
 
-    // A cancelled parameter box leaves an empty file.
-    screen->pushKey(kbW | kbCtrlCode);
-    screen->pushText(file);
-    screen->pushKey(kbEnter);
-    screen->pushKey(kbEsc);
-    app->pump();
-    EXPECT_EQ(pelix::test::runCommand("wc -c < " + file), "0\n");
+}
+
+// Write Block touches the file only after the parameters were given, and replaces a
+// file that exists only when the user agrees; a zero length makes an empty file.
+TEST_F(DataWindows, WriteBlockReplacesAFileOnlyWhenAsked)
+{
+    openOnBuffer();
+    pelix::test::TempDir directory;
+    struct Case {
+        const char *answer;       // to "Replace it?"; empty: the file is new
+        bool cancelParameters;
+        const char *parameters;
+        const char *expected;     // the file afterwards
+        const char *said;
+    };
+    const Case cases[] = {
+        {"n", false, "", "kept", nullptr},
+        {"y", true, "", "kept", nullptr},
+        {"y", false, "buffer,5", "hello", "5 bytes written."},
+        {"", false, "buffer,0", "", "0 bytes written."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("answer '") + c.answer + "', parameters '" + c.parameters + "'");
+        std::string file = directory.path() + "/block.bin";
+        std::remove(file.c_str());
+        if (*c.answer)
+            directory.write("block.bin", "kept");
+        app->dryScreens.clear();
+        screen->pushKey(kbW | kbCtrlCode);
+        screen->pushText(file);
+        screen->pushKey(kbEnter);
+        screen->pushText(c.answer);
+        if (c.cancelParameters)
+            screen->pushKey(kbEsc);
+        else if (*c.parameters) {
+            screen->pushText(c.parameters);
+            screen->pushKey(kbEnter);
+        }
+        app->pump();
+        EXPECT_EQ(pelix::test::runCommand("cat " + file), c.expected);
+        if (c.said) {
+            EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
+        }
+    }
+}
+
+// A block operation that could not change the memory says so, with gdb's reason, and
+// never reports success; a move says how much of its source could not be read.
+TEST_F(DataWindows, BlockOperationsSayWhatFailed)
+{
+    openOnBuffer();
+    pelix::test::TempDir directory;
+    std::string file = directory.write("ten.bin", "0123456789");
+    struct Case {
+        ushort key;
+        std::string input;
+        const char *said;
+        const char *notSaid;
+    };
+    const Case cases[] = {
+        {kbR | kbCtrlCode, file, "could not be written", "bytes read."},
+        {kbI | kbCtrlCode, "0,16,65", "could not be written", nullptr},
+        {kbL | kbCtrlCode, "0,16", "could not be written", nullptr},
+        {kbM | kbCtrlCode, "buffer,0,16", "could not be written", nullptr},
+        {kbM | kbCtrlCode, "0x3ffff8,buffer,16", "8 of 16 bytes could not be read", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        app->dryScreens.clear();
+        screen->pushKey(c.key);
+        screen->pushText(c.input);
+        screen->pushKey(kbEnter);
+        if (c.key == (kbR | kbCtrlCode)) {
+            screen->pushText("0,10");   // to address 0
+            screen->pushKey(kbEnter);
+        }
+        app->pump();
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
+        if (c.said == std::string("could not be written")) {
+            EXPECT_TRUE(viewtest::SawOnScreen(*app, "Cannot access memory")) << screenText();
+        }
+        if (c.notSaid) {
+            EXPECT_FALSE(viewtest::SawOnScreen(*app, c.notSaid)) << screenText();
+        }
+    }
+    EXPECT_EQ(memory(bufferAddress(), 6), std::string("hello") + '\0');
 }
 
 TEST_F(DataWindows, AFifoIsRefusedForBlocks)

@@ -6,7 +6,10 @@
 #include "mainsrc/keytrans/key_assign.h"
 #include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/macros/macro_runtime.h"
+#include "tests/harness/fixtures.h"
 #include "tests/tvision/test_app.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,6 +40,20 @@ TEST_F(EditorServicesTest, TheKeyAssignmentDialogListsTheDefinedMacros)
     ASSERT_EQ(editorKeyBindings.translate(kbF9, binding), TKeyTranslate::keyBound);
     ASSERT_EQ(binding.kind, bindMacro);
     EXPECT_STREQ(binding.macro, "zeta");
+}
+
+// The command's redirected output and errors go to temporary files that are removed
+// once it has run.
+TEST(ExternalCommand, LeavesNoTemporaryFileBehind)
+{
+    pelix::test::TempDir dir;
+    const char *before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    const int result = RunExternalCommand("echo out; echo err >&2", 1, 1, 0);
+    before ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pelix::test::runCommand("ls -A '" + dir.path() + "'"), "");
 }
 
 } // namespace

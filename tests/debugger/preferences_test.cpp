@@ -46,7 +46,7 @@ TEST_F(Preferences, AChosenModeTabSizeAndFlagsAreTaken)
     screen->pushKey(tvtest::alt(kbO));
     run();
     EXPECT_EQ(TScreen::screenMode, 0x0503);
-    EXPECT_EQ(screen->size(), TPoint(80, 50));
+    EXPECT_EQ(screen->size(), (TPoint{80, 50}));
     EXPECT_EQ(EditorText::classDefaults.TabSize, 4u);
     EXPECT_EQ(verboseGdb, 1);
     EXPECT_EQ(useDualDisplay, 0);

@@ -210,6 +210,26 @@ TEST_F(SourceWindows, ASourceDirectoryRunsNoCommandWhenSourcesAreLookedUp)
     EXPECT_STREQ(sourceDirs->text(0), ("$(shell touch " + made + ")").c_str()) << "the item is kept as given";
 }
 
+TEST_F(SourceWindows, ASourceDirectoryThatCannotExpandIsToldOnceAndLeftOut)
+{
+    dir.write("good/prog.c", "good");
+    std::string deep;
+    for (int level = 0; level < 20000; ++level)
+        deep += "$(strip ";
+    deep += dir.path() + "/deep" + std::string(20000, ')');
+    sourceDirs->add(deep.c_str());
+    sourceDirs->add((dir.path() + "/good").c_str());
+    for (int again = 0; again < 2; ++again) {
+        app->dryScreens.clear();
+        char *base = nullptr;
+        int found = -1;
+        EXPECT_EQ(std::string(FindSourceFile("/elsewhere/prog.c", &base, &found)), dir.path() + "/good/prog.c");
+        FreeString(&base);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(app->asked("nests more than"), again == 0) << again;
+    }
+}
+
 TEST_F(SourceWindows, AMissingSourceIsAskedForOncePerName)
 {
     EXPECT_EQ(OpenSourceFile("/nowhere/missing.c", 1, 0, 1), 1) << "quiet: no question";

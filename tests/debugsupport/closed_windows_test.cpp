@@ -18,6 +18,7 @@
 #include "tvision/input_line.h"
 #include "tvision/label.h"
 #include "tvision/pstream.h"
+#include "tvision/scroll_bar.h"
 #include "tvision/static_text.h"
 
 namespace {
@@ -228,6 +229,23 @@ TEST_F(ClosedWindowsTest, TheListGoesThroughAStreamWithoutItsKind)
     ClearClosedWindows();
     ReadClosedWindows(cut);
     EXPECT_EQ(closedTitles(), (std::vector<std::string>{"new.c"}));
+}
+
+TEST_F(ClosedWindowsTest, AnImageWithABarThatCannotBeDrawnIsNotReopened)
+{
+    for (TPoint damaged : {TPoint{254, 9}, TPoint{257, 9}}) {
+        auto *window = new TWindow(TRect(5, 3, 45, 13), "bar.c", wnNoNumber);
+        auto *bar = new TScrollBar(TRect(1, 11, 39, 12));
+        window->insert(bar);
+        InsertWindow(window, nullptr, 0, 1, 1, 0);
+        app->pump();
+        bar->size = damaged; // a bar is one row or one column
+        close(window);
+        ASSERT_EQ(closedCount(), 1);
+        EXPECT_EQ(ReopenWindow(0), nullptr) << damaged.x;
+        EXPECT_EQ(closedCount(), 1) << "the entry is kept";
+        ClearClosedWindows();
+    }
 }
 
 TEST_F(ClosedWindowsTest, ADamagedImageSizeDoesNotReadPastTheStream)

@@ -231,4 +231,94 @@ TEST_F(Expander, ExpandVariableGivesNullForMissingVariables)
     EXPECT_EQ(expand_variable(missing), nullptr);
 }
 
+std::string repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::string nested(const std::string &open, const std::string &inner, int levels)
+{
+    return repeated(open, levels) + inner + repeated(")", levels);
+}
+
+TEST_F(Expander, DeepNestingStopsWithAReason)
+{
+    for (int levels : {20000, 50000}) {
+        EXPECT_EQ(expand(nested("$(strip ", "x", levels)), "") << levels;
+        ASSERT_NE(ExpansionError(), nullptr);
+        EXPECT_NE(std::string(ExpansionError()).find("levels deep"), std::string::npos) << ExpansionError();
+    }
+    // Nesting well within the bound still expands, and the reason is gone.
+    EXPECT_EQ(expand(nested("$(strip ", " x ", 60)), "x");
+    EXPECT_EQ(ExpansionError(), nullptr);
+    // Unclosed tokens are text, however many there are.
+    const std::string unclosed = repeated("$(strip ", 50000);
+    EXPECT_EQ(expand(unclosed), unclosed);
+    EXPECT_EQ(ExpansionError(), nullptr);
+}
+
+TEST_F(Expander, RunawayGrowthStopsWithAReason)
+{
+    set("XP_D1", "$(XP_D2)$(XP_D2)");
+    for (int i = 2; i < 40; ++i)
+        set(("XP_D" + std::to_string(i)).c_str(), ("$(XP_D" + std::to_string(i + 1) + ")$(XP_D" +
+                                                    std::to_string(i + 1) + ")")
+                                                       .c_str());
+    set("XP_D40", "x");
+    const std::string words = "0 1 2 3 4 5 6 7 8 9";
+    std::string loops = "$(v7)";
+    for (int i = 7; i >= 0; --i)
+        loops = "$(foreach v" + std::to_string(i) + "," + words + "," + loops + ")";
+    for (const std::string &text : {loops,
+                                    std::string("$(XP_D1)"), // a doubling chain of variables
+                                    "$(subst a,$(addprefix " + repeated("y", 4000) + ",x)," + repeated("a", 4000) + ")",
+                                    "$(addprefix " + repeated("y", 2000) + "," + repeated("z ", 2000) + ")"}) {
+        EXPECT_EQ(expand(text), "") << text.substr(0, 60);
+        ASSERT_NE(ExpansionError(), nullptr);
+        EXPECT_NE(std::string(ExpansionError()).find("more than"), std::string::npos) << ExpansionError();
+    }
+    // Growth within the bound is fine: a thousand words, each made longer.
+    std::string thousand = repeated("word ", 1000);
+    EXPECT_EQ(expand("$(addsuffix .c,$(addprefix src/," + thousand + "))").size(), 1000 * 11 - 1);
+    EXPECT_EQ(ExpansionError(), nullptr);
+}
+
+TEST_F(Expander, AStoppedExpansionLeavesNoLoopVariableBehind)
+{
+    const std::string deep = nested("$(strip ", "x", 500);
+    EXPECT_EQ(expand("$(foreach XP_LOOP,a b," + deep + ")"), "");
+    EXPECT_NE(ExpansionError(), nullptr);
+    EXPECT_EQ(GetVariable("XP_LOOP", 1), nullptr);
+    EXPECT_EQ(expand("<$(XP_LOOP)>"), "<>");
+    EXPECT_EQ(expand("$(foreach x,a b,<$(x)>)"), "<a> <b>");
+}
+
+// A hook that expands a deeply nested text of its own.
+char *deepHook(const char *, ExpandFunction expand)
+{
+    std::string deep = nested("$(strip ", "x", 1000);
+    char *inner = expand(deep.data());
+    FreeString(&inner);
+    return NewString("from the hook");
+}
+
+TEST_F(Expander, ABoundReachedInsideAHookStopsTheWholeExpansion)
+{
+    EXPECT_EQ(expand("a $(XP_HOOKED) b", deepHook, 1), "");
+    ASSERT_NE(ExpansionError(), nullptr);
+    EXPECT_NE(std::string(ExpansionError()).find("levels deep"), std::string::npos);
+    EXPECT_EQ(expand("a $(XP_HOOKED) b", upperHook, 1), "a hook b");
+    EXPECT_EQ(ExpansionError(), nullptr);
+}
+
+TEST_F(Expander, AStoppedShellCommandGivesTheErrorStreamBack)
+{
+    EXPECT_EQ(expand("$(shell yes 0123456789abcdef)"), ""); // endless output
+    EXPECT_NE(ExpansionError(), nullptr);
+    EXPECT_EQ(expand("$(shell echo after)"), "after");
+}
+
 } // namespace

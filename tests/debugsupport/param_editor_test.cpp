@@ -50,6 +50,33 @@ TEST_F(ListEditorTest, AnUnmatchedQuoteIsReportedAndTheTextCanBeMended)
     EXPECT_EQ(items(args), (std::vector<std::string>{"a", "b c", "d e"}));
 }
 
+TEST_F(ListEditorTest, AnArgumentWithALineBreakIsRefusedUntilMended)
+{
+    // Such an argument can only come from the command line; the box shows it as it is.
+    for (const char *lineBreak : {"\n", "\r"}) {
+        TParamList args;
+        args.add("x");
+        args.add((std::string("a") + lineBreak + "b").c_str());
+        app->dryScreens.clear();
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmCancel);  // dry on the message box: Esc
+        ASSERT_EQ(app->dryScreens.size(), 2u);
+        EXPECT_NE(app->dryScreens[0].find("An argument cannot hold a line"), std::string::npos);
+        EXPECT_EQ(args.getCount(), 2);
+
+        // Refused again, then replaced by arguments of one line each.
+        screen->pushKey(kbEnter);  // OK on the input box
+        screen->pushKey(kbEnter);  // OK on the message box
+        screen->pushKey(kbEnd);
+        for (int i = 0; i < 8; ++i)
+            screen->pushKey(kbBackSpace);
+        screen->pushText("c d");
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+        EXPECT_EQ(items(args), (std::vector<std::string>{"c", "d"}));
+    }
+}
+
 TEST_F(ListEditorTest, ThePathEditorTurnsBackslashesIntoSlashes)
 {
     TDirList dirs;

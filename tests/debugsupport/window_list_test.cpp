@@ -61,6 +61,17 @@ TEST_F(WindowListTest, ARequestedNumberIsTakenWhenFree)
     EXPECT_EQ(open("auto")->number, 4);
 }
 
+TEST_F(WindowListTest, ANumberBeyondSixteenBitsIsKeptWholeAndFreed)
+{
+    TWindow *far = open("far", nullptr, 40000);
+    ASSERT_NE(FindWindowRecord(far), nullptr);
+    EXPECT_EQ(FindWindowRecord(far)->number, 40000);
+    EXPECT_EQ(far->number, wnNoNumber);  // the window's own field cannot hold it
+    closeCurrent();
+    EXPECT_FALSE(isWindow(far));
+    EXPECT_EQ(FindWindowRecord(open("again", nullptr, 40000))->number, 40000);  // it was freed
+}
+
 TEST_F(WindowListTest, TheRecordKeepsTheTitleAndItsBaseName)
 {
     TWindow *w = open("/src/lib/main.c");

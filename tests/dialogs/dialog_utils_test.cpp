@@ -253,6 +253,29 @@ TEST_F(AppTest, DataGoesIntoADialogOnlyTheFirstTimeItRuns)
     TObject::destroy(d);
 }
 
+// A dialog that refuses to run; it notes when it is destroyed.
+class RefusingDialog : public TDialog {
+public:
+    explicit RefusingDialog(bool &destroyed)
+        : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 30, 8), "Refusing"), destroyed(destroyed)
+    {
+    }
+    ~RefusingDialog() override { destroyed = true; }
+    bool valid(ushort command) override { return command != cmValid && TDialog::valid(command); }
+    bool &destroyed;
+};
+
+TEST_F(AppTest, ARefusedDialogStaysWithTheCaller)
+{
+    bool destroyed = false;
+    auto *d = new RefusingDialog(destroyed);
+    bool setFirst = true;
+    EXPECT_EQ(ExecDialogWithData(d, nullptr, &setFirst), cmCancel);
+    EXPECT_FALSE(destroyed);
+    TObject::destroy(d);
+    EXPECT_TRUE(destroyed);
+}
+
 TEST_F(AppTest, OkAndCancelButtonsShareTheFreeWidth)
 {
     auto *d = new TDialog(TRect(0, 0, 40, 10), "Buttons");

@@ -1,6 +1,7 @@
 // The scan-key view on the in-memory screen.
 #include "dialogs/scan_key.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "tests/tvision/test_app.h"
@@ -68,6 +69,20 @@ TEST_F(ScanKeyTest, DataIsTheScanCodeOverTheCharacterCode)
     EXPECT_EQ(data, 0x1E61);
     data = 0x3B00;
     view->setData(&data);
+    EXPECT_EQ(shown(), " Scan: 3B ASCII: 00 ");
+}
+
+TEST_F(ScanKeyTest, DataMaySitUnalignedInAPackedRecord)
+{
+    key(kbA, 'a');
+    alignas(2) uchar packed[3] = {};
+    view->getData(packed + 1);
+    ushort data;
+    std::memcpy(&data, packed + 1, sizeof data);
+    EXPECT_EQ(data, 0x1E61);
+    data = 0x3B00;
+    std::memcpy(packed + 1, &data, sizeof data);
+    view->setData(packed + 1);
     EXPECT_EQ(shown(), " Scan: 3B ASCII: 00 ");
 }
 

@@ -145,6 +145,25 @@ TEST_F(StringableListTest, DataIsTheSourceAndTheFocusedIndex)
     list->newList(nullptr);
 }
 
+TEST_F(StringableListTest, DataMaySitUnalignedInAPackedRecord)
+{
+    // A dialog's record packs the controls' data: after a control of odd size the
+    // list's record starts at an odd address.
+    auto &lines = *new Lines(30, false);
+    TStringableListBoxRec in{&lines, 7};
+    alignas(8) char packed[1 + sizeof in] = {};
+    std::memcpy(packed + 1, &in, sizeof in);
+    list->setData(packed + 1);
+    EXPECT_EQ(list->focused, 7);
+    std::memset(packed, 0, sizeof packed);
+    list->getData(packed + 1);
+    TStringableListBoxRec out;
+    std::memcpy(&out, packed + 1, sizeof out);
+    EXPECT_EQ(out.source, &lines);
+    EXPECT_EQ(out.focused, 7);
+    list->newList(nullptr);
+}
+
 TEST_F(StringableListTest, UpdateTakesTheNewCountAndTextsAreCutToTheLimit)
 {
     auto &lines = *new Lines(1, false);

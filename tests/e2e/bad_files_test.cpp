@@ -1,6 +1,6 @@
 // PELIX in a real terminal with FIFOs and directories where its files belong: it starts
-// without waiting on any of them, quits on Alt+X, and says that the session could not
-// be saved once the terminal is given back.
+// without waiting on any of them, quits on Alt+X, says that the session could not be
+// saved once the terminal is given back, and ends with a status that says so too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +33,7 @@ TEST(PelixBadFiles, FifosAndDirectoriesWhereFilesBelongNeitherHangNorCrashIt)
     ASSERT_TRUE(tmux.waitUntilStable()) << tmux.screenText();
     tmux.sendKey("Alt+X");
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screenText();
-    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_EQ(tmux.exitStatus(), 1);
     EXPECT_TRUE(tmux.waitForText("the session could not be saved to ./squares.pxd: it is not a regular file")) << tmux.screenText();
     EXPECT_TRUE(tmux.waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux.screenText();
 

@@ -260,13 +260,15 @@ TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
     tmux->sendKey("Esc");
     ASSERT_TRUE(tmux->waitForTextGone("Fill Block"));
 
-    // Ctrl+M: a move from memory that is half unreadable copies only the readable half:
-    // the 8 bytes below the program's first page (unmapped) and its ELF header. The
+    // Ctrl+M: a move from memory that is half unreadable copies only the readable half
+    // and says so: the 8 bytes below the program's first page (unmapped) and its ELF header. The
     // program is position independent, so the page is found from text's offset in it.
     tmux->sendKeys({"Ctrl+D"});   // bytes
     tmux->typeText("\x1b[27;5;109~");
     ASSERT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
     tmux->typeText("(char *)&text - " + symbolOffset("text") + " - 8,text,16");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("8 of 16 bytes could not be read")) << tmux->screenText();
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("68 65 6C 6C 6F 2C 20 77 7F 45 4C 46")) << tmux->screenText();
 

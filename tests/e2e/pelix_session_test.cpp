@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -228,6 +229,59 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
     tmux->sendKey("Enter");
     // The two arguments reach the program: it returns 9 + 3.
     EXPECT_TRUE(tmux->waitForText("Program exit code: 12 (0x000c)")) << tmux->screenText();
+}
+
+TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
+{
+    const std::string text = "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[WATCHES]\ntotal\n";
+    std::string pxd = dir.write("squares.pxd", text);
+    ASSERT_EQ(chmod(pxd.c_str(), 0666), 0);
+    copyFixture("e2e_squares", "squares");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: other")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("users may write it.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("was not read")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiBlue)) << "no breakpoint from the file\n" << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+    EXPECT_TRUE(tmux->waitForText("the session was not saved to ./squares.pxd, which was not read at start"))
+        << tmux->screenText();
+    EXPECT_EQ(readFile("squares.pxd"), text);
+}
+
+TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScreenIsUp)
+{
+    // 3,000 lines with code in 30 functions, a breakpoint on each.
+    std::string source = "volatile long x;\n", breakpoints = "[BREAKPOINTS]\n";
+    int line = 1;
+    for (int f = 0; f < 30; ++f) {
+        source += "void f" + std::to_string(f) + "(void)\n{\n";
+        line += 2;
+        for (int i = 0; i < 100; ++i) {
+            source += "    x += " + std::to_string(i) + ";\n";
+            breakpoints += "TYPE: 3\nFILE: many.c\nLINE: " + std::to_string(++line) + "\n";
+        }
+        source += "}\n";
+        ++line;
+    }
+    dir.write("many.c", source + "int main(void)\n{\n    f29();\n    return 0;\n}\n");
+    dir.write("many.pxd", breakpoints);
+    int status = 0;
+    pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o many many.c", &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./many", options);
+    ASSERT_TRUE(tmux->waitForText("Setting breakpoints")) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("F8 Step"), std::string::npos) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints", std::chrono::seconds(60))) << tmux->screenText();
+    // The lines above main's are f29's, each with its breakpoint.
+    EXPECT_TRUE(waitForBackground("x += 99;", ansiRed)) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
 }
 
 TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)

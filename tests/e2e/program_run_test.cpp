@@ -242,12 +242,13 @@ TEST_F(ProgramRun, ARefusedBreakpointIsToldOncePerSession)
     dir.write("argv_to_file.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: argv_to_file.c\nLINE: 2\n"
                                   "TYPE: 5\nFUNCTION: no_such_function\n[IDE]\n");
     copyProgram("e2e_argv", "argv_to_file");
-    launch("argv_to_file", {}, "The selected breakpoint is invalid");
-    EXPECT_TRUE(tmux->waitForText("(Breakpoint at line 2 in file argv_to_file.c)")) << tmux->screenText();
+    // Both are told in one box at start.
+    launch("argv_to_file", {}, "These breakpoints are invalid");
+    EXPECT_TRUE(tmux->waitForText("Breakpoint at line 2 in file argv_to_file.c")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Breakpoint at function 'no_such_function'")) << tmux->screenText();
     tmux->sendKey("Enter");
-    EXPECT_TRUE(tmux->waitForText("(Breakpoint at function 'no_such_function')")) << tmux->screenText();
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForTextGone("The selected breakpoint is invalid")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForTextGone("These breakpoints are invalid")) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("The selected breakpoint is invalid"), std::string::npos) << tmux->screenText();
     for (int run = 0; run < 2; ++run) {
         tmux->sendKey("Ctrl+F9");
         EXPECT_EQ(timesShown("The selected breakpoint is invalid", "Program exit code: 0"), 0) << run;

@@ -60,7 +60,7 @@ TEST(Cp437, ClassTable)
     EXPECT_EQ(cp437CharClass('7'), cpcDigit);
     for (uchar ch : {uchar('_'), uchar(' '), uchar(0x9B), uchar(0xB3), uchar(0xE0), uchar(0)})
         EXPECT_EQ(cp437CharClass(ch), 0) << int(ch);
-    EXPECT_EQ(cp437ClassTable()['a'], cpcLetter | cpcLower);
+    EXPECT_EQ(cp437ClassTable()[uchar('a')], cpcLetter | cpcLower);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // its "Save to file" command.
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "test_app.h"
 #include "tvision/file_viewer.h"
 #include "tvision/scroll_bar.h"
@@ -109,6 +111,44 @@ TEST_F(FileViewerTest, SaveCommandWritesTheLinesToTheChosenFile)
     EXPECT_EQ(contents(target), "alpha\nbeta\n");
 }
 
+// Saving over a file that exists asks first; only Yes replaces it, also through a link.
+// Without an answer the question runs dry and is cancelled.
+TEST_F(FileViewerTest, SavingOverAnExistingFileAsksFirst)
+{
+    struct Case {
+        const char *answer;
+        bool throughLink;
+        const char *expected;
+    };
+    for (const Case &c : {Case{"n", false, "int main;\n"}, Case{"", false, "int main;\n"},
+                          Case{"y", false, "alpha\n"}, Case{"n", true, "int main;\n"}}) {
+        SCOPED_TRACE(std::string("answer '") + c.answer + (c.throughLink ? "' through a link" : "'"));
+        make("/dev/null");
+        viewer->appendLine("alpha");
+        std::string kept = temp.write("prog.c", "int main;\n");
+        std::string target = kept;
+        if (c.throughLink) {
+            target = temp.path() + "/link.c";
+            ASSERT_EQ(symlink(kept.c_str(), target.c_str()), 0);
+        }
+        app->dryScreens.clear();
+        queueCommand(cmSaveFileViewer);
+        screen->pushKey(ctrl(kbY));
+        screen->pushText(target);
+        screen->pushKey(kbEnter);
+        screen->pushText(c.answer);
+        app->pump();
+        EXPECT_EQ(contents(kept), c.expected);
+        if (!*c.answer) {
+            ASSERT_EQ(app->dryScreens.size(), 1u);
+            EXPECT_NE(app->dryScreens[0].find("already exists. Replace"), std::string::npos) << app->dryScreens[0];
+        } else {
+            EXPECT_TRUE(app->dryScreens.empty());
+        }
+        TObject::destroy(window);
+    }
+}
+
 TEST_F(FileViewerTest, SaveDialogIsTitledSaveToFile)
 {
     make("/dev/null");
@@ -141,6 +181,32 @@ TEST_F(FileViewerTest, SavingToAFifoIsRefusedAtOnce)
     bool saved = true;
     EXPECT_TRUE(fifo.returnsPromptly([&] { saved = viewer->saveToFile(fifo.path().c_str()); }));
     EXPECT_FALSE(saved);
+}
+
+// A save that cannot be completed (here: over the file size limit) keeps the old file.
+TEST_F(FileViewerTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    make("/dev/null");
+    for (int i = 0; i < 200; ++i)
+        viewer->appendLine("a line of the engine's output");
+    const std::string old = temp.write("kept.c", "int main(void) { return 0; }\n");
+    bool saved = true;
+    {
+        pelix::test::FileSizeLimit limit(1024);
+        saved = viewer->saveToFile(old.c_str());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(contents(old), "int main(void) { return 0; }\n");
+}
+
+// A FIFO is never read (it would wait for a writer): the viewer starts empty, as on
+// /dev/null.
+TEST_F(FileViewerTest, AFifoIsNotWaitedOn)
+{
+    pelix::test::Fifo fifo(temp.path() + "/fifo");
+    EXPECT_TRUE(fifo.returnsPromptly([&] { make(fifo.path()); }));
+    EXPECT_TRUE(viewer->valid(cmValid));
+    EXPECT_EQ(viewer->lineCount(), 0);
 }
 
 TEST_F(FileViewerTest, AMissingFileIsNotValid)

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "damaged_images.h"
 #include "test_app.h"
 #include "tests/harness/fixtures.h"
 #include "tvision/background.h"
@@ -284,7 +285,9 @@ TWindow *lists()
     auto *sorted = new TSortedListBox(TRect(32, 1, 50, 8), 1, nullptr);
     sorted->newList(listOf({"one", "three", "two"}));
     w->insert(sorted);
-    auto *empty = new TListViewer(TRect(1, 10, 30, 12), 1, nullptr, nullptr);
+    auto *across = new TScrollBar(TRect(1, 12, 30, 13));
+    w->insert(across);
+    auto *empty = new TListViewer(TRect(1, 10, 30, 12), 1, across, nullptr);
     w->insert(empty);
     w->insert(new TLabel(TRect(32, 10, 40, 11), "~S~orted", sorted));
     return w;
@@ -343,6 +346,26 @@ TWindow *programParts()
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ViewRoundTrip,
+                         ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
+                                           RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
+                                           RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},
+                                           RoundTripCase{"programParts", programParts},
+                                           RoundTripCase{"fileDialog", fileDialog}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+// Each image damaged field by field reads as a failure or as a view that draws within
+// what it holds.
+class DamagedImage : public StreamTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(DamagedImage, ReadsOnlyWhatItCanDraw)
+{
+    TWindow *original = GetParam().make();
+    std::string image = imageOf(original);
+    TObject::destroy(original);
+    EXPECT_GT(drawDamagedImages(image, app->deskTop), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, DamagedImage,
                          ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
                                            RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
                                            RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},

@@ -181,6 +181,72 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     EXPECT_EQ(hooks.named("showMessage 2").size(), 1u);
 }
 
+// Every line of the fixture in turn, many times over: lines with code, blank lines, lines
+// past the end; now and then a function with a condition, or a disabled entry with an
+// ignore count.
+std::vector<BreakpointRecord> manyBreakpoints(int count)
+{
+    std::vector<BreakpointRecord> records;
+    for (int i = 0; i < count; ++i) {
+        int line = 1 + i % 40;
+        BreakpointRecord entry = record("stepper.c", nullptr, line);
+        if (line == 25)
+            entry = record("stepper.c", "add", 0, "b == 3");
+        if (line == 12)
+            entry = record(nullptr, nullptr, line);   // no file: never sent, refused all the same
+        if (line == 34) {
+            entry.flags = 0;   // disabled
+            entry.count = 2;
+        }
+        records.push_back(entry);
+    }
+    return records;
+}
+
+// What the table holds of each entry after it was set.
+std::vector<std::string> tableSummary()
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < GetBreakpointCount(); ++i) {
+        const BreakpointRecord &entry = *GetBreakpoint(i);
+        rows.push_back(std::to_string(entry.flags) + " " + (entry.number > 0 ? "set" : "unset") + " " +
+                       (entry.fileName ? entry.fileName : "") + ":" + std::to_string(entry.line) + " " +
+                       std::to_string(entry.address));
+    }
+    return rows;
+}
+
+TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
+{
+    constexpr int count = 1100;   // more than two batches
+    ASSERT_EQ(StartDebugSession(), 1);
+    hooks.clear();
+    for (BreakpointRecord entry : manyBreakpoints(count))
+        ModifyBreakpoint(&entry, -1);
+    const std::vector<std::string> oneByOne = tableSummary();
+    const std::vector<std::string> refusedOneByOne = hooks.named("showMessage 2");
+    while (GetBreakpointCount() > 0)
+        DeleteBreakpoint(0);
+
+    hooks.clear();
+    std::vector<std::pair<int, int>> progress;
+    const unsigned long tripsBefore = pelix::gdb::Traffic().roundTrips;
+    AddBreakpoints(manyBreakpoints(count), [&](int done, int total) { progress.emplace_back(done, total); });
+    const unsigned long trips = pelix::gdb::Traffic().roundTrips - tripsBefore;
+    EXPECT_EQ(tableSummary(), oneByOne);
+    EXPECT_EQ(hooks.named("showMessage 2"), refusedOneByOne);
+    // Lines 1-9, 13, 14, 18, 19, 23, 24, 29, 32 and 37-40 have no code (a function's
+    // signature line neither), and the entry without a file: each told once.
+    EXPECT_EQ(refusedOneByOne.size(), 22u) << testing::PrintToString(refusedOneByOne);
+    EXPECT_LT(trips, unsigned(count / 20)) << trips;
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(count, count));
+
+    std::string table = gdbBreakpointTable();
+    EXPECT_NE(table.find("stop only if b == 3"), std::string::npos) << table;
+    EXPECT_NE(table.find("ignore next 2 hits"), std::string::npos) << table;
+}
+
 // File names with characters that end, quote or escape a location in gdb's commands, each
 // a real source file of a program built as users build it. Every breakpoint, run to a
 // line and line check must reach the file it names.
@@ -214,7 +280,7 @@ protected:
     TempDir dir;
     static constexpr const char *names[] = {
         "a b.c", "it's.c", "say\"hi.c", "back\\slash.c", "co:lon.c", "café.c", "x,y.c", "-dash.c",
-        "tab\tx.c", "sp ace's.c", "both'\".c", "paren(1.c", "a<b.c",
+        "tab\tx.c", "sp ace's.c", "both'\".c", "q'uote\"d.c", "paren(1.c", "a<b.c",
         "both' \" blank.c",   // no command line carries it
     };
 };

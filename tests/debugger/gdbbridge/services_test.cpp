@@ -2,6 +2,8 @@
 #include "debugger/gdbbridge/console_text.h"
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <cstdlib>
 
 using namespace pelix::test;
@@ -127,6 +129,62 @@ TEST_F(Services, TheDepthIsLearnedWithoutCapturingAndAnyFramesCapturedLater)
     ExtendCallStack(depth);
     for (int i = 0; i < frameCount; ++i)
         EXPECT_FALSE(frameRecords[i]->pending) << i;
+}
+
+// What is readable of a block comes back whole, however the unreadable memory lies
+// around it, in a few round trips; bytes gdb cannot read are never taken as read.
+TEST_F(Services, ReadableMemoryIsFoundAroundUnreadableMemory)
+{
+    stopInAdd();
+    // The mapped stretch that holds the program's code, with nothing mapped either side.
+    std::string mappings;
+    pelix::gdb::QueryConsole("info proc mappings", &mappings);
+    const uint64_t code = addressOf("add");
+    uint64_t begin = 0, end = 0;
+    std::istringstream lines(mappings);
+    for (std::string line; std::getline(lines, line);) {
+        uint64_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), " %lx %lx", &from, &to) != 2)
+            continue;
+        if (from == end) {
+            end = to;
+        } else if (code < begin || code >= end) {
+            begin = from;
+            end = to;
+        }
+    }
+    ASSERT_TRUE(code >= begin && code < end) << mappings;
+    const size_t size = end - begin;
+    std::vector<unsigned char> whole(size);
+    ASSERT_EQ(ReadTargetMemory(begin, whole.data(), size), 0);
+
+    struct Case {
+        const char *what;
+        uint64_t address;
+        size_t length;
+        size_t firstReadable, readable;   // offsets into the block
+    };
+    const Case cases[] = {
+        {"unreadable at both ends", begin - 16, size + 32, 16, size},
+        {"unreadable at the end", end - 8, 16, 0, 8},
+        {"unreadable at the start", begin - 8, 16, 8, 8},
+        {"unreadable only", begin - 0x20000, 0x10000, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        pelix::gdb::EngineTraffic before = pelix::gdb::Traffic();
+        MemoryPieces pieces = ReadReadableMemory(c.address, c.length);
+        EXPECT_LE(pelix::gdb::Traffic().roundTrips - before.roundTrips, 3u);
+        ASSERT_EQ(pieces.bytes.size(), c.length);
+        size_t wrong = c.length;   // the first offset read wrongly
+        for (size_t i = 0; i < c.length && wrong == c.length; ++i) {
+            bool expected = i >= c.firstReadable && i < c.firstReadable + c.readable;
+            if (bool(pieces.readable[i]) != expected || (expected && pieces.bytes[i] != whole[c.address + i - begin]))
+                wrong = i;
+        }
+        EXPECT_EQ(wrong, c.length) << "read wrongly from this offset on";
+    }
+    KillProgram();
 }
 
 TEST_F(Services, EvaluateAssignAndSelectFrame)

@@ -1,6 +1,7 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/unprivileged.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -47,13 +48,13 @@ TEST_F(Session, FailedStartsGiveTheirMessages)
 
 TEST_F(Session, UnreadableProgramGivesMessage4)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempDir dir;
     std::string program = dir.path() + "/locked";
     std::filesystem::copy_file(fixturePath("bridge_stepper"), program);
     chmod(program.c_str(), 0);
     hooks.programName = program;
+    Unprivileged user(dir);
+    ASSERT_TRUE(user.ok());
     EXPECT_EQ(StartDebugSession(), 0);
     EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 4"});
 }

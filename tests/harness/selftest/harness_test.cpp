@@ -1,7 +1,12 @@
 #include "tests/harness/fixtures.h"
 #include "tests/harness/tmux_session.h"
+#include "tests/harness/unprivileged.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pelix::test;
 
@@ -69,4 +74,36 @@ TEST(ColouredCapture, ParsesPaletteAndBrightColours)
     EXPECT_EQ(cells[0][2].bg, 17);
     EXPECT_EQ(cells[1][0].fg, 11);
     EXPECT_EQ(cells[0][3].glyph, " ");
+}
+
+TEST(Unprivileged, RootMeetsPermissionsInsideAndHasItsRightsBackAfter)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root has rights to give up";
+    TempDir dir;
+    std::string secret = dir.write("secret", "x");
+    std::string mine = dir.write("mine", "x");
+    chmod(secret.c_str(), 0600);
+    chmod(mine.c_str(), 0600);
+    mkdir((dir.path() + "/locked").c_str(), 0555);
+    {
+        Unprivileged user(dir, {mine});
+        ASSERT_TRUE(user.ok());
+        EXPECT_NE(getuid(), 0u);
+        EXPECT_NE(geteuid(), 0u);
+        EXPECT_EQ(getgroups(0, nullptr), 0);
+        EXPECT_NE(access(secret.c_str(), R_OK), 0);
+        EXPECT_LT(open(secret.c_str(), O_RDONLY), 0);
+        EXPECT_NE(access((dir.path() + "/locked").c_str(), W_OK), 0);
+        int fd = open(mine.c_str(), O_WRONLY);
+        EXPECT_GE(fd, 0);
+        close(fd);
+    }
+    EXPECT_EQ(getuid(), 0u);
+    EXPECT_EQ(geteuid(), 0u);
+    EXPECT_EQ(getgid(), 0u);
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE), 1);
+    int fd = open(secret.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    close(fd);
 }

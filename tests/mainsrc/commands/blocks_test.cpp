@@ -7,6 +7,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 
 using namespace edit_test;
@@ -228,6 +229,23 @@ TEST_F(BlockFiles, WritingABlockToAFifoIsRefused)
     EXPECT_TRUE(fifo.returnsPromptly([&] { written = editor->writeBlock(); }));
     EXPECT_FALSE(written);
     EXPECT_EQ(BlockFileUser::asked, (std::vector<int>{20, 23, 2}));
+}
+
+// A block that cannot be written whole over an agreed file (here: over the file size
+// limit) is reported and leaves the old file as it was.
+TEST_F(BlockFiles, AFailedBlockWriteKeepsTheOldFile)
+{
+    BlockFileUser::name = dir.write("block.txt", "old text\n");
+    BlockFileUser::overwrite = true;
+    EditorPtr editor = editorWithTheMiddleLineSelected();
+    bool written = true;
+    {
+        pelix::test::FileSizeLimit limit(4);
+        written = editor->writeBlock();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(BlockFileUser::asked.back(), 2);
+    EXPECT_EQ(pelix::test::runCommand("cat " + BlockFileUser::name), "old text\n");
 }
 
 // The clipboard file is found like the other data files; a FIFO of that name in the

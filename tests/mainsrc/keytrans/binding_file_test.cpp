@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +16,7 @@
 #include "mainsrc/keytrans/key_translate.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 #include "tests/mainsrc/keytrans/binding_test_support.h"
 #include "tests/tvision/test_app.h"
 #include "tvision/driver_state.h"
@@ -119,15 +120,11 @@ TEST_F(BindingFileTest, AFailedSaveKeepsThePreviousFile)
     TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
 
     // Let no file grow past a few bytes, so that writing the header fails.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const int result = SaveKeyBindFile(builtIn, target.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    int result = 0;
+    {
+        pelix::test::FileSizeLimit tiny(8);
+        result = SaveKeyBindFile(builtIn, target.c_str());
+    }
 
     EXPECT_EQ(result, 1);
     const Bytes kept = readFile(target);
@@ -135,6 +132,22 @@ TEST_F(BindingFileTest, AFailedSaveKeepsThePreviousFile)
     // No half-written file is left beside it.
     int status = 0;
     EXPECT_EQ(pelix::test::runCommand("ls " + path("") + " | grep -c keys.bin.", &status), "0\n");
+}
+
+// Saved through a symbolic link, the link stays and the file it names gets the bindings.
+TEST_F(BindingFileTest, ASymbolicLinkStaysALinkAndItsFileIsWritten)
+{
+    ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
+    writeFile(path("real/keys.bin"), Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::symlink("real/keys.bin", path("keys.bin").c_str()), 0);
+    TKeyTranslate builtIn(defaultKeyTable.rootNode(), kbtStatic);
+    ASSERT_EQ(SaveKeyBindFile(builtIn, path("keys.bin").c_str()), 0);
+    struct stat status {};
+    ASSERT_EQ(::lstat(path("keys.bin").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    const Bytes saved = readFile(path("real/keys.bin"));
+    ASSERT_GE(saved.size(), 36u);
+    EXPECT_EQ(std::memcmp(saved.data(), keyBindFileSignature, 36), 0);
 }
 
 TEST_F(BindingFileTest, TheBuiltInTableIsSavedAsNoBlockAndLoadingThatKeepsTheTable)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/option_dialogs_support.h"
@@ -57,6 +58,25 @@ TEST(SectionFile, RewritingTheSourceItselfKeepsTheOldFileAsBackup)
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// A file reached through a symbolic link is rewritten where it lies: the link stays a
+// link, and the backup is a file of its own beside the file it names.
+TEST(SectionFile, RewritingThroughALinkKeepsTheLinkAndBacksUpBesideItsFile)
+{
+    pelix::test::TempDir dir;
+    std::string real = dir.write("real/userword.txt", ".Cs\n+old\n");
+    std::string link = dir.path() + "/userword.txt";
+    ASSERT_EQ(symlink("real/userword.txt", link.c_str()), 0);
+    ASSERT_TRUE(RewriteSectionFile(link.c_str(), link.c_str(), "Cs", true, writeNewSection));
+    struct stat status {};
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(readFile(real), ".Cs\n+new\n");
+    EXPECT_EQ(readFile(dir.path() + "/real/userword.bkp"), ".Cs\n+old\n");
+    ASSERT_EQ(lstat((dir.path() + "/real/userword.bkp").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(readFile(dir.path() + "/userword.bkp"), "<missing>");
 }
 
 TEST(SectionFile, AFailedWriteLeavesEveryFileAsItWas)

@@ -12,6 +12,7 @@
 #include "mainsrc/options/editor_option_streams.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/view_test_app.h"
+#include "tests/tvision/damaged_images.h"
 #include "tvision/pstream.h"
 
 using namespace editor_view_test;
@@ -235,6 +236,11 @@ TEST_F(EditorStreaming, ADamagedWindowImageFailsCleanly)
         if (TView *view = viewFromImage(damaged))
             TObject::destroy(view);
     }
+}
+
+TEST_F(EditorStreaming, ADamagedWindowImageReadsOnlyWhatItCanDraw)
+{
+    EXPECT_GT(tvtest::drawDamagedImages(imageOf(window), app->deskTop), 0);
 }
 
 class ClosedEditWindows : public EditorStreaming {

@@ -1,12 +1,15 @@
 #include "mainsrc/syntax/editor_variables.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -99,6 +102,25 @@ TEST_F(EditorVariablesTest, SaveWritesEnvironmentValuesAndLoadReadsThemBack)
     EXPECT_STREQ(GetEditorVariable("ORL_VERUSED", nullptr), "0x504");
     EXPECT_EQ(GetEditorVariable("NOT_SAVED", nullptr), nullptr);
     EXPECT_STREQ(GetEditorVariable("ORL_CONFQUIT", nullptr), "0");
+}
+
+// A save that cannot be completed (here: over the file size limit) keeps the old file.
+TEST_F(EditorVariablesTest, AFailedSaveKeepsTheOldFile)
+{
+    std::string path = dir.path() + "/orlenvir.dat";
+    auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    StoreEditorVariable("ORL_VERUSED", "0x504");
+    SaveEditorVariables(path.c_str());
+    const std::string old = contents();
+    StoreEditorVariable("ORL_VERUSED", std::string(200, '7').c_str());
+    {
+        pelix::test::FileSizeLimit limit(old.size() + 8);
+        SaveEditorVariables(path.c_str());
+    }
+    EXPECT_EQ(contents(), old);
 }
 
 struct FileCase {

@@ -10,6 +10,7 @@
 #include "mainsrc/text/editor_file_utils.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
 
 namespace {
 
@@ -111,6 +112,27 @@ TEST(CompressedFiles, ExpandCompressedFileReportsEveryOutcome)
     EXPECT_EQ(ExpandCompressedFile(out.c_str(), bad.c_str()), 4);
     EXPECT_EQ(ExpandCompressedFile(out.c_str(), (dir.path() + "/none").c_str()), 2);
     EXPECT_EQ(ExpandCompressedFile((dir.path() + "/no/such/dir").c_str(), good.c_str()), 3);
+}
+
+// Copying and expanding onto an existing file that cannot take the whole new text (here:
+// over the file size limit) fail and leave it as it was.
+TEST(EditorFileUtils, ACopyOrExpansionThatFailsKeepsTheOldDestination)
+{
+    pelix::test::TempDir dir;
+    const std::string large(8000, 'x');
+    std::string plain = dir.write("large.txt", large);
+    std::string packed = dir.write("large.gz", written(ckGzip, large, dir));
+    std::string old = dir.write("old.txt", "old");
+    bool copied = true;
+    int expanded = 0;
+    {
+        pelix::test::FileSizeLimit limit(4096);
+        copied = CopyFile(plain.c_str(), old.c_str());
+        expanded = ExpandCompressedFile(old.c_str(), packed.c_str());
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(expanded, 3);
+    EXPECT_EQ(readAll(old), "old");
 }
 
 TEST(EditorFileUtils, NameSurgery)

@@ -10,6 +10,7 @@
 
 #include "mainsrc/text/compressed_file.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/unprivileged.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 
 using namespace editor_test;
@@ -195,14 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadFile, UnreadableFileAsksQuestionOne)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     pelix::test::TempDir dir;
     std::string name = dir.write("secret.c", "x\n");
     chmod(name.c_str(), 0);
     Recorder recorder;
     TextModel editor;
     std::strcpy(editor.fileName, name.c_str());
+    pelix::test::Unprivileged user(dir);
+    ASSERT_TRUE(user.ok());
     EXPECT_FALSE(editor.loadFile(true));
     EXPECT_EQ(recorder.questions, (std::vector<Question>{{edReadError, name}}));
     EXPECT_FALSE(editor.newFile);

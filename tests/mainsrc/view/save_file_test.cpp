@@ -12,6 +12,8 @@
 #include "tvision/translation.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
+#include "tests/harness/full_disk.h"
+#include "tests/harness/unprivileged.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 
 using namespace edit_test;
@@ -283,16 +285,72 @@ TEST_F(SaveFile, OwnerGroupAndModeAreKept)
 
 TEST_F(SaveFile, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any directory";
     editorFlags = 0; // no backup: none could be made there
     const std::string path = dir.write("locked/prog.c", "old\r\n");
     ASSERT_EQ(::chmod((dir.path() + "/locked").c_str(), 0555), 0);
     EditorPtr editor = open(path);
     append(*editor, "new");
-    EXPECT_TRUE(editor->save());
+    {
+        pelix::test::Unprivileged user(dir, {path});
+        ASSERT_TRUE(user.ok());
+        EXPECT_TRUE(editor->save());
+    }
     ::chmod((dir.path() + "/locked").c_str(), 0755);
     EXPECT_EQ(readFile(path), "oldnew\r\n");
+}
+
+// A save that runs out of room, beside the file or in place (a second hard link makes
+// it write there), asks the write-error question and leaves the old file whole; with
+// backups on, the old text is in the backup too.
+TEST_F(SaveFile, AFailedWriteLeavesTheOldFileWhole)
+{
+    for (bool inPlace : {false, true}) {
+        pelix::test::TempDir where;
+        editorFlags = 0x1000;
+        const std::string old(3000, 'o');
+        const std::string path = where.write("prog.c", old);
+        if (inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (where.path() + "/other.c").c_str()), 0);
+        }
+        EditorPtr editor = open(path);
+        append(*editor, ("\n" + std::string(8000, 'n')).c_str());
+        bool saved = true;
+        {
+            pelix::test::FileSizeLimit limit(4096);
+            saved = editor->save();
+        }
+        EXPECT_FALSE(saved) << inPlace;
+        EXPECT_EQ(recorder.questionNumbers().back(), 2) << inPlace;
+        EXPECT_TRUE(editor->modified) << inPlace;
+        EXPECT_TRUE(readFile(path) == old) << "cut, in place: " << inPlace;
+        EXPECT_TRUE(readFile(where.path() + "/prog.bkp") == old) << inPlace;
+        EXPECT_EQ(listing(where.path()), inPlace ? "other.c\nprog.bkp\nprog.c\n" : "prog.bkp\nprog.c\n");
+    }
+}
+
+// The same on a disk that is really full.
+TEST_F(SaveFile, AFullDiskLeavesTheOldFileWhole)
+{
+    for (bool inPlace : {false, true}) {
+        pelix::test::SmallDisk disk(64 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "only the superuser may mount a small disk";
+        editorFlags = 0;
+        const std::string old(40000, 'o');
+        const std::string path = disk.path() + "/prog.c";
+        std::ofstream(path) << old;
+        if (inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (disk.path() + "/other.c").c_str()), 0);
+        }
+        EditorPtr editor = open(path);
+        std::string lines;
+        for (int i = 0; i < 300; ++i)
+            lines += "\n" + std::string(99, 'n');
+        append(*editor, lines.c_str());
+        EXPECT_FALSE(editor->save()) << inPlace;
+        EXPECT_EQ(recorder.questionNumbers().back(), 2) << inPlace;
+        EXPECT_TRUE(readFile(path) == old) << "cut, in place: " << inPlace;
+    }
 }
 
 TEST_F(SaveFile, ANameNearTheLengthLimitIsSaved)
