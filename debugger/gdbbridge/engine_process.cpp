@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -140,6 +141,7 @@ void EngineProcess::stop()
     }
     pid_ = -1;
     partial_.clear();
+    lineBeingWritten_ = false;
 }
 
 bool EngineProcess::alive()
@@ -257,10 +259,26 @@ bool EngineProcess::writeLine(const std::string &line)
     return true;
 }
 
+namespace {
+
+// gdb writes some records a character at a time (the text a console command prints: one
+// write for every character it escapes). A reader woken for every piece spends more on
+// the waking than on the piece, and so does gdb. When a short read ended inside a line,
+// gdb is still writing that line: it gets a moment to finish before the next look.
+constexpr ssize_t dribbleBytes = 256;
+constexpr long midLinePauseNs = 10000;   // the timer's slack makes it a few tens of microseconds
+
+} // namespace
+
 bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input &input)
 {
     if (fromGdb_ < 0)
         return false;
+    if (lineBeingWritten_) {
+        lineBeingWritten_ = false;
+        timespec pause = {0, midLinePauseNs};
+        nanosleep(&pause, nullptr);
+    }
     std::vector<pollfd> &fds = pollFds_;
     fds.assign({{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}});
     for (int fd : extraFds)
@@ -292,6 +310,7 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
             // Only the bytes just read can end a line: a long record read in many
             // pieces is not searched again from its start each time.
             const char *lastEnd = static_cast<const char *>(memrchr(chunk, '\n', size_t(n)));
+            lineBeingWritten_ = n < dribbleBytes && chunk[n - 1] != '\n';
             if (!lastEnd) {
                 partial_.append(chunk, size_t(n));
             } else {

@@ -60,6 +60,7 @@ private:
     void readRemainingErrors();
 
     std::string partial_;   // standard output after the last line feed
+    bool lineBeingWritten_ = false;   // the last read was a few bytes that ended inside a line
     std::string errorTail_;
     int endStatus_ = -1;    // the wait status of a gdb found ended
     std::vector<pollfd> pollFds_;   // kept between waits, not built again for each

@@ -138,6 +138,19 @@ TEST(EngineRead, ACaptureKeepsItsLimitAndTheCommandCompletes)
     useRealGdb();
 }
 
+TEST(EngineRead, ALineWrittenAFewBytesAtATimeArrivesWhole)
+{
+    pelix::gdb::StopEngine();
+    useFakeGdb("piecewise");
+    pelix::gdb::Capture capture;
+    auto outcome = pelix::gdb::RunMiCommand("-TRIGGER", capture);
+    EXPECT_FALSE(outcome.error) << outcome.message;
+    EXPECT_EQ(capture.output, "partly\n");
+    EXPECT_FALSE(pelix::gdb::Query("-after").error);
+    pelix::gdb::StopEngine();
+    useRealGdb();
+}
+
 TEST(EngineRead, ARecordLongerThanManyReadsArrivesWhole)
 {
     pelix::gdb::StopEngine();
