@@ -1,4 +1,5 @@
 #include "debugger/app_commands.h"
+#include "debugger/gdbbridge/engine.h"
 
 #include "debugger/debugger_commands.h"
 #include "debugger/file_dialogs.h"
@@ -112,6 +113,7 @@ void ToggleBreakpointCommand()
 
 void QuitCommand()
 {
+    pelix::gdb::SetEngineEnding();   // the program's end waits on no gdb that hangs
     ResetCommand();
     // Ends the loop directly: a cmQuit event would come back here as this command.
     TProgram::application->endModal(cmQuit);

@@ -1,6 +1,7 @@
 #include "debugger/app_commands.h"
 #include "debugger/debug_app.h"
 #include "debugger/front_end_hooks.h"
+#include "debugger/gdb_wait.h"
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/session_breakpoints.h"
 #include "debugger/session_state.h"
@@ -62,6 +63,10 @@ int main(int argc, char **argv)
     if (options.usage != UsageDue::no)
         ShowUsage(options.programPath);
 
+    // Signals are answered from here on: gdb's start can be given up, never left behind.
+    InstallInterruptHandler();
+    InstallTerminationHandler();
+    InstallEngineWaitHook();
     if (!InitGdbEngine()) {
         std::fprintf(stderr, "%s\n", GdbEngineError());
         return 1;
@@ -77,8 +82,6 @@ int main(int argc, char **argv)
     }
     TScreen::setBackend(terminal.get());
     auto *application = new TDebugApp;
-    InstallInterruptHandler();
-    InstallTerminationHandler();
     terminal->watchDescriptor(SignalWakeFd());
 
     configFileName = options.configFileName;

@@ -1,6 +1,7 @@
 #include "debugger/screen_handover.h"
 
 #include "debugger/front_end_hooks.h"
+#include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
 #include "platform/interrupt_request.h"
@@ -124,8 +125,10 @@ void passResizeOn()
 
 void interruptProgram()
 {
-    if (pid_t pid = GetInferiorPid(); pid > 0)
+    if (pid_t pid = GetInferiorPid(); pid > 0) {
         kill(pid, SIGINT);
+        pelix::gdb::ExpectStop();
+    }
 }
 
 // Passes one read of keys on. A program that reads Ctrl+C as a byte gets the first one;
@@ -134,6 +137,8 @@ void forwardKeys(const char *keys, size_t length)
 {
     if (ProgramTerminalMakesSignals()) {
         ForwardKeysToProgram(keys, length);
+        if (std::memchr(keys, '\003', length))
+            pelix::gdb::ExpectStop();   // the program stops with SIGINT: gdb is to report it
         return;
     }
     while (length > 0) {
@@ -247,7 +252,9 @@ int RelayProgramTerminal()
         DrainSignalWake();  // the requests stay; the event loop answers them after the run
     if (TerminationRequested() && !interruptSent) {
         // PELIX is to end: the program stops, then the Quit command's way ends it all.
+        // A gdb that does not report the stop at once is not waited for.
         interruptSent = true;
+        pelix::gdb::SetEngineEnding();
         interruptProgram();
     }
     if (!marked)

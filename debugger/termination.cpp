@@ -1,6 +1,7 @@
 #include "debugger/termination.h"
 
 #include "debugger/debugger_commands.h"
+#include "debugger/gdbbridge/engine.h"
 #include "platform/interrupt_request.h"
 #include "tvision/commands.h"
 #include "tvision/program.h"
@@ -14,6 +15,8 @@ bool AnswerTerminationRequest()
     bool inputEnded = terminal && terminal->inputEnded();
     if (!(TerminationRequested() || inputEnded) || TProgram::application == nullptr)
         return false;
+    // Ending does not wait on a gdb that does not answer.
+    pelix::gdb::SetEngineEnding();
     TView *top = TView::TheTopView;
     if (top && top != TProgram::application) {
         TProgram::putCommand(cmCancel);

@@ -106,13 +106,15 @@ Value boundedExpansion(std::string_view text, Body body)
                                                                        : std::max(workFloor, workRatio * text.size());
         workLeft = workLimit;
     }
-    ++openEntries;
+    struct Entry {
+        Entry() { ++openEntries; }
+        ~Entry() { --openEntries; }
+    } entry;
     Value result;
     try {
         result = body();
     } catch (const ExpansionStopped &) {
     }
-    --openEntries;
     if (!stopReason.empty())
         result.reset();
     return result;

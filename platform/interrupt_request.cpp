@@ -70,6 +70,8 @@ bool TakeInterruptRequest()
 
 bool TerminationRequested() { return terminationRequested != 0; }
 
+void RequestTermination() { TerminationHandler(SIGTERM); }
+
 int SignalWakeFd()
 {
     openWakePipe();

@@ -15,6 +15,8 @@ void InterruptHandler(int signal);
 bool TakeInterruptRequest();
 // True from the first SIGHUP or SIGTERM on.
 bool TerminationRequested();
+// Asks to end PELIX as those signals do (Alt+X typed while the interface cannot answer).
+void RequestTermination();
 
 // Readable after any of these signals; DrainSignalWake() reads it empty.
 int SignalWakeFd();

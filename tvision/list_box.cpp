@@ -1,4 +1,5 @@
 #include "tvision/list_box.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "tvision/cp437.h"
@@ -129,8 +130,9 @@ void TSortedListBox::handleEvent(TEvent &event)
                 drawView();
             }
             // The cursor follows the matched characters.
-            int column = (focused - topItem) / size.y * (size.x / numCols + 1);
-            setCursor(column + 1 + searchPos + 1, (focused - topItem) % size.y);
+            const int rows = std::max(size.y, 1);
+            int column = (focused - topItem) / rows * (size.x / numCols + 1);
+            setCursor(column + 1 + searchPos + 1, (focused - topItem) % rows);
         } else {
             searchPos = oldPos;
         }

@@ -102,10 +102,11 @@ void TListViewer::focusItem(int item)
         vScrollBar->setValue(item);
     else
         drawView();
+    const int rows = std::max(size.y, 1); // a list without rows still has its columns
     if (item < topItem) {
-        topItem = numCols == 1 ? item : item - item % size.y;
-    } else if (item >= topItem + size.y * numCols) {
-        topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);
+        topItem = numCols == 1 ? item : item - item % rows;
+    } else if (item >= topItem + rows * numCols) {
+        topItem = numCols == 1 ? item - rows + 1 : item - item % rows - rows * (numCols - 1);
     }
     topItem = std::max(topItem, 0);
 }

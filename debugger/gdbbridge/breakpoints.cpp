@@ -399,27 +399,24 @@ constexpr int batchEntries = 500;
 
 // Sets the entries [first, last) that gdb does not hold with their break commands
 // written together, then their completions together: a few round trips for all.
-// Entries whose names no command line carries are set one by one.
+// Entries whose names no command line carries are set (or refused) one by one, in
+// their place, so that refusals are told in table order.
 void setBatch(int first, int last)
 {
-    std::vector<int> batched;
+    std::vector<int> batched, alone;
     std::vector<std::string> commands;
     for (int i = first; i < last; ++i) {
         const BreakpointRecord &entry = breakpointTable[size_t(i)];
         if (heldByEngine(entry))
             continue;
         std::string command = consoleBreakCommand(entry);
-        bool named = (entry.flags & bfFunction) || (entry.fileName && *entry.fileName);
         if (command.empty()) {
-            if (named)
-                SetGdbBreakpoint(i);
+            alone.push_back(i);
             continue;
         }
         batched.push_back(i);
         commands.push_back(std::move(command));
     }
-    if (commands.empty())
-        return;
     std::vector<Placement> placements;
     std::vector<bool> failed;
     placementsOfBatch = &placements;
@@ -435,9 +432,9 @@ void setBatch(int first, int last)
         for (const Placement &placed : placements)
             undo.push_back("delete " + std::to_string(placed.number));
         ExecuteGdbCommands(undo);
-        for (int i : batched)
-            SetGdbBreakpoint(i);
-        return;
+        alone.insert(alone.end(), batched.begin(), batched.end());
+        std::sort(alone.begin(), alone.end());
+        batched.clear();
     }
     // Lines gdb did not use as asked may have no code: all asked about together.
     std::vector<Placement> placedAt(batched.size());
@@ -452,7 +449,14 @@ void setBatch(int first, int last)
     }
     askLinesHaveCode(linesToCheck);
     std::vector<std::string> completions;
-    for (size_t k = 0; k < batched.size(); ++k) {
+    size_t nextAlone = 0;
+    for (size_t k = 0; k <= batched.size(); ++k) {
+        // The entries set one by one that come before this one in the table.
+        const int before = k < batched.size() ? batched[k] : last;
+        for (; nextAlone < alone.size() && alone[nextAlone] < before; ++nextAlone)
+            SetGdbBreakpoint(alone[nextAlone]);
+        if (k == batched.size())
+            break;
         BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
         bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
                      && !lineHasCode(BaseNamePart(entry.fileName), entry.line);

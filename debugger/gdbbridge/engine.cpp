@@ -54,6 +54,123 @@ std::string engineFault;
 // Text of gdb's that is no record, read since the current command was sent.
 size_t strayText = 0;
 
+using Clock = std::chrono::steady_clock;
+
+EngineWaitHook waitHook;
+// PELIX ends (since `endingSince`): no gdb is started, waits for gdb are short.
+bool ending = false;
+Clock::time_point endingSince;
+// The program was interrupted at `stopExpectedSince` and its stop is awaited.
+bool stopExpected = false;
+Clock::time_point stopExpectedSince;
+// While gdb starts, no wait for it lasts past this.
+std::optional<Clock::time_point> startDeadline;
+
+int msUntil(Clock::time_point when)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+int msSince(Clock::time_point when)
+{
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - when).count();
+    return int(std::clamp<long long>(spent, 0, 1 << 30));
+}
+
+// Milliseconds as whole seconds for a message, rounded up: "2 s".
+std::string seconds(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
+
+// The smaller of two waits in milliseconds, -1 meaning no limit.
+int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
+const char *const stoppedGdb = "gdb is stopped (by a signal) and does not answer";
+
+// One wait for gdb: how long gdb has been silent, and when the front-end's wait hook
+// and the check for a stopped gdb look at it next. Nothing of it wakes a wait that gdb
+// answers within the slow limit.
+class SilentWait {
+public:
+    explicit SilentWait(bool starting) : starting_(starting) {}
+    ~SilentWait()
+    {
+        if (hookCalled_ && waitHook.waitEnded)
+            waitHook.waitEnded();
+    }
+    SilentWait(const SilentWait &) = delete;
+    SilentWait &operator=(const SilentWait &) = delete;
+
+    void heard()
+    {
+        heard_ = Clock::now();
+        if (!hookCalled_)
+            nextCheck_ = heard_ + std::chrono::milliseconds(limits.slowMs);
+    }
+    int silentMs() const { return msSince(heard_); }
+
+    // What else ends a read: the hook's wake descriptors while the program does not run.
+    const std::vector<int> *wakeFds(bool programRuns) const
+    {
+        return programRuns || woken_ || !waitHook.check || waitHook.wakeFds.empty() ? nullptr : &waitHook.wakeFds;
+    }
+
+    // How long the next read may last, given the caller's own limit (-1: none).
+    int sliceMs(int limitMs, bool programRuns) const
+    {
+        int slice = limitMs;
+        if (!programRuns)
+            slice = sooner(slice, msUntil(nextCheck_));
+        if (ending)
+            slice = sooner(slice, msUntil(endingDeadline()));
+        if (programRuns && stopExpected)
+            slice = sooner(slice, msUntil(stopExpectedSince + std::chrono::milliseconds(limits.stalledMs)));
+        return slice;
+    }
+
+    // Why gdb is given up on now, or an empty text. `woken`: a wake descriptor was
+    // readable; `limitMs`: when the silence counts as a hang.
+    std::string verdict(bool programRuns, bool woken, int limitMs)
+    {
+        auto now = Clock::now();
+        if (ending && now >= endingDeadline())
+            return "gdb did not answer in time while PELIX ends";
+        if (programRuns) {
+            if (stopExpected && now >= stopExpectedSince + std::chrono::milliseconds(limits.stalledMs)) {
+                stopExpected = false;
+                if (process.stoppedBySignal())
+                    return stoppedGdb;
+            }
+            return {};
+        }
+        if (!woken && now < nextCheck_)
+            return {};
+        woken_ = woken_ || woken;
+        if (now >= nextCheck_)
+            nextCheck_ = now + std::chrono::milliseconds(limits.tickMs);
+        int silent = silentMs();
+        if (silent >= limits.stalledMs && process.stoppedBySignal())
+            return stoppedGdb;
+        if (!waitHook.check)
+            return {};
+        hookCalled_ = true;
+        return waitHook.check({.silentMs = silent, .limitMs = limitMs, .starting = starting_,
+                               .slow = silent >= limits.slowMs});
+    }
+
+private:
+    Clock::time_point endingDeadline() const
+    {
+        return std::max(started_, endingSince) + std::chrono::milliseconds(limits.endingMs);
+    }
+
+    bool starting_;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point heard_ = started_;
+    Clock::time_point nextCheck_ = started_ + std::chrono::milliseconds(limits.slowMs);
+    bool hookCalled_ = false;
+    bool woken_ = false;
+};
+
 // Appends to one stream of a capture as far as the capture limit allows; a note marks
 // where text was dropped.
 void keep(std::string &kept, const std::string &text)
@@ -121,6 +238,7 @@ void dispatch(MiRecord &&record)
     case MiRecord::Type::Exec:
         if (record.klass == "stopped") {
             runInProgress = false;
+            stopExpected = false;
             ++stopCount;
             if (waiting) {
                 // Heard once the command is complete (a function of the program that a
@@ -162,13 +280,16 @@ bool takeLine(std::string &line)
     return true;
 }
 
-enum class ReadResult { Line, TimedOut, Ended };
+enum class ReadResult { Line, TimedOut, Woken, Ended };
 
 // Reads until a line is there or the time is up. The program's terminal is drained
 // whenever it is readable (a program that writes must never block on it, nor must gdb's
 // start-up child); while the program runs, the relay hook is called whenever something
 // happened and when it asked to be called again. Only what a wait found readable is read.
-ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool watchProgramTerminal = true)
+// `silence` (if any) adds its wake descriptors (one readable ends the read, Woken) and
+// its deadlines (one passed ends it, TimedOut).
+ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool watchProgramTerminal = true,
+                    SilentWait *silence = nullptr)
 {
     auto start = std::chrono::steady_clock::now();
     auto spentMs = [&] {
@@ -189,6 +310,16 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool wat
             const std::vector<int> &wake = ProgramRunsWakeFds();
             watched.insert(watched.end(), wake.begin(), wake.end());
         }
+        const std::vector<int> *ownWake = silence ? silence->wakeFds(programRuns) : nullptr;
+        if (ownWake)
+            watched.insert(watched.end(), ownWake->begin(), ownWake->end());
+        bool deadlineFirst = false;
+        if (silence) {
+            // (The program-runs hook may have set a deadline just now.)
+            int due = silence->sliceMs(-1, programRuns);
+            deadlineFirst = due >= 0 && (slice < 0 || due < slice);
+            slice = sooner(slice, due);
+        }
         readyWakeFds.clear();
         EngineProcess::Input input;
         bool alive = process.wait(slice, watched, input);
@@ -200,9 +331,12 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool wat
             pendingLines.emplace_back(input.lines, begin, end - begin);
             begin = end + 1;
         }
+        bool woken = false;
         for (int fd : input.readyExtras) {
             if (fd == programTerminal)
                 DrainProgramOutput();
+            else if (ownWake && std::find(ownWake->begin(), ownWake->end(), fd) != ownWake->end())
+                woken = true;
             else
                 readyWakeFds.push_back(fd);
         }
@@ -215,7 +349,9 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool wat
             return pendingLines.empty() ? ReadResult::Ended : ReadResult::Line;
         if (!pendingLines.empty())
             continue;
-        if (timeoutMs >= 0 && spentMs() >= timeoutMs)
+        if (woken)
+            return ReadResult::Woken;
+        if ((timeoutMs >= 0 && spentMs() >= timeoutMs) || (deadlineFirst && input.timedOut))
             return ReadResult::TimedOut;
     }
 }
@@ -241,6 +377,7 @@ void resetEngineState()
     process.stop();
     pendingLines.clear();
     runInProgress = false;
+    stopExpected = false;
     programPid = 0;
     engineFault.clear();
 }
@@ -252,44 +389,67 @@ void engineEnded(const std::string &why)
         listener.ended(why);
 }
 
+// Why gdb's output ended: what it wrote last and how it ended.
+std::string endedReason()
+{
+    if (!engineFault.empty())
+        return engineFault;
+    return "gdb has ended unexpectedly: " + process.finish(500);
+}
+
+// How long gdb may stay silent in a wait that is not a run, counted from the wait's start.
+int silentLimitMs()
+{
+    int limit = limits.silentMs;
+    if (startDeadline)
+        limit = std::min(limit, msUntil(*startDeadline));
+    return limit;
+}
+
 // Reads records until `w` is complete and its prompt is read. False when gdb died or
-// hung (the reason is in `why`). A command that announced no run looks now and then
-// whether the program runs: then it is treated as a run, and gdb may stay silent for as
-// long as the program runs.
+// hung, or was given up on (the reason is in `why`). A command that announced no run
+// looks now and then whether the program runs: then it is treated as a run, and gdb may
+// stay silent for as long as the program runs.
 bool awaitCompletion(Waiting &w, std::string &why)
 {
-    using Clock = std::chrono::steady_clock;
     bool promptSeen = false;
-    Clock::time_point heard = Clock::now();   // gdb wrote, or the program was seen running
+    SilentWait silence(startDeadline.has_value());
+    const int silentLimit = silentLimitMs();
     while (!(w.complete() && promptSeen)) {
         bool mayCall = !w.complete() && !w.running && programPid > 0;
-        int limit = w.complete() ? promptLimitMs : w.running ? -1 : limits.silentMs;
-        if (mayCall) {
-            auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heard).count();
-            limit = int(std::clamp<long long>(limits.silentMs - silent, 0, limits.callCheckMs));
-        }
+        int limit = w.complete() ? promptLimitMs : w.running ? -1 : std::max(0, silentLimit - silence.silentMs());
+        if (mayCall)
+            limit = std::min(limit, limits.callCheckMs);
+        const bool programRuns = w.programRuns();
+        const Clock::time_point limitEnd = Clock::now() + std::chrono::milliseconds(std::max(limit, 0));
         std::string line;
-        ReadResult got = readLine(line, limit, w.programRuns());
+        ReadResult got = readLine(line, silence.sliceMs(limit, programRuns), programRuns, true, &silence);
         if (got == ReadResult::Ended) {
-            why = engineFault.empty() ? "gdb has ended unexpectedly" : engineFault;
+            why = endedReason();
             return false;
         }
-        if (got == ReadResult::TimedOut) {
+        if (got == ReadResult::TimedOut || got == ReadResult::Woken) {
+            why = silence.verdict(programRuns, got == ReadResult::Woken, silentLimit);
+            if (!why.empty())
+                return false;
+            if (limit < 0 || Clock::now() < limitEnd)
+                continue;   // only a look in between
             if (w.complete())
                 return true;   // no prompt after all; the command is done
             if (mayCall && ProcessExecutes(programPid)) {
-                heard = Clock::now();
+                silence.heard();
                 if (!w.calling && listener.callStarted)
                     listener.callStarted();
                 w.calling = true;
                 continue;
             }
-            if (mayCall && Clock::now() - heard < std::chrono::milliseconds(limits.silentMs))
+            if (mayCall && silence.silentMs() < silentLimit)
                 continue;
-            why = "gdb does not answer any more";
+            why = startDeadline ? "it did not answer within " + seconds(limits.startMs)
+                                : "gdb has not answered for " + seconds(silentLimit);
             return false;
         }
-        heard = Clock::now();
+        silence.heard();
         auto record = parseLine(line);
         if (record && record->type == MiRecord::Type::Prompt)
             promptSeen = w.complete();
@@ -321,19 +481,30 @@ bool drainStrayRecords(std::string &why)
     return false;
 }
 
-// Waits for gdb's first prompt, for at most the start-up limit however much else it writes.
-bool awaitFirstPrompt()
+// Waits for gdb's first prompt until the start-up deadline, however much else it writes.
+// Returns why it did not come, or an empty text.
+std::string awaitFirstPrompt()
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.startMs);
+    SilentWait silence(true);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+        int left = msUntil(*startDeadline);
         std::string line;
-        if (left <= 0 || readLine(line, int(left), false) != ReadResult::Line)
-            return false;
+        ReadResult got = left <= 0 ? ReadResult::TimedOut
+                                   : readLine(line, silence.sliceMs(left, false), false, true, &silence);
+        if (got == ReadResult::Ended)
+            return process.finish(500);
+        if (got != ReadResult::Line) {
+            std::string why = silence.verdict(false, got == ReadResult::Woken, limits.startMs);
+            if (!why.empty())
+                return why;
+            if (msUntil(*startDeadline) > 0)
+                continue;
+            return "it did not answer within " + seconds(limits.startMs);
+        }
+        silence.heard();
         auto record = ParseMiRecord(line);
         if (record && record->type == MiRecord::Type::Prompt)
-            return true;
+            return {};
     }
 }
 
@@ -367,31 +538,67 @@ EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 
 void StopEngine() { resetEngineState(); }
 
+void SetEngineWaitHook(const EngineWaitHook &hook) { waitHook = hook; }
+
+void ExpectStop()
+{
+    stopExpected = true;
+    stopExpectedSince = Clock::now();
+}
+
+void SetEngineEnding(bool ends)
+{
+    if (ends && !ending)
+        endingSince = Clock::now();
+    ending = ends;
+}
+
+bool EngineEnding() { return ending; }
+
+bool CheckEngineAlive()
+{
+    if (!process.started() || process.alive())
+        return true;
+    engineEnded(endedReason());
+    return false;
+}
+
 bool EnsureEngineStarted(std::string &error)
 {
     if (process.started())
         return true;
+    if (ending) {
+        error = "PELIX is ending";
+        return false;
+    }
     if (!OpenProgramTerminal()) {
         error = "cannot open a terminal for the program";
         return false;
     }
     if (!process.start(EnginePath(), error))
         return false;
-    // gdb announces itself with a prompt once it reads commands.
-    if (!awaitFirstPrompt()) {
-        StopEngine();
-        error = "cannot start gdb (" + EnginePath() + "): it does not answer";
-        return false;
+    // gdb announces itself with a prompt once it reads commands; it has the start-up
+    // limit for that and its first commands together.
+    startDeadline = Clock::now() + std::chrono::milliseconds(limits.startMs);
+    std::string why = awaitFirstPrompt();
+    if (why.empty()) {
+        if (listener.started)
+            listener.started();
+        // All written at once: gdb answers them in one round trip.
+        std::vector<std::string> commands(std::begin(startupCommands), std::end(startupCommands));
+        commands.push_back(std::string("set inferior-tty ") + ProgramTerminalName());
+        addProgramEnvironment(commands);
+        std::vector<Capture> captures;
+        std::vector<CommandOutcome> outcomes = RunConsoleCommands(commands, captures);
+        if (!process.started())
+            why = outcomes.empty() ? "it has ended" : outcomes.front().message;
     }
-    if (listener.started)
-        listener.started();
-    // All written at once: gdb answers them in one round trip.
-    std::vector<std::string> commands(std::begin(startupCommands), std::end(startupCommands));
-    commands.push_back(std::string("set inferior-tty ") + ProgramTerminalName());
-    addProgramEnvironment(commands);
-    std::vector<Capture> captures;
-    RunConsoleCommands(commands, captures);
-    return process.started();
+    startDeadline.reset();
+    if (why.empty())
+        return true;
+    resetEngineState();
+    error = "cannot start gdb (" + EnginePath() + "): " + why;
+    return false;
 }
 
 namespace {
@@ -401,6 +608,7 @@ std::string whyNotReady()
 {
     if (waiting || runInProgress)
         return "The program is running; the command waits until it stops.";
+    CheckEngineAlive();   // a gdb that ended meanwhile is replaced before the command
     std::string error;
     if (!EnsureEngineStarted(error))
         return error;
@@ -441,7 +649,7 @@ bool collectAnswer(unsigned long token, Capture &capture, CommandOutcome &outcom
         listener.callEnded();
     if (!ok) {
         if (why.empty())
-            why = "gdb has ended unexpectedly";
+            why = endedReason();
         refuse(outcome, capture, why);
         engineEnded(why);
         return false;
@@ -466,7 +674,7 @@ CommandOutcome RunMiCommand(const std::string &command, Capture &capture)
     unsigned long token = ++lastToken;
     ++writesToGdb;
     if (!process.writeLine(std::to_string(token) + command)) {
-        refuse(outcome, capture, "gdb has ended unexpectedly");
+        refuse(outcome, capture, endedReason());
         engineEnded(outcome.message);
         return outcome;
     }
@@ -504,7 +712,7 @@ std::vector<CommandOutcome> runBatch(const std::vector<std::string> &lines, std:
             batch.pop_back();
             ++writesToGdb;
             if (!process.writeLine(batch)) {
-                why = "gdb has ended unexpectedly";
+                why = endedReason();
                 engineEnded(why);
                 next = first;
                 break;

@@ -56,15 +56,53 @@ void SetEngineListener(const EngineListener &listener);
 // and how much text that is no record gdb may write while one command is answered (the
 // output of a shell command comes so) before it counts as broken. Of each stream of one
 // command's output a capture keeps `captureBytes`; gdb is read on beyond it.
+// A wait for gdb counts as long after `slowMs`: from then on the wait hook is called
+// every `tickMs`. A gdb found stopped by a signal (SIGSTOP) is given up on once it has
+// kept a command or an interrupted program waiting `stalledMs`; once PELIX ends, no wait
+// for gdb lasts longer than `endingMs`.
 struct EngineLimits {
     int startMs = 60000;
     int silentMs = 120000;
     int callCheckMs = 50;
+    int slowMs = 500;
+    int tickMs = 250;
+    int stalledMs = 2000;
+    int endingMs = 500;
     size_t lineBytes = size_t(512) << 20;
     size_t strayBytes = size_t(256) << 20;
     size_t captureBytes = size_t(64) << 20;
 };
 void SetEngineLimits(const EngineLimits &limits);
+
+// What the front-end does while gdb is waited for and the program does not run (the
+// program-runs hook has that time while it runs). `check` is called when one of
+// `wakeFds` is readable (a signal came; it is then not watched again in that wait) and,
+// once the wait has lasted the slow limit, every tick. It returns an empty text to wait
+// on, or why gdb is given up on: gdb is stopped and the command fails with that reason.
+// `waitEnded` follows every wait in which `check` was called.
+struct EngineWait {
+    int silentMs = 0;          // how long gdb has said nothing
+    int limitMs = 0;           // when it counts as hung
+    bool starting = false;     // gdb is being started
+    bool slow = false;         // the wait has lasted the slow limit
+};
+struct EngineWaitHook {
+    std::string (*check)(const EngineWait &wait) = nullptr;
+    void (*waitEnded)() = nullptr;
+    std::vector<int> wakeFds;
+};
+void SetEngineWaitHook(const EngineWaitHook &hook);
+
+// The program was interrupted (Ctrl+C reached it): when gdb reports no stop within the
+// stalled limit and is then found stopped by a signal, it is given up on.
+void ExpectStop();
+// PELIX ends: no gdb is started any more, and no wait for gdb lasts longer than the
+// ending limit from now on. (False takes that back, for tests that go on.)
+void SetEngineEnding(bool ends = true);
+bool EngineEnding();
+// Looks whether gdb has ended since it was last heard, and if so tells the listener now
+// (the next command starts a new one). False when it had ended.
+bool CheckEngineAlive();
 
 // Starts gdb if it is not running (with the start-up settings and the program's
 // terminal). False with a one-line reason when gdb cannot be started.

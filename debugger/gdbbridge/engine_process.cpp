@@ -1,12 +1,15 @@
 #include "debugger/gdbbridge/engine_process.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,9 +71,14 @@ bool EngineProcess::start(const std::string &gdbPath, std::string &error)
     envp.push_back(nullptr);
     const char *argv[] = {gdbPath.c_str(), "--interpreter=mi3", "--nx", "-q", nullptr};
 
+    const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
+        // gdb never outlives PELIX, however PELIX ends (gdb ends its program with it).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
         signal(SIGINT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         dup2(in[0], 0);
@@ -112,6 +120,8 @@ bool EngineProcess::start(const std::string &gdbPath, std::string &error)
     gdbErrors_ = err[0];
     fcntl(gdbErrors_, F_SETFL, O_NONBLOCK);
     partial_.clear();
+    errorTail_.clear();
+    endStatus_ = -1;
     return true;
 }
 
@@ -121,13 +131,114 @@ void EngineProcess::stop()
     closeFd(fromGdb_);
     closeFd(gdbErrors_);
     if (pid_ > 0) {
+        // Its children too (a shell gdb started the program with), even when gdb itself ended.
         kill(-pid_, SIGKILL);
-        kill(pid_, SIGKILL);
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        if (endStatus_ < 0) {
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, &endStatus_, 0) < 0 && errno == EINTR) {
+            }
         }
     }
     pid_ = -1;
     partial_.clear();
+    lineBeingWritten_ = false;
+}
+
+bool EngineProcess::alive()
+{
+    if (pid_ <= 0 || endStatus_ >= 0)
+        return endStatus_ < 0;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_)
+        return true;
+    endStatus_ = status;
+    return false;
+}
+
+std::string EngineProcess::finish(int graceMs)
+{
+    for (int waited = 0; alive() && waited < graceMs; waited += 10)
+        usleep(10000);
+    readRemainingErrors();
+    stop();
+    return EndDescription(endStatus_, errorTail_);
+}
+
+bool EngineProcess::stoppedBySignal() const
+{
+    if (pid_ <= 0 || endStatus_ >= 0)
+        return false;
+    std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[512];
+    ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0)
+        return false;
+    text[got] = '\0';
+    // The state follows the command name, which may hold any character, and one blank.
+    const char *nameEnd = std::strrchr(text, ')');
+    return nameEnd && nameEnd[1] == ' ' && nameEnd[2] == 'T';
+}
+
+void EngineProcess::keepErrors(const char *text, size_t length)
+{
+    constexpr size_t tailLimit = 4096;
+    errorTail_.append(text, length);
+    if (errorTail_.size() > tailLimit)
+        errorTail_.erase(0, errorTail_.size() - tailLimit);
+}
+
+void EngineProcess::readRemainingErrors()
+{
+    char chunk[4096];
+    for (int reads = 0; gdbErrors_ >= 0 && reads < 64; ++reads) {
+        ssize_t n = read(gdbErrors_, chunk, sizeof chunk);
+        if (n <= 0)
+            return;
+        keepErrors(chunk, size_t(n));
+    }
+}
+
+std::string EndDescription(int waitStatus, const std::string &errors)
+{
+    std::string text;
+    if (waitStatus < 0)
+        text = "it has ended";
+    else if (WIFEXITED(waitStatus))
+        text = "it exited with status " + std::to_string(WEXITSTATUS(waitStatus));
+    else if (WIFSIGNALED(waitStatus))
+        text = "it was killed by signal " + std::to_string(WTERMSIG(waitStatus)) + " ("
+             + strsignal(WTERMSIG(waitStatus)) + ")";
+    else
+        text = "it has ended";
+    // The last lines it wrote, at most a few hundred bytes of them, on the same line.
+    constexpr size_t shownLimit = 300;
+    std::string said;
+    size_t end = errors.size();
+    while (end > 0) {
+        size_t start = errors.find_last_of('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string line = errors.substr(start, end - start);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+        if (!line.empty()) {
+            if (!said.empty() && line.size() + said.size() + 2 > shownLimit)
+                break;
+            said = said.empty() ? line : line + "; " + said;
+        }
+        if (start == 0)
+            break;
+        end = start - 1;
+    }
+    if (said.size() > shownLimit)
+        said = "..." + said.substr(said.size() - shownLimit);
+    for (char &c : said)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = ' ';
+    return said.empty() ? text : text + ": " + said;
 }
 
 bool EngineProcess::writeLine(const std::string &line)
@@ -148,10 +259,26 @@ bool EngineProcess::writeLine(const std::string &line)
     return true;
 }
 
+namespace {
+
+// gdb writes some records a character at a time (the text a console command prints: one
+// write for every character it escapes). A reader woken for every piece spends more on
+// the waking than on the piece, and so does gdb. When a short read ended inside a line,
+// gdb is still writing that line: it gets a moment to finish before the next look.
+constexpr ssize_t dribbleBytes = 256;
+constexpr long midLinePauseNs = 10000;   // the timer's slack makes it a few tens of microseconds
+
+} // namespace
+
 bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input &input)
 {
     if (fromGdb_ < 0)
         return false;
+    if (lineBeingWritten_) {
+        lineBeingWritten_ = false;
+        timespec pause = {0, midLinePauseNs};
+        nanosleep(&pause, nullptr);
+    }
     std::vector<pollfd> &fds = pollFds_;
     fds.assign({{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}});
     for (int fd : extraFds)
@@ -170,8 +297,10 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
     char chunk[65536];
     if (fds[1].revents & (POLLIN | POLLHUP)) {
         ssize_t n = read(gdbErrors_, chunk, sizeof chunk);
-        if (n > 0)
+        if (n > 0) {
             input.errors.append(chunk, size_t(n));
+            keepErrors(chunk, size_t(n));
+        }
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ssize_t n = read(fromGdb_, chunk, sizeof chunk);
@@ -181,6 +310,7 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
             // Only the bytes just read can end a line: a long record read in many
             // pieces is not searched again from its start each time.
             const char *lastEnd = static_cast<const char *>(memrchr(chunk, '\n', size_t(n)));
+            lineBeingWritten_ = n < dribbleBytes && chunk[n - 1] != '\n';
             if (!lastEnd) {
                 partial_.append(chunk, size_t(n));
             } else {

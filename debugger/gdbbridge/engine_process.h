@@ -23,6 +23,16 @@ public:
     void stop();
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
+    // False once gdb has ended (it is reaped then, and its status kept); true while it
+    // runs or has not been started.
+    bool alive();
+    // Waits up to graceMs for an ending gdb to exit by itself (its output already
+    // ended), then stops it. Returns how it ended, as endDescription() tells it.
+    std::string finish(int graceMs);
+    // True while gdb is stopped by a signal (SIGSTOP and the like).
+    bool stoppedBySignal() const;
+    // The last of what gdb wrote on its standard error (read so far).
+    const std::string &errorTail() const { return errorTail_; }
 
     // Writes one command line (a line feed is added). False when gdb is gone.
     bool writeLine(const std::string &line);
@@ -46,11 +56,21 @@ private:
     int toGdb_ = -1;
     int fromGdb_ = -1;
     int gdbErrors_ = -1;
+    void keepErrors(const char *text, size_t length);
+    void readRemainingErrors();
+
     std::string partial_;   // standard output after the last line feed
+    bool lineBeingWritten_ = false;   // the last read was a few bytes that ended inside a line
+    std::string errorTail_;
+    int endStatus_ = -1;    // the wait status of a gdb found ended
     std::vector<pollfd> pollFds_;   // kept between waits, not built again for each
 };
 
 // The name of the gdb to run: $PELIX_GDB, else "gdb".
 std::string EnginePath();
+
+// How a child ended ("it exited with status 3", "it was killed by signal 9 (Killed)"),
+// followed by the last lines it wrote on its standard error, all on one line.
+std::string EndDescription(int waitStatus, const std::string &errors);
 
 } // namespace pelix::gdb

@@ -198,6 +198,8 @@ void onEngineEnded(const std::string &why)
     // (gdb had the program killed with it: it traces it with exit-kill.)
     forgetEngineState();
     ResumeUserInterface();
+    if (pelix::gdb::EngineEnding())
+        return;   // PELIX ends: no new gdb, and nothing to tell
     std::string text = why + "; it is started again for the next command.";
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
@@ -310,6 +312,7 @@ void StepCommand(const char *command)
 {
     if (!debuggerHooks.mayRun())
         return;
+    pelix::gdb::CheckEngineAlive();   // after a lost gdb the program starts anew
     if (IsProgramRunning()) {
         send(command, 1);
         ResumeUserInterface();
@@ -467,6 +470,7 @@ void RunOrContinue()
 {
     if (!debuggerHooks.mayRun())
         return;
+    pelix::gdb::CheckEngineAlive();
     if (IsProgramRunning()) {
         send("continue", 1);
         ResumeUserInterface();
@@ -479,6 +483,7 @@ void RunToCursor(const char *fileName, int line)
 {
     if (!debuggerHooks.mayRun())
         return;
+    pelix::gdb::CheckEngineAlive();
     const char *command = "continue";
     if (!IsProgramRunning()) {
         command = "run";
@@ -516,6 +521,7 @@ void KillProgram()
 
 void ResetProgram()
 {
+    pelix::gdb::CheckEngineAlive();   // a program lost with its gdb needs no kill
     if (IsProgramRunning() || GetInferiorPid())
         KillProgram();
     DeleteAllGdbBreakpoints();

@@ -1,3 +1,4 @@
+#include "debugger/gdbbridge/engine.h"
 #include "debugger/app_commands.h"
 #include "debugger/app_palette.h"
 #include "debugger/debugger_commands.h"
@@ -210,6 +211,8 @@ TEST_F(ShellTest, QuitEndsTheEventLoopOnce)
     quit.message.command = cmQuit;
     app->putEvent(quit);
     EXPECT_EQ(app->execute(), cmQuit);
+    EXPECT_TRUE(pelix::gdb::EngineEnding());
+    pelix::gdb::SetEngineEnding(false);
 }
 
 TEST_F(ShellTest, AnInterruptIsAskedAboutFromTheEventLoopAndNoKeepsPelixRunning)

@@ -296,6 +296,24 @@ TEST_F(Expander, AStoppedExpansionLeavesNoLoopVariableBehind)
     EXPECT_EQ(expand("$(foreach x,a b,<$(x)>)"), "<a> <b>");
 }
 
+// A hook that expands a deeply nested text of its own.
+char *deepHook(const char *, ExpandFunction expand)
+{
+    std::string deep = nested("$(strip ", "x", 1000);
+    char *inner = expand(deep.data());
+    FreeString(&inner);
+    return NewString("from the hook");
+}
+
+TEST_F(Expander, ABoundReachedInsideAHookStopsTheWholeExpansion)
+{
+    EXPECT_EQ(expand("a $(XP_HOOKED) b", deepHook, 1), "");
+    ASSERT_NE(ExpansionError(), nullptr);
+    EXPECT_NE(std::string(ExpansionError()).find("levels deep"), std::string::npos);
+    EXPECT_EQ(expand("a $(XP_HOOKED) b", upperHook, 1), "a hook b");
+    EXPECT_EQ(ExpansionError(), nullptr);
+}
+
 TEST_F(Expander, AStoppedShellCommandGivesTheErrorStreamBack)
 {
     EXPECT_EQ(expand("$(shell yes 0123456789abcdef)"), ""); // endless output

@@ -253,6 +253,37 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     EXPECT_EQ(readFile("squares.pxd"), text);
 }
 
+TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScreenIsUp)
+{
+    // 3,000 lines with code in 30 functions, a breakpoint on each.
+    std::string source = "volatile long x;\n", breakpoints = "[BREAKPOINTS]\n";
+    int line = 1;
+    for (int f = 0; f < 30; ++f) {
+        source += "void f" + std::to_string(f) + "(void)\n{\n";
+        line += 2;
+        for (int i = 0; i < 100; ++i) {
+            source += "    x += " + std::to_string(i) + ";\n";
+            breakpoints += "TYPE: 3\nFILE: many.c\nLINE: " + std::to_string(++line) + "\n";
+        }
+        source += "}\n";
+        ++line;
+    }
+    dir.write("many.c", source + "int main(void)\n{\n    f29();\n    return 0;\n}\n");
+    dir.write("many.pxd", breakpoints);
+    int status = 0;
+    pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o many many.c", &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./many", options);
+    ASSERT_TRUE(tmux->waitForText("Setting breakpoints")) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("F8 Step"), std::string::npos) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints", std::chrono::seconds(60))) << tmux->screenText();
+    // The lines above main's are f29's, each with its breakpoint.
+    EXPECT_TRUE(waitForBackground("x += 99;", ansiRed)) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
+}
+
 TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
 {
     // Written by a session started inside sub/, as older versions wrote it.

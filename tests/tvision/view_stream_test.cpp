@@ -369,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, DamagedImage,
                          ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
                                            RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
                                            RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},
-                                           RoundTripCase{"programParts", programParts}),
+                                           RoundTripCase{"programParts", programParts},
+                                           RoundTripCase{"fileDialog", fileDialog}),
                          [](const auto &info) { return std::string(info.param.what); });
 
 // A scroll bar written after the scroller that names it, or before, is attached again.

@@ -192,6 +192,8 @@ std::vector<BreakpointRecord> manyBreakpoints(int count)
         BreakpointRecord entry = record("stepper.c", nullptr, line);
         if (line == 25)
             entry = record("stepper.c", "add", 0, "b == 3");
+        if (line == 12)
+            entry = record(nullptr, nullptr, line);   // no file: never sent, refused all the same
         if (line == 34) {
             entry.flags = 0;   // disabled
             entry.count = 2;
@@ -234,8 +236,8 @@ TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
     EXPECT_EQ(tableSummary(), oneByOne);
     EXPECT_EQ(hooks.named("showMessage 2"), refusedOneByOne);
     // Lines 1-9, 13, 14, 18, 19, 23, 24, 29, 32 and 37-40 have no code (a function's
-    // signature line neither), each told once.
-    EXPECT_EQ(refusedOneByOne.size(), 21u) << testing::PrintToString(refusedOneByOne);
+    // signature line neither), and the entry without a file: each told once.
+    EXPECT_EQ(refusedOneByOne.size(), 22u) << testing::PrintToString(refusedOneByOne);
     EXPECT_LT(trips, unsigned(count / 20)) << trips;
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(count, count));

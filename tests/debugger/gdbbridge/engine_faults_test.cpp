@@ -6,7 +6,10 @@
 #include "debugger/gdbbridge/engine.h"
 #include "tests/harness/fixtures.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 
 using namespace pelix::test;
 
@@ -135,6 +138,19 @@ TEST(EngineRead, ACaptureKeepsItsLimitAndTheCommandCompletes)
     useRealGdb();
 }
 
+TEST(EngineRead, ALineWrittenAFewBytesAtATimeArrivesWhole)
+{
+    pelix::gdb::StopEngine();
+    useFakeGdb("piecewise");
+    pelix::gdb::Capture capture;
+    auto outcome = pelix::gdb::RunMiCommand("-TRIGGER", capture);
+    EXPECT_FALSE(outcome.error) << outcome.message;
+    EXPECT_EQ(capture.output, "partly\n");
+    EXPECT_FALSE(pelix::gdb::Query("-after").error);
+    pelix::gdb::StopEngine();
+    useRealGdb();
+}
+
 TEST(EngineRead, ARecordLongerThanManyReadsArrivesWhole)
 {
     pelix::gdb::StopEngine();
@@ -145,4 +161,188 @@ TEST(EngineRead, ARecordLongerThanManyReadsArrivesWhole)
     EXPECT_FALSE(pelix::gdb::Query("-after").error);
     pelix::gdb::StopEngine();
     useRealGdb();
+}
+
+namespace {
+
+// Whether the process `pid` is gone (reaped, not merely ended), given a moment.
+bool processGone(pid_t pid)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (kill(pid, 0) != 0)
+            return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+pid_t pidFrom(const std::string &path)
+{
+    std::ifstream file(path);
+    pid_t pid = 0;
+    file >> pid;
+    return pid;
+}
+
+struct StartFault {
+    const char *fault;
+    pelix::gdb::EngineLimits limits;
+    const char *reason;
+};
+
+class StartFailure : public ::testing::TestWithParam<StartFault> {};
+
+} // namespace
+
+// A gdb that cannot be started is told in one line with its own words and how it ended,
+// and is not left behind.
+TEST_P(StartFailure, SaysWhyInOneLineAndLeavesNoGdbBehind)
+{
+    TempDir dir;
+    const std::string pidFile = dir.path() + "/gdb.pid";
+    pelix::gdb::StopEngine();
+    useFakeGdb(GetParam().fault);
+    setenv("FAKE_GDB_PIDFILE", pidFile.c_str(), 1);
+    pelix::gdb::SetEngineLimits(GetParam().limits);
+    EXPECT_FALSE(InitGdbEngine());
+    unsetenv("FAKE_GDB_PIDFILE");
+    std::string error = GdbEngineError();
+    EXPECT_TRUE(error.starts_with("cannot start gdb (" + fakeGdbPath() + "): ")) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_FALSE(pelix::gdb::EngineStarted());
+    pid_t gdb = pidFrom(pidFile);
+    ASSERT_GT(gdb, 0);
+    EXPECT_TRUE(processGone(gdb));
+    useRealGdb();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, StartFailure,
+    ::testing::Values(StartFault{"boom", {}, "it exited with status 3: boom"},
+                      StartFault{"mute", {.startMs = 700}, "it did not answer within 1 s"}),
+    [](const auto &info) { return std::string(info.param.fault); });
+
+namespace {
+
+// What the wait hook was told, and what it answers.
+struct WaitRecord {
+    std::vector<pelix::gdb::EngineWait> checks;
+    int ended = 0;
+    size_t giveUpAt = 3;   // the check that gives up
+} waitRecord;
+
+std::string recordCheck(const pelix::gdb::EngineWait &wait)
+{
+    waitRecord.checks.push_back(wait);
+    return waitRecord.checks.size() >= waitRecord.giveUpAt ? "given up by the test" : "";
+}
+
+class EngineWaits : public BridgeTest {
+protected:
+    void TearDown() override
+    {
+        BridgeTest::TearDown();
+        useRealGdb();
+        pelix::gdb::SetEngineWaitHook({});
+        waitRecord = WaitRecord();
+    }
+};
+
+} // namespace
+
+// A long wait for a gdb that says nothing reaches the wait hook: after the slow limit at
+// every tick, and at once when a wake descriptor is readable; what the hook answers ends
+// the wait and that gdb.
+TEST_F(EngineWaits, TheWaitHookHearsOfLongWaitsAndCanGiveGdbUp)
+{
+    int wake[2];
+    ASSERT_EQ(pipe(wake), 0);
+    for (bool signalled : {false, true}) {
+        SCOPED_TRACE(signalled ? "woken" : "ticks");
+        waitRecord = WaitRecord();
+        waitRecord.giveUpAt = signalled ? 1 : 3;
+        pelix::gdb::StopEngine();
+        useFakeGdb("hang");
+        pelix::gdb::SetEngineLimits({.silentMs = 60000, .slowMs = 200, .tickMs = 50});
+        ExecuteGdbCommand("echo started", 0);
+        ASSERT_FALSE(LastGdbCommandFailed());
+        pelix::gdb::SetEngineWaitHook({recordCheck, [] { ++waitRecord.ended; }, {wake[0]}});
+        if (signalled) {
+            ASSERT_EQ(write(wake[1], "s", 1), 1);
+        }
+        hooks.clear();
+        ExecuteGdbCommand("echo TRIGGER", 0);
+        char byte;
+        if (signalled) {
+            EXPECT_EQ(read(wake[0], &byte, 1), 1);
+        }
+        EXPECT_TRUE(LastGdbCommandFailed());
+        EXPECT_NE(std::string(gdbErrorText).find("given up by the test"), std::string::npos) << gdbErrorText;
+        ASSERT_EQ(waitRecord.checks.size(), waitRecord.giveUpAt);
+        EXPECT_EQ(waitRecord.ended, 1);
+        EXPECT_EQ(waitRecord.checks.front().slow, !signalled);
+        EXPECT_EQ(waitRecord.checks.back().limitMs, 60000);
+        if (!signalled) {
+            EXPECT_GE(waitRecord.checks.back().silentMs, 200 + 2 * 50);
+        }
+        EXPECT_EQ(hooks.named("showMessage 9").size(), 1u);
+        ExecuteGdbCommand("echo fine", 0);
+        EXPECT_FALSE(LastGdbCommandFailed()) << "a new gdb answers";
+    }
+    close(wake[0]);
+    close(wake[1]);
+}
+
+// A gdb stopped by a signal is given up on once it kept a command waiting for the
+// stalled limit; the next command gets a new gdb.
+TEST_F(EngineWaits, AGdbStoppedBySignalIsGivenUpOn)
+{
+    pelix::gdb::SetEngineLimits({.stalledMs = 300});
+    pid_t first = pelix::gdb::EnginePid();
+    kill(first, SIGSTOP);
+    ExecuteGdbCommand("echo x", 0);
+    EXPECT_TRUE(LastGdbCommandFailed());
+    auto messages = hooks.named("showMessage 9");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("gdb is stopped (by a signal) and does not answer"), std::string::npos) << messages[0];
+    EXPECT_TRUE(processGone(first));
+
+    ExecuteGdbCommand("echo fine", 0);
+    EXPECT_FALSE(LastGdbCommandFailed());
+    EXPECT_NE(pelix::gdb::EnginePid(), first);
+}
+
+// Once PELIX ends, a gdb that does not answer is not waited for, nothing is told, and no
+// new gdb is started.
+TEST_F(EngineWaits, WhilePelixEndsNoGdbIsWaitedForOrStarted)
+{
+    pelix::gdb::SetEngineLimits({.endingMs = 200});
+    pid_t first = pelix::gdb::EnginePid();
+    kill(first, SIGSTOP);
+    pelix::gdb::SetEngineEnding();
+    ExecuteGdbCommand("echo x", 0);
+    EXPECT_TRUE(LastGdbCommandFailed());
+    EXPECT_NE(std::string(gdbErrorText).find("while PELIX ends"), std::string::npos) << gdbErrorText;
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+    EXPECT_TRUE(processGone(first));
+
+    ExecuteGdbCommand("echo again", 0);
+    EXPECT_TRUE(LastGdbCommandFailed());
+    EXPECT_NE(std::string(gdbErrorText).find("PELIX is ending"), std::string::npos) << gdbErrorText;
+    EXPECT_FALSE(pelix::gdb::EngineStarted());
+}
+
+// gdb that hangs in the middle of a session is given up on with a reason that names it.
+TEST_F(EngineWaits, AGdbThatStopsAnsweringIsGivenUpOnWithTheReason)
+{
+    pelix::gdb::StopEngine();
+    useFakeGdb("hang");
+    pelix::gdb::SetEngineLimits({.silentMs = 600});
+    ExecuteGdbCommand("echo fine", 0);
+    EXPECT_FALSE(LastGdbCommandFailed());
+    ExecuteGdbCommand("echo TRIGGER", 0);
+    EXPECT_TRUE(LastGdbCommandFailed());
+    auto messages = hooks.named("showMessage 9");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("gdb has not answered for 1 s"), std::string::npos) << messages[0];
 }

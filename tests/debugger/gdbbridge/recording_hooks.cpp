@@ -128,6 +128,8 @@ void BridgeTest::TearDown()
 {
     pelix::gdb::StopEngine();
     pelix::gdb::SetEngineLimits({});
+    pelix::gdb::SetEngineWaitHook({});
+    pelix::gdb::SetEngineEnding(false);
     SetProgramRunsHook(nullptr, {});
     debuggerHooks = DefaultDebuggerHooks();
     refreshViewsHook = nullptr;

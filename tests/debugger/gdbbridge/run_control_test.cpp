@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace pelix::test;
 
@@ -278,4 +279,47 @@ TEST_F(RunControl, ARunResendsOnlyWhatChanged)
     std::string third = sentSince();
     EXPECT_TRUE(sentAny(third, "set args 'x'")) << third;
     EXPECT_FALSE(sentAny(third, "cd ")) << third;
+}
+
+// After gdb was lost while the program stood still, the very next step tells so, starts
+// a new gdb and runs the program anew to main (it does not fail once first).
+TEST_F(RunControl, AfterALostGdbTheFirstStepStartsANewOneAndRuns)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    ASSERT_TRUE(IsProgramRunning());
+    const int mainLine = hooks.lastStopLine;
+    NextLine();
+    ASSERT_NE(hooks.lastStopLine, mainLine);
+    pid_t first = pelix::gdb::EnginePid();
+    kill(first, SIGKILL);
+    siginfo_t ended {};
+    ASSERT_EQ(waitid(P_PID, id_t(first), &ended, WEXITED | WNOWAIT), 0);   // dead, not yet reaped
+    hooks.clear();
+    NextLine();
+    auto messages = hooks.named("showMessage 9");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("killed by signal 9"), std::string::npos) << messages[0];
+    EXPECT_NE(pelix::gdb::EnginePid(), first);
+    EXPECT_TRUE(IsProgramRunning());
+    EXPECT_EQ(hooks.lastStopLine, mainLine);
+}
+
+// A reset after gdb was lost only tells so: no kill goes to the new gdb, which never had
+// the program.
+TEST_F(RunControl, AResetAfterALostGdbSendsNoKill)
+{
+    useProgram("bridge_stepper");
+    NextLine();
+    ASSERT_TRUE(IsProgramRunning());
+    pid_t first = pelix::gdb::EnginePid();
+    kill(first, SIGKILL);
+    siginfo_t ended {};
+    ASSERT_EQ(waitid(P_PID, id_t(first), &ended, WEXITED | WNOWAIT), 0);
+    hooks.clear();
+    ResetProgram();
+    EXPECT_EQ(hooks.named("showMessage 9").size(), 1u);
+    EXPECT_TRUE(hooks.named("programKilled").empty());
+    EXPECT_FALSE(LastGdbCommandFailed()) << gdbErrorText;
+    EXPECT_FALSE(IsProgramRunning());
 }

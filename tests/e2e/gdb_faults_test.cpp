@@ -1,0 +1,266 @@
+// The real PELIX under tmux with a gdb that fails: one that dies or never answers at
+// start, one that stops answering (a stand-in, or Debian's gdb stopped with SIGSTOP) and
+// one killed outright. PELIX says why, stays answerable, never leaves a gdb behind, and
+// the next command after a lost gdb works.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "tests/harness/fixtures.h"
+#include "tests/harness/pelix_launch.h"
+#include "tests/harness/tmux_session.h"
+
+namespace {
+
+using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+constexpr int ansiCyan = 6;
+
+std::string fakeGdbPath() { return pelix::test::sourceDir() + "/tests/debugger/gdbbridge/fixtures/fake_gdb.sh"; }
+
+pid_t pidIn(const std::string &path)
+{
+    std::ifstream file(path);
+    pid_t pid = 0;
+    file >> pid;
+    return pid;
+}
+
+// Whether the process is gone (reaped), given a few seconds.
+bool processGone(pid_t pid)
+{
+    for (int i = 0; i < 250; ++i) {
+        if (kill(pid, 0) != 0)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// PELIX on the squares fixture in a fresh directory; the shell that starts it notes
+// PELIX's process id in pelix.pid, and every gdb notes its own in gdb.pid.
+class GdbFaults : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (tmux)
+            pelix::test::quitPelix(*tmux);
+    }
+
+    // With `fault` empty, Debian's gdb runs (through a script that notes its id);
+    // otherwise the stand-in with that fault.
+    void launch(const std::string &fault, int columns = 80)
+    {
+        ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/squares"));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.columns = columns;
+        if (fault.empty()) {
+            options.environment["PELIX_GDB"] = dir.write("gdb", "#!/bin/sh\necho $$ > '" + path("gdb.pid")
+                                                                      + "'\nexec gdb \"$@\"\n");
+            chmod(options.environment["PELIX_GDB"].c_str(), 0755);
+        } else {
+            options.environment["PELIX_GDB"] = fakeGdbPath();
+            options.environment["FAKE_GDB_FAULT"] = fault;
+            options.environment["FAKE_GDB_PIDFILE"] = path("gdb.pid");
+        }
+        tmux = std::make_unique<TmuxSession>(
+            "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() + " ./squares'", options);
+    }
+
+    // Started with Debian's gdb and stopped at main's first line.
+    void startAtMain()
+    {
+        launch("");
+        ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+        tmux->sendKey("F8");
+        ASSERT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    }
+
+    // Started with the stand-in that hangs on a command holding TRIGGER, which Evaluate
+    // then sends: the bottom line says that gdb keeps it waiting.
+    void keepACommandWaiting()
+    {
+        launch("hang");
+        ASSERT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        tmux->sendKey("Ctrl+F4");
+        ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+        tmux->typeText("TRIGGER");
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
+    }
+
+    // Runs on from main: the program writes its line and waits for input.
+    void runUntilTheProgramWaits()
+    {
+        tmux->sendKey("Ctrl+F9");
+        ASSERT_TRUE(tmux->waitForText("total is 9")) << tmux->screenText();
+    }
+
+    std::string path(const std::string &name) const { return dir.path() + "/" + name; }
+    pid_t gdbPid() const { return pidIn(path("gdb.pid")); }
+    pid_t pelixPid() const { return pidIn(path("pelix.pid")); }
+
+    pelix::test::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+struct StartEnding {
+    const char *name;
+    const char *fault;
+    int signal;              // sent to PELIX once it says it waits; 0: none, -1: Ctrl+C typed
+    const char *shown;       // what PELIX says
+    int exitStatus;
+};
+
+class GdbStart : public GdbFaults, public testing::WithParamInterface<StartEnding> {};
+
+} // namespace
+
+// gdb's start that fails or is given up is told in one line before the screen is taken,
+// and the gdb is never left behind, not even when PELIX is killed.
+TEST_P(GdbStart, SaysWhyAndLeavesNoGdbBehind)
+{
+    const StartEnding &ending = GetParam();
+    launch(ending.fault, 200);   // the line with gdb's path fits
+    if (ending.signal != 0) {
+        ASSERT_TRUE(tmux->waitForText("pelix: waiting for gdb to answer; Ctrl+C gives up")) << tmux->screenText();
+        if (ending.signal < 0)
+            tmux->sendKey("C-c");
+        else
+            kill(pelixPid(), ending.signal);
+    }
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), ending.exitStatus);
+    if (*ending.shown) {
+        EXPECT_TRUE(tmux->waitForText(std::string("cannot start gdb (") + fakeGdbPath() + "): " + ending.shown))
+            << tmux->screenText();
+    }
+    EXPECT_EQ(tmux->screenText().find("F8 Step"), std::string::npos);
+    pid_t gdb = gdbPid();
+    ASSERT_GT(gdb, 0);
+    EXPECT_TRUE(processGone(gdb)) << "gdb " << gdb << " was left behind";
+    EXPECT_FALSE(fileExists(path("squares.pxd")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GdbStart,
+    testing::Values(StartEnding{"ExitsAtOnce", "boom", 0, "it exited with status 3: boom", 1},
+                    StartEnding{"CtrlC", "mute", -1, "interrupted (Ctrl+C)", 1},
+                    StartEnding{"Sigterm", "mute", SIGTERM, "PELIX was asked to end", 1},
+                    StartEnding{"Sighup", "mute", SIGHUP, "PELIX was asked to end", 1},
+                    StartEnding{"Sigkill", "mute", SIGKILL, "", 128 + SIGKILL}),
+    [](const testing::TestParamInfo<StartEnding> &ending) { return std::string(ending.param.name); });
+
+// A gdb stopped by a signal keeps the interface waiting only briefly: the bottom line says
+// so, then gdb is given up on with the reason, and the next step starts a new gdb and runs.
+TEST_F(GdbFaults, AStoppedGdbIsGivenUpOnAndTheNextStepRuns)
+{
+    startAtMain();
+    pid_t first = gdbPid();
+    kill(first, SIGSTOP);
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("gdb is stopped (by a signal) and does not answer")) << tmux->screenText();
+    EXPECT_TRUE(processGone(first));
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("does not answer")) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    EXPECT_NE(gdbPid(), first);
+}
+
+// Killed outright while the program stood still: the first step after it tells so and
+// runs the program anew on a new gdb.
+TEST_F(GdbFaults, AfterGdbIsKilledTheFirstStepRunsAgain)
+{
+    startAtMain();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(pelix::test::waitForSourceBackground(*tmux, "int total = 0;", ansiCyan)) << tmux->screenText();
+    pid_t first = gdbPid();
+    kill(first, SIGKILL);
+    std::this_thread::sleep_for(200ms);
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText("gdb has ended unexpectedly: it was killed by signal 9")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    EXPECT_NE(gdbPid(), first);
+}
+
+// While the program runs and gdb is stopped, Ctrl+C is still acted on: gdb cannot report
+// the stop, so it is given up on with the reason.
+TEST_F(GdbFaults, CtrlCWhileTheProgramRunsAndGdbIsStopped)
+{
+    startAtMain();
+    runUntilTheProgramWaits();
+    kill(gdbPid(), SIGSTOP);
+    tmux->sendKey("C-c");
+    EXPECT_TRUE(tmux->waitForText("gdb is stopped (by a signal) and does not answer")) << tmux->screenText();
+}
+
+// SIGTERM, SIGHUP and Alt+X end the session, saved, whether gdb is stopped while the
+// program runs, while the interface stands still, or keeps a command waiting.
+struct Ending {
+    const char *name;
+    const char *state;        // "running", "idle" (Debian's gdb, stopped) or "waiting" (the stand-in)
+    int signal;               // 0: Alt+X
+};
+
+class SessionEnd : public GdbFaults, public testing::WithParamInterface<Ending> {};
+
+TEST_P(SessionEnd, EndsPelixSavedAndLeavesNoGdbBehind)
+{
+    const Ending &ending = GetParam();
+    std::string state = ending.state;
+    if (state == "waiting") {
+        keepACommandWaiting();
+    } else {
+        startAtMain();
+        if (state == "running")
+            runUntilTheProgramWaits();
+        kill(gdbPid(), SIGSTOP);
+    }
+    pid_t gdb = gdbPid();
+    if (ending.signal)
+        kill(pelixPid(), ending.signal);
+    else
+        tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+    std::string saved = pelix::test::readTextFile(path("squares.pxd"));
+    EXPECT_NE(saved.find("PROGRAM: squares\n"), std::string::npos) << saved;
+    EXPECT_TRUE(processGone(gdb)) << "gdb " << gdb << " was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SessionEnd,
+    testing::Values(Ending{"SigtermWhileTheProgramRuns", "running", SIGTERM},
+                    Ending{"SighupWhileTheProgramRuns", "running", SIGHUP},
+                    Ending{"AltXWhileIdle", "idle", 0},
+                    Ending{"AltXWhileACommandWaits", "waiting", 0},
+                    Ending{"SigtermWhileACommandWaits", "waiting", SIGTERM}),
+    [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });
+
+// Esc gives up on a gdb that keeps a command waiting; the next command starts a new one.
+TEST_F(GdbFaults, EscGivesUpOnAGdbThatKeepsACommandWaiting)
+{
+    keepACommandWaiting();
+    pid_t first = gdbPid();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForText("it was given up on (Esc)")) << tmux->screenText();
+    EXPECT_TRUE(processGone(first));
+    EXPECT_EQ(tmux->screenText().find("gdb has not answered for"), std::string::npos) << tmux->screenText();
+}
