@@ -2,9 +2,12 @@
 
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
+#include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/screen.h"
 #include "tvision/terminal_screen.h"
@@ -174,12 +177,20 @@ void relayKeys()
     } while (n == ssize_t(sizeof keys) && keyWaiting());
 }
 
+// A run with the interface kept on the screen (the commands without display swap): once it
+// lasts, the bottom line says so and Ctrl+C and Alt+X are answered.
+constexpr int runNoticeDelayMs = 500;
+bool runNoticeShown = false;
+unsigned long noticedCommand = ~0ul;
+Clock::time_point noticedRunSince;
+
 // What wakes the wait for the program: a resize and a signal always, the keyboard only
-// while the program has the terminal (until then, keys are the interface's and wait).
+// while the program has the terminal (until then, keys are the interface's and wait) or
+// the interface answers keys during the run.
 void watchForRelay()
 {
     std::vector<int> wake = {TTerminalScreen::resizeWakeFd(), SignalWakeFd()};
-    if (handedOver)
+    if (handedOver || runNoticeShown)
         wake.push_back(STDIN_FILENO);
     SetProgramRunsWakeFds(std::move(wake));
 }
@@ -199,6 +210,43 @@ bool foundReadable(int fd)
 {
     const std::vector<int> &ready = ProgramRunsReadyFds();
     return std::find(ready.begin(), ready.end(), fd) != ready.end();
+}
+
+void endRunNotice()
+{
+    if (!runNoticeShown)
+        return;
+    runNoticeShown = false;
+    RemoveWaitNotice();
+    watchForRelay();
+}
+
+// The relay's part while the program runs with the interface on the screen.
+int answerRunWithInterfaceShown()
+{
+    auto now = Clock::now();
+    if (GdbCommandCount() != noticedCommand) {
+        noticedCommand = GdbCommandCount();
+        noticedRunSince = now;
+        endRunNotice();
+    }
+    if (!runNoticeShown) {
+        auto due = noticedRunSince + std::chrono::milliseconds(runNoticeDelayMs) - now;
+        if (due > Clock::duration::zero())
+            return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
+        runNoticeShown = true;
+        ShowWaitNotice(TranslateText("The program runs.  Ctrl+C: stop it  Alt+X: quit"));
+        watchForRelay();
+    }
+    if (foundReadable(STDIN_FILENO)) {
+        for (WaitKey key; (key = TakeWaitKey()) != WaitKey::none;) {
+            if (key == WaitKey::ctrlC)
+                interruptProgram();
+            else if (key == WaitKey::altX)
+                RequestTermination();   // answered at the relay's next call
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -258,7 +306,7 @@ int RelayProgramTerminal()
         interruptProgram();
     }
     if (!marked)
-        return -1;
+        return answerRunWithInterfaceShown();
     if (!handedOver) {
         // The delay counts from the program's start (the relay is first called then),
         // not from the session's preparation. Keys typed meanwhile are the interface's:
@@ -281,6 +329,7 @@ int RelayProgramTerminal()
 
 void KeepProgramTerminalIdle()
 {
+    endRunNotice();   // the run is over
     TScreenBackend *backend = TScreen::backend();
     if (!backend || backend->takeReadable(ProgramTerminalFd()))
         DrainProgramOutput();
