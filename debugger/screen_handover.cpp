@@ -249,6 +249,17 @@ int answerRunWithInterfaceShown()
     return -1;
 }
 
+// Takes the first key or click the interface has read and not yet handled; true when
+// there was one. What else it read goes on waiting for the interface.
+bool takeEndingKey(TScreenBackend *backend)
+{
+    TEvent event {};
+    while (backend && backend->waitEvent(event, 0))
+        if (event.what & (evKeyDown | evMouseDown))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int HandOverDelayMs()
@@ -343,24 +354,37 @@ void KeepProgramTerminalIdle()
 void ShowUserScreen()
 {
     showProgramScreen();
-    // Until a key; what the program's children write meanwhile is shown as it comes.
+    // Until a key; what the program's children write meanwhile is shown as it comes. The
+    // key may have been read with Alt+F5 already (typed right after it). Keys typed after
+    // it stay the interface's.
+    TScreenBackend *backend = TScreen::backend();
+    // Once something was read, a pause ends what may be the start of a longer sequence
+    // (a lone Esc).
+    bool inputRead = false;
     for (;;) {
+        if (takeEndingKey(backend))
+            break;
         pollfd fds[] = {{STDIN_FILENO, POLLIN, 0},
                         {ProgramTerminalFd(), POLLIN, 0},
                         {TTerminalScreen::resizeWakeFd(), POLLIN, 0},
                         {SignalWakeFd(), POLLIN, 0}};
-        if (poll(fds, 4, -1) < 0)
+        if (poll(fds, 4, inputRead ? TTerminalScreen::escapeDelay : -1) < 0)
             continue;
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
-            break;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            break;  // no key can come any more
+        if (fds[0].revents & POLLIN) {
+            if (!backend)
+                break;
+            backend->takeWaitingInput();
+            if (backend->inputEnded())
+                break;
+            inputRead = true;
+        }
         if (fds[1].revents & POLLIN)
             writeOut(TakeProgramOutput());
         passResizeOn();
         if (fds[3].revents & POLLIN)
             break;  // a signal: the event loop answers it
     }
-    char discard[64];
-    if (keyWaiting())
-        (void)!read(STDIN_FILENO, discard, sizeof discard);
     showInterfaceAgain();
 }
