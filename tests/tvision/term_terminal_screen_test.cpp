@@ -58,24 +58,29 @@ public:
     {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    // What the terminal was sent since the last call, once `awaited` is in it (when
-    // given) and the output has gone quiet; at most a few seconds.
-    std::string takeOutput(const std::string &awaited = "")
+    // What the terminal was sent since the last call: all that was written before this
+    // call, as a marker written after it has come through (at most a few seconds).
+    std::string takeOutput()
     {
+        static const std::string marker = "<end of test output>";
+        fputs(marker.c_str(), out_);
+        fflush(out_);
         auto start = std::chrono::steady_clock::now();
-        auto quietSince = start;
-        size_t seen = outputSize();
-        while (std::chrono::steady_clock::now() - start < 5s) {
-            std::this_thread::sleep_for(5ms);
-            if (outputSize() != seen) {
-                seen = outputSize();
-                quietSince = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - quietSince > 40ms && hasOutput(awaited)) {
-                break;
-            }
-        }
+        while (!hasOutput(marker) && std::chrono::steady_clock::now() - start < 10s)
+            std::this_thread::sleep_for(1ms);
         std::lock_guard lock(mutex_);
-        return std::exchange(output_, {});
+        std::string taken = std::exchange(output_, {});
+        if (size_t end = taken.find(marker); end != std::string::npos) {
+            output_ = taken.substr(end + marker.size());
+            taken.erase(end);
+        }
+        return taken;
+    }
+    // Waits until what was typed can be read on the terminal's side.
+    bool waitForTyped()
+    {
+        pollfd typed = {fileno(in_), POLLIN, 0};
+        return poll(&typed, 1, 10000) == 1;
     }
 
 private:
@@ -156,7 +161,7 @@ TEST_F(TerminalScreenTest, DrawsColoursAndCodePageGlyphs)
     write(screen, 2, 3, "Hi", 0x1F);
     write(screen, 5, 3, "\xC9\xCD\xB3\x01", 0x4E);
     screen.flush();
-    std::string out = pty.takeOutput("☺");
+    std::string out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1002h\x1b[?1006h"));  // mouse tracking
     EXPECT_TRUE(contains(out, "\x1b[>4;2m"));  // extended key reports
     EXPECT_TRUE(contains(out, "\x1b[97m\x1b[44mHi")) << out;  // bright white on blue
@@ -171,7 +176,7 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
     for (int y = 0; y < 10; ++y)
         write(screen, 0, y, row, 0x1E);
     screen.flush();
-    std::string full = pty.takeOutput("xxxxxxxxxx");
+    std::string full = pty.takeOutput();
     EXPECT_GT(full.size(), 400u);
     // The same rows again with one cell changed.
     for (int y = 0; y < 10; ++y) {
@@ -181,7 +186,7 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
         write(screen, 0, y, again, 0x1E);
     }
     screen.flush();
-    std::string delta = pty.takeOutput("Q");
+    std::string delta = pty.takeOutput();
     EXPECT_LT(delta.size(), 30u) << delta;
     EXPECT_TRUE(contains(delta, "\x1b[7;18H")) << delta;
     EXPECT_TRUE(contains(delta, "\x1b[93m\x1b[44mQ")) << delta;
@@ -189,14 +194,14 @@ TEST_F(TerminalScreenTest, OneChangedCellSendsOnlyTensOfBytes)
     // writing the two between again.
     write(screen, 20, 6, "R", 0x1E);
     screen.flush();
-    EXPECT_EQ(pty.takeOutput("R"), "xxR");
+    EXPECT_EQ(pty.takeOutput(), "xxR");
     // A cursor move alone is a move.
     screen.setCursor({5, 2}, true, false);
     screen.flush();
     screen.setCursor({6, 2}, true, false);
     pty.takeOutput();
     screen.flush();
-    EXPECT_EQ(pty.takeOutput("H"), "\x1b[3;7H");
+    EXPECT_EQ(pty.takeOutput(), "\x1b[3;7H");
     // Nothing changed: nothing sent.
     screen.flush();
     EXPECT_EQ(pty.takeOutput(), "");
@@ -212,7 +217,7 @@ TEST_F(TerminalScreenTest, SmallTerminalGetsNoWritesOutsideIt)
         write(screen, -3, y, row, 0x70);
     screen.setCursor({50, 20}, true, false);  // off the screen: hidden
     screen.flush();
-    std::string out = pty.takeOutput("#");
+    std::string out = pty.takeOutput();
     EXPECT_EQ(std::count(out.begin(), out.end(), '#'), 20 * 5);
     EXPECT_EQ(screen.shownCell(19, 4).ch, '#');
     EXPECT_EQ(screen.shownCell(20, 4), TScreenCell{});
@@ -243,7 +248,7 @@ TEST_F(TerminalScreenTest, WindowChangeIsTakenOnce)
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
     write(screen, 0, 0, "abc", 0x07);
     screen.flush();
-    pty.takeOutput("abc");
+    pty.takeOutput();
     pty.setSize(30, 8);
     raise(SIGWINCH);
     TEvent event;
@@ -263,10 +268,10 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     write(screen, 0, 0, "kept", 0x07);
     screen.setCursor({1, 1}, true, true);
     screen.flush();
-    std::string out = pty.takeOutput("\x1b[1 q");
+    std::string out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[1 q")) << out;  // block cursor for insert
     screen.suspend();
-    out = pty.takeOutput("\x1b[?1049l");
+    out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1006l\x1b[?1002l")) << out;
     EXPECT_TRUE(contains(out, "\x1b[>4m")) << out;  // extended key reports reset
     EXPECT_TRUE(contains(out, "\x1b[?1049l")) << out;  // the normal screen is back
@@ -275,7 +280,7 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_TRUE(mode.c_lflag & ICANON);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     screen.resume();
-    out = pty.takeOutput("\x1b[>4;2m");
+    out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1049h")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1002h")) << out;
     EXPECT_TRUE(contains(out, "kept")) << out;  // repainted
@@ -287,7 +292,7 @@ TEST_F(TerminalScreenTest, WaitingKeysTakenBeforeSuspendComeAfterResume)
 {
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
     pty.type("\x1b[19~\x1b[19~");   // F8 twice, not yet read
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(pty.waitForTyped());
     screen.takeWaitingInput();
     screen.suspend();
     // Whoever has the terminal now finds nothing of them.
@@ -349,7 +354,7 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     pty.takeOutput();
     write(screen, 0, 0, "R", 0x70);
     screen.flush();
-    std::string out = pty.takeOutput("R");
+    std::string out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
     EXPECT_FALSE(contains(out, "\x1b[>4;2m"));
