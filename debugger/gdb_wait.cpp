@@ -1,77 +1,35 @@
 #include "debugger/gdb_wait.h"
 
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
-#include "tvision/keys.h"
 #include "tvision/screen.h"
-#include "tvision/screen_backend.h"
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr uchar noticeColour = 0x4F;   // white on red: nothing else on the screen looks so
-
-// The bottom row as it was before the notice covered it.
-std::vector<TScreenCell> coveredRow;
-int coveredRowY = -1;
 bool startNoticeWritten = false;
 
-void showNotice(TScreenBackend &screen, const std::string &text)
+// Keys typed while gdb keeps the interface waiting.
+std::string answerKeys()
 {
-    TPoint size = screen.size();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    if (coveredRowY < 0) {
-        coveredRowY = size.y - 1;
-        for (int x = 0; x < size.x; ++x)
-            coveredRow.push_back(screen.shownCell(x, coveredRowY));
-    }
-    std::vector<TScreenCell> cells(size_t(size.x), makeCell(' ', noticeColour));
-    for (size_t i = 0; i < text.size() && i + 1 < cells.size(); ++i)
-        cells[i + 1].ch = uchar(text[i]);
-    screen.writeCells(0, coveredRowY, cells.data(), int(std::min(cells.size(), coveredRow.size())));
-    screen.flush();
-}
-
-void removeNotice()
-{
-    TScreenBackend *screen = TScreen::backend();
-    if (screen && coveredRowY >= 0 && !coveredRow.empty()) {
-        screen->writeCells(0, coveredRowY, coveredRow.data(), int(coveredRow.size()));
-        screen->flush();
-    }
-    coveredRow.clear();
-    coveredRowY = -1;
-}
-
-bool isKey(const TEvent &event, ushort key, ushort modifiers)
-{
-    ushort code = event.keyDown.keyCode;
-    return (code & kbKeyIndexMask) == key && ((code & kbModifierMask) & modifiers) != 0;
-}
-
-// Keys typed while gdb keeps the interface waiting: only these are answered; the rest
-// is dropped, as the interface cannot take them.
-std::string answerKeys(TScreenBackend &screen)
-{
-    TEvent event {};
-    // (A wait of no time at all would not read the terminal.)
-    while (screen.waitEvent(event, 1)) {
-        if (event.what != evKeyDown)
-            continue;
-        if (event.keyDown.keyCode == kbEsc || event.keyDown.charCode == 3
-            || isKey(event, kbC, kbCtrlCode))
+    for (;;) {
+        switch (TakeWaitKey()) {
+        case WaitKey::none:
+            return {};
+        case WaitKey::escape:
             return "it was given up on (Esc)";
-        if (isKey(event, kbX, kbAltRCode | kbAltLCode)) {
+        case WaitKey::ctrlC:
+            return "it was given up on (Ctrl+C)";
+        case WaitKey::altX:
             RequestTermination();
             pelix::gdb::SetEngineEnding();
+            break;
         }
     }
-    return {};
 }
 
 std::string noticeText(int seconds, int limitSeconds)
@@ -106,8 +64,8 @@ std::string checkWait(const pelix::gdb::EngineWait &wait)
         pelix::gdb::SetEngineEnding();
     if (!wait.slow || pelix::gdb::EngineEnding())
         return {};
-    showNotice(*screen, noticeText(wait.silentMs / 1000, wait.limitMs / 1000));
-    return answerKeys(*screen);
+    ShowWaitNotice(noticeText(wait.silentMs / 1000, wait.limitMs / 1000));
+    return answerKeys();
 }
 
 } // namespace
@@ -116,7 +74,7 @@ void InstallEngineWaitHook()
 {
     pelix::gdb::EngineWaitHook hook;
     hook.check = checkWait;
-    hook.waitEnded = removeNotice;
+    hook.waitEnded = RemoveWaitNotice;
     hook.wakeFds = {SignalWakeFd()};
     pelix::gdb::SetEngineWaitHook(hook);
 }

@@ -2,9 +2,12 @@
 
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
+#include "platform/message_translation.h"
 #include "tvision/application.h"
 #include "tvision/screen.h"
 #include "tvision/terminal_screen.h"
@@ -174,12 +177,20 @@ void relayKeys()
     } while (n == ssize_t(sizeof keys) && keyWaiting());
 }
 
+// A run with the interface kept on the screen (the commands without display swap): once it
+// lasts, the bottom line says so and Ctrl+C and Alt+X are answered.
+constexpr int runNoticeDelayMs = 500;
+bool runNoticeShown = false;
+unsigned long noticedCommand = ~0ul;
+Clock::time_point noticedRunSince;
+
 // What wakes the wait for the program: a resize and a signal always, the keyboard only
-// while the program has the terminal (until then, keys are the interface's and wait).
+// while the program has the terminal (until then, keys are the interface's and wait) or
+// the interface answers keys during the run.
 void watchForRelay()
 {
     std::vector<int> wake = {TTerminalScreen::resizeWakeFd(), SignalWakeFd()};
-    if (handedOver)
+    if (handedOver || runNoticeShown)
         wake.push_back(STDIN_FILENO);
     SetProgramRunsWakeFds(std::move(wake));
 }
@@ -199,6 +210,54 @@ bool foundReadable(int fd)
 {
     const std::vector<int> &ready = ProgramRunsReadyFds();
     return std::find(ready.begin(), ready.end(), fd) != ready.end();
+}
+
+void endRunNotice()
+{
+    if (!runNoticeShown)
+        return;
+    runNoticeShown = false;
+    RemoveWaitNotice();
+    watchForRelay();
+}
+
+// The relay's part while the program runs with the interface on the screen.
+int answerRunWithInterfaceShown()
+{
+    auto now = Clock::now();
+    if (GdbCommandCount() != noticedCommand) {
+        noticedCommand = GdbCommandCount();
+        noticedRunSince = now;
+        endRunNotice();
+    }
+    if (!runNoticeShown) {
+        auto due = noticedRunSince + std::chrono::milliseconds(runNoticeDelayMs) - now;
+        if (due > Clock::duration::zero())
+            return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
+        runNoticeShown = true;
+        ShowWaitNotice(TranslateText("The program runs.  Ctrl+C: stop it  Alt+X: quit"));
+        watchForRelay();
+    }
+    if (foundReadable(STDIN_FILENO)) {
+        for (WaitKey key; (key = TakeWaitKey()) != WaitKey::none;) {
+            if (key == WaitKey::ctrlC)
+                interruptProgram();
+            else if (key == WaitKey::altX)
+                RequestTermination();   // answered at the relay's next call
+        }
+    }
+    return -1;
+}
+
+// Takes the first key or click the interface has read and not yet handled; true when
+// there was one. What else it read goes on waiting for the interface.
+bool takeEndingKey(TScreenBackend *backend)
+{
+    TEvent event {};
+    while (backend && backend->waitEvent(event, 0))
+        if (event.what & (evKeyDown | evMouseDown))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -258,7 +317,7 @@ int RelayProgramTerminal()
         interruptProgram();
     }
     if (!marked)
-        return -1;
+        return answerRunWithInterfaceShown();
     if (!handedOver) {
         // The delay counts from the program's start (the relay is first called then),
         // not from the session's preparation. Keys typed meanwhile are the interface's:
@@ -281,6 +340,7 @@ int RelayProgramTerminal()
 
 void KeepProgramTerminalIdle()
 {
+    endRunNotice();   // the run is over
     TScreenBackend *backend = TScreen::backend();
     if (!backend || backend->takeReadable(ProgramTerminalFd()))
         DrainProgramOutput();
@@ -294,24 +354,37 @@ void KeepProgramTerminalIdle()
 void ShowUserScreen()
 {
     showProgramScreen();
-    // Until a key; what the program's children write meanwhile is shown as it comes.
+    // Until a key; what the program's children write meanwhile is shown as it comes. The
+    // key may have been read with Alt+F5 already (typed right after it). Keys typed after
+    // it stay the interface's.
+    TScreenBackend *backend = TScreen::backend();
+    // Once something was read, a pause ends what may be the start of a longer sequence
+    // (a lone Esc).
+    bool inputRead = false;
     for (;;) {
+        if (takeEndingKey(backend))
+            break;
         pollfd fds[] = {{STDIN_FILENO, POLLIN, 0},
                         {ProgramTerminalFd(), POLLIN, 0},
                         {TTerminalScreen::resizeWakeFd(), POLLIN, 0},
                         {SignalWakeFd(), POLLIN, 0}};
-        if (poll(fds, 4, -1) < 0)
+        if (poll(fds, 4, inputRead ? TTerminalScreen::escapeDelay : -1) < 0)
             continue;
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
-            break;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            break;  // no key can come any more
+        if (fds[0].revents & POLLIN) {
+            if (!backend)
+                break;
+            backend->takeWaitingInput();
+            if (backend->inputEnded())
+                break;
+            inputRead = true;
+        }
         if (fds[1].revents & POLLIN)
             writeOut(TakeProgramOutput());
         passResizeOn();
         if (fds[3].revents & POLLIN)
             break;  // a signal: the event loop answers it
     }
-    char discard[64];
-    if (keyWaiting())
-        (void)!read(STDIN_FILENO, discard, sizeof discard);
     showInterfaceAgain();
 }

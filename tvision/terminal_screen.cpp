@@ -648,6 +648,8 @@ void TTerminalScreen::takeWaitingInput()
     pollfd input = {inputFd_, POLLIN, 0};
     while (!inputClosed_ && poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
         ssize_t got = read(inputFd_, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            inputClosed_ = true;
         if (got <= 0)
             break;
         input_.feed(std::string_view(buffer, size_t(got)));

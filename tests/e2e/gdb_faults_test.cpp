@@ -103,6 +103,17 @@ protected:
         ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
     }
 
+    // Goes to the cursor without display swap past the line where the program waits for
+    // input: the interface stays and says that the program runs.
+    void runWithTheInterfaceShown()
+    {
+        for (int i = 0; i < 9; ++i)
+            tmux->sendKey("Down");
+        ASSERT_TRUE(tmux->waitForText(" 20:1 ")) << tmux->screenText();   // total += argc;
+        tmux->sendKey("Shift+F4");
+        ASSERT_TRUE(tmux->waitForText("The program runs.  Ctrl+C: stop it  Alt+X: quit")) << tmux->screenText();
+    }
+
     // Runs on from main: the program writes its line and waits for input.
     void runUntilTheProgramWaits()
     {
@@ -211,11 +222,23 @@ TEST_F(GdbFaults, CtrlCWhileTheProgramRunsAndGdbIsStopped)
     EXPECT_TRUE(tmux->waitForText("gdb is stopped (by a signal) and does not answer")) << tmux->screenText();
 }
 
+// A run without display swap keeps the interface answerable: Ctrl+C stops the program.
+TEST_F(GdbFaults, CtrlCStopsARunWithoutDisplaySwap)
+{
+    startAtMain();
+    runWithTheInterfaceShown();
+    tmux->sendKey("C-c");
+    EXPECT_TRUE(tmux->waitForText("SIGINT, Interrupt")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForTextGone("The program runs.")) << tmux->screenText();
+}
+
 // SIGTERM, SIGHUP and Alt+X end the session, saved, whether gdb is stopped while the
-// program runs, while the interface stands still, or keeps a command waiting.
+// program runs or while the interface stands still, keeps a command waiting, or the
+// program runs with the interface on the screen.
 struct Ending {
     const char *name;
-    const char *state;        // "running", "idle" (Debian's gdb, stopped) or "waiting" (the stand-in)
+    const char *state;        // "running", "idle" (Debian's gdb, stopped), "shown" (Debian's gdb, a run
+                              // without display swap) or "waiting" (the stand-in)
     int signal;               // 0: Alt+X
 };
 
@@ -227,6 +250,9 @@ TEST_P(SessionEnd, EndsPelixSavedAndLeavesNoGdbBehind)
     std::string state = ending.state;
     if (state == "waiting") {
         keepACommandWaiting();
+    } else if (state == "shown") {
+        startAtMain();
+        runWithTheInterfaceShown();
     } else {
         startAtMain();
         if (state == "running")
@@ -250,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Ending{"SigtermWhileTheProgramRuns", "running", SIGTERM},
                     Ending{"SighupWhileTheProgramRuns", "running", SIGHUP},
                     Ending{"AltXWhileIdle", "idle", 0},
+                    Ending{"AltXWhileARunWithoutDisplaySwap", "shown", 0},
                     Ending{"AltXWhileACommandWaits", "waiting", 0},
                     Ending{"SigtermWhileACommandWaits", "waiting", SIGTERM}),
     [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });

@@ -154,10 +154,23 @@ TEST_P(ProgramTerminal, AChildWritingWhileTheProgramIsStoppedNeverBlocksAndItsOu
     start("e2e_chatty_child", "chatty_child");
     tmux->sendKey("Ctrl+F9");
     EXPECT_TRUE(waitForFile("child.done")) << tmux->screenText();
-    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+    // The stop itself: the interface shows "F8 Step" before the run too.
+    EXPECT_TRUE(tmux->waitForText(" 25:1 ")) << tmux->screenText();
     tmux->sendKey("Alt+F5");
     EXPECT_TRUE(tmux->waitForText("child wrote everything")) << tmux->screenText();
     tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, KeysTypedRightAfterAltF5EndTheUserScreenAndTheRestAreTheInterfaces)
+{
+    start("e2e_stepprint", "stepprint");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 5:1 ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    // The interface reads them together with Alt+F5.
+    tmux->sendKeysAtOnce({"Alt+F5", "Enter", "F8"});
+    EXPECT_TRUE(tmux->waitForText(" 6:1 ")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
 }
 

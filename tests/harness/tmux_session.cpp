@@ -233,6 +233,14 @@ void TmuxSession::sendKeys(const std::vector<std::string> &keyNames)
         tmux({"send-keys", "-t", "0", tmuxKeyName(name)});
 }
 
+void TmuxSession::sendKeysAtOnce(const std::vector<std::string> &keyNames)
+{
+    std::vector<std::string> command = {"send-keys", "-t", "0"};
+    for (const auto &name : keyNames)
+        command.push_back(tmuxKeyName(name));
+    tmux(command);
+}
+
 void TmuxSession::resize(int columns, int rows)
 {
     tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});

@@ -40,6 +40,9 @@ public:
     // "Up", "PgDn", "Enter", "Esc", "Tab", "a", ... (tmux's own names such as "C-Home" work too).
     void sendKeys(const std::vector<std::string> &keyNames);
     void sendKey(const std::string &keyName) { sendKeys({keyName}); }
+    // The same keys in one go, as a fast typist's or a paste's: the program reads them
+    // together.
+    void sendKeysAtOnce(const std::vector<std::string> &keyNames);
     // Literal text, character by character.
     void typeText(const std::string &text);
 

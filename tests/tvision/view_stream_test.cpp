@@ -345,12 +345,15 @@ TWindow *programParts()
     return w;
 }
 
+// Windows that together hold every view of the library.
+const RoundTripCase everyViewWindows[] = {
+    {"plain", plainWindow}, {"scrolling", scrollingWindow}, {"nested", nestedGroups},
+    {"controls", controls}, {"lists", lists}, {"fileViewer", fileViewer},
+    {"programParts", programParts}, {"fileDialog", fileDialog},
+};
+
 INSTANTIATE_TEST_SUITE_P(Classes, ViewRoundTrip,
-                         ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
-                                           RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
-                                           RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},
-                                           RoundTripCase{"programParts", programParts},
-                                           RoundTripCase{"fileDialog", fileDialog}),
+                         ::testing::ValuesIn(everyViewWindows),
                          [](const auto &info) { return std::string(info.param.what); });
 
 // Each image damaged field by field reads as a failure or as a view that draws within
@@ -366,11 +369,7 @@ TEST_P(DamagedImage, ReadsOnlyWhatItCanDraw)
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, DamagedImage,
-                         ::testing::Values(RoundTripCase{"plain", plainWindow}, RoundTripCase{"scrolling", scrollingWindow},
-                                           RoundTripCase{"nested", nestedGroups}, RoundTripCase{"controls", controls},
-                                           RoundTripCase{"lists", lists}, RoundTripCase{"fileViewer", fileViewer},
-                                           RoundTripCase{"programParts", programParts},
-                                           RoundTripCase{"fileDialog", fileDialog}),
+                         ::testing::ValuesIn(everyViewWindows),
                          [](const auto &info) { return std::string(info.param.what); });
 
 // A scroll bar written after the scroller that names it, or before, is attached again.

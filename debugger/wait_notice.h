@@ -1,0 +1,14 @@
+#pragma once
+// What the interface shows and hears while it cannot take commands (gdb keeps it waiting,
+// or the program runs with the interface on the screen): a notice over the bottom row and
+// the few keys that still act. Other keys typed meanwhile are dropped.
+#include <string>
+
+// Puts `text` over the bottom row, or changes the text there.
+void ShowWaitNotice(const std::string &text);
+// Gives the bottom row back what the interface has there.
+void RemoveWaitNotice();
+
+enum class WaitKey { none, escape, ctrlC, altX };
+// Reads what was typed: the first of the keys above, or none.
+WaitKey TakeWaitKey();
