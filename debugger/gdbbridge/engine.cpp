@@ -322,6 +322,8 @@ ReadResult readLine(std::string &line, int timeoutMs, bool programRuns, bool wat
         }
         readyWakeFds.clear();
         EngineProcess::Input input;
+        // What gdb prints at the stop that ends a run comes a character at a time.
+        process.setWaitForWholeLines(programRuns);
         bool alive = process.wait(slice, watched, input);
         if (!input.errors.empty() && activeCapture)
             keep(activeCapture->errors, input.errors);

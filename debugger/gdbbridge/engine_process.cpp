@@ -261,10 +261,7 @@ bool EngineProcess::writeLine(const std::string &line)
 
 namespace {
 
-// gdb writes some records a character at a time (the text a console command prints: one
-// write for every character it escapes). A reader woken for every piece spends more on
-// the waking than on the piece, and so does gdb. When a short read ended inside a line,
-// gdb is still writing that line: it gets a moment to finish before the next look.
+// A short read that ended inside a line: gdb is still writing that line.
 constexpr ssize_t dribbleBytes = 256;
 constexpr long midLinePauseNs = 10000;   // the timer's slack makes it a few tens of microseconds
 
@@ -274,7 +271,7 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
 {
     if (fromGdb_ < 0)
         return false;
-    if (lineBeingWritten_) {
+    if (lineBeingWritten_ && wholeLines_) {
         lineBeingWritten_ = false;
         timespec pause = {0, midLinePauseNs};
         nanosleep(&pause, nullptr);

@@ -48,6 +48,12 @@ public:
         std::vector<int> readyExtras;   // the extra descriptors found readable
     };
     bool wait(int timeoutMs, const std::vector<int> &extraFds, Input &input);
+    // gdb writes some records a character at a time (what a console command prints at a
+    // stop: one write for every character it escapes), and a reader woken for every piece
+    // spends more on the waking than on the piece, and so does gdb. While this is set, a
+    // few bytes read that end inside a line give gdb a moment to finish the line before
+    // the next look.
+    void setWaitForWholeLines(bool on) { wholeLines_ = on; }
     // How much of a line not yet ended was read.
     size_t unfinishedLineBytes() const { return partial_.size(); }
 
@@ -61,6 +67,7 @@ private:
 
     std::string partial_;   // standard output after the last line feed
     bool lineBeingWritten_ = false;   // the last read was a few bytes that ended inside a line
+    bool wholeLines_ = false;
     std::string errorTail_;
     int endStatus_ = -1;    // the wait status of a gdb found ended
     std::vector<pollfd> pollFds_;   // kept between waits, not built again for each

@@ -138,13 +138,14 @@ TEST(EngineRead, ACaptureKeepsItsLimitAndTheCommandCompletes)
     useRealGdb();
 }
 
-TEST(EngineRead, ALineWrittenAFewBytesAtATimeArrivesWhole)
+TEST(EngineRead, WhatAStopPrintsAFewBytesAtATimeArrivesWhole)
 {
     pelix::gdb::StopEngine();
-    useFakeGdb("piecewise");
+    useFakeGdb("piecewise-stop");
     pelix::gdb::Capture capture;
     auto outcome = pelix::gdb::RunMiCommand("-TRIGGER", capture);
     EXPECT_FALSE(outcome.error) << outcome.message;
+    EXPECT_TRUE(outcome.ran);
     EXPECT_EQ(capture.output, "partly\n");
     EXPECT_FALSE(pelix::gdb::Query("-after").error);
     pelix::gdb::StopEngine();
