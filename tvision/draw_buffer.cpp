@@ -3,24 +3,43 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "tvision/utf8_text.h"
 
 TDrawBuffer::TDrawBuffer() = default;
 
+void TDrawBuffer::prepareSlow(int end) const
+{
+    end = std::min(end, maxViewWidth);
+    if (end > prepared_) {
+        std::uninitialized_fill(data() + prepared_, data() + end, TScreenCell{});
+        prepared_ = end;
+    }
+}
+
+namespace {
+
+// The end of `count` cells from indent on, within the buffer.
+int endOf(int indent, size_t count) { return int(std::min(size_t(indent) + count, size_t(maxViewWidth))); }
+
+} // namespace
+
 void TDrawBuffer::moveBuf(ushort indent, const void *source, ushort attr, ushort count)
 {
+    prepare(endOf(indent, count));
     const auto *text = static_cast<const uchar *>(source);
     for (int i = 0; i < count && indent + i < maxViewWidth; ++i) {
-        TScreenCell &cell = data[indent + i];
+        TScreenCell &cell = data()[indent + i];
         cell = makeCell(text[i], attr ? uchar(attr) : cellAttr(cell));
     }
 }
 
 void TDrawBuffer::moveChar(ushort indent, char c, ushort attr, ushort count)
 {
+    prepare(endOf(indent, count));
     for (int i = indent; i < indent + count && i < maxViewWidth; ++i) {
-        TScreenCell &cell = data[i];
+        TScreenCell &cell = data()[i];
         const uchar attribute = attr ? uchar(attr) : cellAttr(cell);
         cell = c ? makeCell(uchar(c), attribute) : cellWithAttr(cell, attribute);
     }
@@ -28,6 +47,7 @@ void TDrawBuffer::moveChar(ushort indent, char c, ushort attr, ushort count)
 
 ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
 {
+    prepare(endOf(indent, std::strlen(str)));
     bool highlight = false;
     int column = indent;
     for (; *str; ++str) {
@@ -36,7 +56,7 @@ ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
             continue;
         }
         if (column < maxViewWidth)
-            data[column] = makeCell(uchar(*str), highlight ? uchar(attrs >> 8) : uchar(attrs));
+            data()[column] = makeCell(uchar(*str), highlight ? uchar(attrs >> 8) : uchar(attrs));
         ++column;
     }
     return ushort(column - indent);
@@ -44,10 +64,11 @@ ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
 
 ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr)
 {
+    prepare(endOf(indent, std::strlen(str)));
     int column = indent;
     for (; *str; ++str, ++column)
         if (column < maxViewWidth)
-            data[column] = makeCell(uchar(*str), attr ? uchar(attr) : cellAttr(data[column]));
+            data()[column] = makeCell(uchar(*str), attr ? uchar(attr) : cellAttr(data()[column]));
     return ushort(column - indent);
 }
 
@@ -72,17 +93,20 @@ void TDrawBuffer::markOutsideText(ushort indent, std::string_view text, size_t f
     if (indent >= maxViewWidth || first >= text.size())
         return;
     count = std::min({count, text.size() - first, size_t(maxViewWidth - indent)});
-    markUtf8Cells(data + indent, count, text, first);
+    prepare(endOf(indent, count));
+    markUtf8Cells(data() + indent, count, text, first);
 }
 
 void TDrawBuffer::putAttribute(ushort indent, ushort attr)
 {
+    prepare(indent + 1);
     if (indent < maxViewWidth)
-        data[indent] = cellWithAttr(data[indent], uchar(attr));
+        data()[indent] = cellWithAttr(data()[indent], uchar(attr));
 }
 
 void TDrawBuffer::putChar(ushort indent, ushort c)
 {
+    prepare(indent + 1);
     if (indent < maxViewWidth)
-        data[indent] = makeCell(uchar(c), cellAttr(data[indent]));
+        data()[indent] = makeCell(uchar(c), cellAttr(data()[indent]));
 }

@@ -33,11 +33,46 @@ public:
     void putAttribute(ushort indent, ushort attr);
     void putChar(ushort indent, ushort c);
 
-    TScreenCell &operator[](int index) { return data[index]; }
-    const TScreenCell &operator[](int index) const { return data[index]; }
-    const TScreenCell *cells() const { return data; }
-    TScreenCell *cells() { return data; }
+    TScreenCell &operator[](int index)
+    {
+        prepare(index + 1);
+        return data()[index];
+    }
+    const TScreenCell &operator[](int index) const
+    {
+        prepare(index + 1);
+        return data()[index];
+    }
+    // All maxViewWidth cells.
+    const TScreenCell *cells() const { return cells(maxViewWidth); }
+    TScreenCell *cells() { return cells(maxViewWidth); }
+    // The cells, of which the first `count` are to be read.
+    const TScreenCell *cells(int count) const
+    {
+        prepare(count);
+        return data();
+    }
+    TScreenCell *cells(int count)
+    {
+        prepare(count);
+        return data();
+    }
 
 private:
-    TScreenCell data[maxViewWidth];
+    // A cell no one wrote is a light grey blank. A line is rarely as wide as the buffer,
+    // so cells are made blank only once something reaches them.
+    void prepare(int end) const
+    {
+        if (end > prepared_)
+            prepareSlow(end);
+    }
+    void prepareSlow(int end) const;
+    TScreenCell *data() const { return storage_.cells; }
+
+    union Storage {
+        Storage() {}
+        TScreenCell cells[maxViewWidth];
+    };
+    mutable Storage storage_;
+    mutable int prepared_ = 0;   // cells before this one are made
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "tvision/utf8_text.h"
 
@@ -31,6 +32,14 @@ void TTerminalPainter::adopt(TPoint size, const std::vector<TScreenCell> &cells)
     pen_ = TTerminalPen{};
     penKnown_ = false;
     cursorKnown_ = false;
+}
+
+void TTerminalPainter::setGlyphs(const std::vector<std::string> &glyphs)
+{
+    glyphs_ = glyphs;
+    longestGlyph_ = 0;
+    for (const std::string &glyph : glyphs_)
+        longestGlyph_ = std::max(longestGlyph_, glyph.size());
 }
 
 void TTerminalPainter::markDirty(int y, int firstX, int endX)
@@ -139,17 +148,60 @@ bool TTerminalPainter::canErase(const TScreenCell &cell) const
     return seq_.eraseCells && glyphs_[cell.ch] == " " && !pen.reverse && !pen.underline;
 }
 
+bool TTerminalPainter::mayShortenRun(const TScreenCell &cell) const
+{
+    return seq_.repeatGlyph || canErase(cell);
+}
+
+int TTerminalPainter::putText(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted, std::string &out)
+{
+    const size_t row = size_t(y) * size_.x;
+    const TScreenCell *cells = wanted.data() + row;
+    const TScreenCell *shown = shown_.data() + row;
+    const TColorAttr attr = cells[x].attr;
+    // Take in the changed cells after the first `count` that go the same way: code page
+    // 437 in the same colours, over no half of a double-width character, and none where a
+    // run begins that may be sent shorter.
+    int stop = x + count;
+    while (stop < end) {
+        const TScreenCell &cell = cells[stop];
+        if (!isCp437(cell) || cell.attr != attr || cell == shown[stop] || shown[stop].text == TCellText::utf8Tail)
+            break;
+        if (stop + 1 < end && cells[stop + 1] == cell && shown[stop + 1] != cell && mayShortenRun(cell))
+            break;
+        ++stop;
+    }
+    count = stop - x;
+    setPen(pens_[attr], out);
+    const size_t before = out.size();
+    out.resize(before + size_t(count) * longestGlyph_);
+    char *next = out.data() + before;
+    for (int col = x; col < stop; ++col) {
+        const std::string &glyph = glyphs_[cells[col].ch];
+        std::memcpy(next, glyph.data(), glyph.size());
+        next += glyph.size();
+    }
+    out.resize(size_t(next - out.data()));
+    written(x, y, count, end, wanted);
+    if (stop < size_.x)
+        cursor_.x = stop;
+    else
+        cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+    return count;
+}
+
 int TTerminalPainter::putRun(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out)
 {
     const size_t row = size_t(y) * size_.x;
     const TScreenCell &first = wanted[row + x];
-    if (!isCp437(first) || (!seq_.repeatGlyph && !canErase(first)))
+    if (!isCp437(first))
         return putCell(x, y, end, wanted, out);
     int run = 1;
-    while (x + run < end && wanted[row + x + run] == first && shown_[row + x + run] != first)
-        ++run;
+    if (mayShortenRun(first))
+        while (x + run < end && wanted[row + x + run] == first && shown_[row + x + run] != first)
+            ++run;
     if (run == 1)
-        return putCell(x, y, end, wanted, out);
+        return putText(x, y, 1, end, wanted, out);
     const std::string &glyph = glyphs_[first.ch];
     const size_t writeCost = glyph.size() * size_t(run);
     // An erase leaves the cursor where it began: what follows in the row needs a move.
@@ -157,11 +209,8 @@ int TTerminalPainter::putRun(int x, int y, int &end, const std::vector<TScreenCe
     size_t eraseCost = erase.empty() ? SIZE_MAX : erase.size() + (x + run < end ? seq_.moveTo(x + run, y).size() : 0);
     std::string repeat = seq_.repeatGlyph ? seq_.repeatGlyph(glyph, run) : std::string();
     size_t repeatCost = repeat.empty() ? SIZE_MAX : repeat.size();
-    if (std::min(eraseCost, repeatCost) >= writeCost) {
-        for (int i = 0; i < run; ++i)
-            putCell(x + i, y, end, wanted, out);
-        return run;
-    }
+    if (std::min(eraseCost, repeatCost) >= writeCost)
+        return putText(x, y, run, end, wanted, out);
     setPen(pens_[first.attr], out);
     written(x, y, run, end, wanted);
     if (eraseCost <= repeatCost) {

@@ -48,7 +48,7 @@ public:
     void setPens(const std::vector<TTerminalPen> &pens) { pens_ = pens; }
     // Cells of text from outside may carry UTF-8 characters (TScreenCell): they are sent as
     // such, a double-width one across its cell and the next.
-    void setGlyphs(const std::vector<std::string> &glyphs) { glyphs_ = glyphs; }
+    void setGlyphs(const std::vector<std::string> &glyphs);
 
     // The terminal shows `cells` (size.x per row); its pen and cursor are not known (after
     // someone else repainted it).
@@ -72,6 +72,11 @@ private:
     // Writes the run of equal cells that starts at (x, y) at most `end` cells wide the
     // cheapest way (erased, repeated or written cell by cell); the number of cells done.
     int putRun(int x, int y, int &end, const std::vector<TScreenCell> &wanted, std::string &out);
+    // Writes cells x .. x + count - 1 of row y, code page 437 in one colour, and the
+    // changed cells after them that can go the same way; the number of cells done.
+    int putText(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted, std::string &out);
+    // Whether a run of `cell` may be sent shorter than written out (erased or repeated).
+    bool mayShortenRun(const TScreenCell &cell) const;
     // Cells x .. x + count - 1 of row y are written: shown_ takes them. When the terminal
     // showed a double-width character across the last of them and the next cell, it has
     // blanked that next cell, which is then written too (end grows to take it in).
@@ -81,6 +86,7 @@ private:
     TTerminalSequences seq_;
     std::vector<TTerminalPen> pens_;
     std::vector<std::string> glyphs_;
+    size_t longestGlyph_ = 0;                 // bytes of the longest of glyphs_
     TPoint size_{0, 0};
     std::vector<TScreenCell> shown_;          // what the terminal shows
     std::vector<std::pair<int, int>> dirty_;  // per row: first column, end column (empty: first >= end)

@@ -395,18 +395,17 @@ void TTerminalScreen::writeCells(int x, int y, const TScreenCell *cells, int cou
     if (y < 0 || y >= size_.y || suspended_)
         return;
     selectScreen();
-    int first = std::max(x, 0);
-    int last = std::min(x + count, size_.x);
-    int firstChanged = last, endChanged = first;
-    for (int col = first; col < last; ++col) {
-        TScreenCell &shown = shown_[size_t(y) * size_.x + col];
-        const TScreenCell &cell = cells[col - x];
-        if (shown != cell) {
-            shown = cell;
-            firstChanged = std::min(firstChanged, col);
-            endChanged = col + 1;
-        }
-    }
+    const int first = std::max(x, 0);
+    const int last = std::min(x + count, size_.x);
+    // Only the stretch from the first to the last changed cell is taken over.
+    TScreenCell *shown = shown_.data() + size_t(y) * size_.x;
+    int firstChanged = first;
+    while (firstChanged < last && shown[firstChanged] == cells[firstChanged - x])
+        ++firstChanged;
+    int endChanged = last;
+    while (endChanged > firstChanged && shown[endChanged - 1] == cells[endChanged - 1 - x])
+        --endChanged;
+    std::copy(cells + (firstChanged - x), cells + (endChanged - x), shown + firstChanged);
     if (firstChanged < endChanged && !painterUsable_) {
         // A double-width character on either side of the changes may look different now.
         for (int col = std::max(firstChanged - 1, 0); col < std::min(endChanged + 1, size_.x); ++col)

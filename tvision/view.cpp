@@ -734,7 +734,7 @@ void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer &buf)
     w = std::min(w, maxViewWidth);
     if (w > 0)
         h = std::min(h, maxViewWidth / w);
-    writeBuf(x, y, w, h, buf.cells());
+    writeBuf(x, y, w, h, buf.cells(w * h));
 }
 
 void TView::writeChar(int x, int y, char c, uchar color, int count)
@@ -743,7 +743,8 @@ void TView::writeChar(int x, int y, char c, uchar color, int count)
         return;
     TDrawBuffer b;
     b.moveChar(0, c, mapColor(color), ushort(std::min(count, maxViewWidth)));
-    writeCells(x, y, std::min(count, maxViewWidth), b.cells());
+    const int width = std::min(count, maxViewWidth);
+    writeCells(x, y, width, b.cells(width));
 }
 
 void TView::writeLine(int x, int y, int w, int h, const void *buf)
@@ -755,14 +756,16 @@ void TView::writeLine(int x, int y, int w, int h, const void *buf)
 
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer &buf)
 {
-    writeLine(x, y, std::min(w, maxViewWidth), h, buf.cells());
+    w = std::min(w, maxViewWidth);
+    writeLine(x, y, w, h, buf.cells(w));
 }
 
 void TView::writeStr(int x, int y, const char *str, uchar color)
 {
     TDrawBuffer b;
     ushort n = b.moveStr(0, str, mapColor(color));
-    writeCells(x, y, std::min<int>(n, maxViewWidth), b.cells());
+    const int width = std::min<int>(n, maxViewWidth);
+    writeCells(x, y, width, b.cells(width));
 }
 
 // ----- streaming -----

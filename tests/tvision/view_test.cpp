@@ -48,6 +48,46 @@ TEST(DrawBuffer, ZeroCharacterOrAttributeKeepsWhatIsThere)
     EXPECT_EQ(b[3], makeCell('Z', 0x30));
 }
 
+// Cells no one wrote read as light grey blanks, whichever way the buffer is read and
+// wherever the first write landed.
+TEST(DrawBuffer, CellsNotWrittenAreLightGreyBlanks)
+{
+    struct Case {
+        const char *name;
+        void (*write)(TDrawBuffer &);
+    };
+    const Case cases[] = {
+        {"nothing", [](TDrawBuffer &) {}},
+        {"moveBuf", [](TDrawBuffer &b) { b.moveBuf(5, "xy", 0x1F, 2); }},
+        {"moveChar", [](TDrawBuffer &b) { b.moveChar(5, 'x', 0x1F, 2); }},
+        {"moveStr", [](TDrawBuffer &b) { b.moveStr(5, "xy", 0x1F); }},
+        {"moveCStr", [](TDrawBuffer &b) { b.moveCStr(5, "~x~y", 0x1F1F); }},
+        {"moveOutsideText", [](TDrawBuffer &b) { b.moveOutsideText(5, "xy", 0, 0x1F, 2); }},
+        {"putChar and putAttribute", [](TDrawBuffer &b) { b.putChar(5, 'x'); b.putAttribute(6, 0x1F); }},
+        {"a cell by index", [](TDrawBuffer &b) { b[6] = makeCell('y', 0x1F); }},
+        {"at the last cell", [](TDrawBuffer &b) { b.moveStr(maxViewWidth - 1, "x", 0x1F); }},
+    };
+    const TScreenCell blank{' ', 0x07};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawBuffer b;
+        c.write(b);
+        const TDrawBuffer copy = b;
+        const TScreenCell *mine = b.cells(12);
+        for (const TScreenCell *cells : {mine, copy.cells(12)}) {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(cells[i], blank) << "cell " << i;
+            for (int i = 7; i < 12; ++i)
+                EXPECT_EQ(cells[i], blank) << "cell " << i;
+        }
+        EXPECT_EQ(b.cells()[maxViewWidth - 2], blank);
+    }
+    TDrawBuffer b;
+    b.moveStr(3, "ab", 0x1F);
+    EXPECT_EQ(text(b, 0, 6), "   ab ");
+    EXPECT_EQ(cellAttr(b.cells(6)[5]), 0x07);
+}
+
 TEST(DrawBuffer, WritesPastTheWidestLineAreDropped)
 {
     TDrawBuffer b;
