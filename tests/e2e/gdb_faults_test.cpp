@@ -43,6 +43,18 @@ bool processGone(pid_t pid)
     return false;
 }
 
+// Whether a gdb other than FIRST noted its process id, given a few seconds.
+bool aNewGdbStartedIn(const std::string &pidFile, pid_t first)
+{
+    for (int i = 0; i < 250; ++i) {
+        pid_t now = pidIn(pidFile);
+        if (now > 0 && now != first)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 bool fileExists(const std::string &path)
 {
     struct stat st;
@@ -123,6 +135,7 @@ protected:
 
     std::string path(const std::string &name) const { return dir.path() + "/" + name; }
     pid_t gdbPid() const { return pidIn(path("gdb.pid")); }
+    bool aNewGdbStarted(pid_t first) const { return aNewGdbStartedIn(path("gdb.pid"), first); }
     pid_t pelixPid() const { return pidIn(path("pelix.pid")); }
 
     pelix::test::TempDir dir;
@@ -189,9 +202,13 @@ TEST_F(GdbFaults, AStoppedGdbIsGivenUpOnAndTheNextStepRuns)
     EXPECT_TRUE(processGone(first));
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForTextGone("does not answer")) << tmux->screenText();
+    // The program stood on main's first line, so the line alone cannot show that the
+    // step ran: a new gdb must note itself, and a second step must move on.
     tmux->sendKey("F8");
+    EXPECT_TRUE(aNewGdbStarted(first));
     EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
-    EXPECT_NE(gdbPid(), first);
+    tmux->sendKey("F8");
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "int total = 0;", ansiCyan)) << tmux->screenText();
 }
 
 // Killed outright while the program stood still: the first step after it tells so and
@@ -208,7 +225,7 @@ TEST_F(GdbFaults, AfterGdbIsKilledTheFirstStepRunsAgain)
     ASSERT_TRUE(tmux->waitForText("gdb has ended unexpectedly: it was killed by signal 9")) << tmux->screenText();
     tmux->sendKey("Enter");
     EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
-    EXPECT_NE(gdbPid(), first);
+    EXPECT_TRUE(aNewGdbStarted(first));
 }
 
 // While the program runs and gdb is stopped, Ctrl+C is still acted on: gdb cannot report

@@ -224,8 +224,9 @@ TEST_P(ProgramTerminal, AQuickStepOverAPrintingLineKeepsTheInterfacesScreen)
 TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
 {
     start("e2e_keyreader", "keyreader");
-    // All ten at once: nine arrive while the first starts the program.
-    tmux->sendKeys(std::vector<std::string>(10, "F8"));
+    // All ten at once, typed ahead: nine wait while the first starts the program. (Sent
+    // one by one, the later ones may come after a slow step handed the terminal over.)
+    tmux->sendKeysAtOnce(std::vector<std::string>(10, "F8"));
     EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
