@@ -133,11 +133,16 @@ int TTerminalPainter::putCell(int x, int y, int &end, const std::vector<TScreenC
         columns = glyph.cells;
     }
     written(x, y, columns, end, wanted);
-    if (x + columns < size_.x)
-        cursor_.x = x + columns;
+    cursorPast(x + columns);
+    return columns;
+}
+
+void TTerminalPainter::cursorPast(int x)
+{
+    if (x < size_.x)
+        cursor_.x = x;
     else
         cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
-    return columns;
 }
 
 bool TTerminalPainter::canErase(const TScreenCell &cell) const
@@ -183,10 +188,7 @@ int TTerminalPainter::putText(int x, int y, int count, int &end, const std::vect
     }
     out.resize(size_t(next - out.data()));
     written(x, y, count, end, wanted);
-    if (stop < size_.x)
-        cursor_.x = stop;
-    else
-        cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+    cursorPast(stop);
     return count;
 }
 
@@ -218,10 +220,7 @@ int TTerminalPainter::putRun(int x, int y, int &end, const std::vector<TScreenCe
         return run;
     }
     out += repeat;
-    if (x + run < size_.x)
-        cursor_.x = x + run;
-    else
-        cursorKnown_ = false;   // at the margin: where the next character goes is the terminal's choice
+    cursorPast(x + run);
     return run;
 }
 

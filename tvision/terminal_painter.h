@@ -82,6 +82,8 @@ private:
     // blanked that next cell, which is then written too (end grows to take it in).
     void written(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted);
     bool canErase(const TScreenCell &cell) const;
+    // Characters were written up to column x of the cursor's row.
+    void cursorPast(int x);
 
     TTerminalSequences seq_;
     std::vector<TTerminalPen> pens_;
