@@ -145,6 +145,11 @@ std::vector<std::vector<ScreenCell>> parseColouredCapture(const std::string &cap
     return screen;
 }
 
+namespace {
+// The pane's title once the command ended.
+const std::string exitedTitle = "command-ended";
+} // namespace
+
 TmuxSession::TmuxSession(const std::string &shellCommand) : TmuxSession(shellCommand, Options{}) {}
 
 TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options)
@@ -174,8 +179,12 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
         args.push_back(name + "=" + value);
     }
     // tmux may mark a pane dead before it knows the exit status, so the shell that runs
-    // the command writes the status down itself.
-    args.push_back(shellCommand + "\necho $? > '" + statusPath_ + "'");
+    // the command writes the status down itself. And a pane whose process has ended may
+    // be closed before tmux read all it wrote: the shell stays, out of the way, and sets
+    // the pane's title once the command ended. What the command wrote came before the
+    // title, so tmux has read all of it when the title is set.
+    args.push_back(shellCommand + "\nstatus=$?; printf '\\033]2;" + exitedTitle + "\\033\\\\'; echo $status > '" +
+                   statusPath_ + "'; cd / && exec sleep 3600");
     std::vector<std::string> argv = {"tmux", "-L", socketName_};
     argv.insert(argv.end(), args.begin(), args.end());
     int status = 0;
@@ -345,7 +354,7 @@ bool TmuxSession::hasExited()
 {
     struct stat info;
     return stat(statusPath_.c_str(), &info) == 0 && info.st_size > 0 &&
-           tmux({"display-message", "-p", "-t", "0", "#{pane_dead}"}).rfind("1", 0) == 0;
+           tmux({"display-message", "-p", "-t", "0", "#{pane_title}"}).rfind(exitedTitle, 0) == 0;
 }
 
 int TmuxSession::exitStatus()
