@@ -38,8 +38,15 @@ void TTerminalPainter::setGlyphs(const std::vector<std::string> &glyphs)
 {
     glyphs_ = glyphs;
     longestGlyph_ = 0;
-    for (const std::string &glyph : glyphs_)
+    glyphBytes_.assign(256, TGlyphBytes{});
+    for (size_t ch = 0; ch < glyphs_.size(); ++ch) {
+        const std::string &glyph = glyphs_[ch];
         longestGlyph_ = std::max(longestGlyph_, glyph.size());
+        if (ch < glyphBytes_.size() && glyph.size() <= sizeof glyphBytes_[ch].bytes) {
+            glyphBytes_[ch].length = uchar(std::min(glyph.size(), sizeof glyphBytes_[ch].bytes));
+            std::memcpy(glyphBytes_[ch].bytes, glyph.data(), glyphBytes_[ch].length);
+        }
+    }
 }
 
 void TTerminalPainter::markDirty(int y, int firstX, int endX)
@@ -158,6 +165,26 @@ bool TTerminalPainter::mayShortenRun(const TScreenCell &cell) const
     return seq_.repeatGlyph || canErase(cell);
 }
 
+void TTerminalPainter::appendGlyphs(const TScreenCell *cells, int count, std::string &out) const
+{
+    if (longestGlyph_ > sizeof(TGlyphBytes::bytes)) {
+        for (int i = 0; i < count; ++i)
+            out += glyphs_[cells[i].ch];
+        return;
+    }
+    // Each glyph is copied whole into room kept for the longest; the end of the text moves
+    // on by its length.
+    const size_t before = out.size();
+    out.resize(before + size_t(count) * longestGlyph_ + sizeof(TGlyphBytes::bytes));
+    char *next = out.data() + before;
+    for (int i = 0; i < count; ++i) {
+        const TGlyphBytes &glyph = glyphBytes_[cells[i].ch];
+        std::memcpy(next, glyph.bytes, sizeof glyph.bytes);
+        next += glyph.length;
+    }
+    out.resize(size_t(next - out.data()));
+}
+
 int TTerminalPainter::putText(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted, std::string &out)
 {
     const size_t row = size_t(y) * size_.x;
@@ -178,15 +205,7 @@ int TTerminalPainter::putText(int x, int y, int count, int &end, const std::vect
     }
     count = stop - x;
     setPen(pens_[attr], out);
-    const size_t before = out.size();
-    out.resize(before + size_t(count) * longestGlyph_);
-    char *next = out.data() + before;
-    for (int col = x; col < stop; ++col) {
-        const std::string &glyph = glyphs_[cells[col].ch];
-        std::memcpy(next, glyph.data(), glyph.size());
-        next += glyph.size();
-    }
-    out.resize(size_t(next - out.data()));
+    appendGlyphs(cells + x, count, out);
     written(x, y, count, end, wanted);
     cursorPast(stop);
     return count;
@@ -208,7 +227,10 @@ int TTerminalPainter::putRun(int x, int y, int &end, const std::vector<TScreenCe
     const size_t writeCost = glyph.size() * size_t(run);
     // An erase leaves the cursor where it began: what follows in the row needs a move.
     std::string erase = canErase(first) ? seq_.eraseCells(run) : std::string();
-    size_t eraseCost = erase.empty() ? SIZE_MAX : erase.size() + (x + run < end ? seq_.moveTo(x + run, y).size() : 0);
+    size_t eraseCost = erase.empty() ? SIZE_MAX : erase.size();
+    // The move after it counts only where the erase could be the cheapest way.
+    if (eraseCost < writeCost && x + run < end)
+        eraseCost += seq_.moveTo(x + run, y).size();
     std::string repeat = seq_.repeatGlyph ? seq_.repeatGlyph(glyph, run) : std::string();
     size_t repeatCost = repeat.empty() ? SIZE_MAX : repeat.size();
     if (std::min(eraseCost, repeatCost) >= writeCost)

@@ -41,6 +41,12 @@ struct TTerminalSequences {
     bool newlineGlitch = true;
 };
 
+// The bytes of a glyph where they can be copied in one go.
+struct TGlyphBytes {
+    char bytes[8] = {};
+    uchar length = 0;
+};
+
 class TTerminalPainter {
 public:
     void setSequences(TTerminalSequences sequences) { seq_ = std::move(sequences); }
@@ -75,6 +81,8 @@ private:
     // Writes cells x .. x + count - 1 of row y, code page 437 in one colour, and the
     // changed cells after them that can go the same way; the number of cells done.
     int putText(int x, int y, int count, int &end, const std::vector<TScreenCell> &wanted, std::string &out);
+    // Appends the glyphs of `count` code page 437 cells.
+    void appendGlyphs(const TScreenCell *cells, int count, std::string &out) const;
     // Whether a run of `cell` may be sent shorter than written out (erased or repeated).
     bool mayShortenRun(const TScreenCell &cell) const;
     // Cells x .. x + count - 1 of row y are written: shown_ takes them. When the terminal
@@ -88,6 +96,7 @@ private:
     TTerminalSequences seq_;
     std::vector<TTerminalPen> pens_;
     std::vector<std::string> glyphs_;
+    std::vector<TGlyphBytes> glyphBytes_;     // glyphs_ again, for text written in one go
     size_t longestGlyph_ = 0;                 // bytes of the longest of glyphs_
     TPoint size_{0, 0};
     std::vector<TScreenCell> shown_;          // what the terminal shows

@@ -136,12 +136,10 @@ public:
     bool results(MiValue &into)
     {
         into.kind = MiValue::Kind::Tuple;
-        while (accept(',')) {
-            std::pair<std::string, MiValue> item;
-            if (!result(item))
+        // Each item is parsed where it stays (a failed parse throws the record away).
+        while (accept(','))
+            if (!result(into.items.emplace_back()))
                 return false;
-            into.items.push_back(std::move(item));
-        }
         return atEnd();
     }
 
@@ -169,14 +167,13 @@ private:
         ++depth_;
         bool complete = true;
         do {
-            std::pair<std::string, MiValue> item;
+            std::pair<std::string, MiValue> &item = out.items.emplace_back();
             bool bareValue = kind == MiValue::Kind::List && pos_ < text_.size()
                              && (text_[pos_] == '"' || text_[pos_] == '{' || text_[pos_] == '[');
             if (!(bareValue ? value(item.second) : result(item))) {
                 complete = false;
                 break;
             }
-            out.items.push_back(std::move(item));
         } while (accept(','));
         --depth_;
         return complete && accept(close);

@@ -82,6 +82,34 @@ TEST_F(PainterTest, SendsChangedCellsOnceAndKeepsThePenAcrossUpdates)
     EXPECT_EQ(painter.paint(wanted, nullptr), "");
 }
 
+// Glyphs of any length come out whole and in order, also next to each other in one colour.
+TEST_F(PainterTest, GlyphsOfAnyLengthAreSentWhole)
+{
+    struct Case {
+        const char *name;
+        std::string glyphA, glyphB;
+    };
+    const Case cases[] = {
+        {"one byte", "a", "b"},
+        {"UTF-8", "\u03b1", "\u2592"},
+        {"longer than most", "[glyph-a-long]", "\u2592"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> glyphs = oneByteGlyphs();
+        glyphs['a'] = c.glyphA;
+        glyphs['b'] = c.glyphB;
+        painter.setGlyphs(glyphs);
+        wanted.assign(size_t(width) * 3, TScreenCell{'.', 0x1E});
+        painter.adopt({width, 3}, wanted);
+        const char *row = "abbab";
+        for (int x = 0; row[x]; ++x)
+            put(x, 1, row[x], 0x1F);
+        EXPECT_EQ(painter.paint(wanted, nullptr),
+                  "<0,1>{reset}{fg15}{bg4}" + c.glyphA + c.glyphB + c.glyphB + c.glyphA + c.glyphB);
+    }
+}
+
 TEST_F(PainterTest, ShortGapsAreWrittenAgainAndACellChangedBackIsNotSent)
 {
     put(0, 1, 'a', 0x1E);
