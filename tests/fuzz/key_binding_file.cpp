@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "mainsrc/keytrans/binding_file.h"
@@ -13,10 +15,34 @@
 
 namespace {
 
+// A directory of the run's own for the files loaded and saved, removed when the run ends.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pelix-fuzz-keys-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("pelix-fuzz-keys: mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const char *name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
 const std::string &scratchName(const char *what)
 {
-    static const std::string names[] = {"/tmp/pelix-fuzz-keys-" + std::to_string(getpid()),
-                                        "/tmp/pelix-fuzz-keys-saved-" + std::to_string(getpid())};
+    static const ScratchDirectory directory;
+    static const std::string names[] = {directory.file("input"), directory.file("saved")};
     return names[what[0] == 's' ? 1 : 0];
 }
 
