@@ -140,7 +140,8 @@ void LoadOptionsCommand()
 void SaveOptionsCommand()
 {
     std::string chosen;
-    if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen))
+    if (!RunFileDialog("*.pxd", T("Save options to file"), T("~N~ame"), FileDialogButton::ok, chosen)
+        || !confirmReplace(chosen.c_str()))
         return;
     std::string problem;
     if (SaveSessionConfig(chosen, &problem))

@@ -14,6 +14,8 @@
 #include "tvision/keys.h"
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace shelltest {
@@ -201,6 +203,32 @@ TEST_F(ShellTest, OptionsSavedByHandKeepTheSessionFile)
     screen->pushText(dir.path() + "/saved.pxd");
     screen->pushKey(kbEnter);
     RunDebuggerCommand(cmSaveOptions);
+    EXPECT_TRUE(sessionWorthSaving);
+}
+
+TEST_F(ShellTest, SavingOptionsOverAnExistingFileAsksFirstAndNoKeepsIt)
+{
+    pelix::test::TempDir dir;
+    const std::string keptText = "int main(void) { return 0; }\n";
+    const std::string source = dir.write("keep.c", keptText);
+    auto contents = [&] {
+        std::ifstream in(source, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    screen->pushText(source);
+    screen->pushKey(kbEnter);   // the box that asks runs dry: Esc, so no
+    RunDebuggerCommand(cmSaveOptions);
+    EXPECT_TRUE(app->asked("already exists. Replace it?"));
+    EXPECT_EQ(contents(), keptText);
+    EXPECT_FALSE(sessionWorthSaving);
+
+    app->dryScreens.clear();
+    screen->pushText(source);
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);   // Yes
+    RunDebuggerCommand(cmSaveOptions);
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_NE(contents().find("[BREAKPOINTS]"), std::string::npos) << contents();
     EXPECT_TRUE(sessionWorthSaving);
 }
 
