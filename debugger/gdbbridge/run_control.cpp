@@ -6,6 +6,8 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -55,6 +57,7 @@ struct EngineState {
     std::string mainFileName, mainDirectory;
     // Settings a session start gives gdb, as it has them: a run resends only what changed.
     bool unwindOnSignalSet = false;
+    bool startsWithShell = true;
     std::string directorySent, argumentsSent;
 };
 EngineState gdbState;
@@ -264,30 +267,68 @@ bool reportStartFailure()
 // "file" with the name quoted for gdb's argument parser.
 std::string fileCommand(const std::string &name) { return "file " + pelix::gdb::DoubleQuoted(name); }
 
-// gdb starts the program through the shell: each argument goes in single quotes, so it
-// reaches the program's argv exactly as given. False when gdb refused the list.
-bool sendProgramArguments()
+// gdb starts the program through the shell, writing the program's path into the
+// shell's command line and quoting it only when it holds a blank, a quote or a few more
+// characters. The path is safe there when every character means itself to the shell, or
+// when gdb quotes it and it holds no '!' (which gdb writes as "\!" inside the quotes).
+bool pathSafeForShell(const std::string &path)
+{
+    auto plain = [](unsigned char c) {
+        return std::isalnum(c) || c >= 0x80 || std::strchr("/._+,:@%=-", c) != nullptr;
+    };
+    if (std::all_of(path.begin(), path.end(), plain))
+        return true;
+    return path.find_first_of(" '") != std::string::npos && path.find('!') == std::string::npos;
+}
+
+// The path gdb gives the shell: relative names are taken from the working directory.
+std::string pathAsStarted(const char *name)
+{
+    if (name[0] == '/')
+        return name;
+    char *cwd = getcwd(nullptr, 0);
+    std::string path = std::string(cwd ? cwd : "") + "/" + name;
+    std::free(cwd);
+    return path;
+}
+
+// Without the shell gdb splits the argument text at blanks, tabs and line feeds and
+// hands each word over as it stands.
+bool passesWithoutShell(const char *argument)
+{
+    return *argument && std::strpbrk(argument, " \t\n") == nullptr;
+}
+
+// Tells gdb how to start the program and with which arguments. Normally through the
+// shell, each argument in single quotes, so it reaches the program's argv exactly as
+// given. A program whose path the shell would read otherwise is started without the
+// shell, its arguments as plain words. Empty when gdb took it; otherwise why not.
+std::string sendProgramArguments(const char *programName)
 {
     int count = 0;
     char **arguments = debuggerHooks.programArguments(&count);
-    int capacity = 512;
-    char *buffer = static_cast<char *>(std::malloc(size_t(capacity)));
-    if (!buffer)
-        std::abort();
-    buffer[0] = '\0';
-    AppendToCommandBuffer(&buffer, "set args", &capacity);
+    const bool withShell = pathSafeForShell(pathAsStarted(programName));
+    std::string setArgs = "set args";
     for (int i = 0; arguments && i < count; ++i) {
-        AppendToCommandBuffer(&buffer, " ", &capacity);
-        AppendToCommandBuffer(&buffer, pelix::gdb::ShellQuoted(arguments[i]).c_str(), &capacity);
+        if (!withShell && !passesWithoutShell(arguments[i]))
+            return "its name holds characters the shell would read, so it is started without the shell, "
+                   "and then no argument can be empty or hold a blank, tab or line feed";
+        setArgs += " ";
+        setArgs += withShell ? pelix::gdb::ShellQuoted(arguments[i]) : std::string(arguments[i]);
     }
-    bool sent = true;
-    if (gdbState.argumentsSent != buffer) {
-        send(buffer, 0);
-        sent = !LastGdbCommandFailed();
-        gdbState.argumentsSent = sent ? buffer : "";
+    if (gdbState.startsWithShell != withShell) {
+        send(withShell ? "set startup-with-shell on" : "set startup-with-shell off", 0);
+        if (LastGdbCommandFailed())
+            return lastErrorLine();
+        gdbState.startsWithShell = withShell;
     }
-    std::free(buffer);
-    return sent;
+    if (gdbState.argumentsSent != setArgs) {
+        send(setArgs, 0);
+        gdbState.argumentsSent = LastGdbCommandFailed() ? "" : setArgs;
+        if (LastGdbCommandFailed())
+            return lastErrorLine();
+    }
+    return {};
 }
 
 std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
@@ -373,6 +414,14 @@ int StartDebugSession()
         forgetLoadedProgram();
         return failSession(msgProgramNotFound);
     }
+    if (std::strpbrk(name, "\r\n")) {
+        forgetLoadedProgram();
+        ResumeUserInterface();
+        debuggerHooks.showMessage(msgProgramNotStarted,
+                                  "its name holds a line break, which gdb's command line cannot carry");
+        gdbState.sessionCount = 0;
+        return 0;
+    }
     if (!gdbState.loadedProgram.sameFile(name, st)) {
         forgetLoadedProgram();
         send(fileCommand(name), 0);
@@ -391,8 +440,10 @@ int StartDebugSession()
     char **directories = debuggerHooks.sourceDirectories(&directoryCount);
     for (int i = 0; directories && i < directoryCount; ++i)
         send(std::string("directory ") + directories[i], 0);
-    if (!sendProgramArguments()) {
-        reportStartFailure();
+    std::string argumentsRefused = sendProgramArguments(name);
+    if (!argumentsRefused.empty()) {
+        ResumeUserInterface();
+        debuggerHooks.showMessage(msgProgramNotStarted, argumentsRefused.c_str());
         gdbState.sessionCount = 0;
         return 0;
     }

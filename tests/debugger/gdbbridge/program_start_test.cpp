@@ -100,3 +100,62 @@ TEST_F(ProgramStart, AnArgumentGdbCannotTakeFailsTheStart)
     EXPECT_TRUE(hooks.named("beforeRun").empty());
     EXPECT_EQ(SessionCount(), 0);
 }
+
+// A program whose path the shell would read otherwise starts as named, and nothing of its
+// name runs; its plain arguments still arrive. An argument only the shell could carry is
+// refused with the reason.
+TEST_F(ProgramStart, AProgramNameStartsAsWrittenWithNothingOfItRun)
+{
+    const std::string bin = dir.path() + "/bin";
+    std::filesystem::create_directory(bin);
+    dir.write("bin/pelixmark", "#!/bin/sh\ntouch \"" + dir.path() + "/marker\"\n");
+    chmod((bin + "/pelixmark").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    pelix::gdb::StopEngine();   // the next gdb, and the shell it starts, have that PATH
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"p`pelixmark`", {"plain", "a*", "$HOME", "it's"}},
+        {"p$(pelixmark)", {}},
+        {"back\\slash", {"x"}},
+        {"with blank`pelixmark`", {"two words", ""}},
+        {"q;pelixmark", {"-n"}},
+    };
+    dir.write("a1", "");
+    for (const Case &c : cases) {
+        hooks.clear();
+        const std::string program = dir.path() + "/" + c.name;
+        std::filesystem::copy_file(fixturePath("bridge_argv"), program);
+        hooks.programName = program;
+        hooks.arguments = c.arguments;
+        RunOrContinue();
+        EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"}) << c.name;
+        EXPECT_EQ(readFile("argv.txt"), argvFile(c.arguments)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/marker")) << c.name;
+        std::filesystem::remove(dir.path() + "/argv.txt");
+    }
+
+    hooks.clear();
+    hooks.programName = dir.path() + "/p`pelixmark`";
+    hooks.arguments = {"two words"};
+    RunOrContinue();
+    ASSERT_EQ(hooks.named("showMessage").size(), 1u);
+    EXPECT_NE(hooks.named("showMessage")[0].find("showMessage 10 its name holds characters the shell would read"),
+              std::string::npos) << hooks.named("showMessage")[0];
+    EXPECT_TRUE(hooks.named("beforeRun").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/marker"));
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+TEST_F(ProgramStart, AProgramNameWithALineBreakIsRefusedForWhatItIs)
+{
+    const std::string program = dir.path() + "/two\nlines";
+    std::filesystem::copy_file(fixturePath("bridge_argv"), program);
+    hooks.programName = program;
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("showMessage"),
+              std::vector<std::string>{"showMessage 10 its name holds a line break, which gdb's command line cannot carry"});
+    EXPECT_EQ(SessionCount(), 0);
+}
