@@ -512,6 +512,12 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
         long long now = clockMs();
         long long escapeDue = lastInputTime_ + escapeDelay;
         if (input_.hasPending() && now >= escapeDue) {
+            // The delay counts only while nothing more waits: what came meanwhile (keys
+            // handled slowly after one long read) may be the rest of the sequence.
+            if (!inputClosed_ && inputWaiting()) {
+                takeWaitingInput();
+                continue;
+            }
             input_.flushPending();
             continue;
         }
@@ -638,6 +644,12 @@ void TTerminalScreen::leaveProgramMode()
     endwin();
     fflush(out_);
     shownCursorShape_ = -1;
+}
+
+bool TTerminalScreen::inputWaiting() const
+{
+    pollfd input = {inputFd_, POLLIN, 0};
+    return poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
 }
 
 // Reads what the terminal has sent so far, without waiting, into the input queue.

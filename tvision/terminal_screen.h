@@ -66,6 +66,8 @@ private:
     TPoint terminalSize() const;
     void sendRaw(const char *sequence);
     void leaveProgramMode();
+    // The terminal has sent bytes not read yet.
+    bool inputWaiting() const;
 
     FILE *out_;
     FILE *in_;

@@ -243,6 +243,29 @@ TEST_F(TerminalScreenTest, DecodesTypedKeysMouseAndLoneEsc)
     EXPECT_FALSE(screen.waitEvent(event, 0));
 }
 
+// A burst longer than one read ends a read inside a sequence. Keys handled slowly
+// after it (each a step of the program) must not let the escape delay run out on a
+// sequence whose rest is already waiting: no key is lost, no Esc appears.
+TEST_F(TerminalScreenTest, ABurstHandledSlowlyLosesNoKeyAndGetsNoStrayEsc)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    std::string burst;
+    for (int i = 0; i < 400; ++i)
+        burst += "\x1b[19~";   // F8
+    pty.type(burst);
+    ASSERT_TRUE(pty.waitForTyped());
+    std::vector<ushort> keys;
+    TEvent event;
+    while (keys.size() < 400 && screen.waitEvent(event, 2000)) {
+        if (event.what != evKeyDown)
+            continue;
+        keys.push_back(event.keyDown.keyCode);
+        if (keys.size() == 1)   // the first key's work outlasts the escape delay
+            std::this_thread::sleep_for(std::chrono::milliseconds(TTerminalScreen::escapeDelay + 50));
+    }
+    EXPECT_EQ(keys, std::vector<ushort>(400, kbF8));
+}
+
 TEST_F(TerminalScreenTest, WindowChangeIsTakenOnce)
 {
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
