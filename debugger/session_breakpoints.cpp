@@ -2,10 +2,52 @@
 
 #include "debugger/config_breakpoints.h"
 #include "debugger/front_end_hooks.h"
+#include "debugger/gdbbridge/engine.h"
 #include "debugger/refused_breakpoints.h"
+#include "debugger/wait_notice.h"
 #include "dialogs/progress_window.h"
+#include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
+#include "tvision/msg_box.h"
 #include "tvision/program.h"
+#include "tvision/screen.h"
+
+namespace {
+
+enum class SettingStop { none, ending, stoppedByUser };
+
+// What came while a batch was set. A signal or a lost terminal end PELIX; with the
+// progress window up, Alt+X ends it too, and Esc or Ctrl+C stops the setting.
+SettingStop lookForStop(bool readKeys)
+{
+    switch (readKeys ? TakeWaitKey() : WaitKey::none) {
+    case WaitKey::escape:
+    case WaitKey::ctrlC:
+        return SettingStop::stoppedByUser;
+    case WaitKey::altX:
+        RequestTermination();
+        break;
+    case WaitKey::none:
+        break;
+    }
+    TScreenBackend *terminal = TScreen::backend();
+    if (TerminationRequested() || (terminal && terminal->inputEnded()) || pelix::gdb::EngineEnding()) {
+        pelix::gdb::SetEngineEnding();   // what is left to wait for gdb is short
+        return SettingStop::ending;
+    }
+    return SettingStop::none;
+}
+
+// How many of the entries from `first` on gdb holds.
+int entriesSetFrom(int first)
+{
+    int set = 0;
+    for (int i = first; i < GetBreakpointCount(); ++i)
+        set += GetBreakpoint(i)->number > 0;
+    return set;
+}
+
+} // namespace
 
 void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
 {
@@ -15,14 +57,27 @@ void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
     if (showProgress)
         OpenProgressDialog(TranslateText("Setting breakpoints"), uint32_t(breakpoints.size()), nullptr, nullptr);
     BeginGatheringRefusedBreakpoints();
+    const int first = GetBreakpointCount();
+    SettingStop stop = SettingStop::none;
     AddSavedBreakpoints(breakpoints, [&](int done, int) {
         if (showProgress)
             UpdateProgressDialog(uint32_t(done));
+        stop = lookForStop(showProgress);
+        return stop == SettingStop::none;
     });
     std::vector<std::string> refused = EndGatheringRefusedBreakpoints();
     if (showProgress)
         CloseProgressDialog();
+    if (stop == SettingStop::none && lookForStop(false) == SettingStop::ending)
+        stop = SettingStop::ending;   // came during the last batch, or before the first
     // Source windows colour the lines of the breakpoints that are there now.
     RedrawAll();
+    if (stop == SettingStop::ending)
+        return;   // PELIX ends: every entry is in the table, and the session saves them all
+    if (stop == SettingStop::stoppedByUser)
+        messageBox(mfInformation | mfOKButton,
+                   TranslateText("Setting breakpoints was stopped: %d of %d were set. The others are set when "
+                                 "the program is started."),
+                   entriesSetFrom(first), int(breakpoints.size()));
     ShowRefusedBreakpoints(refused);
 }

@@ -7,6 +7,7 @@
 #include "debugger/gdbbridge/source_location.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -394,8 +395,12 @@ std::string consoleBreakCommand(const BreakpointRecord &entry)
     return FormatLineLocation("break", BaseNamePart(entry.fileName), entry.line);
 }
 
-// How many entries one batch sets: the progress advances after each.
+// How many entries one batch sets at most: the progress advances after each.
 constexpr int batchEntries = 500;
+// How long one batch should last: between batches the setting can be stopped (and PELIX
+// can end), so a batch is made smaller when gdb grew slow (as it does when one place
+// holds thousands of breakpoints).
+constexpr std::chrono::milliseconds batchTime(150);
 
 // Sets the entries [first, last) that gdb does not hold with their break commands
 // written together, then their completions together: a few round trips for all.
@@ -473,14 +478,26 @@ void setBatch(int first, int last)
     ExecuteGdbCommands(completions);
 }
 
+// The size of the batch after one of `entries` that lasted `spent`: as many as gdb set
+// in the batch time, growing at most twofold.
+int nextBatchEntries(int entries, std::chrono::steady_clock::duration spent)
+{
+    const auto spentMs = std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+    const long long fitting = entries * batchTime.count() / spentMs;
+    return int(std::clamp<long long>(fitting, 1, std::min(2LL * entries, (long long)batchEntries)));
+}
+
 void setEntries(int first, int last, const BreakpointProgress &progress)
 {
-    for (int done = first; done < last && SessionCount() > 0;) {
-        int next = std::min(last, done + batchEntries);
+    int entries = batchEntries / 10;
+    for (int done = first; done < last && SessionCount() > 0 && !pelix::gdb::EngineEnding();) {
+        const int next = std::min(last, done + entries);
+        const auto started = std::chrono::steady_clock::now();
         setBatch(done, std::min(next, GetBreakpointCount()));
+        entries = nextBatchEntries(next - done, std::chrono::steady_clock::now() - started);
         done = next;
-        if (progress)
-            progress(done - first, last - first);
+        if (progress && !progress(done - first, last - first))
+            return;
     }
 }
 

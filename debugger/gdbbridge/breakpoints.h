@@ -50,11 +50,12 @@ int FindBreakpoint(const char *fileName, int line);
 int GetBreakpointCount();
 BreakpointRecord *GetBreakpoint(int index);
 int SetGdbBreakpoint(int index);
-// How far a long setting of breakpoints is: `done` of `total` entries.
-using BreakpointProgress = std::function<void(int done, int total)>;
+// How far a long setting of breakpoints is: `done` of `total` entries. False stops the
+// setting there: the entries not set yet stay in the table, as gdb does not hold them.
+using BreakpointProgress = std::function<bool(int done, int total)>;
 // Sets every entry gdb does not hold, as SetGdbBreakpoint would one by one, but with
 // the commands of many entries written to gdb together (a few round trips for
-// thousands); `progress` is told after each batch.
+// thousands); `progress` is told after each batch. Once PELIX ends, no batch follows.
 void SetAllBreakpoints(const BreakpointProgress &progress = {});
 // Appends copies of the records (flags recomputed as ModifyBreakpoint does for a new
 // record) and, when a program is loaded, sets them as SetAllBreakpoints does.

@@ -3,9 +3,13 @@
 // answers signals, Alt+X, Esc and a lost terminal, and keeps every breakpoint.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/fixtures.h"
@@ -15,6 +19,30 @@
 namespace {
 
 using pelix::test::TmuxSession;
+using namespace std::chrono_literals;
+
+// Whether the process has ended (a zombie counts: nothing may reap it), given a while.
+bool processEnds(pid_t pid, std::chrono::seconds within)
+{
+    const auto until = std::chrono::steady_clock::now() + within;
+    do {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        size_t state = text.rfind(") ");
+        if (!stat || state == std::string::npos || text[state + 2] == 'Z')
+            return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+int occurrences(const std::string &text, const std::string &what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
 
 class BusySession : public testing::Test {
 protected:
@@ -68,6 +96,77 @@ TEST_F(BusySession, FourHundredStepsTypedInOneBurstAllArrive)
     ASSERT_TRUE(tmux->waitUntilStable(std::chrono::milliseconds(1000))) << tmux->screenText();
     EXPECT_NE(tmux->screenText().find(" " + std::to_string(expected) + ":1 "), std::string::npos)
         << "no more and no fewer steps than keys\n" << tmux->screenText();
+}
+
+// A session file with thousands of copies of one breakpoint: gdb takes longer for each
+// copy, and setting them all takes a minute.
+class ManyBreakpoints : public BusySession {
+protected:
+    static constexpr int copies = 5000;
+
+    void startSettingThem()
+    {
+        std::string session = "[BREAKPOINTS]\n";
+        for (int i = 0; i < copies; ++i)
+            session += "TYPE: 3\nFILE: squares.c\nLINE: 12\n";
+        dir.write("squares.pxd", session + "[IDE]\nPROGRAM: squares\n");
+        start("e2e_squares", "squares");
+        ASSERT_TRUE(tmux->waitForText("Setting breakpoints", 30s)) << tmux->screenText();
+    }
+
+    // The session saved as Alt+X saves it, with every breakpoint, those not set too.
+    void expectSessionWhole()
+    {
+        const std::string saved = pelix::test::readTextFile(path("squares.pxd"));
+        EXPECT_EQ(occurrences(saved, "TYPE: 3\nFILE: squares.c\nLINE: 12\n"), copies);
+        EXPECT_NE(saved.find("PROGRAM: squares\n"), std::string::npos) << saved.substr(saved.size() - 300);
+    }
+};
+
+struct Ending {
+    const char *name;
+    int signal;   // 0: Alt+X; -1: the terminal goes away
+};
+
+class EndWhileSetting : public ManyBreakpoints, public testing::WithParamInterface<Ending> {};
+
+TEST_P(EndWhileSetting, EndsPelixAtOnceWithTheSessionWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(startSettingThem());
+    const pid_t pid = pelixPid();
+    if (GetParam().signal > 0)
+        kill(pid, GetParam().signal);
+    else if (GetParam().signal == 0)
+        tmux->sendKey("Alt+X");
+    else
+        tmux.reset();
+    EXPECT_TRUE(processEnds(pid, 15s)) << (tmux ? tmux->screenText() : "");
+    if (tmux)
+        EXPECT_EQ(tmux->exitStatus(), 0);
+    expectSessionWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(Busy, EndWhileSetting,
+                         testing::Values(Ending{"Sigterm", SIGTERM}, Ending{"Sighup", SIGHUP}, Ending{"AltX", 0},
+                                         Ending{"TerminalClosed", -1}),
+                         [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });
+
+// Esc stops the setting and says how many were set; the others stay in the session.
+TEST_F(ManyBreakpoints, EscStopsTheSettingAndTellsHowManyWereSet)
+{
+    ASSERT_NO_FATAL_FAILURE(startSettingThem());
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForText("Setting breakpoints was stopped", 15s)) << tmux->screenText();
+    std::smatch told;
+    const std::string screen = tmux->screenText();
+    ASSERT_TRUE(std::regex_search(screen, told, std::regex("([0-9]+) of ([0-9]+) were set"))) << screen;
+    EXPECT_LT(std::stoi(told[1]), copies);
+    EXPECT_EQ(std::stoi(told[2]), copies);
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints was stopped")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    expectSessionWhole();
 }
 
 } // namespace

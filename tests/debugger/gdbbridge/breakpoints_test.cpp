@@ -231,7 +231,10 @@ TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
     hooks.clear();
     std::vector<std::pair<int, int>> progress;
     const unsigned long tripsBefore = pelix::gdb::Traffic().roundTrips;
-    AddBreakpoints(manyBreakpoints(count), [&](int done, int total) { progress.emplace_back(done, total); });
+    AddBreakpoints(manyBreakpoints(count), [&](int done, int total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
     const unsigned long trips = pelix::gdb::Traffic().roundTrips - tripsBefore;
     EXPECT_EQ(tableSummary(), oneByOne);
     EXPECT_EQ(hooks.named("showMessage 2"), refusedOneByOne);
