@@ -195,6 +195,9 @@ void forgetEngineState()
         GetBreakpoint(i)->number = -1;
 }
 
+// Why gdb was lost, as the user was last told: a command it failed is not told again.
+std::string lossTold;
+
 // gdb died or hangs. The next command starts a new one.
 void onEngineEnded(const std::string &why)
 {
@@ -203,6 +206,7 @@ void onEngineEnded(const std::string &why)
     ResumeUserInterface();
     if (pelix::gdb::EngineEnding())
         return;   // PELIX ends: no new gdb, and nothing to tell
+    lossTold = why;
     std::string text = why + "; it is started again for the next command.";
     debuggerHooks.showMessage(msgEngineEnded, text.c_str());
 }
@@ -253,12 +257,15 @@ std::string lastErrorLine()
 }
 
 // A run or the session start that gdb refused: the screen is taken back and gdb's
-// reason shown. False when the last command did not fail.
+// reason shown, unless it is the loss of gdb the user was just told of. False when the
+// last command did not fail.
 bool reportStartFailure()
 {
     if (!LastGdbCommandFailed())
         return false;
     std::string reason = lastErrorLine();
+    if (!pelix::gdb::EngineStarted() && reason == lossTold)
+        return true;
     ResumeUserInterface();
     debuggerHooks.showMessage(msgProgramNotStarted, reason.c_str());
     return true;
@@ -554,7 +561,8 @@ void RunToCursor(const char *fileName, int line)
     int temporary = lastBreakpoint.number;
     send(command, 1);
     bool refused = std::strcmp(command, "run") == 0 && reportStartFailure();
-    send("delete " + std::to_string(temporary), 0);
+    if (pelix::gdb::EngineStarted())   // (a lost gdb took the breakpoint with it)
+        send("delete " + std::to_string(temporary), 0);
     if (!refused)
         ResumeUserInterface();
 }

@@ -228,6 +228,36 @@ TEST_F(GdbFaults, AfterGdbIsKilledTheFirstStepRunsAgain)
     EXPECT_TRUE(aNewGdbStarted(first));
 }
 
+// Killed outright while the program runs, started or continued: the one box that tells
+// so is closed, and the first step starts a new gdb and stops at main.
+class KilledWhileRunning : public GdbFaults, public testing::WithParamInterface<bool> {};
+
+TEST_P(KilledWhileRunning, TheFirstStepAfterTheBoxStopsAtMain)
+{
+    if (GetParam()) {
+        startAtMain();
+    } else {
+        launch("");
+        ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+    runUntilTheProgramWaits();
+    pid_t first = gdbPid();
+    kill(first, SIGKILL);
+    ASSERT_TRUE(tmux->waitForText("it is started again for the next command")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("it is started again for the next command")) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(aNewGdbStarted(first));
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("could not be started"), std::string::npos) << tmux->screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KilledWhileRunning, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &fromMain) {
+                             return std::string(fromMain.param ? "ContinuedFromMain" : "StartedByRun");
+                         });
+
 // While the program runs and gdb is stopped, Ctrl+C is still acted on: gdb cannot report
 // the stop, so it is given up on with the reason.
 TEST_F(GdbFaults, CtrlCWhileTheProgramRunsAndGdbIsStopped)
