@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/utf8_locale.h"
@@ -67,8 +69,17 @@ TEST(CaseConversion, Utf8CharactersFollowTheLocale)
         {cmcToUpper, "caf\x82 \xC3 é\xA9", "CAF\x90 \xC3 É\xA9"},
     };
     Utf8Locale locale;
-    for (const Case &c : cases)
-        EXPECT_EQ(convertedSelection(c.text, c.command), c.expected) << c.text;
+    for (const Case &c : cases) {
+        EditorPtr editor = makeEditor(c.text);
+        editor->blockStart = 0;
+        editor->blockEnd = uint32_t(std::strlen(c.text));
+        run(*editor, c.command);
+        EXPECT_EQ(plain(*editor), c.expected) << c.text;
+        run(*editor, cmcUndo);
+        EXPECT_EQ(plain(*editor), c.text);
+        run(*editor, cmcRedo);
+        EXPECT_EQ(plain(*editor), c.expected) << c.text;
+    }
 }
 
 // Every character of the Basic Multilingual Plane, alone, converts as the locale
