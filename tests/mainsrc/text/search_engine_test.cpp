@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <random>
 
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/text/search_engine.h"
@@ -219,6 +221,50 @@ TEST(SearchEngine, Utf8CharactersIgnoringCase)
             EXPECT_EQ(length, c.length) << c.pattern;
         EXPECT_TRUE(recorder.boxes.empty()) << c.pattern;
     }
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
+// Text that mixes UTF-8 with stray bytes, searched from every kind of place (inside a
+// character too): no search fails, every hit lies inside the range, and a letter
+// ignoring case is found in either case wherever the text is UTF-8.
+TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
+{
+    const char *pieces[] = {"a", "é", "Ä", "ä", "\x84", "\xC3", " ", "\r\n", "€", "\xA9", "E"};
+    const struct {
+        Engine engine;
+        const char *pattern;
+    } searches[] = {{pcreNoCase, "ä"}, {pcreNoCase, "Ä."}, {pcre, "\\w+\\b"}, {pcre, "(é|e)$"},
+                    {literalNoCase, "é"}, {posixBasicNoCase, "ä."}};
+    Utf8Locale locale;
+    editor_test::Recorder recorder;
+    std::mt19937 random(40);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        bool valid = true;
+        for (int n = int(random() % 12); n > 0; --n) {
+            const char *piece = pieces[random() % std::size(pieces)];
+            if (std::strlen(piece) == 1 && uchar(piece[0]) >= 0x80)
+                valid = false; // a stray byte
+            text += piece;
+        }
+        const auto &search = searches[size_t(round) % std::size(searches)];
+        configure(search.engine, 1);
+        ASSERT_EQ(compileSearch(search.pattern, nullptr), 0);
+        const uint32_t start = text.empty() ? 0 : uint32_t(random() % (text.size() + 1));
+        uint32_t length = 0;
+        const long hit = runSearch(text.data(), uint32_t(text.size()), start, length);
+        if (hit >= 0) {
+            EXPECT_GE(hit, long(start)) << search.pattern << " in " << text;
+            EXPECT_LE(size_t(hit) + length, text.size()) << search.pattern << " in " << text;
+        }
+        if (std::strcmp(search.pattern, "ä") == 0 && valid) {
+            const size_t either = std::min(text.find("ä", start), text.find("Ä", start));
+            EXPECT_EQ(hit, either == std::string::npos ? -1 : long(either)) << text;
+        }
+    }
+    EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front();
     releaseSearchEngines();
     editorFlags = 0;
     regexStyle = 0;
