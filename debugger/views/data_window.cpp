@@ -464,19 +464,27 @@ void TMemoryView::editAtCursor(char ch)
     drawView();
 }
 
+// Writes back only what was typed: the other bytes of the block may have been changed
+// since they were read (from the evaluate dialog, or by the program), and writing them
+// would undo that.
 void TMemoryView::writeBack()
 {
     size_t length = std::min(bytes.size(), size_t(size.y) * size_t(bytesPerLine));
-    size_t start = 0;
-    while (start < length && (flags[start] & fUnreadable))
-        ++start;
-    size_t end = start;
-    while (end < length && !(flags[end] & fUnreadable))
-        ++end;
-    if (end > start)
-        WriteTargetMemory(address + start, bytes.data() + start, end - start);
+    auto typed = [&](size_t i) { return (flags[i] & (fChanged | fUnreadable)) == fChanged; };
+    std::string why;
+    bool failed = false;
+    for (size_t start = 0; start < length && !failed;) {
+        size_t end = start;
+        while (end < length && typed(end))
+            ++end;
+        if (end > start)
+            failed = WriteTargetMemory(address + start, bytes.data() + start, end - start, &why) != 0;
+        start = end + 1;
+    }
     if (refreshViewsHook)
         refreshViewsHook();
+    if (failed)
+        TellMemoryWriteFailure(why);
 }
 
 void TMemoryView::handleEvent(TEvent &event)

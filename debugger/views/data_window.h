@@ -122,3 +122,5 @@ bool EvaluateNumber(const char **position, uint64_t &value);
 // Writes length bytes of the value at address; 0 on success, else nonzero with gdb's
 // reason in `failure` when one is given.
 int FillMemoryBlock(uint64_t address, size_t length, unsigned char value, std::string *failure = nullptr);
+// Says that memory could not be written, with gdb's reason.
+void TellMemoryWriteFailure(const std::string &why);

@@ -82,19 +82,13 @@ struct SourceBlock {
     std::vector<unsigned char> flags;
 };
 
-// Says that memory could not be written, with gdb's reason.
-void tellWriteFailure(const std::string &why)
-{
-    CenteredMessageBoxf(mfError | mfOKButton, TranslateText("The memory could not be written: %s"), why.c_str());
-}
-
 // Writes the bytes at address; false (and said why) when gdb could not.
 bool writeMemory(uint64_t address, const unsigned char *bytes, size_t length)
 {
     std::string why;
     if (WriteTargetMemory(address, bytes, length, &why) == 0)
         return true;
-    tellWriteFailure(why);
+    TellMemoryWriteFailure(why);
     return false;
 }
 
@@ -103,7 +97,7 @@ void fillBlock(uint64_t address, size_t length, unsigned char value)
 {
     std::string why;
     if (FillMemoryBlock(address, length, value, &why) != 0)
-        tellWriteFailure(why);
+        TellMemoryWriteFailure(why);
 }
 
 // Copies the readable runs of the source; where it cannot be read the target is left
@@ -188,6 +182,11 @@ void readBlockFromFile(FILE *file, uint64_t to, size_t length)
 }
 
 } // namespace
+
+void TellMemoryWriteFailure(const std::string &why)
+{
+    CenteredMessageBoxf(mfError | mfOKButton, TranslateText("The memory could not be written: %s"), why.c_str());
+}
 
 void TMemoryView::blockOperation(ushort key)
 {

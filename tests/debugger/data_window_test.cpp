@@ -115,6 +115,23 @@ TEST_F(DataWindows, TypedDigitsAreWrittenWithEnterAndDroppedByARefresh)
     EXPECT_EQ(attrAt(13, 0), normalAttr);
 }
 
+// Values set elsewhere since the window read its block (from the evaluate dialog, say)
+// survive Enter: only what was typed is written back.
+TEST_F(DataWindows, EnterWritesBackOnlyWhatWasTyped)
+{
+    openOnBuffer();
+    view()->setCursor(13, 0);
+    text("41");   // over the second byte
+    ASSERT_NE(EvaluateExpression("buffer[3] = 'X'"), nullptr);
+    key(kbEnter);
+    EXPECT_EQ(memory(bufferAddress(), 5), "hAlXo");
+
+    ASSERT_NE(EvaluateExpression("buffer[0] = 'Z'"), nullptr);
+    key(kbEnter);   // nothing typed: nothing written
+    EXPECT_EQ(memory(bufferAddress(), 5), "ZAlXo");
+    EXPECT_EQ(shownRow(0).substr(10, 12), "5A 41 6C 58 ");
+}
+
 TEST_F(DataWindows, WordsInEitherByteOrder)
 {
     openOnBuffer();
@@ -558,6 +575,19 @@ TEST_F(PieDataWindows, BlockOperationsAndGoingOnStartAtTheWindowsAddress)
     key(kbO | kbCtrlCode);
     EXPECT_EQ(dataWindows->view->expression, "*" + hex(address));
     EXPECT_EQ(dataWindows->view->address, address);
+}
+
+TEST_F(PieDataWindows, EnterKeepsAValueSetByAnExpression)
+{
+    runTo("main");
+    open("geometry::detail::hidden_total");
+    ASSERT_EQ(shownRow(0).substr(14, 3), "07 ");
+    ASSERT_NE(EvaluateExpression("geometry::detail::hidden_total = 99"), nullptr);
+    key(kbEnter);
+    const char *value = EvaluateExpression("geometry::detail::hidden_total");
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value, "99");
+    EXPECT_EQ(shownRow(0).substr(14, 3), "63 ");
 }
 
 TEST_F(PieDataWindows, NamesInNamespacesAndClassesHaveAddresses)
