@@ -35,8 +35,12 @@ bool askParameters(const BlockOperation &operation, uint64_t start, uint64_t *va
     char text[256];
     std::snprintf(text, sizeof text, "%#lx%s", static_cast<unsigned long>(start),
                   std::string(size_t(operation.parameters - 1), ',').c_str());
+    // The cursor waits where the first parameter still to type goes, after the address
+    // and its comma, so that typing the rest ("16,65") completes the text.
+    const char *comma = std::strchr(text, ',');
+    int rest = comma ? int(comma - text) + 1 : int(std::strlen(text));
     cancelled = CenteredHistoryInputBox(TranslateText(operation.title), TranslateText(operation.label), text,
-                                        sizeof text, blockHistory) != cmOK;
+                                        sizeof text, blockHistory, rest) != cmOK;
     if (cancelled)
         return false;
     const char *position = text;

@@ -45,6 +45,12 @@ protected:
         app->pump();
     }
     TMemoryView *view() { return window->view; }
+    // Types a block operation's whole parameter text in place of the offered start.
+    void pushParameters(const std::string &parameters)
+    {
+        screen->pushKey(kbY | kbCtrlCode);
+        screen->pushText(parameters);
+    }
     uint64_t bufferAddress()
     {
         uint64_t address = 0;
@@ -177,7 +183,7 @@ TEST_F(DataWindows, MoveBlockCopiesOnlyWhatCanBeRead)
     openOnBuffer();
     // The first program segment starts at 0x400000 and nothing is mapped below it.
     screen->pushKey(kbM | kbCtrlCode);
-    screen->pushText("0x3ffff8,buffer,16");
+    pushParameters("0x3ffff8,buffer,16");
     screen->pushKey(kbEnter);
     app->pump();
     std::string expected = std::string("hello") + std::string(3, '\0') + memory(0x400000, 8);
@@ -192,7 +198,7 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     screen->pushKey(kbW | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);
-    screen->pushText("0x3ffff8,16");   // half unreadable: nothing before it to write
+    pushParameters("0x3ffff8,16");   // half unreadable: nothing before it to write
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "0 bytes written.")) << screenText();
@@ -209,7 +215,7 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     screen->pushText(file);
     screen->pushKey(kbEnter);
     screen->pushText("y");   // replace the file of the first write
-    screen->pushText("buffer,16");
+    pushParameters("buffer,16");
     screen->pushKey(kbEnter);
     app->pump();
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -295,10 +301,35 @@ TEST_F(DataWindows, FillClearAndParameterErrors)
     for (const char *parameters : {"buffer,0x100001,1", "buffer,16"}) {
         app->dryScreens.clear();
         screen->pushKey(kbI | kbCtrlCode);
-        screen->pushText(parameters);   // replaces the selected start text
+        pushParameters(parameters);
         screen->pushKey(kbEnter);
         app->pump();
         EXPECT_TRUE(viewtest::SawOnScreen(*app, "Parameter Error!")) << parameters;
+    }
+}
+
+// A block operation's box offers the cursor's address and waits after it for the rest.
+TEST_F(DataWindows, TheRestOfTheParametersIsTypedAfterTheOfferedAddress)
+{
+    openOnBuffer();
+    const struct {
+        ushort key;
+        const char *rest;
+        std::string expected;   // buffer's first 16 bytes afterwards
+    } cases[] = {
+        {kbM | kbCtrlCode, "buffer+8,6", std::string("hello\0\0\0hello\0\0\0", 16)},
+        {kbI | kbCtrlCode, "3,0x42", std::string("BBBlo\0\0\0hello\0\0\0", 16)},
+        {kbL | kbCtrlCode, "2", std::string("\0\0Blo\0\0\0hello\0\0\0", 16)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rest);
+        app->dryScreens.clear();
+        screen->pushKey(c.key);
+        screen->pushText(c.rest);
+        screen->pushKey(kbEnter);
+        app->pump();
+        EXPECT_FALSE(viewtest::SawOnScreen(*app, "Parameter Error!")) << screenText();
+        EXPECT_EQ(memory(bufferAddress(), 16), c.expected);
     }
 }
 
@@ -330,7 +361,7 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     screen->pushKey(kbW | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);          // the file dialog
-    screen->pushText("buffer,5");      // replaces the offered start text
+    pushParameters("buffer,5");
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes written."));
@@ -341,7 +372,7 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     screen->pushKey(kbR | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);
-    screen->pushText("buffer+8,16");
+    pushParameters("buffer+8,16");
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes read."));
@@ -383,7 +414,7 @@ TEST_F(DataWindows, WriteBlockReplacesAFileOnlyWhenAsked)
         if (c.cancelParameters)
             screen->pushKey(kbEsc);
         else if (*c.parameters) {
-            screen->pushText(c.parameters);
+            pushParameters(c.parameters);
             screen->pushKey(kbEnter);
         }
         app->pump();
@@ -418,10 +449,13 @@ TEST_F(DataWindows, BlockOperationsSayWhatFailed)
         SCOPED_TRACE(c.input);
         app->dryScreens.clear();
         screen->pushKey(c.key);
-        screen->pushText(c.input);
+        if (c.key == (kbR | kbCtrlCode))
+            screen->pushText(c.input);   // the file
+        else
+            pushParameters(c.input);
         screen->pushKey(kbEnter);
         if (c.key == (kbR | kbCtrlCode)) {
-            screen->pushText("0,10");   // to address 0
+            pushParameters("0,10");   // to address 0
             screen->pushKey(kbEnter);
         }
         app->pump();
