@@ -172,10 +172,15 @@ TEST_F(DataWindows, TheBaseAddressAndScrollingBack)
     EXPECT_EQ(view()->address, start - 16);
     EXPECT_EQ(view()->vScrollBar->minVal, TScrollBar::Value(start - 16));
     EXPECT_EQ(shownRow(0).substr(0, 18), "FFFFFFFFFFFFFFF0: ");   // wider than eight digits
-    // Every row has the wider column, and the window grew with it.
-    EXPECT_EQ(shownRow(1).substr(0, 18), "0000000000000000: ");
+    // Every row has the wider column, and rows hold fewer bytes so as to fit.
     EXPECT_EQ(view()->dataColumn(), 18);
-    EXPECT_GT(window->size.x, 79);
+    EXPECT_LE(view()->rowWidth(), view()->size.x);
+    EXPECT_EQ(view()->bytesPerLine, 14);
+    EXPECT_EQ(shownRow(1).substr(0, 18), "FFFFFFFFFFFFFFFE: ");
+    // Back among eight-digit addresses, rows hold sixteen bytes again.
+    view()->update(start, false);
+    EXPECT_EQ(view()->bytesPerLine, 16);
+    EXPECT_EQ(window->size.x, 79);
 }
 
 TEST_F(DataWindows, MoveBlockCopiesOnlyWhatCanBeRead)
@@ -562,8 +567,9 @@ TEST_F(PieDataWindows, DigitsTypedFromTheFirstKeyMarkTheByteUnderTheCursor)
     key(kbDown);
     text("5");   // the first byte of the second row
     EXPECT_EQ(shownRow(1).substr(14, 1), "5") << shownRow(1);
-    EXPECT_TRUE(view()->flags[16] & TMemoryView::fChanged);
-    EXPECT_FALSE(view()->flags[15] & TMemoryView::fChanged);
+    const size_t row = size_t(view()->bytesPerLine);
+    EXPECT_TRUE(view()->flags[row] & TMemoryView::fChanged);
+    EXPECT_FALSE(view()->flags[row - 1] & TMemoryView::fChanged);
     key(kbUp);
     key(kbLeft);
     text("41");
@@ -572,13 +578,57 @@ TEST_F(PieDataWindows, DigitsTypedFromTheFirstKeyMarkTheByteUnderTheCursor)
     key(kbEnter);
     EXPECT_EQ(memory(address, 1), "A");
 
-    // The whole window lies on the desktop, whose 80 columns cannot hold a whole row.
+    // The whole window lies on the desktop.
     TRect desk = app->deskTop->getExtent();
     TRect bounds = window->getBounds();
-    EXPECT_EQ(bounds.b.x - bounds.a.x, desk.b.x);
     EXPECT_GE(bounds.a.x, 0);
     EXPECT_LE(bounds.b.x, desk.b.x);
     EXPECT_LE(bounds.b.y, desk.b.y);
+}
+
+// Twelve-digit addresses leave no room for sixteen bytes a row on 80 columns: rows hold
+// as many as fit, in every mode, also in a window narrowed by hand, and grow back.
+TEST_F(PieDataWindows, ARowAlwaysFitsTheView)
+{
+    runTo("main");
+    open("geometry::detail::hidden_total");
+    ASSERT_EQ(view()->dataColumn(), 14);
+    auto rowsFit = [&](const std::string &what) {
+        for (int row = 0; row < view()->size.y; ++row) {
+            std::string line = view()->formatLine(row);
+            EXPECT_LE(int(line.size()), view()->size.x) << what << ": " << line;
+            EXPECT_EQ(shownRow(row).substr(0, line.size()), line) << what;
+        }
+    };
+    const struct {
+        const char *what;
+        ushort key;
+        int bytesPerLine;
+    } steps[] = {
+        {"hexadecimal bytes", 0, 15},   // 14 + 15 * 3 + 1 + 15 = 75 columns
+        {"decimal bytes", kbX | kbCtrlCode, 15},   // 14 + 15 * 4 = 74
+        {"decimal words", kbD | kbCtrlCode, 16},
+        {"hexadecimal words", kbX | kbCtrlCode, 16},
+    };
+    for (const auto &step : steps) {
+        if (step.key)
+            key(step.key);
+        EXPECT_EQ(view()->bytesPerLine, step.bytesPerLine) << step.what;
+        EXPECT_LE(window->size.x, app->deskTop->size.x);
+        rowsFit(step.what);
+    }
+
+    // Narrowed by hand: fewer words a row; widened again: the sixteen bytes come back.
+    TRect bounds = window->getBounds();
+    TRect narrow(bounds.a.x, bounds.a.y, bounds.a.x + 40, bounds.b.y);
+    window->locate(narrow);
+    app->pump();
+    EXPECT_EQ(view()->bytesPerLine, 8);   // 14 + 4 * 5 = 34 of 37 columns
+    rowsFit("narrowed");
+    window->locate(bounds);
+    app->pump();
+    EXPECT_EQ(view()->bytesPerLine, 16);
+    rowsFit("widened");
 }
 
 TEST_F(PieDataWindows, BlockOperationsAndGoingOnStartAtTheWindowsAddress)
@@ -666,8 +716,9 @@ TEST_F(PieDataWindows, PartlyReadableMemoryShowsWhatCanBeRead)
     ASSERT_NE(start, 0u);
     view()->update(start - 8, false);
     EXPECT_EQ(shownRow(0).substr(14, 36), "-- -- -- -- -- -- -- -- 7F 45 4C 46 ") << shownRow(0);
-    EXPECT_EQ(shownRow(0).substr(63, 8), std::string(8, ' ')) << shownRow(0);   // the characters
-    EXPECT_EQ(shownRow(0).substr(72, 3), "ELF") << shownRow(0);
+    const size_t characters = 14 + 3 * size_t(view()->bytesPerLine) + 1;
+    EXPECT_EQ(shownRow(0).substr(characters, 8), std::string(8, ' ')) << shownRow(0);
+    EXPECT_EQ(shownRow(0).substr(characters + 9, 3), "ELF") << shownRow(0);
 }
 
 // Each data window asks gdb at most twice a stop, whatever it shows: once for memory
