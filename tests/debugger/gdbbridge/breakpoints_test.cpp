@@ -250,6 +250,43 @@ TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
     EXPECT_NE(table.find("ignore next 2 hits"), std::string::npos) << table;
 }
 
+// A setting stopped after its first batch leaves the other entries in the table, unset;
+// the next session start sets them. Once PELIX ends, no batch is set at all.
+TEST_F(Breakpoints, AStoppedSettingKeepsTheRestForTheNextSessionStart)
+{
+    constexpr int count = 600;
+    ASSERT_EQ(StartDebugSession(), 1);
+    int told = 0;
+    AddBreakpoints(manyBreakpoints(count), [&](int done, int total) {
+        EXPECT_EQ(total, count);
+        EXPECT_LT(done, count);
+        ++told;
+        return false;
+    });
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(GetBreakpointCount(), count);
+    EXPECT_EQ(GetBreakpoint(count - 1)->number, -1);
+    const auto held = [] {
+        int n = 0;
+        for (int i = 0; i < GetBreakpointCount(); ++i)
+            n += GetBreakpoint(i)->number > 0;
+        return n;
+    };
+    const int setBefore = held();
+    EXPECT_GT(setBefore, 0);
+
+    SetAllBreakpoints();
+    const int setAll = held();
+    EXPECT_GT(setAll, setBefore);
+    EXPECT_GT(GetBreakpoint(count - 1 - 15)->number, 0);   // line 25 of the fixture: add
+
+    pelix::gdb::SetEngineEnding();
+    AddBreakpoints(manyBreakpoints(40));
+    pelix::gdb::SetEngineEnding(false);
+    EXPECT_EQ(held(), setAll);
+    EXPECT_EQ(GetBreakpointCount(), count + 40);
+}
+
 // File names with characters that end, quote or escape a location in gdb's commands, each
 // a real source file of a program built as users build it. Every breakpoint, run to a
 // line and line check must reach the file it names.
