@@ -400,7 +400,7 @@ constexpr int batchEntries = 500;
 // How long one batch should last: between batches the setting can be stopped (and PELIX
 // can end), so a batch is made smaller when gdb grew slow (as it does when one place
 // holds thousands of breakpoints).
-constexpr std::chrono::milliseconds batchTime(150);
+constexpr std::chrono::milliseconds batchTime(250);
 
 // Sets the entries [first, last) that gdb does not hold with their break commands
 // written together, then their completions together: a few round trips for all.
@@ -489,7 +489,7 @@ int nextBatchEntries(int entries, std::chrono::steady_clock::duration spent)
 
 void setEntries(int first, int last, const BreakpointProgress &progress)
 {
-    int entries = batchEntries / 10;
+    int entries = batchEntries / 5;
     for (int done = first; done < last && SessionCount() > 0 && !pelix::gdb::EngineEnding();) {
         const int next = std::min(last, done + entries);
         const auto started = std::chrono::steady_clock::now();
