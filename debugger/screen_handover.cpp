@@ -31,6 +31,7 @@ bool marked = false;    // the bridge handed the interface over
 bool delayStarted = false;  // the program runs since `runningSince`
 bool handedOver = false; // and the terminal really went to the program
 bool interruptSent = false;  // this run was interrupted for PELIX's end
+bool typedAheadKept = false;  // a run command kept the keys typed before it
 Clock::time_point runningSince;
 Clock::time_point lastCtrlC;
 bool ctrlCSeen = false;
@@ -195,11 +196,17 @@ void watchForRelay()
     SetProgramRunsWakeFds(std::move(wake));
 }
 
-void giveTerminalToProgram()
+// Reads what was typed so far into the interface's queue: those keys are its own.
+void keepKeysTypedSoFar()
 {
-    // What the user typed so far was typed at the interface.
     if (TScreenBackend *backend = TScreen::backend())
         backend->takeWaitingInput();
+}
+
+void giveTerminalToProgram()
+{
+    // Keys typed since the program started were typed for it: they wait in the terminal
+    // and are relayed as soon as it has the screen.
     showProgramScreen();
     handedOver = true;
     ctrlCSeen = false;
@@ -281,8 +288,19 @@ void InstallScreenHandOver()
         backend->watchDescriptor(ProgramTerminalFd());
 }
 
+void KeepKeysTypedBeforeRun()
+{
+    keepKeysTypedSoFar();
+    typedAheadKept = true;
+}
+
+void EndRunCommand() { typedAheadKept = false; }
+
 void SuspendApplication()
 {
+    if (!typedAheadKept)
+        keepKeysTypedSoFar();
+    typedAheadKept = false;
     marked = true;
     delayStarted = false;
     interruptSent = false;
@@ -293,6 +311,9 @@ void ResumeApplication()
     marked = false;
     if (!handedOver)
         return;  // the interface never left the screen; the output stays kept
+    // Keys typed while the program had the screen are its own, the last ones too.
+    if (keyWaiting())
+        relayKeys();
     writeOut(TakeProgramOutput());
     handedOver = false;
     watchForRelay();
