@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -368,6 +369,12 @@ void DisableBreakpoint(int index)
 
 int FindBreakpoint(const char *fileName, int line)
 {
+    // A relative path names a file from the working directory, as the entries' paths do.
+    std::unique_ptr<char, decltype(&std::free)> path(nullptr, &std::free);
+    if (fileName[0] != '/' && !isBareName(fileName)) {
+        path.reset(entryFileName(fileName));
+        fileName = path.get();
+    }
     for (size_t i = 0; i < breakpointTable.size(); ++i) {
         const BreakpointRecord &entry = breakpointTable[i];
         if (entry.line != line || !entry.fileName)
