@@ -285,7 +285,7 @@ std::string ProgramFromFile(const std::string &configName, const std::string &sa
 
 std::string SourceForFile(const std::string &configName, const std::string &source)
 {
-    if (source.find('/') == std::string::npos || !fs::path(source).is_absolute())
+    if (source.find('/') == std::string::npos)
         return source;
     std::string kept = ProgramForFile(configName, source);
     // A file beside the configuration file is still written as a path.
