@@ -106,6 +106,33 @@ TEST_F(RealPrograms, FramesAndBreakpointsPastLine65535OpenTheirOwnLines)
     EXPECT_TRUE(waitForCursorLine(climbStopLine)) << tmux->screenText();
 }
 
+TEST_F(RealPrograms, AProgramRebuiltFromAChangedSourceStopsOnItsNewLines)
+{
+    const std::string body = "int main(void)\n{\n    int a = 1;\n    a += 2;\n    a += 3;\n    return a == 0;\n}\n";
+    dir.write("prog.c", body);
+    auto build = [&] {
+        int status = -1;
+        pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog prog.c", &status);
+        return status == 0;
+    };
+    ASSERT_TRUE(build());
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("prog.c")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("int a = 1;", ansiCyan)) << tmux->screenText();
+
+    // Three lines more at the top, rebuilt in another shell while PELIX runs.
+    dir.write("prog.c", "/* one */\n/* two */\n/* three */\n" + body);
+    ASSERT_TRUE(build());
+    tmux->sendKeys({"Ctrl+F2", "F8"});
+    ASSERT_TRUE(waitForCursorLine(6)) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("a += 2;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("/* three */")) << tmux->screenText();
+}
+
 TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)
 {
     start("e2e_long_source", "long_source", "long_source.c");
