@@ -133,6 +133,55 @@ TEST_F(RealPrograms, AProgramRebuiltFromAChangedSourceStopsOnItsNewLines)
     EXPECT_TRUE(tmux->waitForText("/* three */")) << tmux->screenText();
 }
 
+// Built from main.c, a/util.c and b/util.c, whose lines 3 to 5 hold code in both.
+TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
+{
+    int status = -1;
+    pelix::test::runCommand(pelix::test::sourceDir() + "/tests/e2e/fixtures/same_names/build.sh '" + dir.path() + "'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    // A session file of an older PELIX names a breakpoint's file by its name alone.
+    dir.write("same_names.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: util.c\nLINE: 3\n[WATCHES]\n[IDE]\n"
+                                "PROGRAM: same_names\n");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./same_names", options);
+    ASSERT_TRUE(tmux->waitForText("main.c")) << tmux->screenText();
+    // Its breakpoint is in both files, as it always was.
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("/a/util.c ")) << tmux->screenText();
+    ASSERT_TRUE(waitForBackground("int r = v + 1;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("/b/util.c ")) << tmux->screenText();
+    ASSERT_TRUE(waitForBackground("int r = v + 10;", ansiCyan)) << tmux->screenText();
+    // A breakpoint on line 5 of b/util.c is b/util.c's alone: the next run stops there
+    // after the old entry's stops, never on a/util.c's line 5.
+    tmux->sendKeys({"Down", "Ctrl+F8", "Ctrl+F2", "Ctrl+F9"});
+    ASSERT_TRUE(waitForBackground("int r = v + 1;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("int r = v + 10;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("r = r * 3;", ansiCyan)) << tmux->screenText();
+    // F3 with b/util.c's path raises its window, not a/util.c's.
+    tmux->sendKeys({"Ctrl+F2", "F3"});
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->typeText("a/util.c");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("r = r * 2;")) << tmux->screenText();
+    tmux->sendKey("F3");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->typeText(dir.path() + "/b/util.c");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("r = r * 3;")) << tmux->screenText();
+
+    // The session file keeps the old entry as it was and names the new one's file.
+    pelix::test::quitPelix(*tmux);
+    tmux.reset();
+    std::string saved = pelix::test::readTextFile(dir.path() + "/same_names.pxd");
+    EXPECT_NE(saved.find("FILE: util.c\nLINE: 3\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FILE: b/util.c\nLINE: 5\n"), std::string::npos) << saved;
+}
+
 TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)
 {
     start("e2e_long_source", "long_source", "long_source.c");
