@@ -212,7 +212,10 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
 
     std::string saved = readFile("squares.pxd");
     EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 12\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 14\n"), std::string::npos) << saved;
+    // The new one names its file by its path: absolute, as the source lies outside the
+    // session file's directory.
+    const std::string source = pelix::test::sourceDir() + "/tests/e2e/fixtures/squares.c";
+    EXPECT_NE(saved.find("TYPE: 3\nFILE: " + source + "\nLINE: 14\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[WATCHES]\ntotal\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SOURCEDIR: /nowhere/src\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PROGRAM: squares\nARG: one\nARG: two words\n"), std::string::npos) << saved;
