@@ -43,10 +43,6 @@ std::string pendingSource;
 bool havePendingSource = false;
 int pendingSourceQuiet = 0;
 
-} // namespace
-
-namespace {
-
 // The commands that run the program: the keys typed before one are the interface's.
 struct RunCommandKeys {
     RunCommandKeys() { KeepKeysTypedBeforeRun(); }

@@ -538,10 +538,6 @@ void setEntries(int first, int last, const BreakpointProgress &progress)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Sends the break command of an entry; true when gdb placed it (lastBreakpoint says where).
 bool sendEntry(const BreakpointRecord &entry, bool byBaseName)
 {
@@ -565,8 +561,9 @@ int SetGdbBreakpoint(int index)
 {
     if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
         return 1;
+    // A command may change the table's storage through nested hooks: the entry is looked
+    // up again after each.
     bool placed = sendEntry(breakpointTable[size_t(index)], false);
-    // The command may have changed the table's storage through nested hooks.
     if (!placed && mayRetryByBaseName(breakpointTable[size_t(index)]))
         placed = sendEntry(breakpointTable[size_t(index)], true);
     BreakpointRecord &current = breakpointTable[size_t(index)];

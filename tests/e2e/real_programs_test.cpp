@@ -8,6 +8,8 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -163,16 +165,16 @@ TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
     tmux->sendKey("Ctrl+F9");
     ASSERT_TRUE(waitForBackground("r = r * 3;", ansiCyan)) << tmux->screenText();
     // F3 with b/util.c's path raises its window, not a/util.c's.
-    tmux->sendKeys({"Ctrl+F2", "F3"});
-    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
-    tmux->typeText("a/util.c");
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForText("r = r * 2;")) << tmux->screenText();
-    tmux->sendKey("F3");
-    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
-    tmux->typeText(dir.path() + "/b/util.c");
-    tmux->sendKey("Enter");
-    EXPECT_TRUE(tmux->waitForText("r = r * 3;")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F2");
+    const std::vector<std::pair<std::string, std::string>> opened = {{"a/util.c", "r = r * 2;"},
+                                                                      {dir.path() + "/b/util.c", "r = r * 3;"}};
+    for (const auto &[name, line] : opened) {
+        tmux->sendKey("F3");
+        ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+        tmux->typeText(name);
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText(line)) << name << "\n" << tmux->screenText();
+    }
 
     // The session file keeps the old entry as it was and names the new one's file.
     pelix::test::quitPelix(*tmux);
