@@ -3,6 +3,7 @@
 #include "debugger/front_end_hooks.h"
 #include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/source_files.h"
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
@@ -245,6 +246,19 @@ TEST_F(SourceWindows, TheExecutionMarkIsForgottenWhenItsWindowCloses)
     EXPECT_EQ(executionEditor, nullptr);
     EXPECT_EQ(executionLine, -1);
     ClearExecutionMark();
+}
+
+TEST_F(SourceWindows, NoExecutionMarkOutlivesTheProgramsRun)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    // A program lost with its gdb, and a program started anew, stand on no line yet.
+    for (auto end : {+[] { ReportDebuggerMessage(msgEngineEnded, "gdb was killed"); }, +[] { PrepareProgramRun(); }}) {
+        ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 1, 0), 1);
+        ASSERT_EQ(executionLine, 5);
+        end();
+        app->pump();
+        EXPECT_EQ(executionLine, -1);
+    }
 }
 
 TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
