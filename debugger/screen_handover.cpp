@@ -5,6 +5,7 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/typed_ahead_keys.h"
 #include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
@@ -203,10 +204,27 @@ void keepKeysTypedSoFar()
         backend->takeWaitingInput();
 }
 
+// Keys typed since the run began, while the program started: the interface's command
+// keys (F8 typed ahead, say) stay its own; the rest was typed for the program.
+void sortKeysTypedAhead()
+{
+    std::string typed;
+    char keys[4096];
+    while (keyWaiting()) {
+        ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
+        if (n <= 0)
+            break;
+        typed.append(keys, size_t(n));
+    }
+    TypedAheadKeys sorted = SplitTypedAheadKeys(typed);
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->feedInput(sorted.forInterface);
+    forwardKeys(sorted.forProgram.data(), sorted.forProgram.size());
+}
+
 void giveTerminalToProgram()
 {
-    // Keys typed since the program started were typed for it: they wait in the terminal
-    // and are relayed as soon as it has the screen.
+    sortKeysTypedAhead();
     showProgramScreen();
     handedOver = true;
     ctrlCSeen = false;

@@ -2,8 +2,9 @@
 // Handing the terminal to the program while it runs. The suspend hook only marks the
 // interface as handed over; the terminal really goes to the program when it still runs
 // a short delay after it started. Keys typed before the run began are the interface's
-// and wait in its queue; keys typed after it are the program's once it has the screen,
-// and the interface's when the program stopped before that. Until the program stops,
+// and wait in its queue; of the keys typed after it, the interface's command keys stay
+// its own and the rest are the program's once it has the screen (all the interface's
+// when the program stopped before that). Until the program stops,
 // the user's keys are relayed to its pseudo-terminal and its output to the screen. A step
 // that stops sooner never leaves the interface's screen: what it printed is kept for the
 // user screen and the next hand-over. The pseudo-terminal always has the real terminal's

@@ -2,6 +2,7 @@
 // What the library needs of a screen: a grid of cells it shows, a cursor, and raw
 // input. Two implementations: the ncursesw terminal and the in-memory screen of tests.
 #include <chrono>
+#include <string_view>
 
 #include "tvision/event.h"
 #include "tvision/geometry.h"
@@ -56,6 +57,9 @@ public:
     // come: called before suspend(), it keeps keys typed while the screen was shown for
     // after resume() instead of leaving them to whoever has the terminal meanwhile.
     virtual void takeWaitingInput() {}
+    // Takes bytes as if the terminal had sent them now: input read past the library, by
+    // someone who gives part of it back.
+    virtual void feedInput(std::string_view) {}
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
     // Sounds the terminal's bell.

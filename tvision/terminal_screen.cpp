@@ -656,6 +656,14 @@ void TTerminalScreen::takeWaitingInput()
     }
 }
 
+void TTerminalScreen::feedInput(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    input_.feed(bytes);
+    lastInputTime_ = clockMs();
+}
+
 void TTerminalScreen::suspend()
 {
     if (suspended_)

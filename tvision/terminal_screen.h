@@ -40,6 +40,7 @@ public:
     void suspend() override;
     void resume() override;
     void takeWaitingInput() override;
+    void feedInput(std::string_view bytes) override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
     void ringBell() override;
