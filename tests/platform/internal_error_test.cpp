@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -104,7 +105,8 @@ TEST_F(InternalErrorDeathTest, ARealFaultAndAStackOverflowReportToo)
             noCoreDumps();
             SetTerminalRestorer(markRestored);
             InstallInternalErrorHandlers();
-            *static_cast<volatile int *>(nullptr) = 1;
+            void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int *>(page) = 1;
         },
         ::testing::KilledBySignal(SIGSEGV), ReportPattern);
     EXPECT_EXIT(
