@@ -4,8 +4,8 @@
 // The program's own end on an internal error: a failed assertion or abort() anywhere
 // (SIGABRT) and an exception nobody caught (std::terminate) give the terminal back, write
 // the internal-error text and a backtrace to the error stream and exit with status 1.
-// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL) does the same and then ends by its signal.
-// gdb and the program it runs end with this process.
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL) does the same and then ends by its signal,
+// so that whoever waits for the process sees which one.
 
 inline constexpr std::size_t InternalErrorTextSize = 200;
 // Exactly InternalErrorTextSize bytes with DOS line ends; no NUL is written with it.
