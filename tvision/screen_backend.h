@@ -53,6 +53,10 @@ public:
     // Gives the terminal back in its normal mode / takes it again (the caller redraws).
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Gives the terminal back from a signal handler when the program fails and ends: a
+    // back end that can does it with async-signal-safe calls only, prepared beforehand;
+    // the others as suspend() does.
+    virtual void emergencyRestore() { suspend(); }
     // Reads the input that has arrived, without waiting, into the queue of events to
     // come: called before suspend(), it keeps keys typed while the screen was shown for
     // after resume() instead of leaving them to whoever has the terminal meanwhile.
