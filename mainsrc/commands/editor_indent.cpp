@@ -331,12 +331,23 @@ void TCEditor::rewriteLines(uint32_t first, uint32_t count, const std::string &t
     };
     for (uint32_t &mark : bookmarks)
         follow(mark);
+    follow(blockStart);
     follow(blockEnd);
+    // The cursor line starts where it did, or moves with the lines before it.
+    const uint32_t cursorLine = uint32_t(cursorY);
+    uint32_t cursorLineStart = uint32_t(curLineStart - buffer);
+    if (cursorLine >= first + count) {
+        cursorLineStart = uint32_t(cursorLineStart + growth);
+    } else if (cursorLine >= first) {
+        cursorLineStart = start;
+        for (uint32_t line = first; line < cursorLine; ++line)
+            cursorLineStart += newLengths[line - first];
+    }
     for (uint32_t i = 0; i < count; ++i)
         lineTable.lengths[first + i] = uint16_t(newLengths[i]);
     bufLen = uint32_t(bufLen + growth);
     buffer[bufLen] = 0;
-    curLineStart = buffer + lineStartOffset(uint32_t(cursorY));
+    curLineStart = buffer + cursorLineStart;
     rescanEditorLines(*this, first, buffer + start, first + count - 1);
     modified = true;
     ++changeCount;
@@ -491,23 +502,41 @@ void TCEditor::commentUnindent()
     commitEditLine();
     addUndo(undoMotion);
     const std::string marker = prefix + " ";
-    const uint32_t firstStart = lineStartOffset(lineOfOffset(blockStart));
-    if (bufLen - firstStart < marker.size() || std::memcmp(buffer + firstStart, marker.data(), marker.size()) != 0)
-        return;
-    // The first columns of every selected line go, whatever they hold.
     const uint32_t firstLine = lineOfOffset(blockStart);
-    uint32_t lastSelected = firstLine;
-    for (uint32_t line = firstLine, start = firstStart; line <= lastLine && start < blockEnd; ++line) {
-        lastSelected = line;
-        start += lineTable.lengths[line];
+    const uint32_t firstStart = lineStartOffset(firstLine);
+    auto startsWith = [&](uint32_t offset, const std::string &text) {
+        return bufLen - offset >= text.size() && std::memcmp(buffer + offset, text.data(), text.size()) == 0;
+    };
+    if (!startsWith(firstStart, marker))
+        return;
+    // Only the lines that carry the comment lose it (a blank after it, as commenting
+    // puts it there, goes with it); the others keep what they hold.
+    std::string rewritten;
+    std::vector<uint32_t> lengths;
+    std::vector<int64_t> shifts;
+    int64_t removedSoFar = 0;
+    uint32_t line = firstLine, offset = firstStart;
+    for (; line <= lastLine && offset < blockEnd; ++line) {
+        const uint32_t length = lineTable.lengths[line];
+        uint32_t removed = 0;
+        if (startsWith(offset, marker))
+            removed = uint32_t(marker.size());
+        else if (startsWith(offset, prefix) &&
+                 (length == prefix.size() || isLineEnd(buffer[offset + prefix.size()])))
+            removed = uint32_t(prefix.size());
+        rewritten.append(buffer + offset + removed, length - removed);
+        lengths.push_back(length - removed);
+        removedSoFar += removed;
+        shifts.push_back(-removedSoFar);
+        offset += length;
     }
-    rectX1 = 0;
-    rectY1 = int32_t(firstLine);
-    rectX2 = int32_t(marker.size());
-    rectY2 = int32_t(lastSelected);
-    rectHidden = false;
-    deleteRectangle(rectX1, rectY1, rectX2, rectY2, undoEnabled);
-    updateRectCommands();
+    if (removedSoFar == 0)
+        return;
+    if (undoEnabled)
+        beginUndoRecord(firstStart, offset);
+    rewriteLines(firstLine, line - firstLine, rewritten, lengths, shifts);
+    if (undoEnabled)
+        storeUndoRecord(undoBlockUnindent);
 }
 
 bool TCEditor::runIndentCommand(ushort command)

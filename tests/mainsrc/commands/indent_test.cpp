@@ -142,4 +142,27 @@ TEST(CommentIndent, AddsAndRemovesTheLineCommentPrefix)
     currentSyntaxDefinition = saved;
 }
 
+// Only the lines that carry the comment lose it: code between commented lines stays
+// whole, and a comment mark alone on its line goes too. Undo gives all back.
+TEST(CommentIndent, UncommentingLeavesLinesWithoutTheCommentAlone)
+{
+    SyntaxDefinition cpp;
+    std::memcpy(cpp.eolComment1.text, "//", 2);
+    cpp.eolComment1.length = 2;
+    const SyntaxDefinition *saved = currentSyntaxDefinition;
+    currentSyntaxDefinition = &cpp;
+    const std::string text = "// a\nint x;\n//\n  // b\n// c\nd";
+    EditorPtr editor = makeEditor(text);
+    editor->PersistentBlocks = true;
+    editor->setSelect(0, at(*editor, 4, 4), false);
+    run(*editor, cmcCommentUnIndent);
+    EXPECT_EQ(plain(*editor), "a\nint x;\n\n  // b\nc\nd");
+    expectConsistent(*editor);
+    EXPECT_EQ(editor->blockStart, 0u);
+    EXPECT_EQ(editor->blockEnd, at(*editor, 4, 1));
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), text);
+    currentSyntaxDefinition = saved;
+}
+
 } // namespace
