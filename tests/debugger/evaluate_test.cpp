@@ -1,10 +1,12 @@
 #include "debugger/views/evaluate_dialog.h"
 
 #include "tests/debugger/views_test_app.h"
+#include "tests/harness/gdb_abilities.h"
 #include "dialogs/piped_input_line.h"
 #include "tvision/input_line.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,6 +79,26 @@ TEST_F(Evaluate, ChangeThatGdbRefusesSaysItCouldNotChange)
         EXPECT_STREQ(dialog->resultLine->data, "could not change") << c.expression << " := " << c.newValue;
     }
     EXPECT_STREQ(EvaluateExpression("counter"), "0");
+    TObject::destroy(dialog);
+}
+
+// A call of the program's function shows its value; where this machine's gdb cannot make
+// the call, the result line says so and gdb's reason reaches its output.
+TEST_F(Evaluate, ACallShowsItsValueOrNotAvailableWithGdbsReason)
+{
+    runTo("twice");
+    static std::string gdbSaid;
+    gdbSaid.clear();
+    debuggerHooks.gdbOutput = [](const char *text) { gdbSaid += text; };
+    TEvaluateDialog *dialog = openDialog("twice(5)");
+    command(dialog, cmEvaluateExpression);
+    const std::string &refusal = pelix::test::GdbCannotCallFunctions();
+    if (refusal.empty()) {
+        EXPECT_STREQ(dialog->resultLine->data, "10");
+    } else {
+        EXPECT_STREQ(dialog->resultLine->data, "not available");
+        EXPECT_NE(gdbSaid.find(refusal), std::string::npos) << gdbSaid;
+    }
     TObject::destroy(dialog);
 }
 
