@@ -432,6 +432,18 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
         width = computedUnindentWidth(first);
     if (width == 0)
         return;
+    removeLineStarts(first, count, [&](const char *line, uint32_t length) {
+        uint32_t removed = 0;
+        while (removed < width && removed < length && isBlank(line[removed]) && !isLineEnd(line[removed]))
+            ++removed;
+        return removed;
+    }, undoBlockUnindent, recordUndo);
+}
+
+void TCEditor::removeLineStarts(uint32_t first, uint32_t count,
+                                const std::function<uint32_t(const char *, uint32_t)> &leading, int undoType,
+                                bool recordUndo)
+{
     const uint32_t start = lineStartOffset(first);
     std::string rewritten;
     std::vector<uint32_t> lengths;
@@ -440,10 +452,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
     int64_t removedSoFar = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t length = lineTable.lengths[first + i];
-        uint32_t removed = 0;
-        while (removed < width && removed < length && isBlank(buffer[offset + removed]) &&
-               !isLineEnd(buffer[offset + removed]))
-            ++removed;
+        const uint32_t removed = std::min(leading(buffer + offset, length), length);
         rewritten.append(buffer + offset + removed, length - removed);
         lengths.push_back(length - removed);
         removedSoFar += removed;
@@ -456,7 +465,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
         beginUndoRecord(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
-        storeUndoRecord(undoBlockUnindent);
+        storeUndoRecord(undoType);
 }
 
 void TCEditor::arbitraryIndent()
@@ -502,41 +511,29 @@ void TCEditor::commentUnindent()
     commitEditLine();
     addUndo(undoMotion);
     const std::string marker = prefix + " ";
+    // How much of a line's start is its comment: the prefix with the blank commenting
+    // puts after it, or the prefix alone on its line; nothing on a line without it.
+    auto commentLength = [&](const char *line, uint32_t length) -> uint32_t {
+        auto startsWith = [&](const std::string &text) {
+            return length >= text.size() && std::memcmp(line, text.data(), text.size()) == 0;
+        };
+        if (startsWith(marker))
+            return uint32_t(marker.size());
+        if (startsWith(prefix) && (length == prefix.size() || isLineEnd(line[prefix.size()])))
+            return uint32_t(prefix.size());
+        return 0;
+    };
     const uint32_t firstLine = lineOfOffset(blockStart);
     const uint32_t firstStart = lineStartOffset(firstLine);
-    auto startsWith = [&](uint32_t offset, const std::string &text) {
-        return bufLen - offset >= text.size() && std::memcmp(buffer + offset, text.data(), text.size()) == 0;
-    };
-    if (!startsWith(firstStart, marker))
+    if (commentLength(buffer + firstStart, lineTable.lengths[firstLine]) != marker.size())
         return;
-    // Only the lines that carry the comment lose it (a blank after it, as commenting
-    // puts it there, goes with it); the others keep what they hold.
-    std::string rewritten;
-    std::vector<uint32_t> lengths;
-    std::vector<int64_t> shifts;
-    int64_t removedSoFar = 0;
-    uint32_t line = firstLine, offset = firstStart;
-    for (; line <= lastLine && offset < blockEnd; ++line) {
-        const uint32_t length = lineTable.lengths[line];
-        uint32_t removed = 0;
-        if (startsWith(offset, marker))
-            removed = uint32_t(marker.size());
-        else if (startsWith(offset, prefix) &&
-                 (length == prefix.size() || isLineEnd(buffer[offset + prefix.size()])))
-            removed = uint32_t(prefix.size());
-        rewritten.append(buffer + offset + removed, length - removed);
-        lengths.push_back(length - removed);
-        removedSoFar += removed;
-        shifts.push_back(-removedSoFar);
-        offset += length;
+    // Only the lines that carry the comment lose it; the others keep what they hold.
+    uint32_t count = 0;
+    for (uint32_t line = firstLine, start = firstStart; line <= lastLine && start < blockEnd; ++line) {
+        ++count;
+        start += lineTable.lengths[line];
     }
-    if (removedSoFar == 0)
-        return;
-    if (undoEnabled)
-        beginUndoRecord(firstStart, offset);
-    rewriteLines(firstLine, line - firstLine, rewritten, lengths, shifts);
-    if (undoEnabled)
-        storeUndoRecord(undoBlockUnindent);
+    removeLineStarts(firstLine, count, commentLength, undoBlockUnindent, undoEnabled);
 }
 
 bool TCEditor::runIndentCommand(ushort command)
