@@ -137,10 +137,20 @@ TEST_F(PseudoMacroExpandTest, UndoTakesBackTheWholeExpansionAndItsMode)
                                "Trigger: \"bk\"\n"
                                "Mode: 0\n"
                                "\"\\b\"\n";
-    ASSERT_EQ(parsePseudoMacros(files.write("undo.pmc", macros).c_str(), pmacrosGlobal), 1);
+    const std::string file = files.write("undo.pmc", macros);
+    // Each text in a fresh window, with these macros.
+    auto start = [&](const std::string &text, int x, int y) {
+        if (app) {
+            TearDown();
+            app = nullptr;
+            SetUp();
+        }
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        openAt(text, x, y);
+    };
     auto type = [&](char c) { key(0, uchar(c)); };
 
-    openAt("  ovabcdef\n", 0, 0);
+    start("  ovabcdef\n", 0, 0);
     editor->gotoPosition(4, 0, true);
     EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
     EXPECT_EQ(editor_test::text(*editor), "  XYZdef\r\n");
@@ -151,7 +161,7 @@ TEST_F(PseudoMacroExpandTest, UndoTakesBackTheWholeExpansionAndItsMode)
     editor->commitEditLine();
     EXPECT_EQ(editor_test::text(*editor), "  ovQabcdef\r\n");
 
-    openAt("ll\n", 0, 0);
+    start("ll\n", 0, 0);
     type('z'); // a change of its own before the expansion
     editor->commitEditLine();
     place(3, 0);
@@ -167,7 +177,7 @@ TEST_F(PseudoMacroExpandTest, UndoTakesBackTheWholeExpansionAndItsMode)
 
     // A body that takes the line end before the cursor: the line comes back behind
     // the line end that closes the text, where no cursor stands.
-    openAt("a\nbk\n", 2, 1);
+    start("a\nbk\n", 2, 1);
     EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
     EXPECT_EQ(editor_test::text(*editor), "a\r\n");
     EXPECT_TRUE(editor->handleCommand(cmcUndo));
