@@ -129,7 +129,8 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         blockEnd = textAt + length;
         selHidden = false;
         update(updateWholeView);
-    } else if (!selectionEmpty()) {
+    } else {
+        // An empty selection follows too: a new start or end makes it a selection again.
         auto follow = [&](uint32_t &end) {
             if (end >= tailAt)
                 end = uint32_t(end + growth);

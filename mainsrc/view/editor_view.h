@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 // The editor view: one text of CR LF lines with its cursor, selection, undo ring and
@@ -401,6 +402,11 @@ public:
     // inside line i move.
     void rewriteLines(uint32_t first, uint32_t count, const std::string &text, const std::vector<uint32_t> &newLengths,
                       const std::vector<int64_t> &shiftAt);
+    // Takes from the start of each of `count` lines from `first` as many bytes as
+    // `leading` gives for it (the line with its line end), as one undo step of
+    // `undoType` when recording.
+    void removeLineStarts(uint32_t first, uint32_t count, const std::function<uint32_t(const char *, uint32_t)> &leading,
+                          int undoType, bool recordUndo);
     std::string commentPrefix() const;
     // Selects the current line when nothing is selected and returns the line-comment
     // prefix of the syntax in effect (empty: the language has none, nothing selected).
