@@ -247,6 +247,13 @@ TEST_F(ReplaceCommands, ReplacementsWriteWholeLineEnds)
         expectConsistent(*editor);
     }
     replaceDollarTags = savedTags;
+    // A literal half of a line end is no hit.
+    EditorPtr editor = makeEditor("a\nb");
+    user("\r", "x", 0);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "a\nb");
+    expectConsistent(*editor);
 }
 
 // Replace once, then Search Again, replaces the next hit: the byte behind a
