@@ -299,15 +299,28 @@ TEST_F(ReplaceCommands, ReplaceAllKeepsMarksAndTheSelection)
     editor->bookmarks[1] = at(*editor, 3, 0); // the second "b"
     editor->bookmarks[2] = at(*editor, 2, 1);
     editor->setSelect(at(*editor, 1, 0), at(*editor, 4, 0), false);
+    TestMarks marks(*editor, {0, 2, 3, 4});
     searchScope = 1;
     replaceAllRegex(*editor, 2, "a", "\nz");
     EXPECT_EQ(plain(*editor), "a\nb\n  \nz \nz\nb\nc");
+    EXPECT_EQ((std::vector<uint32_t>{marks.line(0), marks.line(1), marks.line(2), marks.line(3)}),
+              (std::vector<uint32_t>{0, 2, 5, 6}));
     EXPECT_EQ(editor->bookmarks[1], at(*editor, 5, 0));
     EXPECT_EQ(editor->bookmarks[2], at(*editor, 2, 1));
     EXPECT_EQ(editor->blockStart, at(*editor, 1, 0));
     EXPECT_EQ(editor->blockEnd, at(*editor, 6, 0));
     expectConsistent(*editor);
     searchScope = 0;
+
+    // A line taken away whole loses its mark; the lines behind it move up.
+    EditorPtr joined = makeEditor("a\nb\nc\nb\nd");
+    TestMarks joinedMarks(*joined, {1, 2, 3, 4});
+    replaceAllRegex(*joined, 2, "^b\\r\\n", "");
+    EXPECT_EQ(plain(*joined), "a\nc\nd");
+    EXPECT_EQ((std::vector<uint32_t>{joinedMarks.line(0), joinedMarks.line(1), joinedMarks.line(2),
+                                     joinedMarks.line(3)}),
+              (std::vector<uint32_t>{UINT32_MAX, 1, UINT32_MAX, 2}));
+    expectConsistent(*joined);
 }
 
 TEST(ProfileEditor, NeedsAThousandLinesAndRestoresTheView)
