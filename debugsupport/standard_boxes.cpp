@@ -34,6 +34,25 @@ void addLabelAndButtons(TDialog *dialog, const char *label, TView *line)
     dialog->insert(new TButton(r, TranslateText("Cancel"), cmCancel, bfNormal));
 }
 
+// A box whose input line, once the box is up, has its cursor at a given column and
+// nothing selected (a line selects its whole text whenever it becomes active).
+class TCompletionBox : public TDialog {
+public:
+    TCompletionBox(const TRect &bounds, const char *title, TInputLine *aLine, int aCursorAt)
+        : TWindowInit(&TDialog::initFrame), TDialog(bounds, title), line(aLine), cursorAt(aCursorAt)
+    {
+    }
+    ushort execute() override
+    {
+        line->placeCursor(cursorAt);
+        return TDialog::execute();
+    }
+
+private:
+    TInputLine *line;
+    int cursorAt;
+};
+
 // Runs the dialog on the desktop with buffer (maxLen bytes) as its data, copies the
 // edited text back unless it was cancelled, and destroys it.
 ushort runInputDialog(TDialog *dialog, char *buffer, int maxLen)
@@ -92,12 +111,13 @@ ushort CenteredInputBox(const char *title, const char *label, char *buffer, int 
 }
 
 ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label, char *buffer, int maxLen,
-                       ushort historyId)
+                       ushort historyId, int cursorAt)
 {
-    auto *dialog = new TDialog(bounds, title);
-    int w = dialog->size.x;
     int labelLength = label ? int(std::strlen(label)) : 0;
+    int w = bounds.b.x - bounds.a.x;
     TInputLine *line = inputLineFactory(TRect(labelLength + 4, 2, w - 4, 3), maxLen);
+    TDialog *dialog = cursorAt == startSelected ? new TDialog(bounds, title)
+                                                : new TCompletionBox(bounds, title, line, cursorAt);
     dialog->insert(line);
     RegisterHistoryId(historyId);
     dialog->insert(new THistory(TRect(w - 4, 2, w - 1, 3), line, historyId));
@@ -105,9 +125,10 @@ ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label
     return runInputDialog(dialog, buffer, maxLen);
 }
 
-ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId)
+ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId,
+                               int cursorAt)
 {
-    return HistoryInputBox(CentredOnDesktop(60, 8), title, label, buffer, maxLen, historyId);
+    return HistoryInputBox(CentredOnDesktop(60, 8), title, label, buffer, maxLen, historyId, cursorAt);
 }
 
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator)

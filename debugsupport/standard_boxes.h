@@ -22,11 +22,15 @@ ushort CenteredMessageBox(const char *text, ushort options);
 ushort CenteredMessageBoxf(ushort options, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Turbo Vision's input box, 60 x 8; limit is the size of buffer.
 ushort CenteredInputBox(const char *title, const char *label, char *buffer, int limit);
+// An input box offers the text it starts with selected, so that typing replaces it; or,
+// for a start the user completes, with nothing selected and the cursor at a column.
+constexpr int startSelected = -1;
 // An input box whose line (from inputLineFactory) has the history list id; buffer holds
-// maxLen bytes.
+// maxLen bytes. The cursor starts as cursorAt says.
 ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label, char *buffer, int maxLen,
-                       ushort historyId);
+                       ushort historyId, int cursorAt = startSelected);
 // HistoryInputBox of 60 x 8.
-ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId);
+ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId,
+                               int cursorAt = startSelected);
 // An input box of 60 x 9 whose plain input line takes the validator.
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator);

@@ -256,12 +256,13 @@ ushort RunDialog(TDialog *&dialog, void *data, bool putData)
 
 ushort ExecDialogWithData(TDialog *dialog, void *data, bool *setFirst)
 {
-    bool putData = setFirst && *setFirst;
-    if (setFirst)
-        *setFirst = false;
-    // The caller keeps the dialog, so one that is not valid is refused, not destroyed.
+    // The caller keeps the dialog, so one that is not valid is refused, not destroyed;
+    // its data still goes in first when it runs.
     if (dialog == nullptr || !dialog->valid(cmValid))
         return cmCancel;
+    const bool putData = setFirst && *setFirst;
+    if (setFirst)
+        *setFirst = false;
     return runValidDialog(dialog, data, putData);
 }
 

@@ -86,7 +86,8 @@ TDialog *BuildListBoxDialog(int x, int y, const char *title, int rows, int width
 ushort RunDialog(TDialog *&dialog, void *data, bool putData);
 // RunDialog that puts data in only while *setFirst is set, then clears it, so that a
 // dialog run again keeps what the user left in it. The dialog is never destroyed, not
-// even when it is not valid (the answer is then cmCancel): the caller keeps it.
+// even when it is not valid (the answer is then cmCancel, and *setFirst stays as it
+// was, as the dialog did not run): the caller keeps it.
 ushort ExecDialogWithData(TDialog *dialog, void *data, bool *setFirst);
 
 // "~O~K" and "Cancel" on the last rows of a plain dialog, the free width split in

@@ -291,6 +291,13 @@ void TInputLine::selectAll(bool enable)
     drawView();
 }
 
+void TInputLine::placeCursor(int position)
+{
+    curPos = selStart = selEnd = std::clamp(position, 0, length());
+    firstPos = std::max(0, curPos - size.x + 2);
+    drawView();
+}
+
 void TInputLine::setData(void *rec)
 {
     if (validator && (validator->options & voTransfer)) {

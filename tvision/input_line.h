@@ -19,6 +19,8 @@ public:
     void handleEvent(TEvent &event) override;
     // Selects the whole text (cursor at its end) or nothing (cursor at the start).
     void selectAll(bool enable);
+    // Puts the cursor at position (at most the end of the text), with nothing selected.
+    void placeCursor(int position);
     void setData(void *rec) override;
     void setState(ushort aState, bool enable) override;
     // Replaces the validator (the old one is destroyed).

@@ -197,24 +197,43 @@ long double ReadFloatRegister(int n)
     return value + 0.0L;
 }
 
-void WriteRegister(int n, uint64_t value)
+namespace {
+
+// The outcome of a command that writes a register; the values read so far are dropped
+// either way, as gdb may have taken part of what was written.
+int registerWritten(const CommandOutcome &outcome, std::string *failure)
 {
-    if (const RegisterInfo *info = registerAt(n))
-    {
-        Query("-data-write-register-values x " + std::to_string(info->number) + " " + HexAddress(value));
-        forgetRegisterValues();
-    }
+    forgetRegisterValues();
+    if (outcome.error && failure)
+        *failure = outcome.message;
+    return outcome.error ? 1 : 0;
 }
 
-void StoreRegisterBytes(int n, long double value)
+} // namespace
+
+int WriteRegister(int n, uint64_t value, std::string *failure)
 {
     const RegisterInfo *info = registerAt(n);
-    if (!info || !IsProgramRunning())
-        return;
+    if (!info) {
+        if (failure)
+            *failure = "No such register.";
+        return 1;
+    }
+    return registerWritten(
+        Query("-data-write-register-values x " + std::to_string(info->number) + " " + HexAddress(value)), failure);
+}
+
+int StoreRegisterBytes(int n, long double value, std::string *failure)
+{
+    const RegisterInfo *info = registerAt(n);
+    if (!info || !IsProgramRunning()) {
+        if (failure)
+            *failure = info ? "The program is not being run." : "No such register.";
+        return 1;
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%.21Lg", value);
-    QueryConsole("set var $" + info->name + " = " + text);
-    forgetRegisterValues();
+    return registerWritten(QueryConsole("set var $" + info->name + " = " + text), failure);
 }
 
 void PrintToLineBuffer(const char *format, ...)

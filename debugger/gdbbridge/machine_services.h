@@ -4,6 +4,7 @@
 // float registers, in gdb's order.
 
 #include <cstdint>
+#include <string>
 
 int GetRegisterCount();
 const char *GetRegisterName(int n);
@@ -11,9 +12,12 @@ int GetRegisterSize(int n);
 int IsFloatRegister(int n);
 uint64_t ReadRegister(int n);
 long double ReadFloatRegister(int n);
-void WriteRegister(int n, uint64_t value);
-// Only while the program runs: stores an 80-bit extended value into register n.
-void StoreRegisterBytes(int n, long double value);
+// Writes register n; 0 when gdb took the value, else nonzero with gdb's reason in
+// `failure` when one is given.
+int WriteRegister(int n, uint64_t value, std::string *failure = nullptr);
+// Only while the program runs: stores an 80-bit extended value into register n. Returns
+// as WriteRegister does.
+int StoreRegisterBytes(int n, long double value, std::string *failure = nullptr);
 
 // Appends prefix, the name of the function or symbol holding `address` ("+N" when the
 // address is not its start), with withLine " (at FILE:LINE)", and suffix to the

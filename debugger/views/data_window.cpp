@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,9 +76,9 @@ std::string addressOf(const char *expression)
 }
 
 // Puts what was read into a view's block and its flags.
-void takeBlock(const MemoryPieces &pieces, unsigned char *buffer, unsigned char *flags)
+void takeBlock(const MemoryPieces &pieces, unsigned char *buffer, unsigned char *flags, size_t length)
 {
-    for (size_t i = 0; i < pieces.bytes.size(); ++i) {
+    for (size_t i = 0; i < length; ++i) {
         buffer[i] = pieces.bytes[i];
         flags[i] = pieces.readable[i] ? 0 : TMemoryView::fUnreadable;
     }
@@ -99,7 +100,7 @@ bool EvaluateAddress(const char *expression, uint64_t &address)
 
 void ReadMemoryBlock(uint64_t address, unsigned char *buffer, unsigned char *flags, size_t length)
 {
-    takeBlock(ReadReadableMemory(address, length), buffer, flags);
+    takeBlock(ReadReadableMemory(address, length), buffer, flags, length);
 }
 
 bool EvaluateNumber(const char **position, uint64_t &value)
@@ -316,6 +317,8 @@ void TMemoryView::setState(ushort aState, bool enable)
 
 void TMemoryView::changeBounds(const TRect &bounds)
 {
+    if (!fittingWidth)
+        widthFitted = false;   // sized by hand: from now on rows fit the view
     bool taller = bounds.b.y - bounds.a.y > size.y;
     if (taller) {
         bytes.clear();
@@ -335,32 +338,38 @@ void TMemoryView::updateScrollBar()
                               TScrollBar::Value(bytesPerLine) * std::max(size.y - 1, 1), bytesPerLine);
 }
 
+size_t TMemoryView::shownLength() const { return size_t(std::max(size.y, 1)) * size_t(bytesPerLine); }
+
 void TMemoryView::update(uint64_t newAddress, bool reevaluate)
 {
-    size_t needed = size_t(std::max(size.y, 1)) * size_t(bytesPerLine);
+    indicator->setFlag(1, ' ');
+    std::optional<MemoryPieces> followed;
+    if (reevaluate && follow) {
+        // The expression's address and the memory there come with one question to gdb.
+        moved = false;
+        followed = ReadMemoryAt(addressOf(expression.c_str()), shownLength());
+        if (followed) {
+            moved = followed->address != markedAddress;
+            markedAddress = followed->address;
+            newAddress = followed->address;
+        }
+    }
+    address = newAddress;
+    bool refitted = fitRowToRoom();
+    size_t needed = shownLength();
     if (bytes.size() < needed) {
         bytes.assign(needed, 0);
         flags.assign(needed, 0);
     }
-    indicator->setFlag(1, ' ');
-    bool read = false;
-    if (reevaluate && follow) {
-        // The expression's address and the memory there come with one question to gdb.
-        moved = false;
-        if (std::optional<MemoryPieces> pieces = ReadMemoryAt(addressOf(expression.c_str()), needed)) {
-            moved = pieces->address != markedAddress;
-            markedAddress = pieces->address;
-            newAddress = pieces->address;
-            takeBlock(*pieces, bytes.data(), flags.data());
-            read = true;
-        }
-    }
-    address = newAddress;
-    if (!read)
+    if (followed && followed->bytes.size() >= needed)
+        takeBlock(*followed, bytes.data(), flags.data(), needed);
+    else
         ReadMemoryBlock(address, bytes.data(), flags.data(), needed);
     drawView();
     updateScrollBar();
     fitAddressColumn();
+    if (refitted)
+        moveCursor(0);
 }
 
 // A row's data moves with the width of the address column: the cursor moves with it,
@@ -376,17 +385,46 @@ void TMemoryView::fitAddressColumn()
         fitWindowWidth();
 }
 
+int TMemoryView::rowWidth() const
+{
+    if (mode == dmCharacters)
+        return dataColumn() + bytesPerLine;
+    int width = dataColumn() + (bytesPerLine / elementSize()) * (fieldWidth() + 1);
+    return mode == dmBytes && radix == 0 ? width + 1 + bytesPerLine : width;
+}
+
+// A window that follows its rows may grow as wide as the desktop; one sized by hand
+// keeps its width.
+int TMemoryView::roomForRow() const
+{
+    if (!widthFitted)
+        return size.x;
+    const TGroup *window = owner;
+    const TGroup *desk = window && window->owner ? window->owner : TProgram::deskTop;
+    return desk ? desk->size.x - (window ? window->size.x - size.x : 3) : INT_MAX;
+}
+
+// As many of the chosen bytes a row as fit: a row shortened for a narrow room grows
+// back when there is room again.
+bool TMemoryView::fitRowToRoom()
+{
+    if (bytesPerLine != fittedBytesPerLine)
+        chosenBytesPerLine = bytesPerLine;   // chosen since the last fit
+    int before = bytesPerLine;
+    int n = elementSize();
+    bytesPerLine = std::max(chosenBytesPerLine - chosenBytesPerLine % n, n);
+    while (bytesPerLine > n && rowWidth() > roomForRow())
+        bytesPerLine -= n;
+    fittedBytesPerLine = bytesPerLine;
+    return bytesPerLine != before;
+}
+
 void TMemoryView::fitWindowWidth()
 {
     widthFitted = true;
-    int width;
-    if (mode == dmCharacters) {
-        width = bytesPerLine + dataColumn() + 4;
-    } else {
-        width = (bytesPerLine / elementSize()) * (fieldWidth() + 1) + dataColumn() + 3;
-        if (mode == dmBytes && radix == 0)
-            width += bytesPerLine + 2;
-    }
+    bool refitted = fitRowToRoom();
+    // A row, plus a blank column after the character column.
+    int width = rowWidth() + (mode == dmCharacters || (mode == dmBytes && radix == 0) ? 4 : 3);
     // Never wider or taller than the desktop, and inside it.
     TGroup *window = owner;
     TRect bounds(window->origin, window->origin + TPoint{width, window->size.y});
@@ -395,7 +433,11 @@ void TMemoryView::fitWindowWidth()
         bounds.b.y = bounds.a.y + std::min(bounds.b.y - bounds.a.y, desk->size.y);
         bounds.move(std::min(desk->size.x - bounds.b.x, 0), std::min(desk->size.y - bounds.b.y, 0));
     }
+    fittingWidth = true;
     window->locate(bounds);
+    fittingWidth = false;
+    if (refitted)
+        update(address, false);
 }
 
 void TMemoryView::moveCursor(int delta)
@@ -417,6 +459,7 @@ int TMemoryView::cursorOffset() const { return std::max(cursor.x - dataColumn(),
 
 void TMemoryView::reformat()
 {
+    widthFitted = true;
     update(address, false);
     fitWindowWidth();
     setCursor(dataColumn(), cursor.y);
@@ -464,19 +507,27 @@ void TMemoryView::editAtCursor(char ch)
     drawView();
 }
 
+// Writes back only what was typed: the other bytes of the block may have been changed
+// since they were read (from the evaluate dialog, or by the program), and writing them
+// would undo that.
 void TMemoryView::writeBack()
 {
     size_t length = std::min(bytes.size(), size_t(size.y) * size_t(bytesPerLine));
-    size_t start = 0;
-    while (start < length && (flags[start] & fUnreadable))
-        ++start;
-    size_t end = start;
-    while (end < length && !(flags[end] & fUnreadable))
-        ++end;
-    if (end > start)
-        WriteTargetMemory(address + start, bytes.data() + start, end - start);
+    auto typed = [&](size_t i) { return (flags[i] & (fChanged | fUnreadable)) == fChanged; };
+    std::string why;
+    bool failed = false;
+    for (size_t start = 0; start < length && !failed;) {
+        size_t end = start;
+        while (end < length && typed(end))
+            ++end;
+        if (end > start)
+            failed = WriteTargetMemory(address + start, bytes.data() + start, end - start, &why) != 0;
+        start = end + 1;
+    }
     if (refreshViewsHook)
         refreshViewsHook();
+    if (failed)
+        TellMemoryWriteFailure(why);
 }
 
 void TMemoryView::handleEvent(TEvent &event)
@@ -543,7 +594,7 @@ void TMemoryView::handleEvent(TEvent &event)
         break;
     case kbD | kbCtrlCode:
         mode = nextMode(mode);
-        bytesPerLine = std::max(bytesPerLine - bytesPerLine % elementSize(), elementSize());
+        bytesPerLine = std::max(chosenBytesPerLine - chosenBytesPerLine % elementSize(), elementSize());
         reformat();
         break;
     case kbX | kbCtrlCode:

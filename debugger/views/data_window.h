@@ -39,8 +39,11 @@ public:
     void update(uint64_t newAddress, bool reevaluate);
     // The text of row (its address column and its data).
     std::string formatLine(int row) const;
-    // Resizes the window to the width of a row.
+    // Resizes the window to the width of a row (fewer bytes a row where the desktop
+    // cannot hold the row); from then on the window follows the width of its rows.
     void fitWindowWidth();
+    // The columns of a row (formatLine's length).
+    int rowWidth() const;
     // The offset of the element under the cursor in the shown block.
     int cursorElement() const;
     // How far the cursor is into the data part of its row.
@@ -70,7 +73,7 @@ public:
     uint64_t lowest = UINT64_MAX;
     uint64_t highest = 0;
     int layoutColumn = 0;   // the data column the cursor (and a fitted width) are laid out for
-    bool widthFitted = false;
+    bool widthFitted = true;   // the window's width follows its rows (until sized by hand)
 
     enum : unsigned char { fUnreadable = 1, fChanged = 2 };
 
@@ -81,9 +84,20 @@ private:
     void reformat();
     bool goToExpression(const std::string &text, bool setMoved);
     void fitAddressColumn();
+    // The widest a row may be.
+    int roomForRow() const;
+    // Gives rows as many of the chosen elements as fit their room (one element always
+    // stays); true when that changed the bytes a row.
+    bool fitRowToRoom();
     void editAtCursor(char ch);
     void writeBack();
     void blockOperation(ushort key);
+
+    size_t shownLength() const;
+
+    bool fittingWidth = false;
+    int chosenBytesPerLine = 16;   // bytes a row as chosen; fewer where they cannot fit
+    int fittedBytesPerLine = 16;
 };
 
 class TDataWindow : public TDialog {
@@ -122,3 +136,5 @@ bool EvaluateNumber(const char **position, uint64_t &value);
 // Writes length bytes of the value at address; 0 on success, else nonzero with gdb's
 // reason in `failure` when one is given.
 int FillMemoryBlock(uint64_t address, size_t length, unsigned char value, std::string *failure = nullptr);
+// Says that memory could not be written, with gdb's reason.
+void TellMemoryWriteFailure(const std::string &why);

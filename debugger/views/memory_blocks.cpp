@@ -35,8 +35,12 @@ bool askParameters(const BlockOperation &operation, uint64_t start, uint64_t *va
     char text[256];
     std::snprintf(text, sizeof text, "%#lx%s", static_cast<unsigned long>(start),
                   std::string(size_t(operation.parameters - 1), ',').c_str());
+    // The cursor waits where the first parameter still to type goes, after the address
+    // and its comma, so that typing the rest ("16,65") completes the text.
+    const char *comma = std::strchr(text, ',');
+    int rest = comma ? int(comma - text) + 1 : int(std::strlen(text));
     cancelled = CenteredHistoryInputBox(TranslateText(operation.title), TranslateText(operation.label), text,
-                                        sizeof text, blockHistory) != cmOK;
+                                        sizeof text, blockHistory, rest) != cmOK;
     if (cancelled)
         return false;
     const char *position = text;
@@ -82,19 +86,13 @@ struct SourceBlock {
     std::vector<unsigned char> flags;
 };
 
-// Says that memory could not be written, with gdb's reason.
-void tellWriteFailure(const std::string &why)
-{
-    CenteredMessageBoxf(mfError | mfOKButton, TranslateText("The memory could not be written: %s"), why.c_str());
-}
-
 // Writes the bytes at address; false (and said why) when gdb could not.
 bool writeMemory(uint64_t address, const unsigned char *bytes, size_t length)
 {
     std::string why;
     if (WriteTargetMemory(address, bytes, length, &why) == 0)
         return true;
-    tellWriteFailure(why);
+    TellMemoryWriteFailure(why);
     return false;
 }
 
@@ -103,7 +101,7 @@ void fillBlock(uint64_t address, size_t length, unsigned char value)
 {
     std::string why;
     if (FillMemoryBlock(address, length, value, &why) != 0)
-        tellWriteFailure(why);
+        TellMemoryWriteFailure(why);
 }
 
 // Copies the readable runs of the source; where it cannot be read the target is left
@@ -188,6 +186,11 @@ void readBlockFromFile(FILE *file, uint64_t to, size_t length)
 }
 
 } // namespace
+
+void TellMemoryWriteFailure(const std::string &why)
+{
+    CenteredMessageBoxf(mfError | mfOKButton, TranslateText("The memory could not be written: %s"), why.c_str());
+}
 
 void TMemoryView::blockOperation(ushort key)
 {

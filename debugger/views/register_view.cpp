@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,10 +178,9 @@ void TRegisterView::changeIntRegister(int index)
     uint64_t value;
     if (!TRegisterValueValidator::parse(text, value) || value == entry.value)
         return;
-    entry.value = value;
-    entry.changed = true;
-    WriteRegister(first + index, value);
-    drawView();
+    std::string why;
+    bool written = WriteRegister(first + index, value, &why) == 0;
+    showWrite(index, written, why);
 }
 
 void TRegisterView::changeFloatRegister(int index)
@@ -194,10 +194,29 @@ void TRegisterView::changeFloatRegister(int index)
     long double value;
     if (std::sscanf(text, "%Lg", &value) != 1 || value == entry.floatValue)
         return;
-    entry.floatValue = value;
-    entry.changed = true;
-    StoreRegisterBytes(first + index, value);
+    std::string why;
+    bool written = StoreRegisterBytes(first + index, value, &why) == 0;
+    showWrite(index, written, why);
+}
+
+// The pane shows what gdb holds after a write (which may change other registers too, or
+// keep a value other than the one typed); what it holds anew is marked as changed, and a
+// refused write is told with gdb's reason.
+void TRegisterView::showWrite(int index, bool written, const std::string &why)
+{
+    for (int i = 0; i < count; ++i) {
+        const RegisterEntry before = entries[size_t(i)];
+        updateRegister(i, false);
+        const RegisterEntry &after = entries[size_t(i)];
+        bool sameFloat = after.floatValue == before.floatValue ||
+                         (std::isnan(after.floatValue) && std::isnan(before.floatValue));
+        if (after.value != before.value || !sameFloat)
+            entries[size_t(i)].changed = true;
+    }
     drawView();
+    if (!written)
+        CenteredMessageBoxf(mfError | mfOKButton, TranslateText("Register %s was not changed: %s"),
+                            entries[size_t(index)].name.c_str(), why.c_str());
 }
 
 TFloatValidator::TFloatValidator() : TFilterValidator("+-.0123456789eE") {}

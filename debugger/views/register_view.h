@@ -46,6 +46,7 @@ private:
     int first;
     unsigned long comparedStop = ~0ul;
     void makeCurrent(int index);
+    void showWrite(int index, bool written, const std::string &why);
 };
 
 // Admits the characters of a floating-point number; the text must read as one number,

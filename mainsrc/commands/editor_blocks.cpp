@@ -11,7 +11,7 @@
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/view/editor_view.h"
 #include "tvision/file_replacement.h"
-#include "tvision/cp437.h"
+#include "mainsrc/syntax/text_characters.h"
 
 namespace {
 
@@ -457,10 +457,14 @@ void TCEditor::runBlockCommand(ushort command)
                 break;
             deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
             const RectHeader header = headerOf(rectCopy);
-            char *cells = rectCopy + rectHeaderSize;
-            for (size_t i = 0, n = size_t(widthOf(header)) * rowsOf(header); i < n; ++i)
-                cells[i] = char(command == cmcSelRectToUpper ? cp437ToUpper(uchar(cells[i]))
-                                                             : cp437ToLower(uchar(cells[i])));
+            const TextCharacters chars(outsideTextIsUtf8());
+            const CaseChange change = command == cmcSelRectToUpper ? CaseChange::upper : CaseChange::lower;
+            const size_t width = size_t(widthOf(header));
+            for (size_t row = 0; row < rowsOf(header); ++row) {
+                char *cells = rectCopy + rectHeaderSize + row * width;
+                for (size_t i = 0; i < width;)
+                    i += size_t(chars.changeCaseAt(cells + i, width - i, change));
+            }
             pasteRectangle(rectCopy, x, y, true);
         }
         break;

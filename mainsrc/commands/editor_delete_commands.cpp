@@ -8,7 +8,7 @@
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/keytrans/key_text.h"
 #include "mainsrc/macros/macro_runtime.h"
-#include "tvision/cp437.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "tvision/event.h"
 
 namespace {
@@ -179,15 +179,18 @@ void TCEditor::toggleCharacterCase()
     char *p = pointerAtColumn(overshoot);
     if (overshoot != 0 || p >= cursorLineEnd())
         return; // virtual space, inside a tab or the line end
-    const uchar c = uchar(*p);
-    const uchar other = cp437CharClass(c) & cpcLower ? cp437ToUpper(c) : cp437ToLower(c);
-    if (other == c)
+    const TextCharacters chars(outsideTextIsUtf8());
+    const size_t available = size_t(cursorLineEnd() - p);
+    char replacement[4];
+    const int length = chars.lengthAt(p, available);
+    std::memcpy(replacement, p, size_t(length));
+    chars.changeCaseAt(replacement, size_t(length), CaseChange::invert);
+    if (std::memcmp(replacement, p, size_t(length)) == 0)
         return;
     const uint32_t offset = uint32_t(p - buffer);
-    const char replacement = char(other);
     if (undoEnabled)
-        recordSplice(undoRewrite, offset, p, 1, &replacement, 1);
-    *p = replacement;
+        recordSplice(undoRewrite, offset, p, uint32_t(length), replacement, uint32_t(length));
+    std::memcpy(p, replacement, size_t(length));
     modified = true;
     ++changeCount;
     update(updateWholeView);

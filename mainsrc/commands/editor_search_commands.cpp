@@ -11,7 +11,7 @@
 
 #include "debugsupport/heap_string.h"
 #include "debugsupport/temp_files.h"
-#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/commands/editor_navigation_commands.h"
@@ -107,9 +107,10 @@ void TCEditor::replaceDialog()
 bool TCEditor::acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const
 {
     if (flags & sfWholeWords) {
-        if (hit > 0 && isWordChar(uchar(buffer[hit - 1])))
+        const TextCharacters chars(outsideTextIsUtf8());
+        if (chars.wordCharBefore(buffer, hit))
             return false;
-        if (hit + length < bufLen && isWordChar(uchar(buffer[hit + length])))
+        if (hit + length < bufLen && chars.wordCharAt(buffer, bufLen, hit + length))
             return false;
     }
     const uint32_t commentFilter = flags & (sfInsideComments | sfOutsideComments);

@@ -5,39 +5,43 @@
 #include <string>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_syntax.h"
 #include "mainsrc/text/line_end_conversion.h"
 #include "mainsrc/view/editor_view.h"
-#include "tvision/cp437.h"
 
 namespace {
 
-void convertBytes(char *p, char *end, UndoType kind)
+// Changes the case of the characters in [p, end); a character whose other case has
+// another length keeps its case, so the text keeps its length.
+void convertCharacters(char *p, char *end, UndoType kind)
 {
+    const TextCharacters chars(outsideTextIsUtf8());
     bool nextUpper = true;
-    for (; p < end; ++p) {
-        const uchar c = uchar(*p);
-        const uchar cls = cp437CharClass(c);
+    while (p < end) {
+        const size_t available = size_t(end - p);
         switch (kind) {
         case undoCaseUpper:
-            *p = char(cp437ToUpper(c));
+            p += chars.changeCaseAt(p, available, CaseChange::upper);
             break;
         case undoCaseLower:
-            *p = char(cp437ToLower(c));
+            p += chars.changeCaseAt(p, available, CaseChange::lower);
             break;
         case undoCaseInvert:
-            *p = char(cls & cpcLower ? cp437ToUpper(c) : cp437ToLower(c));
+            p += chars.changeCaseAt(p, available, CaseChange::invert);
             break;
         case undoCaseAlternate:
-            if (cls & cpcLetter) {
-                *p = char(nextUpper ? cp437ToUpper(c) : cp437ToLower(c));
+            if (chars.isLetterAt(p, available)) {
+                p += chars.changeCaseAt(p, available, nextUpper ? CaseChange::upper : CaseChange::lower);
                 nextUpper = !nextUpper;
+            } else {
+                p += chars.lengthAt(p, available);
             }
             break;
         default:
-            break;
+            return;
         }
     }
 }
@@ -111,7 +115,7 @@ void TCEditor::convertCase(UndoType kind, bool recordUndo)
     commitEditLine();
     if (recordUndo)
         beginUndoRecord(blockStart, blockEnd);
-    convertBytes(buffer + blockStart, buffer + blockEnd, kind);
+    convertCharacters(buffer + blockStart, buffer + blockEnd, kind);
     modified = true;
     ++changeCount;
     update(updateWholeView);

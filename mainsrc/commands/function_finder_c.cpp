@@ -44,7 +44,8 @@ public:
                 skipSlash();
             } else if (c == '#') {
                 return directive();
-            } else if (isIdentStart(c)) {
+            } else if (isIdentStart(c) || (c == '~' && p + 1 < end && isIdentStart(p[1]))) {
+                // "~" before a name starts a destructor's name.
                 Token token{Token::identifier, {}, 0, line};
                 while (p < end && isIdentChar(*p)) {
                     if (token.text.size() < maxToken)
@@ -204,6 +205,110 @@ std::string decorated(const std::string &name, const std::string &list)
     return name.substr(split + 2) + list + " (" + name.substr(0, split) + ")";
 }
 
+// Words of C and C++ that a "(" may follow but that never name a function.
+bool isKeyword(const std::string &word)
+{
+    static const char *const keywords[] = {
+        "_Alignas", "_Alignof", "_Generic", "_Static_assert", "__asm", "__asm__", "__attribute__", "__declspec",
+        "__typeof__", "alignas", "alignof", "asm", "auto", "bool", "case", "catch", "char", "co_await", "co_return",
+        "co_yield", "const", "constexpr", "decltype", "default", "defined", "delete", "do", "double", "else",
+        "explicit", "float", "for", "goto", "if", "int", "long", "new", "noexcept", "requires", "return", "short",
+        "signed", "sizeof", "static_assert", "switch", "throw", "typeid", "typeof", "unsigned", "void", "volatile",
+        "while"};
+    for (const char *keyword : keywords)
+        if (word == keyword)
+            return true;
+    return false;
+}
+
+// Template arguments after a name, "<" already read, up to the ">" that balances it,
+// written without blanks but between two words: "<int>", "<unsigned long,2>". Empty
+// when the text shows they are none (an expression's "<").
+std::string templateArguments(CTokenizer &tokens)
+{
+    std::string arguments = "<";
+    for (int depth = 1; depth > 0;) {
+        Token token = tokens.next();
+        if (token.kind == Token::identifier) {
+            if (isIdentChar(arguments.back()))
+                arguments += ' ';
+            arguments += token.text;
+        } else if (token.kind == Token::symbolChar && std::strchr("<>,*&:[]0123456789", token.symbol)) {
+            depth += token.symbol == '<' ? 1 : token.symbol == '>' ? -1 : 0;
+            arguments += token.symbol;
+        } else {
+            return {};
+        }
+        if (arguments.size() > maxToken)
+            return {};
+    }
+    return arguments;
+}
+
+// Skips what may stand between a parameter list and a body or ";" besides preprocessor
+// lines: qualifiers, exception specifications, reference qualifiers, attributes, a
+// trailing return type and the virtual specifiers. Returns the first token after them.
+Token skipDeclaratorTail(CTokenizer &tokens, Token token)
+{
+    for (;;) {
+        if (token.kind == Token::preprocessor || token.isWord("const") || token.isWord("volatile") ||
+            token.isWord("override") || token.isWord("final") || token.is('&')) {
+            token = tokens.next();
+        } else if (token.isWord("throw") || token.isWord("noexcept") || token.isWord("__attribute__")) {
+            token = tokens.next();
+            if (token.is('(')) {
+                tokens.skipBlock('(', ')');
+                token = tokens.next();
+            }
+        } else if (token.is('-')) {
+            // A trailing return type: "->" and a type, which may hold parentheses.
+            CTokenizer before = tokens;
+            if (!tokens.next().is('>')) {
+                tokens = before;
+                return token;
+            }
+            for (token = tokens.next();; token = tokens.next()) {
+                if (token.is('('))
+                    tokens.skipBlock('(', ')');
+                else if (token.kind == Token::end || token.is('{') || token.is(';') || token.is('=') ||
+                         token.isWord("override") || token.isWord("final") || token.isWord("try") ||
+                         (token.kind == Token::symbolChar && !std::strchr("<>,*&:[]", token.symbol)))
+                    break;
+            }
+        } else {
+            return token;
+        }
+    }
+}
+
+// Skips a constructor's member initialisers, ":" already read: names, each with its
+// value in parentheses or braces, separated by commas. Returns the token after them,
+// the body's "{" when they are well formed.
+Token skipMemberInitialisers(CTokenizer &tokens)
+{
+    for (;;) {
+        Token token = tokens.next();
+        if (token.kind != Token::identifier)
+            return token;
+        token = tokens.next();
+        if (token.is('<')) {
+            templateArguments(tokens);
+            token = tokens.next();
+        }
+        if (token.is('('))
+            tokens.skipBlock('(', ')');
+        else if (token.is('{'))
+            tokens.skipBlock('{', '}');
+        else
+            return token;
+        token = tokens.next();
+        while (token.is('.')) // a pack expansion
+            token = tokens.next();
+        if (!token.is(','))
+            return token;
+    }
+}
+
 } // namespace
 
 int findCFunctions(const char *text, uint32_t length, unsigned flags, const FunctionAdd &add)
@@ -225,9 +330,34 @@ int findCFunctions(const char *text, uint32_t length, unsigned flags, const Func
                     name += token.symbol;
                     token = tokens.next();
                 }
+                // A conversion operator is named by its type: "operator const char *".
+                for (; token.kind == Token::identifier || token.is('*') || token.is('&'); token = tokens.next()) {
+                    if (token.kind == Token::identifier && name.back() != ' ')
+                        name += ' ';
+                    name += token.kind == Token::identifier ? token.text : std::string(1, token.symbol);
+                }
                 continue;
             }
+            if (isKeyword(name))
+                name.clear();
             token = tokens.next();
+            if (!name.empty() && token.is('<')) {
+                // An explicit specialisation or a member of one: "f<int>(", "S<int>::f(".
+                CTokenizer before = tokens;
+                const std::string arguments = templateArguments(tokens);
+                Token after = tokens.next();
+                if (!arguments.empty() && after.is('(')) {
+                    name += arguments;
+                    token = after;
+                } else if (!arguments.empty() && after.is(':') && tokens.next().is(':')) {
+                    name += arguments + "::";
+                    token = tokens.next();
+                    if (token.kind == Token::identifier)
+                        token.text = name + token.text;
+                } else {
+                    tokens = before;
+                }
+            }
             continue;
         }
         if (!token.is('(') || name.empty()) {
@@ -241,15 +371,7 @@ int findCFunctions(const char *text, uint32_t length, unsigned flags, const Func
             entry.resize(maxEntry);
         name.clear();
 
-        token = tokens.next();
-        while (token.kind == Token::preprocessor || token.isWord("const") || token.isWord("throw")) {
-            bool isThrow = token.isWord("throw");
-            token = tokens.next();
-            if (isThrow && token.is('(')) {
-                tokens.skipBlock('(', ')');
-                token = tokens.next();
-            }
-        }
+        token = skipDeclaratorTail(tokens, tokens.next());
         bool definition = true;
         int endLine = -1;
         if (token.is(';')) {
@@ -258,9 +380,9 @@ int findCFunctions(const char *text, uint32_t length, unsigned flags, const Func
         } else if (token.is('{')) {
             endLine = tokens.skipBlock('{', '}');
         } else if (token.is(':')) {
-            do
+            token = skipMemberInitialisers(tokens);
+            while (token.kind != Token::end && !token.is('{'))
                 token = tokens.next();
-            while (token.kind != Token::end && !token.is('{'));
             endLine = token.kind == Token::end ? -1 : tokens.skipBlock('{', '}');
         } else if (token.isWord("try")) {
             do

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_colors.h"
 #include "mainsrc/view/editor_view.h"
+#include "tvision/cp437.h"
 #include "tvision/draw_buffer.h"
+#include "tvision/utf8_text.h"
 
 namespace {
 
@@ -31,24 +35,44 @@ void writeTitle(std::FILE *file, const char *name)
     std::fputs("</Title>", file);
 }
 
-// Writes the character of cell i of a line of `count` cells. A blank is "&nbsp;"
-// first, last and before another blank, so runs keep their width and single blanks
-// between words stay breakable.
-void writeCellChar(std::FILE *file, const TScreenCell *cells, int i, int count)
+// Writes the character of cell i of a line of `count` cells; the number of cells it
+// took. A blank is "&nbsp;" first, last and before another blank, so runs keep their
+// width and single blanks between words stay breakable. On a UTF-8 page a valid
+// sequence goes out as it is and any other byte as its code page 437 character.
+int writeCellChar(std::FILE *file, const TScreenCell *cells, int i, int count, bool utf8)
 {
     uchar ch = cellChar(cells[i]);
-    if (ch == ' ' && (i == 0 || i == count - 1 || cellChar(cells[i + 1]) == ' '))
+    if (ch == ' ' && (i == 0 || i == count - 1 || cellChar(cells[i + 1]) == ' ')) {
         std::fputs("&nbsp;", file);
-    else
+        return 1;
+    }
+    if (!utf8 || ch < 0x80) {
         writeEscaped(file, ch);
+        return 1;
+    }
+    char bytes[4];
+    int available = 0;
+    for (; available < 4 && i + available < count; ++available)
+        bytes[available] = char(cellChar(cells[i + available]));
+    char32_t character;
+    const int length = decodeUtf8(std::string_view(bytes, size_t(available)), character);
+    if (length == 0) {
+        std::fprintf(file, "&#x%X;", unsigned(cp437ToUnicode(ch)));
+        return 1;
+    }
+    std::fwrite(bytes, 1, size_t(length), file);
+    return length;
 }
+
+// The character set the page declares: that of the text.
+const char *charsetOfText(bool utf8) { return utf8 ? "UTF-8" : "ISO-8859-1"; }
 
 // What changes between the two page styles: the header, the colour switches
 // before a cell and the end of the page.
 class PageWriter {
 public:
     PageWriter(TCEditor &editor, std::FILE *file, const uint32_t *colours, unsigned flags)
-        : editor(editor), file(file), colours(colours), flags(flags)
+        : editor(editor), file(file), colours(colours), flags(flags), utf8(outsideTextIsUtf8())
     {
     }
     virtual ~PageWriter() = default;
@@ -63,6 +87,7 @@ public:
     std::FILE *file;
     const uint32_t *colours;
     unsigned flags;
+    bool utf8;
 };
 
 class StyleSheetPage : public PageWriter {
@@ -77,10 +102,11 @@ public:
         std::fputs(generatorLine, file);
         std::fputs("<meta name=\"resource-type\" content=\"document\">\n"
                    "<meta name=\"distribution\" content=\"global\">\n"
-                   "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n"
-                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
-                   "<style type=\"text/css\">\n<!--\n",
+                   "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n",
                    file);
+        std::fprintf(file, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
+                     charsetOfText(utf8));
+        std::fputs("<style type=\"text/css\">\n<!--\n", file);
         if (flags & htmlBackground)
             std::fprintf(file, "body { background:#%06X }\n", unsigned(pageBackground()));
         for (int cls = 1; cls <= editorColorClassCount; ++cls) {
@@ -132,6 +158,9 @@ public:
     {
         std::fputs("<HTML><HEAD>\n", file);
         std::fputs(generatorLine, file);
+        if (utf8)
+            std::fprintf(file, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
+                         charsetOfText(utf8));
         if (flags & htmlTitle)
             writeTitle(file, editor.fileName);
         std::fputs("</HEAD>", file);
@@ -222,10 +251,10 @@ void writeLines(TCEditor &editor, PageWriter &page)
         if (width > 0)
             (editor.*format)(cells.data(), offset, width, formatColours, length, editor.lineState(line), line,
                              nullptr);
-        for (int i = 0; i < width; ++i) {
+        for (int i = 0; i < width;) {
             if (page.flags & htmlColours)
                 page.beforeCell(cells[size_t(i)]);
-            writeCellChar(page.file, cells.data(), i, width);
+            i += writeCellChar(page.file, cells.data(), i, width, page.utf8);
         }
         std::fputs("<br>\n", page.file);
         offset += editor.lineTable.lengths[line];

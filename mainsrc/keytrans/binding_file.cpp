@@ -49,7 +49,8 @@ std::optional<std::string> pendingError;
 // node, then for each of its entries in turn the child node, text or list it
 // locates, every one starting where the one before ended. So each node is reached
 // once (the walk is linear in the block), nothing lies outside the block, texts end
-// inside it, keys ascend and the stored totals are right.
+// inside it, keys ascend, every prefix leads somewhere and the stored totals are
+// right.
 class BlockCheck {
 public:
     BlockCheck(const char *aBlock, uint32_t aSize) : block(aBlock), size(aSize) {}
@@ -79,6 +80,9 @@ private:
         KeyBindNode header;
         std::memcpy(&header, block + offset, sizeof header);
         if (header.count > (size - next) / sizeof(KeyBindEntry))
+            return false;
+        // Only the root may be empty: a prefix leads to at least one binding.
+        if (level > 0 && header.count == 0)
             return false;
         const char *entries = block + next;
         next += header.count * uint32_t(sizeof(KeyBindEntry));

@@ -89,6 +89,7 @@ const ErrorMessage errorMessages[] = {
     {mliInvalidKeySequence, "invalid key sequence"},
     {mliNoRegex, "PCRE not available"},
     {mliRegexCompileError, "PCRE compile error"},
+    {mliStringTooLong, "string too long"},
 };
 
 constexpr int contextReach = 30;

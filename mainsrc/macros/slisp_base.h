@@ -10,6 +10,7 @@
 
 #include "mainsrc/macros/slisp_value_stack.h"
 #include "mainsrc/macros/slisp_values.h"
+#include "mainsrc/syntax/grow_string.h"
 
 // Error codes: the class is code >> 12 (1 parser, 2 syntax), the message is chosen
 // by the low 12 bits.
@@ -33,6 +34,7 @@ enum MLIError : int {
     mliInvalidKeySequence = 0x2009,
     mliNoRegex = 0x200A,
     mliRegexCompileError = 0x200B,
+    mliStringTooLong = 0x200C,
 };
 
 // More values than this on the stack is a stack overflow.
@@ -141,6 +143,10 @@ public:
     long stepBudget = -1;
     // Counts one step of the outermost form; false, with the error set, past the budget.
     bool takeStep();
+    // The longest string a command may build; a longer one fails with
+    // mliStringTooLong. As long as a string can be unless set lower (the fuzzing
+    // does, to stay within its memory).
+    int longestString = GrowStringLongest;
     std::ostream *out;
     bool contextFlag = true;
 

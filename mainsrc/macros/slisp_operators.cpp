@@ -22,21 +22,24 @@ void MLIAdd(TMLIBase *o, int start, int count)
         return;
     if (TLispString *string = first.string()) {
         GrowString text;
-        GrowStringInit(text, string->text(), string->length());
-        for (int i = 1; i < count; ++i) {
+        bool fits = GrowStringInit(text, string->text(), string->length());
+        for (int i = 1; fits && i < count; ++i) {
             MLIArgument value = o->argument(start, i);
             TLispString *more = value ? value.string() : nullptr;
             TLispInteger *number = value ? value.integer() : nullptr;
-            if (more)
-                GrowStringAppend(text, more->text(), more->length());
-            else if (number)
-                GrowStringAppend(text, std::to_string(number->value).c_str(), -1);
             if (!more && !number) {
                 GrowStringFree(text);
                 if (value)
                     o->setError(mliWrongParameterType);
                 return;
             }
+            fits = more ? GrowStringAppend(text, more->text(), more->length(), o->longestString)
+                        : GrowStringAppend(text, std::to_string(number->value).c_str(), -1, o->longestString);
+        }
+        if (!fits) {
+            GrowStringFree(text);
+            o->setError(mliStringTooLong);
+            return;
         }
         const int length = text.length;
         o->setResult(start, new TLispString(GrowStringRelease(text), length, 0, lispTextOwned | lispTextTakenOver));

@@ -7,21 +7,23 @@
 
 namespace {
 
-int lengthOf(const char *text, int length)
+// The length of `text` to take: `length` characters, or all of it for -1.
+std::size_t lengthOf(const char *text, int length)
 {
     if (!text)
         return 0;
-    return length < 0 ? int(std::strlen(text)) : length;
+    return length < 0 ? std::strlen(text) : std::size_t(length);
 }
 
 // Room for `needed` characters and the NUL, growing by at least half each time so that
-// appending stays linear.
+// appending stays linear, but never beyond what the length can count.
 void reserve(GrowString &string, int needed)
 {
     if (string.text && needed <= string.capacity)
         return;
-    int capacity = std::max(needed, string.capacity + string.capacity / 2);
-    auto *text = static_cast<char *>(std::realloc(string.text, size_t(capacity) + 1));
+    const long long grown = string.capacity + string.capacity / 2LL;
+    const int capacity = int(std::min<long long>(std::max<long long>(needed, grown), GrowStringLongest));
+    auto *text = static_cast<char *>(std::realloc(string.text, std::size_t(capacity) + 1));
     if (!text)
         throw std::bad_alloc();
     string.text = text;
@@ -30,22 +32,26 @@ void reserve(GrowString &string, int needed)
 
 } // namespace
 
-void GrowStringInit(GrowString &string, const char *text, int length)
+bool GrowStringInit(GrowString &string, const char *text, int length)
 {
     string.length = 0;
-    reserve(string, lengthOf(text, length));
+    const std::size_t wanted = lengthOf(text, length);
+    reserve(string, wanted <= std::size_t(GrowStringLongest) ? int(wanted) : 0);
     string.text[0] = '\0';
-    GrowStringAppend(string, text, length);
+    return GrowStringAppend(string, text, length);
 }
 
-void GrowStringAppend(GrowString &string, const char *text, int length)
+bool GrowStringAppend(GrowString &string, const char *text, int length, int longest)
 {
-    length = lengthOf(text, length);
-    reserve(string, string.length + length);
-    if (length > 0)
-        std::memmove(string.text + string.length, text, size_t(length));
-    string.length += length;
+    const std::size_t added = lengthOf(text, length);
+    if (string.length > longest || added > std::size_t(longest - string.length))
+        return false;
+    reserve(string, string.length + int(added));
+    if (added > 0)
+        std::memmove(string.text + string.length, text, added);
+    string.length += int(added);
     string.text[string.length] = '\0';
+    return true;
 }
 
 char *GrowStringRelease(GrowString &string)

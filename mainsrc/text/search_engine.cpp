@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/text/editor_notices.h"
 #include "tvision/cp437.h"
@@ -84,8 +85,12 @@ struct PosixEngine {
 } posix;
 
 // ---- PCRE engine -------------------------------------------------------------------
+// Where text from outside is UTF-8 and the pattern is too, a second compiled form
+// matches characters (cases and word classes of Unicode) over text that is valid UTF-8;
+// text with other bytes is matched byte by byte.
 struct PcreEngine {
     pcre2_code *code = nullptr;
+    pcre2_code *utfCode = nullptr;
     pcre2_match_data *matchData = nullptr;
     int pairs = 0;
     const char *text = nullptr;
@@ -95,8 +100,9 @@ struct PcreEngine {
     {
         pcre2_match_data_free(matchData);
         pcre2_code_free(code);
+        pcre2_code_free(utfCode);
         matchData = nullptr;
-        code = nullptr;
+        code = utfCode = nullptr;
         pairs = 0;
     }
     bool subMatch(int n, Span &span) const
@@ -201,6 +207,21 @@ int compilePosix(const char *pattern)
     return 0;
 }
 
+pcre2_code *compilePcrePattern(const char *pattern, uint32_t options, int &error)
+{
+    PCRE2_SIZE errorOffset = 0;
+    // Lines end in CR LF: "$" stands before the CR, "^" after the LF.
+    pcre2_compile_context *context = pcre2_compile_context_create(nullptr);
+    if (context)
+        pcre2_set_newline(context, PCRE2_NEWLINE_CRLF);
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
+                                     &errorOffset, context);
+    pcre2_compile_context_free(context);
+    if (code)
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // optional speed-up
+    return code;
+}
+
 int compilePcre(const char *pattern)
 {
     pcre.release();
@@ -210,21 +231,16 @@ int compilePcre(const char *pattern)
     if (!caseSensitive())
         options |= PCRE2_CASELESS;
     int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    // Lines end in CR LF: "$" stands before the CR, "^" after the LF.
-    pcre2_compile_context *context = pcre2_compile_context_create(nullptr);
-    if (context)
-        pcre2_set_newline(context, PCRE2_NEWLINE_CRLF);
-    pcre.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
-                              &errorOffset, context);
-    pcre2_compile_context_free(context);
+    pcre.code = compilePcrePattern(pattern, options, error);
     if (!pcre.code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
         showRegexError(reinterpret_cast<const char *>(message));
         return -1;
     }
-    pcre2_jit_compile(pcre.code, PCRE2_JIT_COMPLETE); // optional speed-up
+    // A pattern only UTF mode refuses is searched byte by byte.
+    if (outsideTextIsUtf8() && isValidUtf8(pattern, std::strlen(pattern)))
+        pcre.utfCode = compilePcrePattern(pattern, options | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, error);
     pcre.matchData = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
     if (!pcre.matchData) {
         pcre.release();
@@ -297,14 +313,42 @@ long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &match
     return -1;
 }
 
+// The first character boundary at or after `at`: a place inside a valid sequence moves
+// past it.
+uint32_t characterBoundaryFrom(const char *text, uint32_t length, uint32_t at)
+{
+    for (uint32_t back = 1; back <= 3 && back <= at; ++back) {
+        const uint32_t lead = at - back;
+        const uint32_t n = uint32_t(TextCharacters(true).lengthAt(text + lead, length - lead));
+        if (n > back)
+            return lead + n;
+    }
+    return at;
+}
+
+// Matches with the UTF form; false when there is none or the text it passed over is not
+// valid UTF-8, so that the byte form decides. rc is pcre2_match's result.
+bool matchedAsUtf8(const char *text, uint32_t length, uint32_t start, int &rc)
+{
+    if (!pcre.utfCode)
+        return false;
+    const uint32_t from = characterBoundaryFrom(text, length, start);
+    rc = pcre2_match(pcre.utfCode, reinterpret_cast<PCRE2_SPTR>(text), length, from, 0, pcre.matchData, nullptr);
+    if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
+        return true;
+    const size_t passedTo = rc >= 0 ? std::max<size_t>(pcre2_get_ovector_pointer(pcre.matchData)[1], from) : length;
+    return isValidUtf8(text + from, passedTo - from);
+}
+
 long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
     pcre.pairs = 0;
     if (!pcre.compiled())
         return -1;
     pcre.text = text;
-    int rc = pcre2_match(pcre.code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pcre.matchData,
-                         nullptr);
+    int rc = 0;
+    if (!matchedAsUtf8(text, length, start, rc))
+        rc = pcre2_match(pcre.code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pcre.matchData, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH)
         return -1;
     if (rc < 0) {
@@ -327,6 +371,33 @@ bool lastSubMatch(int n, Span &span)
     return posix.subMatch(n, span);
 }
 
+// Ignore-case search character by character: both sides' characters compared through
+// their folded keys.
+long findFoldedCharacters(const TextCharacters &chars, const char *text, uint32_t length, const char *pattern,
+                          size_t patternLength)
+{
+    std::vector<uint32_t> keys;
+    for (size_t k = 0; k < patternLength;) {
+        int n = 0;
+        keys.push_back(chars.foldedAt(pattern + k, patternLength - k, n));
+        k += size_t(n);
+    }
+    for (size_t i = 0; i + patternLength <= length; ++i) {
+        size_t at = i;
+        size_t matched = 0;
+        while (matched < keys.size()) {
+            int n = 0;
+            if (chars.foldedAt(text + at, length - at, n) != keys[matched])
+                break;
+            at += size_t(n);
+            ++matched;
+        }
+        if (matched == keys.size() && at - i == patternLength)
+            return long(i);
+    }
+    return -1;
+}
+
 long findText(const char *text, uint32_t length, const char *pattern, bool foldCase)
 {
     size_t patternLength = std::strlen(pattern);
@@ -338,6 +409,11 @@ long findText(const char *text, uint32_t length, const char *pattern, bool foldC
         const void *hit = memmem(text, length, pattern, patternLength);
         return hit ? long(static_cast<const char *>(hit) - text) : -1;
     }
+    // An ASCII pattern matches only ASCII bytes, which fold alike either way.
+    const TextCharacters chars(outsideTextIsUtf8());
+    const bool asciiPattern = std::all_of(p, p + patternLength, [](unsigned char c) { return c < 0x80; });
+    if (chars.multiByte() && !asciiPattern)
+        return findFoldedCharacters(chars, text, length, pattern, patternLength);
     const uchar *upper = cp437UpperTable();
     const unsigned char first = upper[p[0]];
     for (size_t i = 0; i + patternLength <= length; ++i) {

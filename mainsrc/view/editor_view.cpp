@@ -52,6 +52,8 @@ TCEditor::~TCEditor() = default;
 void TCEditor::shutDown()
 {
     forgetPipedWordSource(this);
+    // A later editor may take this one's memory: its first cursor position is checked afresh.
+    forgetMatchPairCheck();
     doneBuffer();
     TViewPlus::shutDown();
 }

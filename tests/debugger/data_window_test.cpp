@@ -45,6 +45,12 @@ protected:
         app->pump();
     }
     TMemoryView *view() { return window->view; }
+    // Types a block operation's whole parameter text in place of the offered start.
+    void pushParameters(const std::string &parameters)
+    {
+        screen->pushKey(kbY | kbCtrlCode);
+        screen->pushText(parameters);
+    }
     uint64_t bufferAddress()
     {
         uint64_t address = 0;
@@ -115,6 +121,23 @@ TEST_F(DataWindows, TypedDigitsAreWrittenWithEnterAndDroppedByARefresh)
     EXPECT_EQ(attrAt(13, 0), normalAttr);
 }
 
+// Values set elsewhere since the window read its block (from the evaluate dialog, say)
+// survive Enter: only what was typed is written back.
+TEST_F(DataWindows, EnterWritesBackOnlyWhatWasTyped)
+{
+    openOnBuffer();
+    view()->setCursor(13, 0);
+    text("41");   // over the second byte
+    ASSERT_NE(EvaluateExpression("buffer[3] = 'X'"), nullptr);
+    key(kbEnter);
+    EXPECT_EQ(memory(bufferAddress(), 5), "hAlXo");
+
+    ASSERT_NE(EvaluateExpression("buffer[0] = 'Z'"), nullptr);
+    key(kbEnter);   // nothing typed: nothing written
+    EXPECT_EQ(memory(bufferAddress(), 5), "ZAlXo");
+    EXPECT_EQ(shownRow(0).substr(10, 12), "5A 41 6C 58 ");
+}
+
 TEST_F(DataWindows, WordsInEitherByteOrder)
 {
     openOnBuffer();
@@ -149,10 +172,15 @@ TEST_F(DataWindows, TheBaseAddressAndScrollingBack)
     EXPECT_EQ(view()->address, start - 16);
     EXPECT_EQ(view()->vScrollBar->minVal, TScrollBar::Value(start - 16));
     EXPECT_EQ(shownRow(0).substr(0, 18), "FFFFFFFFFFFFFFF0: ");   // wider than eight digits
-    // Every row has the wider column, and the window grew with it.
-    EXPECT_EQ(shownRow(1).substr(0, 18), "0000000000000000: ");
+    // Every row has the wider column, and rows hold fewer bytes so as to fit.
     EXPECT_EQ(view()->dataColumn(), 18);
-    EXPECT_GT(window->size.x, 79);
+    EXPECT_LE(view()->rowWidth(), view()->size.x);
+    EXPECT_EQ(view()->bytesPerLine, 14);
+    EXPECT_EQ(shownRow(1).substr(0, 18), "FFFFFFFFFFFFFFFE: ");
+    // Back among eight-digit addresses, rows hold sixteen bytes again.
+    view()->update(start, false);
+    EXPECT_EQ(view()->bytesPerLine, 16);
+    EXPECT_EQ(window->size.x, 79);
 }
 
 TEST_F(DataWindows, MoveBlockCopiesOnlyWhatCanBeRead)
@@ -160,7 +188,7 @@ TEST_F(DataWindows, MoveBlockCopiesOnlyWhatCanBeRead)
     openOnBuffer();
     // The first program segment starts at 0x400000 and nothing is mapped below it.
     screen->pushKey(kbM | kbCtrlCode);
-    screen->pushText("0x3ffff8,buffer,16");
+    pushParameters("0x3ffff8,buffer,16");
     screen->pushKey(kbEnter);
     app->pump();
     std::string expected = std::string("hello") + std::string(3, '\0') + memory(0x400000, 8);
@@ -175,7 +203,7 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     screen->pushKey(kbW | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);
-    screen->pushText("0x3ffff8,16");   // half unreadable: nothing before it to write
+    pushParameters("0x3ffff8,16");   // half unreadable: nothing before it to write
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "0 bytes written.")) << screenText();
@@ -192,7 +220,7 @@ TEST_F(DataWindows, WriteBlockWritesTheReadablePartAndReportsAFailedWrite)
     screen->pushText(file);
     screen->pushKey(kbEnter);
     screen->pushText("y");   // replace the file of the first write
-    screen->pushText("buffer,16");
+    pushParameters("buffer,16");
     screen->pushKey(kbEnter);
     app->pump();
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -278,10 +306,35 @@ TEST_F(DataWindows, FillClearAndParameterErrors)
     for (const char *parameters : {"buffer,0x100001,1", "buffer,16"}) {
         app->dryScreens.clear();
         screen->pushKey(kbI | kbCtrlCode);
-        screen->pushText(parameters);   // replaces the selected start text
+        pushParameters(parameters);
         screen->pushKey(kbEnter);
         app->pump();
         EXPECT_TRUE(viewtest::SawOnScreen(*app, "Parameter Error!")) << parameters;
+    }
+}
+
+// A block operation's box offers the cursor's address and waits after it for the rest.
+TEST_F(DataWindows, TheRestOfTheParametersIsTypedAfterTheOfferedAddress)
+{
+    openOnBuffer();
+    const struct {
+        ushort key;
+        const char *rest;
+        std::string expected;   // buffer's first 16 bytes afterwards
+    } cases[] = {
+        {kbM | kbCtrlCode, "buffer+8,6", std::string("hello\0\0\0hello\0\0\0", 16)},
+        {kbI | kbCtrlCode, "3,0x42", std::string("BBBlo\0\0\0hello\0\0\0", 16)},
+        {kbL | kbCtrlCode, "2", std::string("\0\0Blo\0\0\0hello\0\0\0", 16)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rest);
+        app->dryScreens.clear();
+        screen->pushKey(c.key);
+        screen->pushText(c.rest);
+        screen->pushKey(kbEnter);
+        app->pump();
+        EXPECT_FALSE(viewtest::SawOnScreen(*app, "Parameter Error!")) << screenText();
+        EXPECT_EQ(memory(bufferAddress(), 16), c.expected);
     }
 }
 
@@ -313,7 +366,7 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     screen->pushKey(kbW | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);          // the file dialog
-    screen->pushText("buffer,5");      // replaces the offered start text
+    pushParameters("buffer,5");
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes written."));
@@ -324,7 +377,7 @@ TEST_F(DataWindows, BlocksGoToAndComeFromFiles)
     screen->pushKey(kbR | kbCtrlCode);
     screen->pushText(file);
     screen->pushKey(kbEnter);
-    screen->pushText("buffer+8,16");
+    pushParameters("buffer+8,16");
     screen->pushKey(kbEnter);
     app->pump();
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "5 bytes read."));
@@ -366,7 +419,7 @@ TEST_F(DataWindows, WriteBlockReplacesAFileOnlyWhenAsked)
         if (c.cancelParameters)
             screen->pushKey(kbEsc);
         else if (*c.parameters) {
-            screen->pushText(c.parameters);
+            pushParameters(c.parameters);
             screen->pushKey(kbEnter);
         }
         app->pump();
@@ -401,10 +454,13 @@ TEST_F(DataWindows, BlockOperationsSayWhatFailed)
         SCOPED_TRACE(c.input);
         app->dryScreens.clear();
         screen->pushKey(c.key);
-        screen->pushText(c.input);
+        if (c.key == (kbR | kbCtrlCode))
+            screen->pushText(c.input);   // the file
+        else
+            pushParameters(c.input);
         screen->pushKey(kbEnter);
         if (c.key == (kbR | kbCtrlCode)) {
-            screen->pushText("0,10");   // to address 0
+            pushParameters("0,10");   // to address 0
             screen->pushKey(kbEnter);
         }
         app->pump();
@@ -511,8 +567,9 @@ TEST_F(PieDataWindows, DigitsTypedFromTheFirstKeyMarkTheByteUnderTheCursor)
     key(kbDown);
     text("5");   // the first byte of the second row
     EXPECT_EQ(shownRow(1).substr(14, 1), "5") << shownRow(1);
-    EXPECT_TRUE(view()->flags[16] & TMemoryView::fChanged);
-    EXPECT_FALSE(view()->flags[15] & TMemoryView::fChanged);
+    const size_t row = size_t(view()->bytesPerLine);
+    EXPECT_TRUE(view()->flags[row] & TMemoryView::fChanged);
+    EXPECT_FALSE(view()->flags[row - 1] & TMemoryView::fChanged);
     key(kbUp);
     key(kbLeft);
     text("41");
@@ -521,13 +578,57 @@ TEST_F(PieDataWindows, DigitsTypedFromTheFirstKeyMarkTheByteUnderTheCursor)
     key(kbEnter);
     EXPECT_EQ(memory(address, 1), "A");
 
-    // The whole window lies on the desktop, whose 80 columns cannot hold a whole row.
+    // The whole window lies on the desktop.
     TRect desk = app->deskTop->getExtent();
     TRect bounds = window->getBounds();
-    EXPECT_EQ(bounds.b.x - bounds.a.x, desk.b.x);
     EXPECT_GE(bounds.a.x, 0);
     EXPECT_LE(bounds.b.x, desk.b.x);
     EXPECT_LE(bounds.b.y, desk.b.y);
+}
+
+// Twelve-digit addresses leave no room for sixteen bytes a row on 80 columns: rows hold
+// as many as fit, in every mode, also in a window narrowed by hand, and grow back.
+TEST_F(PieDataWindows, ARowAlwaysFitsTheView)
+{
+    runTo("main");
+    open("geometry::detail::hidden_total");
+    ASSERT_EQ(view()->dataColumn(), 14);
+    auto rowsFit = [&](const std::string &what) {
+        for (int row = 0; row < view()->size.y; ++row) {
+            std::string line = view()->formatLine(row);
+            EXPECT_LE(int(line.size()), view()->size.x) << what << ": " << line;
+            EXPECT_EQ(shownRow(row).substr(0, line.size()), line) << what;
+        }
+    };
+    const struct {
+        const char *what;
+        ushort key;
+        int bytesPerLine;
+    } steps[] = {
+        {"hexadecimal bytes", 0, 15},   // 14 + 15 * 3 + 1 + 15 = 75 columns
+        {"decimal bytes", kbX | kbCtrlCode, 15},   // 14 + 15 * 4 = 74
+        {"decimal words", kbD | kbCtrlCode, 16},
+        {"hexadecimal words", kbX | kbCtrlCode, 16},
+    };
+    for (const auto &step : steps) {
+        if (step.key)
+            key(step.key);
+        EXPECT_EQ(view()->bytesPerLine, step.bytesPerLine) << step.what;
+        EXPECT_LE(window->size.x, app->deskTop->size.x);
+        rowsFit(step.what);
+    }
+
+    // Narrowed by hand: fewer words a row; widened again: the sixteen bytes come back.
+    TRect bounds = window->getBounds();
+    TRect narrow(bounds.a.x, bounds.a.y, bounds.a.x + 40, bounds.b.y);
+    window->locate(narrow);
+    app->pump();
+    EXPECT_EQ(view()->bytesPerLine, 8);   // 14 + 4 * 5 = 34 of 37 columns
+    rowsFit("narrowed");
+    window->locate(bounds);
+    app->pump();
+    EXPECT_EQ(view()->bytesPerLine, 16);
+    rowsFit("widened");
 }
 
 TEST_F(PieDataWindows, BlockOperationsAndGoingOnStartAtTheWindowsAddress)
@@ -558,6 +659,19 @@ TEST_F(PieDataWindows, BlockOperationsAndGoingOnStartAtTheWindowsAddress)
     key(kbO | kbCtrlCode);
     EXPECT_EQ(dataWindows->view->expression, "*" + hex(address));
     EXPECT_EQ(dataWindows->view->address, address);
+}
+
+TEST_F(PieDataWindows, EnterKeepsAValueSetByAnExpression)
+{
+    runTo("main");
+    open("geometry::detail::hidden_total");
+    ASSERT_EQ(shownRow(0).substr(14, 3), "07 ");
+    ASSERT_NE(EvaluateExpression("geometry::detail::hidden_total = 99"), nullptr);
+    key(kbEnter);
+    const char *value = EvaluateExpression("geometry::detail::hidden_total");
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value, "99");
+    EXPECT_EQ(shownRow(0).substr(14, 3), "63 ");
 }
 
 TEST_F(PieDataWindows, NamesInNamespacesAndClassesHaveAddresses)
@@ -602,8 +716,9 @@ TEST_F(PieDataWindows, PartlyReadableMemoryShowsWhatCanBeRead)
     ASSERT_NE(start, 0u);
     view()->update(start - 8, false);
     EXPECT_EQ(shownRow(0).substr(14, 36), "-- -- -- -- -- -- -- -- 7F 45 4C 46 ") << shownRow(0);
-    EXPECT_EQ(shownRow(0).substr(63, 8), std::string(8, ' ')) << shownRow(0);   // the characters
-    EXPECT_EQ(shownRow(0).substr(72, 3), "ELF") << shownRow(0);
+    const size_t characters = 14 + 3 * size_t(view()->bytesPerLine) + 1;
+    EXPECT_EQ(shownRow(0).substr(characters, 8), std::string(8, ' ')) << shownRow(0);
+    EXPECT_EQ(shownRow(0).substr(characters + 9, 3), "ELF") << shownRow(0);
 }
 
 // Each data window asks gdb at most twice a stop, whatever it shows: once for memory

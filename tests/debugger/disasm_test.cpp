@@ -4,6 +4,7 @@
 #include "tests/debugger/views_test_app.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -268,6 +269,64 @@ TEST_F(Disassembler, RegisterValueTexts)
         std::snprintf(text, sizeof text, "%s", c.typed);
         floats.reformat(text, c.maxLen);
         EXPECT_STREQ(text, c.shown) << c.typed;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The pane holds what gdb holds after a write, and a write gdb refuses is told with
+// gdb's reason. Whether gdb can write a register differs between machines (the segment
+// registers take no made-up selector anywhere; the x87 and vector state cannot be
+// written on some processors): the pane must tell the truth either way.
+TEST_F(Disassembler, TheRegisterPaneShowsWhatGdbHoldsAfterAWrite)
+{
+    runTo("twice");
+    open();
+    NextInstruction();   // the marks are then those of a step, which changes none of these
+    app->pump();
+    TRegisterView *pane = window->registers;
+    auto indexOf = [&](const std::string &name) {
+        int i = 0;
+        while (i < pane->count && pane->entries[size_t(i)].name != name)
+            ++i;
+        return i;
+    };
+    struct Case {
+        const char *name;
+        const char *typed;
+    } cases[] = {{"cs", "0x1234"}, {"rdi", "0x77"}, {"st0", "2.5"}};
+    for (const Case &c : cases) {
+        int index = indexOf(c.name);
+        ASSERT_LT(index, pane->count) << c.name;
+        app->dryScreens.clear();
+        const std::string before = pane->formatRegister(index, pane->size.x);
+        screen->pushText(c.typed);
+        screen->pushKey(kbEnter);
+        pane->changeRegister(index);
+        app->pump();
+        const RegisterEntry &entry = pane->entries[size_t(index)];
+        bool isFloat = IsFloatRegister(index);
+        uint64_t typedValue = std::strtoull(c.typed, nullptr, 16);
+        bool took = isFloat ? ReadFloatRegister(index) == 2.5L : ReadRegister(index) == typedValue;
+        EXPECT_EQ(entry.value, ReadRegister(index)) << c.name;
+        if (isFloat) {
+            EXPECT_EQ(entry.floatValue, ReadFloatRegister(index)) << c.name;
+        }
+        EXPECT_EQ(entry.changed, took) << c.name;   // the changed colour only for a new value
+        std::string refused = std::string("Register ") + c.name + " was not changed:";
+        EXPECT_EQ(viewtest::SawOnScreen(*app, refused), !took) << c.name << "\n" << screenText();
+        if (took)
+            continue;
+        EXPECT_EQ(pane->formatRegister(index, pane->size.x), before) << c.name;
+        // The box gives gdb's own reason (wrapped to the box's width).
+        std::string why;
+        EXPECT_NE(isFloat ? StoreRegisterBytes(index, 2.5L, &why) : WriteRegister(index, typedValue, &why), 0);
+        ASSERT_FALSE(why.empty()) << c.name;
+        std::istringstream words(why);
+        for (std::string word; words >> word;)
+            EXPECT_TRUE(viewtest::SawOnScreen(*app, word)) << word << " of " << why;
     }
 }
 

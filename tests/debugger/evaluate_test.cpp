@@ -1,10 +1,12 @@
 #include "debugger/views/evaluate_dialog.h"
 
 #include "tests/debugger/views_test_app.h"
+#include "tests/harness/gdb_abilities.h"
 #include "dialogs/piped_input_line.h"
 #include "tvision/input_line.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -80,11 +82,51 @@ TEST_F(Evaluate, ChangeThatGdbRefusesSaysItCouldNotChange)
     TObject::destroy(dialog);
 }
 
+// A call of the program's function shows its value; where this machine's gdb cannot make
+// the call, the result line says so and gdb's reason reaches its output.
+TEST_F(Evaluate, ACallShowsItsValueOrNotAvailableWithGdbsReason)
+{
+    runTo("twice");
+    static std::string gdbSaid;
+    gdbSaid.clear();
+    debuggerHooks.gdbOutput = [](const char *text) { gdbSaid += text; };
+    TEvaluateDialog *dialog = openDialog("twice(5)");
+    command(dialog, cmEvaluateExpression);
+    const std::string &refusal = pelix::test::GdbCannotCallFunctions();
+    if (refusal.empty()) {
+        EXPECT_STREQ(dialog->resultLine->data, "10");
+    } else {
+        EXPECT_STREQ(dialog->resultLine->data, "not available");
+        EXPECT_NE(gdbSaid.find(refusal), std::string::npos) << gdbSaid;
+    }
+    TObject::destroy(dialog);
+}
+
 TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)
 {
     screen->pushKey(kbEnter);
     ShowEvaluateDialog(nullptr);
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "not available"));
+}
+
+TEST_F(Evaluate, ABlankExpressionHasNoValueAfterAnotherOne)
+{
+    runTo("twice");
+    TEvaluateDialog *dialog = openDialog("sizeof(buffer)");
+    command(dialog, cmEvaluateExpression);
+    ASSERT_STREQ(dialog->resultLine->data, "32");
+    // gdb would print its last value again for each of these; none is sent.
+    for (const char *expression : {"", "   ", "\t", "/x", " /d  "}) {
+        std::strcpy(dialog->expressionLine->data, expression);
+        unsigned long before = GdbCommandCount();
+        command(dialog, cmEvaluateExpression);
+        EXPECT_STREQ(dialog->resultLine->data, "not available") << '"' << expression << '"';
+        EXPECT_EQ(GdbCommandCount(), before) << '"' << expression << '"';
+    }
+    std::strcpy(dialog->expressionLine->data, "/x sizeof(buffer)");
+    command(dialog, cmEvaluateExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "0x20");
+    TObject::destroy(dialog);
 }
 
 TEST_F(Evaluate, WatchModeHasOnlyTheExpressionAndEnterIsOk)

@@ -102,15 +102,22 @@ TEST_F(ClosedWindowsTest, TheBufferStreamReadsBackWhatWasWritten)
     ASSERT_EQ(out.size(), 2u + 1u + 4u + 4u);
     EXPECT_EQ(out.buffer()[0], 0x34);
 
+    // A stream reading a block counts the bytes still there to read, not the block.
     TBufferStream in(out.buffer(), out.size());
+    EXPECT_EQ(in.size(), out.size());
     EXPECT_EQ(in.readWord(), 0x1234);
+    EXPECT_EQ(in.size(), out.size() - 2);
+    EXPECT_EQ(in.buffer()[0], 4) << "the length of the next string";
     char *text = in.readString();
     EXPECT_STREQ(text, "text");
     delete[] text;
     EXPECT_EQ(in.readLong(), 7u);
+    EXPECT_EQ(in.size(), 0u);
     EXPECT_TRUE(in.good());
     in.readByte();
     EXPECT_TRUE(in.fail());  // nothing more
+    EXPECT_EQ(in.size(), 0u);
+    EXPECT_EQ(out.size(), 2u + 1u + 4u + 4u) << "the written bytes stay";
 }
 
 TEST_F(ClosedWindowsTest, ClosingAReopenableWindowKeepsItsImageNewestFirst)

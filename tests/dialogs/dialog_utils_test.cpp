@@ -253,7 +253,7 @@ TEST_F(AppTest, DataGoesIntoADialogOnlyTheFirstTimeItRuns)
     TObject::destroy(d);
 }
 
-// A dialog that refuses to run; it notes when it is destroyed.
+// A dialog that refuses to run while `refusing` is set; it notes when it is destroyed.
 class RefusingDialog : public TDialog {
 public:
     explicit RefusingDialog(bool &destroyed)
@@ -261,17 +261,32 @@ public:
     {
     }
     ~RefusingDialog() override { destroyed = true; }
-    bool valid(ushort command) override { return command != cmValid && TDialog::valid(command); }
+    bool valid(ushort command) override { return !(refusing && command == cmValid) && TDialog::valid(command); }
+    bool refusing = true;
     bool &destroyed;
 };
 
-TEST_F(AppTest, ARefusedDialogStaysWithTheCaller)
+// A refused run neither destroys the dialog nor counts as its first run: the caller's
+// data still goes in the next time, and OK gives it back as it was.
+TEST_F(AppTest, ARefusedDialogStaysWithTheCallerAndStillTakesItsData)
 {
     bool destroyed = false;
     auto *d = new RefusingDialog(destroyed);
+    auto *line = new TInputLine(TRect(2, 2, 20, 3), 11);
+    d->insert(line);
+    AddOKCancelButtons(d);
+    line->select();
+    char data[11] = "kept";
     bool setFirst = true;
-    EXPECT_EQ(ExecDialogWithData(d, nullptr, &setFirst), cmCancel);
+    EXPECT_EQ(ExecDialogWithData(d, data, &setFirst), cmCancel);
     EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(setFirst);
+
+    d->refusing = false;
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(ExecDialogWithData(d, data, &setFirst), cmOK);
+    EXPECT_STREQ(data, "kept");
+    EXPECT_FALSE(setFirst);
     TObject::destroy(d);
     EXPECT_TRUE(destroyed);
 }

@@ -266,6 +266,7 @@ TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
     tmux->sendKeys({"Ctrl+D"});   // bytes
     tmux->typeText("\x1b[27;5;109~");
     ASSERT_TRUE(tmux->waitForText("Move Block")) << tmux->screenText();
+    tmux->sendKey("Ctrl+Y");   // in place of the offered start
     tmux->typeText("(char *)&text - " + symbolOffset("text") + " - 8,text,16");
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForText("8 of 16 bytes could not be read")) << tmux->screenText();
@@ -275,13 +276,23 @@ TEST_F(DebuggerWindows, DataWindowKeysWithExtendedKeyReports)
     // A base address above the shown one: every row has the wider address column.
     tmux->sendKey("Ctrl+B");
     ASSERT_TRUE(tmux->waitForText("Base Address")) << tmux->screenText();
+    tmux->sendKey("Ctrl+Y");
     tmux->typeText("text+32");
     tmux->sendKey("Enter");
+    // Rows of fourteen bytes fit the 80 columns, their characters included.
     EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFE0: 68 65 6C")) << tmux->screenText();
-    EXPECT_TRUE(tmux->waitForText("0000000000000000: ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFEE: ")) << tmux->screenText();
+    EXPECT_TRUE(waitForLineMatching("FFFFFFFFFFFFFFE0: ([0-9A-F]{2} ){14} hello, w")) << tmux->screenText();
 
     tmux->typeText("\x1b[27;5;104~");   // Ctrl+H: back to the expression
     EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFE0: 68 65 6C")) << tmux->screenText();
+
+    // Fill Block offers the cursor's address and waits for the rest after it.
+    tmux->typeText("\x1b[27;5;105~");   // Ctrl+I
+    ASSERT_TRUE(tmux->waitForText("Fill Block")) << tmux->screenText();
+    tmux->typeText("3,0x42");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("FFFFFFFFFFFFFFE0: 42 42 42 6C 6F")) << tmux->screenText();
 }
 
 TEST_F(DebuggerWindows, TheStackWindowShowsOneEightByteSlotALine)
@@ -306,11 +317,13 @@ TEST_F(DebuggerWindows, DataWindowsOnCppNamesOfAPositionIndependentProgram)
     ASSERT_TRUE(waitForLineMatching("[0-9A-F]{12}: 07 00 00 00 ")) << tmux->screenText();
     tmux->typeText("41");
     EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: 41 00 00 00 ")) << tmux->screenText();
-    // The window's frame is whole on the 80 columns.
+    // The window's frame is whole on the 80 columns, and so are its rows: fifteen bytes
+    // and their characters.
     int title = rowOf("geometry::detail::hidden_total");
     ASSERT_GE(title, 0);
     EXPECT_TRUE(tmux->screenLines()[size_t(title)].starts_with("\u2554")) << tmux->screenText();
-    EXPECT_TRUE(tmux->screenLines()[size_t(title)].ends_with("\u2557")) << tmux->screenText();
+    EXPECT_NE(tmux->screenLines()[size_t(title)].find("\u2557"), std::string::npos) << tmux->screenText();
+    EXPECT_TRUE(waitForLineMatching("[0-9A-F]{12}: 41( [0-9A-F]{2}){14}  A ")) << tmux->screenText();
 
     tmux->sendKey("Ctrl+G");
     ASSERT_TRUE(tmux->waitForText("Data window")) << tmux->screenText();

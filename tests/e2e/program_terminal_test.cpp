@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/harness/fixtures.h"
+#include "tests/harness/gdb_abilities.h"
 #include "tests/harness/pelix_launch.h"
 #include "tests/harness/tmux_session.h"
 
@@ -230,15 +231,43 @@ TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
     EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText(" 28:1 ")) << tmux->screenText();
-    // Nothing of them reached the program: it reads the next key typed for it.
-    ASSERT_NO_FATAL_FAILURE(evaluateGivingTheProgramTheScreen("read_key()"));
+    // Nothing of them reached the program: the line that reads a key gets the next one
+    // typed for it (55 and 'Z' make 145).
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 29:1 ")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 30:1 ")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForTextGone("F8 Step")) << "the program never got the screen\n" << tmux->screenText();
     tmux->typeText("Z");
     tmux->sendKey("Enter");
-    EXPECT_TRUE(tmux->waitForText("90")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText(" 31:1 ")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("total");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("145")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, ALineTypedWhileTheProgramStartsIsTheProgramsOnceItHasTheScreen)
+{
+    // The hand-over waits long enough for the line to be typed before it on any machine.
+    start("e2e_linereader", "linereader", {{"PELIX_HANDOVER_DELAY_MS", "3000"}});
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForFile("started")) << tmux->screenText();
+    tmux->typeText("abc");
+    tmux->sendKey("Enter");
+    // The program read "abc\n"; the Enter did not close the box that tells it.
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
 }
 
 TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwindsIt)
 {
+    PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();
     start("e2e_keyreader", "keyreader");
     tmux->sendKey("F8");
     ASSERT_TRUE(tmux->waitForText(" 19:1 ")) << tmux->screenText();

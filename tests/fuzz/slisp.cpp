@@ -1,7 +1,8 @@
 // The macro language: every form of the input runs in the editor's interpreter, as a
 // macro file's forms do, on a real target editor, so that the editor commands run
 // too. A macro may loop for ever by design: each top-level form gets a budget of
-// steps (forms and loop passes), past which it fails.
+// steps (forms and loop passes), past which it fails; and as a macro may double a
+// string until memory runs out, strings are kept to a size the fuzzing can afford.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr long stepBudget = 20000;
+constexpr int longestString = 1 << 20;
 
 struct EditorDeleter {
     void operator()(TCEditor *editor) const { TObject::destroy(editor); }
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::ostringstream output;
     TMLIEditor lisp(new TMLIArraySimple(10, 10), new TLispVariableCol(5, 5), &output);
     lisp.stepBudget = stepBudget;
+    lisp.longestString = longestString;
     const char *p = text.c_str();
     while (*p) {
         if (*p != '(') {

@@ -1,4 +1,5 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
+#include "tests/harness/gdb_abilities.h"
 
 #include "debugger/gdbbridge/engine.h"
 
@@ -148,6 +149,7 @@ TEST_F(ProgramTerminal, TakesTheSizeOfTheRealTerminal)
 // stay silent for as long as the program runs.
 TEST_F(ProgramTerminal, AFunctionCalledFromAnExpressionRunsLikeARun)
 {
+    PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();
     struct Case {
         const char *expression;
         std::string typed;            // typed as soon as the program runs

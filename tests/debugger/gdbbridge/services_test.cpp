@@ -1,4 +1,5 @@
 #include "tests/debugger/gdbbridge/recording_hooks.h"
+#include "tests/harness/gdb_abilities.h"
 #include "debugger/gdbbridge/console_text.h"
 
 #include <cmath>
@@ -58,6 +59,7 @@ TEST_F(Services, CallStackFramesWithTheirArguments)
 
 TEST_F(Services, AfterACallThatGdbUnwoundTheStopAddressIsWhereTheProgramStands)
 {
+    PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();
     stopInAdd();
     const uint64_t inAdd = GetStopAddress();
     ASSERT_NE(inAdd, 0u);

@@ -55,8 +55,11 @@ TEST_F(EditorWindowTest, ActiveEditorEnablesItsCommandsAndAnInactiveOneOnlyTwo)
 {
     open("alpha\nbeta\n");
     EXPECT_TRUE(TView::commandEnabled(cmcLineDown));
-    EXPECT_TRUE(TView::commandEnabled(cmcSaveAsConvertEOL));
-    EXPECT_FALSE(TView::commandEnabled(cmcSaveAsNoConvertEOL));
+    // An LF-only file keeps its line ends by default: the save-as command offered is the
+    // one that keeps them.
+    ASSERT_TRUE(editor->lfOnly);
+    EXPECT_FALSE(TView::commandEnabled(cmcSaveAsConvertEOL));
+    EXPECT_TRUE(TView::commandEnabled(cmcSaveAsNoConvertEOL));
     EXPECT_FALSE(TView::commandEnabled(cmcSelRectCopy)) << "no rectangle";
     EXPECT_FALSE(TView::commandEnabled(cmcSelRectPaste)) << "nothing copied";
     EXPECT_FALSE(TView::commandEnabled(cmcCopy)) << "no selection";

@@ -8,7 +8,10 @@
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/commands/editor_navigation_commands.h"
 #include "mainsrc/view/editor_view.h"
+#include "mainsrc/commands/editor_search_commands.h"
 #include "mainsrc/commands/function_list.h"
+#include "mainsrc/text/editor_flags.h"
+#include "mainsrc/text/search_engine.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 
 namespace {
@@ -60,6 +63,34 @@ TEST_F(FunctionCommands, WhichFunctionHoldsTheCursorLine)
     EXPECT_EQ(TCEditor::statusText, "f(int a)");
     editor->gotoPosition(0, 6, false); // "int x;": after every body
     EXPECT_FALSE(showWhichFunction(*editor));
+}
+
+// In C++ the function holding a line is the member whose words after its parameter
+// list the finder passes over, not a statement of its body; a search hit shows it too.
+TEST_F(FunctionCommands, WhichFunctionInCpp)
+{
+    editor_test::setText(*editor, "struct Counter {\n"
+                                  "    int bump(int by) noexcept\n"
+                                  "    {\n"
+                                  "        if (by) {\n"
+                                  "            value += by;\n"
+                                  "        }\n"
+                                  "        return value;\n"
+                                  "    }\n"
+                                  "};\n");
+    editor->gotoPosition(0, 4, false);
+    ASSERT_TRUE(showWhichFunction(*editor));
+    EXPECT_EQ(TCEditor::statusText, "bump(int by)");
+
+    const uint32_t savedFlags = editorFlags;
+    editorFlags = efCaseSensitive;
+    TCEditor::statusText.clear();
+    ASSERT_EQ(compileSearch("return", nullptr), 0);
+    editor->searchStart = 0;
+    EXPECT_TRUE(editor->searchText(sfShowFunction));
+    EXPECT_EQ(TCEditor::statusText, "bump(int by)");
+    editorFlags = savedFlags;
+    releaseSearchEngines();
 }
 
 TEST_F(FunctionCommands, ReachedThroughTheEditorsCommands)

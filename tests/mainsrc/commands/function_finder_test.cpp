@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mainsrc/commands/function_finder.h"
 #include "mainsrc/commands/function_list.h"
+#include "tests/harness/fixtures.h"
 
 namespace {
 
@@ -66,6 +71,86 @@ TEST(CFinder, CppForms)
                                   {"f()", 4, 6},
                                   {"~A() (A)", 7, 7}}));
     EXPECT_EQ(run(findCFunctions, "int N::A::f(void) {}\n", ffDefinitions)[0].text, "N::A::f(void)");
+    // Keywords name nothing; the words and types that may follow a parameter list are
+    // passed over; a specialisation keeps its arguments.
+    EXPECT_EQ(run(findCFunctions,
+                  "auto l = [] { if (a) { } while (b) { } switch (c) { } };\n"
+                  "template <> int S<int, 2>::f(int a) noexcept -> int { }\n"
+                  "S::S() : a(1), b{2}, c(3) { }\n"
+                  "S::operator const char *() const & { }\n"
+                  "void g() __attribute__((cold));\n",
+                  ffDefinitions | ffDecorate),
+              (std::vector<Found>{{"f(int a) (S<int,2>)", 2, 2}, {"S() (S)", 3, 3}, {"operator const char*() (S)", 4, 4}}));
+    EXPECT_EQ(run(findCFunctions, "void g() __attribute__((cold));\nint h(int) override;\n", 0),
+              (std::vector<Found>{{"g()", 1, 1}, {"h(int)", 2, 2}}));
+}
+
+// The bare name of a function in an entry or in gdb's listing: "operator==", "get",
+// "~Counter", "operatorbool" (blanks dropped, no class, template arguments or types).
+std::string bareName(const std::string &declaration)
+{
+    size_t open = declaration.rfind(')');
+    for (int depth = 0; open != std::string::npos; --open) {
+        depth += declaration[open] == ')' ? 1 : declaration[open] == '(' ? -1 : 0;
+        if (depth == 0)
+            break;
+    }
+    std::string name = declaration.substr(0, open == std::string::npos ? 0 : open);
+    const size_t op = name.rfind("operator");
+    if (op != std::string::npos) {
+        name = name.substr(op);
+    } else {
+        std::string plain;
+        int depth = 0;
+        for (char c : name) {
+            depth += c == '<' ? 1 : c == '>' ? -1 : 0;
+            if (depth == 0 && c != '>')
+                plain += c;
+        }
+        const size_t cut = plain.find_last_of(": *&");
+        name = cut == std::string::npos ? plain : plain.substr(cut + 1);
+    }
+    std::string compact;
+    for (char c : name)
+        if (c != ' ')
+            compact += c;
+    return compact;
+}
+
+// A C++ program compiled as users do: the functions with bodies the finder lists are
+// those the compiler records for the file, at the lines it gives, under their names;
+// missing are only those no text names (lambdas, members the compiler writes itself).
+TEST(CFinder, CppProgramAgainstTheCompilersDebugInformation)
+{
+    const std::string source = pelix::test::sourceDir() + "/tests/mainsrc/commands/fixtures/cxx_functions.cpp";
+    std::ifstream in(source);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+
+    int status = 0;
+    const std::string listing = pelix::test::runCommand(
+        "gdb -nx -batch -ex 'info functions' " + pelix::test::fixturePath("cxx_functions") + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << listing;
+    std::set<std::pair<int, std::string>> recorded;
+    const size_t file = listing.find("cxx_functions.cpp:\n");
+    ASSERT_NE(file, std::string::npos) << listing;
+    std::istringstream rows(listing.substr(file));
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row) && !row.empty()) {
+        const int line = std::stoi(row);
+        if (row.find("{lambda") == std::string::npos && lines[size_t(line - 1)].find("implicit") == std::string::npos)
+            recorded.insert({line, bareName(row)});
+    }
+    ASSERT_GE(recorded.size(), 15u) << listing;
+
+    std::set<std::pair<int, std::string>> found;
+    for (const Found &f : run(findCFunctions, text.str(), ffDefinitions))
+        found.insert({f.start, bareName(f.text)});
+    EXPECT_EQ(found, recorded);
 }
 
 TEST(CFinder, UnfinishedTextsEndTheList)

@@ -13,6 +13,7 @@
 #include "mainsrc/syntax/line_scanners.h"
 #include "mainsrc/text/editor_syntax.h"
 #include "tests/mainsrc/support/editor_test_support.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 
 namespace {
 
@@ -155,6 +156,21 @@ TEST_F(HtmlExport, BlanksKeepTheirWidth)
         load(c.text, 0, scanLinePlain);
         EXPECT_EQ(styledBody(0), std::string(c.body) + "</p></Body></HTML>") << c.text;
     }
+}
+
+// In a UTF-8 locale both pages declare UTF-8: its characters go out as they are, and
+// a byte that is no UTF-8 as the code page 437 character it shows.
+TEST_F(HtmlExport, UtfEightTextMakesAUtfEightPage)
+{
+    const std::string declaration = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n";
+    Utf8Locale locale;
+    load("café € \xB3\n", 0, scanLinePlain);
+    const std::string styled = page(htmlStyleSheet);
+    EXPECT_NE(styled.find(declaration), std::string::npos) << styled;
+    EXPECT_EQ(styled.find("ISO-8859-1"), std::string::npos);
+    EXPECT_EQ(styledBody(0), "café € &#x2502;<br>\n</p></Body></HTML>");
+    EXPECT_EQ(page(0), "<HTML><HEAD>\n<Meta name=\"GENERATOR\" content=\"Olvane v0.5.4\">\n" + declaration +
+                           "</HEAD><Body>\ncafé € &#x2502;<br>\n</Body></HTML>");
 }
 
 TEST_F(HtmlExport, BoldPagesDropTheNormalWeightAndTheMapIsRestored)

@@ -9,6 +9,7 @@
 #include "mainsrc/commands/editor_search_commands.h"
 #include "mainsrc/text/search_engine.h"
 #include "tests/mainsrc/support/edit_test_support.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 
 using namespace edit_test;
 
@@ -353,6 +354,31 @@ TEST_F(ReplaceCommands, ATemporaryCopyHoldsTheWholeText)
     std::fclose(file);
     std::remove(name.c_str());
     EXPECT_STREQ(text, "one\r\ntwo");
+}
+
+// In a UTF-8 locale a letter of the locale is a word character, before the hit and
+// after it; bytes that are no UTF-8 keep their code page class.
+TEST_F(ReplaceCommands, WholeWordsKnowTheLettersOfAUtf8Locale)
+{
+    struct Case {
+        const char *text, *find;
+        long hit; // -1: none
+    };
+    const Case cases[] = {
+        {"café caf", "caf", 6}, {"grün gr", "gr", 6},   {"naïve na", "na", 7},
+        {"éte te", "te", 5},    {"\x82" "ab ab", "ab", 4}, {"x caf\xC3", "caf", 2},
+        {"€caf €", "caf", 3},   {"π2 π", "π", 4},
+    };
+    Utf8Locale locale;
+    for (const Case &c : cases) {
+        EditorPtr editor = makeEditor(c.text);
+        user(c.find, "", sfWholeWords | efCaseSensitive);
+        editor->handleCommand(cmcFind);
+        if (c.hit < 0)
+            EXPECT_EQ(ScriptedUser::asked.back(), edSearchFailed) << c.text;
+        else
+            EXPECT_EQ(editor->lineMarkStart, uint32_t(c.hit)) << c.text;
+    }
 }
 
 } // namespace

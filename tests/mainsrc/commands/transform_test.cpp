@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/edit_test_support.h"
+#include "tests/mainsrc/support/utf8_locale.h"
+#include "tvision/utf8_text.h"
 
 using namespace edit_test;
 
@@ -38,6 +42,86 @@ TEST(CaseConversion, NeedsAVisibleSelection)
     editor->selHidden = true;
     run(*editor, cmcToUpper);
     EXPECT_EQ(plain(*editor), "abc");
+}
+
+std::string convertedSelection(const std::string &text, ushort command)
+{
+    EditorPtr editor = makeEditor(text);
+    editor->blockStart = 0;
+    editor->blockEnd = uint32_t(text.size());
+    run(*editor, command);
+    return plain(*editor);
+}
+
+// In a UTF-8 locale a character changes case as the locale maps it, when its other
+// case has its length; bytes that are no UTF-8 go through the code page's tables.
+TEST(CaseConversion, Utf8CharactersFollowTheLocale)
+{
+    struct Case {
+        ushort command;
+        const char *text, *expected;
+    };
+    const Case cases[] = {
+        {cmcToUpper, "printf(\"Ä ä Ç ç Ð € größe\");", "PRINTF(\"Ä Ä Ç Ç Ð € GRÖßE\");"},
+        {cmcToLower, "Ä ä Ç ç Ð € GRÖßE ǅ", "ä ä ç ç ð € größe ǆ"},
+        {cmcInvertCase, "Ä ä Ð ð ß ı", "ä Ä ð Ð ß ı"},
+        {cmcAltCase, "äbç € éfg", "ÄbÇ € éFg"},
+        {cmcToUpper, "caf\x82 \xC3 é\xA9", "CAF\x90 \xC3 É\xA9"},
+    };
+    Utf8Locale locale;
+    for (const Case &c : cases) {
+        EditorPtr editor = makeEditor(c.text);
+        editor->blockStart = 0;
+        editor->blockEnd = uint32_t(std::strlen(c.text));
+        run(*editor, c.command);
+        EXPECT_EQ(plain(*editor), c.expected) << c.text;
+        run(*editor, cmcUndo);
+        EXPECT_EQ(plain(*editor), c.text);
+        run(*editor, cmcRedo);
+        EXPECT_EQ(plain(*editor), c.expected) << c.text;
+    }
+}
+
+// Every character of the Basic Multilingual Plane, alone, converts as the locale
+// maps it.
+TEST(CaseConversion, EveryCharacterAsTheLocaleMapsIt)
+{
+    Utf8Locale locale;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const std::string text = encodeUtf8(c);
+        ASSERT_EQ(convertedSelection(text, cmcToUpper), localeCaseOf(text, true)) << std::hex << unsigned(c);
+        ASSERT_EQ(convertedSelection(text, cmcToLower), localeCaseOf(text, false)) << std::hex << unsigned(c);
+    }
+}
+
+TEST(CaseConversion, OutsideAUtf8LocaleBytesAreCodePage437)
+{
+    Utf8Locale locale(false);
+    EXPECT_EQ(convertedSelection("ä", cmcToUpper), "\xC3\xA5");
+}
+
+// Toggling the case under the cursor and changing a rectangle's case treat a
+// character as one too.
+TEST(CaseConversion, CursorCharacterAndRectangleInUtf8)
+{
+    Utf8Locale locale;
+    EditorPtr editor = makeEditor("xäy");
+    editor->cursorX = 1;
+    run(*editor, cmcToggleCharCase);
+    EXPECT_EQ(plain(*editor), "xÄy");
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), "xäy");
+
+    editor = makeEditor("aäb\nxçdé");
+    editor->rectX1 = 1;
+    editor->rectY1 = 0;
+    editor->rectX2 = 4;
+    editor->rectY2 = 1;
+    editor->rectHidden = false;
+    run(*editor, cmcSelRectToUpper);
+    EXPECT_EQ(plain(*editor), "aÄB\nxÇDé");
 }
 
 TEST(CompactBuffer, BlanksBecomeTabsOutsideStringsAndComments)

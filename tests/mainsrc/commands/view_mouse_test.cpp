@@ -118,6 +118,22 @@ TEST_F(BracketHighlight, PairAtTheCursorIsHighlightedUntilTheCursorLeaves)
     EXPECT_EQ(screen->attrAt(at(8, 0).x, at(8, 0).y), attrOf(clSymbol));
 }
 
+// The bracket under the cursor of a new editor is checked afresh, also when the new editor
+// takes the memory of one closed at the same cursor position.
+TEST_F(BracketHighlight, ANewEditorChecksTheBracketUnderItsCursor)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (app) {
+            TObject::destroy(app);
+            app = nullptr;
+        }
+        openC("f(a);\n");
+        key(kbRight);
+        EXPECT_TRUE(highlighted(1, 0));
+    }
+}
+
 TEST_F(BracketHighlight, BracketsInStringsPairWithBracketsInStrings)
 {
     openC("g(\"(\", \")\");\n");

@@ -357,6 +357,30 @@ TEST_F(BindingFileTest, OnlyATreeIsAccepted)
     }
 }
 
+// A prefix key whose node holds nothing would let an edit step into it and delete
+// the bindings beside it; only the root may be empty (every binding deleted).
+TEST_F(BindingFileTest, APrefixLeadingToNoBindingIsRefused)
+{
+    constexpr uint32_t rootBytes = sizeof(KeyBindNode) + 2 * sizeof(KeyBindEntry);
+    BindingBlock hollow;
+    hollow.append(KeyBindNode{2, 1});
+    hollow.append(KeyBindEntry{kbF12, bindCommand, cmcCut});
+    hollow.append(KeyBindEntry{ctrlK, bindPrefix, rootBytes});
+    hollow.append(KeyBindNode{0, 0});
+    writeFile(path("hollow.bin"), hollow.file());
+    TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);
+    EXPECT_EQ(LoadKeyBindFile(translator, path("hollow.bin").c_str()), 1);
+    EXPECT_EQ(translator.rootNode(), defaultKeyTable.rootNode());
+    EXPECT_EQ(PendingKeyBindError(), "Wrong file, file \"" + path("hollow.bin") + "\"\n");
+
+    BindingBlock none;
+    none.append(KeyBindNode{0, 0});
+    writeFile(path("none.bin"), none.file());
+    EXPECT_EQ(LoadKeyBindFile(translator, path("none.bin").c_str()), 0);
+    EXPECT_EQ(translator.storageType(), kbtDynamic);
+    EXPECT_EQ(translator.getCount(), 0u);
+}
+
 TEST_F(BindingFileTest, SavingFailsVisibly)
 {
     TKeyTranslate translator(defaultKeyTable.rootNode(), kbtStatic);

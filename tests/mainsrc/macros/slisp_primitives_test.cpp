@@ -261,6 +261,23 @@ TEST(SlispPrimitives, ABudgetEndsEndlessLoops)
     EXPECT_FALSE(interpreter.lisp.exitLoop);
 }
 
+// Doubling a string past the longest a command may build fails as a macro error; the
+// variable keeps the last string that fitted and the interpreter goes on.
+TEST(SlispPrimitives, AStringTooLongIsAnError)
+{
+    SlispInterpreter interpreter;
+    interpreter.lisp.longestString = 64;
+    EXPECT_EQ(interpreter.eval("(setv \"s\" \"ab\")"), "\"ab\"");
+    EXPECT_EQ(interpreter.eval("(repeat 30 (setv \"s\" (+ s s)))"), "error 0x200C");
+    EXPECT_STREQ(interpreter.lisp.getErrorClass(), "syntax");
+    EXPECT_STREQ(interpreter.lisp.getErrorText(), "string too long");
+    EXPECT_EQ(interpreter.eval("(length s)"), "64");
+    for (const char *form : {"(+ s \"x\")", "(+ s 7)", "(+ \"\" s s)"})
+        EXPECT_EQ(interpreter.eval(form), "error 0x200C") << form;
+    EXPECT_EQ(interpreter.eval("(length (+ s \"\"))"), "64");
+    EXPECT_EQ(interpreter.eval("(+ \"n=\" 5)"), "\"n=5\"");
+}
+
 // A value stays valid for the command that read it even when a later argument stores
 // another value in its variable.
 TEST(SlispPrimitives, ReplacedVariableValueStaysValidWhileInUse)

@@ -17,11 +17,11 @@ TEST(GrowString, StartsAsAPartOrAllOfATextAndAppendsKeepingTheEnd)
     } starts[] = {{"abcdef", 3, "abc"}, {"abcdef", -1, "abcdef"}, {nullptr, 5, ""}, {"abc", 0, ""}};
     for (const Case &c : starts) {
         GrowString string;
-        GrowStringInit(string, c.text, c.length);
+        EXPECT_TRUE(GrowStringInit(string, c.text, c.length));
         EXPECT_STREQ(string.text, c.expected);
         EXPECT_EQ(string.length, int(std::strlen(c.expected)));
-        GrowStringAppend(string, "xyz!", 3);
-        GrowStringAppend(string, nullptr, -1);
+        EXPECT_TRUE(GrowStringAppend(string, "xyz!", 3));
+        EXPECT_TRUE(GrowStringAppend(string, nullptr, -1));
         EXPECT_EQ(std::string(string.text), std::string(c.expected) + "xyz");
         GrowStringFree(string);
     }
@@ -30,11 +30,11 @@ TEST(GrowString, StartsAsAPartOrAllOfATextAndAppendsKeepingTheEnd)
 TEST(GrowString, ManyAppendsGiveTheWholeTextToItsNewOwner)
 {
     GrowString string;
-    GrowStringInit(string, "", -1);
+    ASSERT_TRUE(GrowStringInit(string, "", -1));
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
         std::string piece = std::to_string(i) + ",";
-        GrowStringAppend(string, piece.c_str(), -1);
+        ASSERT_TRUE(GrowStringAppend(string, piece.c_str(), -1));
         expected += piece;
         ASSERT_EQ(string.text[string.length], '\0');
     }
@@ -44,6 +44,33 @@ TEST(GrowString, ManyAppendsGiveTheWholeTextToItsNewOwner)
     EXPECT_EQ(string.text, nullptr);
     EXPECT_EQ(string.length, 0);
     std::free(text);
+}
+
+// A result longer than the limit, or than an int can count, is refused before
+// anything is written; the string stays as it was.
+TEST(GrowString, AnAppendPastTheLongestIsRefusedAndChangesNothing)
+{
+    GrowString string;
+    ASSERT_TRUE(GrowStringInit(string, "abcd", -1));
+    EXPECT_TRUE(GrowStringAppend(string, "ef", -1, 6));
+    EXPECT_FALSE(GrowStringAppend(string, "g", -1, 6));
+    EXPECT_TRUE(GrowStringAppend(string, "", -1, 6));
+    EXPECT_STREQ(string.text, "abcdef");
+    EXPECT_EQ(string.length, 6);
+
+    // Near the int limit: a length that cannot count the sum. The block is not that
+    // large; only the refusal keeps the append from writing far past it.
+    const int length = string.length;
+    for (int near : {GrowStringLongest - 1, GrowStringLongest}) {
+        string.length = near;
+        string.capacity = near;
+        EXPECT_FALSE(GrowStringAppend(string, "xy", -1)) << near;
+        EXPECT_EQ(string.length, near);
+    }
+    string.length = length;
+    string.capacity = length;
+    EXPECT_STREQ(string.text, "abcdef");
+    GrowStringFree(string);
 }
 
 TEST(GrowString, NewStringNCopiesThePrefixWithItsEnd)

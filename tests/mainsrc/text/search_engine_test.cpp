@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <random>
 
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/text/search_engine.h"
 #include "tests/mainsrc/support/editor_test_support.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 
 namespace {
 
-enum Engine { literalCase, literalNoCase, posixBasic, posixBasicNoCase, posixExtended, pcre };
+enum Engine { literalCase, literalNoCase, posixBasic, posixBasicNoCase, posixExtended, pcre, pcreNoCase };
 
 struct SearchCase {
     const char *name;
@@ -31,11 +34,11 @@ void configure(Engine engine, uint16_t always)
     editorFlags = 0;
     regexAlways = always;
     replaceDollarTags = 1;
-    if (engine != literalNoCase && engine != posixBasicNoCase)
+    if (engine != literalNoCase && engine != posixBasicNoCase && engine != pcreNoCase)
         editorFlags |= efCaseSensitive;
     if (engine >= posixBasic)
         editorFlags |= efRegularExpressions;
-    regexStyle = engine == pcre ? 2 : engine == posixExtended ? 1 : 0;
+    regexStyle = engine >= pcre ? 2 : engine == posixExtended ? 1 : 0;
 }
 
 class Search : public ::testing::TestWithParam<SearchCase> {
@@ -178,6 +181,106 @@ TEST(SearchEngine, EmptyPatternMatchesNowhere)
 {
     EXPECT_EQ(findTextExact("abc", 3, ""), -1);
     EXPECT_EQ(findTextNoCase("abc", 3, ""), -1);
+}
+
+// In a UTF-8 locale a character is compared as one, whatever the style; bytes that are
+// not UTF-8 are code page 437 and never make a search fail.
+TEST(SearchEngine, Utf8CharactersIgnoringCase)
+{
+    struct Case {
+        Engine engine;
+        const char *pattern, *text;
+        uint32_t start;
+        long offset;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {literalNoCase, "ä", "x Ä", 0, 2, 2},
+        {literalNoCase, "Ä", "x ä", 0, 2, 2},
+        {literalNoCase, "ä", "å Î ä", 0, 6, 2},
+        {literalNoCase, "größe", "GRÖßE", 0, 0, 7},
+        {literalNoCase, "é", "\x82 É", 0, 2, 2},
+        {literalNoCase, "\x84", "é\x8E", 0, 2, 1},
+        {posixBasicNoCase, "ä.", "x Äb", 0, 2, 3},
+        {pcreNoCase, "ä", "å Ä", 0, 3, 2},
+        {pcreNoCase, "Ä", "x ä", 0, 2, 2},
+        {pcreNoCase, "Ä", "ä \x84", 0, 0, 2},
+        {pcre, "caf\\w\\b", "café", 0, 0, 5},
+        {pcre, "caf.", "caf\x82", 0, 0, 4},
+        {pcre, ".", "éa", 1, 2, 1},
+        {pcre, "\x82", "é\x82", 0, 2, 1},
+    };
+    Utf8Locale locale;
+    for (const Case &c : cases) {
+        editor_test::Recorder recorder;
+        configure(c.engine, 1);
+        ASSERT_EQ(compileSearch(c.pattern, nullptr), 0) << c.pattern;
+        uint32_t length = 0;
+        EXPECT_EQ(runSearch(c.text, uint32_t(std::strlen(c.text)), c.start, length), c.offset) << c.pattern << " in " << c.text;
+        if (c.offset >= 0)
+            EXPECT_EQ(length, c.length) << c.pattern;
+        EXPECT_TRUE(recorder.boxes.empty()) << c.pattern;
+    }
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
+// Text that mixes UTF-8 with stray bytes, searched from every kind of place (inside a
+// character too): no search fails, every hit lies inside the range, and a letter
+// ignoring case is found in either case wherever the text is UTF-8.
+TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
+{
+    const char *pieces[] = {"a", "é", "Ä", "ä", "\x84", "\xC3", " ", "\r\n", "€", "\xA9", "E"};
+    const struct {
+        Engine engine;
+        const char *pattern;
+    } searches[] = {{pcreNoCase, "ä"}, {pcreNoCase, "Ä."}, {pcre, "\\w+\\b"}, {pcre, "(é|e)$"},
+                    {literalNoCase, "é"}, {posixBasicNoCase, "ä."}};
+    Utf8Locale locale;
+    editor_test::Recorder recorder;
+    std::mt19937 random(40);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        bool valid = true;
+        for (int n = int(random() % 12); n > 0; --n) {
+            const char *piece = pieces[random() % std::size(pieces)];
+            if (std::strlen(piece) == 1 && uchar(piece[0]) >= 0x80)
+                valid = false; // a stray byte
+            text += piece;
+        }
+        const auto &search = searches[size_t(round) % std::size(searches)];
+        configure(search.engine, 1);
+        ASSERT_EQ(compileSearch(search.pattern, nullptr), 0);
+        const uint32_t start = text.empty() ? 0 : uint32_t(random() % (text.size() + 1));
+        uint32_t length = 0;
+        const long hit = runSearch(text.data(), uint32_t(text.size()), start, length);
+        if (hit >= 0) {
+            EXPECT_GE(hit, long(start)) << search.pattern << " in " << text;
+            EXPECT_LE(size_t(hit) + length, text.size()) << search.pattern << " in " << text;
+        }
+        if (std::strcmp(search.pattern, "ä") == 0 && valid) {
+            const size_t either = std::min(text.find("ä", start), text.find("Ä", start));
+            EXPECT_EQ(hit, either == std::string::npos ? -1 : long(either)) << text;
+        }
+    }
+    EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front();
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
+TEST(SearchEngine, OutsideAUtf8LocaleBytesAreCodePage437)
+{
+    Utf8Locale locale(false);
+    EXPECT_EQ(findTextNoCase("Ä å", 5, "ä"), 3) << "a\xA4 folds to \xA5";
+    configure(pcreNoCase, 1);
+    ASSERT_EQ(compileSearch("ä", nullptr), 0);
+    uint32_t length = 0;
+    EXPECT_EQ(runSearch("x Ä", 4, 0, length), -1);
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
 }
 
 } // namespace

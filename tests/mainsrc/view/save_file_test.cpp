@@ -146,6 +146,39 @@ TEST_F(SaveFile, CompressedFilesAreWrittenCompressedAgain)
     }
 }
 
+// With the settings a program starts with, a file's own line ends are kept: an LF-only
+// file, plain or compressed, is written back LF-only unless CR LF is forced.
+TEST_F(SaveFile, LfOnlyFilesStayLfOnlyUnlessCrLfIsForced)
+{
+    for (const char *tool : {"", "gzip"}) {
+        const std::string path = dir.write(std::string("unix.") + (*tool ? tool : "txt"), "a\nb\n");
+        if (*tool) {
+            int status = 0;
+            pelix::test::runCommand(std::string(tool) + " -c " + path + " > " + path + ".z && mv " + path + ".z " + path,
+                                    &status);
+            ASSERT_EQ(status, 0);
+        }
+        auto text = [&] {
+            std::string bytes = readFile(path), expanded;
+            const CompressionKind kind = detectCompression(bytes.data(), bytes.size());
+            if (kind == ckPlain)
+                return bytes;
+            EXPECT_EQ(expandCompressed(kind, bytes.data(), bytes.size(), expanded, 1 << 20), ExpandStatus::ok);
+            return expanded;
+        };
+        EditorPtr editor = open(path);
+        ASSERT_TRUE(editor->lfOnly) << tool;
+        append(*editor, "\r\nc");
+        ASSERT_TRUE(editor->save()) << tool;
+        EXPECT_EQ(text(), "a\nb\nc\n") << tool;
+        EXPECT_TRUE(editor->lfOnly) << tool;
+        append(*editor, "d");
+        ASSERT_TRUE(editor->saveFile(false, true, false)) << tool;
+        EXPECT_EQ(text(), "a\r\nb\r\ncd\r\n") << tool;
+        EXPECT_FALSE(editor->lfOnly) << tool;
+    }
+}
+
 TEST_F(SaveFile, SavingKeepingTheTimeLeavesTheModificationTime)
 {
     const std::string path = dir.write("old.txt", "x\r\n");

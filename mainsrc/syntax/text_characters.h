@@ -1,0 +1,49 @@
+#pragma once
+// Characters of text from outside (files, the program's strings) for the commands that
+// look at characters: case conversion, ignore-case comparison and whole-word tests.
+// Where the screen shows such text as UTF-8 (the locale is UTF-8), a valid UTF-8
+// sequence is one character, classed and case-mapped by the locale; a character whose
+// other case takes another number of bytes keeps its case. Everywhere else, and for
+// every byte that is not part of a valid sequence, a byte is a code page 437 character.
+#include <cstddef>
+#include <cstdint>
+
+// Whether text from outside is UTF-8: the one decision the drawing code makes.
+bool outsideTextIsUtf8();
+
+enum class CaseChange { upper, lower, invert };
+
+class TextCharacters {
+public:
+    explicit TextCharacters(bool utf8) : utf8(utf8) {}
+
+    // Whether a character may take several bytes.
+    bool multiByte() const { return utf8; }
+
+    // The length in bytes of the character at text[0..available) (at least 1).
+    int lengthAt(const char *text, size_t available) const;
+
+    // Whether the character at text[at..length) / the one ending at `at` is a word
+    // character (a letter, a digit or "_").
+    bool wordCharAt(const char *text, size_t length, size_t at) const;
+    bool wordCharBefore(const char *text, size_t at) const;
+
+    // Whether the character at text[0..available) is a letter / a lower-case letter.
+    bool isLetterAt(const char *text, size_t available) const;
+    bool isLowerAt(const char *text, size_t available) const;
+
+    // Changes the case of the character at text[0..available) in place; its length.
+    int changeCaseAt(char *text, size_t available, CaseChange change) const;
+
+    // A key that two characters share when they are equal without case, and the
+    // character's length; 0 past the end.
+    uint32_t foldedAt(const char *text, size_t available, int &length) const;
+
+private:
+    bool utf8;
+};
+
+// The offset of the first byte in text[0..length) that is not part of a valid UTF-8
+// sequence, or length.
+size_t firstInvalidUtf8(const char *text, size_t length);
+bool isValidUtf8(const char *text, size_t length);
