@@ -68,7 +68,7 @@ std::string editorReplacement(const Case &c)
 
 // The text after the editor's replace-all, its line ends read as LF; the undo step
 // and the line table are checked on the way.
-std::string replacedByEditor(const Case &c)
+std::string replacedByEditor(const Case &c, uint32_t options = sfReplaceAll)
 {
     EditorPtr editor = makeEditor(c.text);
     const uint32_t savedFlags = editorFlags;
@@ -79,7 +79,7 @@ std::string replacedByEditor(const Case &c)
     searchScope = 0;
     std::string result = "<pattern refused>";
     if (compileSearch(c.pattern.c_str(), editorReplacement(c).c_str()) == 0) {
-        editor->replaceFrom(0, false, sfReplaceAll);
+        editor->replaceFrom(0, false, options);
         result = plain(*editor);
         expectConsistent(*editor);
         editor->handleCommand(cmcUndo);
@@ -153,7 +153,14 @@ std::vector<std::string> replacedBySed(const std::vector<Case> &cases, const pel
 // Replace-all as the editor defines it for PCRE, over the LF text: each search starts
 // behind the previous hit, an empty hit right there does not count, and nothing
 // matches behind a final line end.
-std::string replacedByPcreLoop(const Case &c)
+// The answers to the replace prompt, given to each hit in turn.
+struct PromptAnswers {
+    std::vector<unsigned> answers;
+    size_t next = 0;
+    unsigned answer() { return next < answers.size() ? answers[next++] : unsigned(answerYes); }
+};
+
+std::string replacedByPcreLoop(const Case &c, PromptAnswers *prompt = nullptr)
 {
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
@@ -179,6 +186,14 @@ std::string replacedByPcreLoop(const Case &c)
             position = start + 1;
             continue;
         }
+        const unsigned answer = prompt ? prompt->answer() : unsigned(answerOK);
+        if (answer == answerCancel)
+            break;
+        if (answer == answerOK)
+            prompt = nullptr;
+        position = refuseEmptyAt = end;
+        if (answer == answerNo)
+            continue;
         result.append(text, copied, start - copied);
         for (const Piece &piece : c.replacement) {
             const std::string_view name = piece.editor;
@@ -189,7 +204,6 @@ std::string replacedByPcreLoop(const Case &c)
                 result.append(text, ovector[2 * group], ovector[2 * group + 1] - ovector[2 * group]);
         }
         copied = end;
-        position = refuseEmptyAt = end;
     }
     result.append(text, copied, std::string::npos);
     pcre2_match_data_free(match);
@@ -384,6 +398,37 @@ TEST(ReplaceAllComparedWithReferences, RandomCases)
         compared += count;
     }
     std::printf("%u replace-all cases agreed with the references, %u of them changing the text\n", compared, changed);
+}
+
+// With the prompt each replacement is made as it is accepted, and the hits are still
+// those of the text as it was: random answers (yes, no, all the rest, stop) give what
+// the reference loop gives with the same answers.
+PromptAnswers *promptScript = nullptr;
+
+unsigned answerFromScript(int question, ...) { return question == edReplacePrompt ? promptScript->answer() : 11; }
+
+TEST(ReplaceAllComparedWithReferences, PromptedReplacements)
+{
+    const uint32_t count = fromEnvironment("PELIX_SED_CASES", 1000);
+    CaseMaker maker(fromEnvironment("PELIX_SED_SEED", 39) + 1);
+    std::mt19937 random(fromEnvironment("PELIX_SED_SEED", 39));
+    const TEditorDialog savedDialog = editorDialog;
+    editorDialog = answerFromScript;
+    int differences = 0;
+    for (uint32_t i = 0; i < count && differences < reportedDifferences; ++i) {
+        const Case c = maker.make(perl);
+        PromptAnswers answers;
+        for (int k = 0; k < 12; ++k)
+            answers.answers.push_back(random() % 8 == 0 ? unsigned(answerOK) : random() % 20 == 0 ? unsigned(answerCancel)
+                                      : random() % 2 ? unsigned(answerYes) : unsigned(answerNo));
+        PromptAnswers forReference = answers;
+        const std::string expected = replacedByPcreLoop(c, &forReference);
+        promptScript = &answers;
+        const std::string got = replacedByEditor(c, sfReplaceAll | sfPromptOnReplace);
+        EXPECT_EQ(got, expected) << describe(c) << ", answers given " << answers.next;
+        differences += got != expected;
+    }
+    editorDialog = savedDialog;
 }
 
 } // namespace
