@@ -43,6 +43,12 @@ std::string pendingSource;
 bool havePendingSource = false;
 int pendingSourceQuiet = 0;
 
+// The commands that run the program: the keys typed before one are the interface's.
+struct RunCommandKeys {
+    RunCommandKeys() { KeepKeysTypedBeforeRun(); }
+    ~RunCommandKeys() { EndRunCommand(); }
+};
+
 } // namespace
 
 // While the disassembler window is the current window, steps go by machine instruction.
@@ -50,6 +56,7 @@ bool DisassemblerIsCurrent() { return disassemblerWindow && TProgram::deskTop->c
 
 void StepOverCommand(int swap)
 {
+    RunCommandKeys keys;
     screenSwap = swap;
     if (DisassemblerIsCurrent())
         NextInstruction();
@@ -59,6 +66,7 @@ void StepOverCommand(int swap)
 
 void TraceIntoCommand(int swap)
 {
+    RunCommandKeys keys;
     screenSwap = swap;
     if (DisassemblerIsCurrent())
         StepInstruction();
@@ -76,6 +84,7 @@ void WithSourceWord(void (*command)(const char *))
 
 void RunCommand()
 {
+    RunCommandKeys keys;
     screenSwap = 1;
     RunOrContinue();
 }
@@ -86,6 +95,7 @@ void GoToCursorCommand(int swap)
     const char *fileName = nullptr;
     if (!GetSourceCursorPosition(&line, &column, &fileName))
         return;
+    RunCommandKeys keys;
     screenSwap = swap;
     RunToCursor(fileName, line);
 }

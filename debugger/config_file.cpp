@@ -283,14 +283,35 @@ std::string ProgramFromFile(const std::string &configName, const std::string &sa
     return beside;
 }
 
+std::string SourceForFile(const std::string &configName, const std::string &source)
+{
+    if (source.find('/') == std::string::npos)
+        return source;
+    std::string kept = ProgramForFile(configName, source);
+    // A file beside the configuration file is still written as a path.
+    return kept.find('/') == std::string::npos ? "./" + kept : kept;
+}
+
+std::string SourceFromFile(const std::string &configName, const std::string &saved)
+{
+    if (saved.find('/') == std::string::npos || fs::path(saved).is_absolute())
+        return saved;
+    std::error_code error;
+    const fs::path directory = fs::absolute(fs::path(configName), error).parent_path();
+    return error ? saved : (directory / saved).lexically_normal().string();
+}
+
 bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular)
 {
     std::string contents;
     if (!ReadRegularFile(name.c_str(), contents, notRegular))
         return false;
     const std::string before = settings.programFileName;
+    const size_t breakpointsBefore = settings.breakpoints.size();
     settings.programFileName.clear();
     ReadConfigText(contents, settings);
+    for (size_t i = breakpointsBefore; i < settings.breakpoints.size(); ++i)
+        settings.breakpoints[i].fileName = SourceFromFile(name, settings.breakpoints[i].fileName);
     if (settings.programFileName.empty())
         settings.programFileName = before;
     else
@@ -302,6 +323,8 @@ bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std
 {
     ConfigSettings saved = settings;
     saved.programFileName = ProgramForFile(name, settings.programFileName);
+    for (SavedBreakpoint &breakpoint : saved.breakpoints)
+        breakpoint.fileName = SourceForFile(name, breakpoint.fileName);
     std::ostringstream text;
     WriteConfig(text, saved);
     const std::string contents = text.str();

@@ -60,11 +60,19 @@ void ReadConfigText(std::string_view text, ConfigSettings &settings);
 std::string ProgramForFile(const std::string &configName, const std::string &program);
 std::string ProgramFromFile(const std::string &configName, const std::string &saved);
 
+// Breakpoints name their source files the same way: a path relative to the file's own
+// directory ("./name" for a file beside it), or absolute outside it as PROGRAM is; a bare
+// name stands for every source of that name, as older files wrote them, and is kept as it
+// is. SourceFromFile gives back an absolute path for a path.
+std::string SourceForFile(const std::string &configName, const std::string &source);
+std::string SourceFromFile(const std::string &configName, const std::string &saved);
+
 // False when the file cannot be opened, or is no regular file (`notRegular` then tells
-// which): nothing is read and nothing changes. PROGRAM is read with ProgramFromFile.
+// which): nothing is read and nothing changes. PROGRAM is read with ProgramFromFile,
+// breakpoint files with SourceFromFile.
 bool LoadConfigFile(const std::string &name, ConfigSettings &settings, bool *notRegular = nullptr);
 // Saves the file with SaveFileByName: the old file stays whole until the new one is
 // complete (a symbolic link is written through). False, with the reason in `problem`, when
 // it could not be written; a directory, device or FIFO of that name is left alone. PROGRAM
-// is written with ProgramForFile.
+// is written with ProgramForFile, breakpoint files with SourceForFile.
 bool SaveConfigFile(const std::string &name, const ConfigSettings &settings, std::string *problem = nullptr);

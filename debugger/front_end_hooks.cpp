@@ -87,6 +87,8 @@ int MayRunProgram() { return 1; }
 // terminal with the program and there is no display to switch to or back from.
 void PrepareProgramRun()
 {
+    // A program started anew stands on no line of the last run until it stops.
+    ClearExecutionMark();
     if (watchWindow)
         watchWindow->select();
 }
@@ -132,6 +134,9 @@ void ReportDebuggerMessage(int code, ...)
     }
     std::string text = ComposeDebuggerMessage(code, arguments);
     va_end(arguments);
+    // The program went with its gdb: no line is where it stands.
+    if (code == msgEngineEnded)
+        ClearExecutionMark();
     if (!text.empty())
         showErrorText(text);
 }

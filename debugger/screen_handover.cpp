@@ -5,6 +5,7 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/run_control.h"
+#include "debugger/typed_ahead_keys.h"
 #include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
@@ -31,6 +32,7 @@ bool marked = false;    // the bridge handed the interface over
 bool delayStarted = false;  // the program runs since `runningSince`
 bool handedOver = false; // and the terminal really went to the program
 bool interruptSent = false;  // this run was interrupted for PELIX's end
+bool typedAheadKept = false;  // a run command kept the keys typed before it
 Clock::time_point runningSince;
 Clock::time_point lastCtrlC;
 bool ctrlCSeen = false;
@@ -195,11 +197,34 @@ void watchForRelay()
     SetProgramRunsWakeFds(std::move(wake));
 }
 
-void giveTerminalToProgram()
+// Reads what was typed so far into the interface's queue: those keys are its own.
+void keepKeysTypedSoFar()
 {
-    // What the user typed so far was typed at the interface.
     if (TScreenBackend *backend = TScreen::backend())
         backend->takeWaitingInput();
+}
+
+// Keys typed since the run began, while the program started: the interface's command
+// keys (F8 typed ahead, say) stay its own; the rest was typed for the program.
+void sortKeysTypedAhead()
+{
+    std::string typed;
+    char keys[4096];
+    while (keyWaiting()) {
+        ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
+        if (n <= 0)
+            break;
+        typed.append(keys, size_t(n));
+    }
+    TypedAheadKeys sorted = SplitTypedAheadKeys(typed);
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->feedInput(sorted.forInterface);
+    forwardKeys(sorted.forProgram.data(), sorted.forProgram.size());
+}
+
+void giveTerminalToProgram()
+{
+    sortKeysTypedAhead();
     showProgramScreen();
     handedOver = true;
     ctrlCSeen = false;
@@ -281,8 +306,19 @@ void InstallScreenHandOver()
         backend->watchDescriptor(ProgramTerminalFd());
 }
 
+void KeepKeysTypedBeforeRun()
+{
+    keepKeysTypedSoFar();
+    typedAheadKept = true;
+}
+
+void EndRunCommand() { typedAheadKept = false; }
+
 void SuspendApplication()
 {
+    if (!typedAheadKept)
+        keepKeysTypedSoFar();
+    typedAheadKept = false;
     marked = true;
     delayStarted = false;
     interruptSent = false;
@@ -293,6 +329,9 @@ void ResumeApplication()
     marked = false;
     if (!handedOver)
         return;  // the interface never left the screen; the output stays kept
+    // Keys typed while the program had the screen are its own, the last ones too.
+    if (keyWaiting())
+        relayKeys();
     writeOut(TakeProgramOutput());
     handedOver = false;
     watchForRelay();

@@ -29,6 +29,7 @@ std::set<std::string> unusableDirectories;
 struct ShownStop {
     std::vector<std::string> names;
     std::string found, baseName;
+    bool foundOnDisk = false;
 };
 ShownStop lastShownStop;
 
@@ -55,15 +56,36 @@ std::string shortened(const std::string &text)
     return text.size() <= longest ? text : text.substr(0, longest - 3) + "...";
 }
 
-// The first recorded window titled `found` or named like it, if it is a source window.
-TSourceWindow *findSourceWindow(const std::string &found, const std::string &baseName)
+// The window of a file. A file found on disk is shown by the window titled with its name
+// or reading the same file; only a name found nowhere (no path is known) is matched by its
+// base name, as files of the same name in other directories are other files.
+TSourceWindow *findSourceWindow(const std::string &found, const std::string &baseName, bool foundOnDisk)
 {
+    struct stat status;
+    const bool identified = foundOnDisk && stat(found.c_str(), &status) == 0;
     for (ccIndex i = 0; openWindows && i < openWindows->getCount(); ++i) {
         auto *record = static_cast<WindowRecord *>(openWindows->at(i));
-        if (found == record->title || baseName == record->baseName)
-            return dynamic_cast<TSourceWindow *>(record->window);
+        bool sameFile = identified && (record->device != 0 || record->inode != 0) &&
+                        record->device == uint32_t(status.st_dev) && record->inode == uint32_t(status.st_ino);
+        bool sameName = identified ? false : baseName == record->baseName;
+        if (found == record->title || sameFile || sameName)
+            if (auto *window = dynamic_cast<TSourceWindow *>(record->window))
+                return window;
     }
     return nullptr;
+}
+
+// A new source window of the file, numbered and on the desktop; null when the file could
+// not be read (the editor said why), as an empty window would show nothing of it.
+TSourceWindow *newSourceWindow(const TRect &bounds, const char *fileName)
+{
+    auto *window = new TSourceWindow(bounds, fileName, 0);
+    if (!window->sourceEditor()->valid(cmValid)) {
+        TObject::destroy(window);
+        return nullptr;
+    }
+    InsertWindow(window, nullptr, 0, 0, 0, 0);
+    return window;
 }
 
 TSourceWindow *currentSourceWindow()
@@ -161,25 +183,35 @@ bool SourceIsAvailable(const char *name)
     int found = 0;
     std::string foundName = FindSourceFile(name, &base, &found);
     std::string baseName = heapText(base);
-    return found || findSourceWindow(foundName, baseName);
+    return found || findSourceWindow(foundName, baseName, false);
 }
 
 int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
 {
     // A stop in the file of the last one, whose window is still open, needs no search.
     if (names == lastShownStop.names)
-        if (TSourceWindow *window = findSourceWindow(lastShownStop.found, lastShownStop.baseName))
+        if (TSourceWindow *window =
+                findSourceWindow(lastShownStop.found, lastShownStop.baseName, lastShownStop.foundOnDisk))
             return showSourceLine(window, lastShownStop.found, line, 1, 0);
+    // A name found on disk is the file; a window of the same base name stands in only when
+    // none of the names is found.
+    ShownStop byBaseName;
     for (const std::string &name : names) {
         char *base = nullptr;
         int found = 0;
         std::string foundName = FindSourceFile(name.c_str(), &base, &found);
         std::string baseName = heapText(base);
-        TSourceWindow *window = findSourceWindow(foundName, baseName);
-        if (found || window) {
-            lastShownStop = {names, foundName, baseName};
-            return showSourceLine(window, foundName, line, 1, 0);
+        if (found) {
+            lastShownStop = {names, foundName, baseName, true};
+            return showSourceLine(findSourceWindow(foundName, baseName, true), foundName, line, 1, 0);
         }
+        if (byBaseName.names.empty() && findSourceWindow(foundName, baseName, false))
+            byBaseName = {names, foundName, baseName, false};
+    }
+    if (!byBaseName.names.empty()) {
+        lastShownStop = byBaseName;
+        return showSourceLine(findSourceWindow(byBaseName.found, byBaseName.baseName, false), byBaseName.found,
+                              line, 1, 0);
     }
     for (const std::string &name : names)
         if (declinedSources.count(name))
@@ -197,7 +229,7 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
     int found = 0;
     std::string foundName = FindSourceFile(name, &base, &found);
     std::string baseName = heapText(base);
-    TSourceWindow *window = findSourceWindow(foundName, baseName);
+    TSourceWindow *window = findSourceWindow(foundName, baseName, found);
     if (!found && !window) {
         if (quiet)
             return 1;
@@ -222,11 +254,15 @@ int showSourceLine(TSourceWindow *window, const std::string &foundName, int line
     if (newWindow) {
         TRect bounds = deskTop->getExtent();
         bounds.b.y -= 7;
-        window = new TSourceWindow(bounds, foundName.c_str(), 0);
-        InsertWindow(window, nullptr, 0, 0, 0, 0);
+        window = newSourceWindow(bounds, foundName.c_str());
+        if (!window)
+            return 0;
     }
 
     TSourceEditor *editor = window->sourceEditor();
+    // A program rebuilt from a changed source stops on the lines of the new text.
+    if (!newWindow)
+        editor->reloadIfChanged();
     if (markExecution) {
         executionEditor = editor;
         executionLine = line - 1;
@@ -261,17 +297,14 @@ int showSourceLine(TSourceWindow *window, const std::string &foundName, int line
 
 } // namespace
 
-void OpenSourceWindow(const char *fileName)
-{
-    InsertWindow(new TSourceWindow(TRect(1, 1, 79, 20), fileName, 0), nullptr, 0, 0, 0, 0);
-}
+void OpenSourceWindow(const char *fileName) { newSourceWindow(TRect(1, 1, 79, 20), fileName); }
 
 bool OpenFileWindow(const char *fileName)
 {
     char *base = nullptr;
     GetBaseName(fileName, &base, 1);
     std::string baseName = heapText(base);
-    if (TSourceWindow *window = findSourceWindow(fileName, baseName))
+    if (TSourceWindow *window = findSourceWindow(fileName, baseName, fileExists(fileName)))
         window->select();
     else
         OpenSourceWindow(fileName);
@@ -317,6 +350,6 @@ const char *GetSourceCursorPosition(int *line, int *column, const char **fileNam
     TSourceEditor *editor = window->sourceEditor();
     *line = editor->cursorY + 1;
     *column = editor->cursorX + 1;
-    *fileName = editor->baseName;
-    return editor->baseName;
+    *fileName = editor->path.c_str();
+    return *fileName;
 }

@@ -18,7 +18,8 @@ int LocateSourceFile(const char *name, char **baseName, const char **path = null
 // that name before (quietly skipped with quiet 1). 1 when shown, else 0.
 int OpenSourceFile(const char *name, int line, int markExecution, int quiet);
 void ClearExecutionMark();
-// A new source window of the file at (1,1)-(79,20), numbered and inserted on the desktop.
+// A new source window of the file at (1,1)-(79,20), numbered and inserted on the desktop
+// (none when the file could not be read).
 void OpenSourceWindow(const char *fileName);
 // The editor's way to show a file it found: raises the file's source window when one is
 // open, else opens one with OpenSourceWindow. Always true (the window shows the file or
@@ -28,7 +29,7 @@ bool OpenFileWindow(const char *fileName);
 void TrackSourceCursor();
 // The word under the current source window's cursor (a new heap string), or null.
 char *GetWordAtSourceCursor();
-// Cursor line and column (from 1) and the base file name of the current source window;
+// Cursor line and column (from 1) and the absolute path of the current source window's file;
 // null (outputs unchanged) when no source window is current.
 const char *GetSourceCursorPosition(int *line, int *column, const char **fileName);
 

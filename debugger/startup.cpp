@@ -10,7 +10,7 @@
 
 StartupOptions BeginStartup(int argc, const char *const *argv)
 {
-    SetTerminalRestorer([] { TScreen::suspend(); });
+    SetTerminalRestorer([] { TScreen::emergencyRestore(); });
     InstallInternalErrorHandlers();
     LoadEnvironmentSection("pelix");
     SetupMessageTranslation();

@@ -17,6 +17,8 @@ namespace {
 std::atomic<TerminalRestorer> terminalRestorer{nullptr};
 std::atomic_flag reporting = ATOMIC_FLAG_INIT;
 
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
 void writeBacktrace()
 {
     void *frames[64];
@@ -24,7 +26,64 @@ void writeBacktrace()
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
 }
 
+// Gives the terminal back and writes the text and the backtrace, once: false when a
+// report was begun already (this is a failure while reporting).
+bool report()
+{
+    if (reporting.test_and_set())
+        return false;
+    RestoreTerminal();
+    ssize_t ignored = write(STDERR_FILENO, InternalErrorText, InternalErrorTextSize);
+    (void)ignored;
+    writeBacktrace();
+    return true;
+}
+
+// Ends the process by `signal` with its default action, so that whoever waits for it
+// sees the signal (and a core dump where those are kept).
+[[noreturn]] void endBySignal(int signal)
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
 void onAbortSignal(int) { ReportInternalError(); }
+
+void onCrashSignal(int signal)
+{
+    report();
+    endBySignal(signal);
+}
+
+// A stack that overflowed cannot run the handler: it runs on a stack of its own.
+void useSignalStack()
+{
+    static char *stack = nullptr;
+    if (stack)
+        return;
+    stack_t area = {};
+    area.ss_size = size_t(SIGSTKSZ) + 64 * 1024;
+    stack = new char[area.ss_size];
+    area.ss_sp = stack;
+    sigaltstack(&area, nullptr);
+}
+
+void handle(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
 
 } // namespace
 
@@ -43,21 +102,17 @@ void InstallInternalErrorHandlers()
     void *frame;
     backtrace(&frame, 1);
 
-    struct sigaction action = {};
-    action.sa_handler = onAbortSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGABRT, &action, nullptr);
+    handle(SIGABRT, onAbortSignal, 0);
+    useSignalStack();
+    for (int signal : crashSignals)
+        handle(signal, onCrashSignal, SA_ONSTACK);
     std::set_terminate(ReportInternalError);
 }
 
 void ReportInternalError()
 {
-    // A second failure while reporting the first (say, in the terminal code) ends at once.
-    if (reporting.test_and_set())
-        _exit(1);
-    RestoreTerminal();
-    ssize_t ignored = write(STDERR_FILENO, InternalErrorText, InternalErrorTextSize);
-    (void)ignored;
-    writeBacktrace();
+    // A second failure while reporting the first (say, in the terminal code) ends at
+    // once, without a second report.
+    report();
     _exit(1);
 }

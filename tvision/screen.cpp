@@ -110,6 +110,12 @@ void TScreen::suspend()
         backend_->suspend();
 }
 
+void TScreen::emergencyRestore()
+{
+    if (suspendDepth_ == 0 && backend_)
+        backend_->emergencyRestore();
+}
+
 void TScreen::resume()
 {
     if (suspendDepth_ == 0)

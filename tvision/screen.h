@@ -40,6 +40,8 @@ public:
     static void suspend();
     static void resume();
     static bool suspended() { return suspendDepth_ > 0; }
+    // The back end's emergencyRestore(), when the terminal is not given back already.
+    static void emergencyRestore();
 
     // Mode <-> size; false when the mode names no size.
     static bool sizeOfMode(ushort mode, TPoint &size);

@@ -2,6 +2,7 @@
 // What the library needs of a screen: a grid of cells it shows, a cursor, and raw
 // input. Two implementations: the ncursesw terminal and the in-memory screen of tests.
 #include <chrono>
+#include <string_view>
 
 #include "tvision/event.h"
 #include "tvision/geometry.h"
@@ -52,10 +53,17 @@ public:
     // Gives the terminal back in its normal mode / takes it again (the caller redraws).
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Gives the terminal back from a signal handler when the program fails and ends: a
+    // back end that can does it with async-signal-safe calls only, prepared beforehand;
+    // the others as suspend() does.
+    virtual void emergencyRestore() { suspend(); }
     // Reads the input that has arrived, without waiting, into the queue of events to
     // come: called before suspend(), it keeps keys typed while the screen was shown for
     // after resume() instead of leaving them to whoever has the terminal meanwhile.
     virtual void takeWaitingInput() {}
+    // Takes bytes as if the terminal had sent them now: input read past the library, by
+    // someone who gives part of it back.
+    virtual void feedInput(std::string_view) {}
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
     // Sounds the terminal's bell.

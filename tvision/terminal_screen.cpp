@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,11 @@ struct TTerminalScreen::Curses {
     attr_t attributes[256] = {};
     short pairs[256] = {};
     wchar_t glyphs[256] = {};
+    // What emergencyRestore() writes and the terminal's modes before it was taken.
+    std::string emergencyLeave;
+    int outputFd = -1;
+    termios shellModes = {};
+    bool shellModesKnown = false;
 };
 
 namespace {
@@ -135,6 +141,8 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     utf8Text_ = chooseCharacterLocale();
     input_.setUtf8Text(utf8Text_);
     std::string type = termName ? termName : (getenv("TERM") ? getenv("TERM") : "");
+    curses_->outputFd = fileno(out_);
+    curses_->shellModesKnown = tcgetattr(curses_->outputFd, &curses_->shellModes) == 0;
     curses_->screen = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
     if (!curses_->screen)
         throw std::runtime_error("Cannot use the terminal type \"" + type + "\"");
@@ -166,6 +174,41 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
         sendRaw(mouseOn);
         sendRaw(extendedKeysOn);
     }
+    prepareEmergencyRestore();
+}
+
+// The same steps as leaveProgramMode() and ncurses' endwin(), as one text: the
+// program's terminal modes off, plain attributes, a visible cursor, the normal screen.
+void TTerminalScreen::prepareEmergencyRestore()
+{
+    std::string &text = curses_->emergencyLeave;
+    if (mouse_)
+        text.append(extendedKeysOff).append(mouseOff);
+    if (cursorShapeCapability_)
+        if (const char *reset = stringCapability("Se"))
+            text += reset;
+    for (const char *name : {"sgr0", "cnorm", "rmcup"})
+        if (const char *sequence = stringCapability(name))
+            text += sequence;
+}
+
+void TTerminalScreen::emergencyRestore()
+{
+    if (suspended_)
+        return;
+    suspended_ = true;
+    int fd = curses_->outputFd;
+    const std::string &text = curses_->emergencyLeave;
+    for (size_t done = 0; done < text.size();) {
+        ssize_t sent = write(fd, text.data() + done, text.size() - done);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            break;
+        done += size_t(sent);
+    }
+    if (curses_->shellModesKnown)
+        tcsetattr(fd, TCSANOW, &curses_->shellModes);
 }
 
 TTerminalScreen::~TTerminalScreen()
@@ -666,6 +709,14 @@ void TTerminalScreen::takeWaitingInput()
         input_.feed(std::string_view(buffer, size_t(got)));
         lastInputTime_ = clockMs();
     }
+}
+
+void TTerminalScreen::feedInput(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    input_.feed(bytes);
+    lastInputTime_ = clockMs();
 }
 
 void TTerminalScreen::suspend()

@@ -39,7 +39,11 @@ public:
     bool takeReadable(int fd) override;
     void suspend() override;
     void resume() override;
+    // Writes the sequences that leave the program's modes and sets the terminal's modes
+    // back as they were before it was taken: write() and tcsetattr() only.
+    void emergencyRestore() override;
     void takeWaitingInput() override;
+    void feedInput(std::string_view bytes) override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
     void ringBell() override;
@@ -68,6 +72,7 @@ private:
     void leaveProgramMode();
     // The terminal has sent bytes not read yet.
     bool inputWaiting() const;
+    void prepareEmergencyRestore();
 
     FILE *out_;
     FILE *in_;

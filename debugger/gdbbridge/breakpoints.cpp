@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -92,6 +94,29 @@ void reportRefusal(BreakpointRecord &entry)
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
+
+bool isBareName(const char *fileName) { return !std::strchr(fileName, '/'); }
+
+// An entry's file: a bare name stands for every file of that name; a path names one file
+// and is kept absolute, so that it means the same file whatever the directory of the
+// moment.
+char *entryFileName(const char *fileName)
+{
+    if (!fileName || isBareName(fileName) || fileName[0] == '/')
+        return copyOf(fileName);
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(fileName, error).lexically_normal();
+    return strdup(error ? fileName : absolute.c_str());
+}
+
+// Whether an entry's file is the file `fileName` names: by base name where either of them
+// is a bare name, else the same path.
+bool namesSameFile(const char *entryFile, const char *fileName)
+{
+    if (isBareName(entryFile) || isBareName(fileName))
+        return std::strcmp(BaseNamePart(entryFile), BaseNamePart(fileName)) == 0;
+    return std::strcmp(entryFile, fileName) == 0;
+}
 
 bool validIndex(int index) { return index >= 0 && index < int(breakpointTable.size()); }
 bool heldByEngine(const BreakpointRecord &entry) { return entry.number > 0; }
@@ -251,8 +276,10 @@ void OnBreakpointCreated(const MiValue &breakpoint)
     lastBreakpoint.address = std::strtoull(where->get("addr", "0").c_str(), nullptr, 0);
     lastBreakpoint.line = std::atoi(where->get("line", "0").c_str());
     lastBreakpoint.moved = 0;
-    lastBreakpointFile = where->get("file");
-    lastBreakpoint.fileName = where->find("file") ? lastBreakpointFile.c_str() : nullptr;
+    // The full name says which of several files of the same name it is.
+    const char *nameField = where->find("fullname") ? "fullname" : "file";
+    lastBreakpointFile = where->get(nameField);
+    lastBreakpoint.fileName = where->find(nameField) ? lastBreakpointFile.c_str() : nullptr;
     if (placementsOfBatch)
         placementsOfBatch->push_back(lastPlacement());
 }
@@ -272,7 +299,7 @@ bool SendBreakCommand(const char *command, const char *askedFile, int askedLine)
 void AddBreakpoint(const BreakpointRecord *record)
 {
     BreakpointRecord entry = *record;
-    entry.fileName = copyOf(record->fileName);
+    entry.fileName = entryFileName(record->fileName);
     entry.condition = copyOf(record->condition);
     entry.functionName = copyOf(record->functionName);
     entry.number = -1;
@@ -300,6 +327,9 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
         return;
     BreakpointRecord &entry = breakpointTable[size_t(index)];
     recomputeFlags(entry);
+    char *fileName = entryFileName(entry.fileName);
+    std::free(entry.fileName);
+    entry.fileName = fileName;
     refusalsShown.erase(refusalKey(entry));   // an edited breakpoint is a new attempt
     forgetRefusalsOfPlacesGone();
     sendIfHeld(entry, "delete");
@@ -340,11 +370,17 @@ void DisableBreakpoint(int index)
 
 int FindBreakpoint(const char *fileName, int line)
 {
+    // A relative path names a file from the working directory, as the entries' paths do.
+    std::unique_ptr<char, decltype(&std::free)> path(nullptr, &std::free);
+    if (fileName[0] != '/' && !isBareName(fileName)) {
+        path.reset(entryFileName(fileName));
+        fileName = path.get();
+    }
     for (size_t i = 0; i < breakpointTable.size(); ++i) {
         const BreakpointRecord &entry = breakpointTable[i];
         if (entry.line != line || !entry.fileName)
             continue;
-        if (std::strcmp(BaseNamePart(entry.fileName), fileName) == 0 || std::strcmp(entry.fileName, fileName) == 0)
+        if (namesSameFile(entry.fileName, fileName))
             return int(i);
     }
     return -1;
@@ -379,20 +415,34 @@ std::vector<std::string> takePlacement(BreakpointRecord &entry, const Placement 
     return completion;
 }
 
+// The file of an entry as gdb is asked for it: the entry's own, or its base name only.
+const char *fileAsked(const BreakpointRecord &entry, bool byBaseName)
+{
+    return byBaseName ? BaseNamePart(entry.fileName) : entry.fileName;
+}
+
 // The break command of an entry as a console line; empty when no command line can
 // carry its names (or a file-and-line entry has no file, and is never sent).
-std::string consoleBreakCommand(const BreakpointRecord &entry)
+std::string consoleBreakCommand(const BreakpointRecord &entry, bool byBaseName = false)
 {
     if (entry.flags & bfFunction) {
         const char *function = entry.functionName ? entry.functionName : "";
         if (!entry.fileName || !*entry.fileName)
             return std::string("break ") + function;
-        auto location = pelix::gdb::FileFunctionLocation(BaseNamePart(entry.fileName), function);
+        auto location = pelix::gdb::FileFunctionLocation(fileAsked(entry, byBaseName), function);
         return location ? "break " + *location : std::string();
     }
     if (!entry.fileName || !*entry.fileName)
         return {};
-    return FormatLineLocation("break", BaseNamePart(entry.fileName), entry.line);
+    return FormatLineLocation("break", fileAsked(entry, byBaseName), entry.line);
+}
+
+// Whether a refused entry is worth asking for by its file's base name: gdb knows the
+// sources by the paths they were built from, and a source found elsewhere (moved, or
+// along the source directories) is known to it by its name only.
+bool mayRetryByBaseName(const BreakpointRecord &entry)
+{
+    return entry.fileName && !isBareName(entry.fileName) && *BaseNamePart(entry.fileName);
 }
 
 // How many entries one batch sets at most: the progress advances after each.
@@ -450,7 +500,7 @@ void setBatch(int first, int last)
         placedAt[k] = placements[next++];
         const BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
         if ((entry.flags & bfFileLine) && placedAt[k].line != entry.line)
-            linesToCheck.emplace_back(BaseNamePart(entry.fileName), entry.line);
+            linesToCheck.emplace_back(entry.fileName, entry.line);
     }
     askLinesHaveCode(linesToCheck);
     std::vector<std::string> completions;
@@ -464,7 +514,11 @@ void setBatch(int first, int last)
             break;
         BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
         bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
-                     && !lineHasCode(BaseNamePart(entry.fileName), entry.line);
+                     && !lineHasCode(entry.fileName, entry.line);
+        if (failed[k] && mayRetryByBaseName(entry)) {
+            SetGdbBreakpoint(batched[k]);
+            continue;
+        }
         if (failed[k] || moved) {
             entry.number = -1;
             reportRefusal(entry);
@@ -501,28 +555,34 @@ void setEntries(int first, int last, const BreakpointProgress &progress)
     }
 }
 
+// Sends the break command of an entry; true when gdb placed it (lastBreakpoint says where).
+bool sendEntry(const BreakpointRecord &entry, bool byBaseName)
+{
+    const char *file = entry.fileName ? fileAsked(entry, byBaseName) : nullptr;
+    std::string command = consoleBreakCommand(entry, byBaseName);
+    bool fileLine = !(entry.flags & bfFunction);
+    if (!command.empty())
+        return SendBreakCommand(command.c_str(), fileLine ? file : nullptr, fileLine ? entry.line : 0);
+    if (!fileLine) {
+        // Names no command line can carry go through the machine interface.
+        return sendMiBreakCommand("--source " + pelix::gdb::QuoteCString(file) + " --function " +
+                                      pelix::gdb::QuoteCString(entry.functionName ? entry.functionName : ""),
+                                  nullptr, 0);
+    }
+    return file && *file && SendFileLineBreakCommand(false, file, entry.line);
+}
+
 } // namespace
 
 int SetGdbBreakpoint(int index)
 {
     if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
         return 1;
-    BreakpointRecord &entry = breakpointTable[size_t(index)];
-    bool placed = false;
-    std::string command = consoleBreakCommand(entry);
-    if (!command.empty()) {
-        bool fileLine = !(entry.flags & bfFunction);
-        placed = SendBreakCommand(command.c_str(), fileLine ? BaseNamePart(entry.fileName) : nullptr,
-                                  fileLine ? entry.line : 0);
-    } else if (entry.flags & bfFunction) {
-        // Names no command line can carry go through the machine interface.
-        placed = sendMiBreakCommand("--source " + pelix::gdb::QuoteCString(BaseNamePart(entry.fileName)) +
-                                        " --function " + pelix::gdb::QuoteCString(entry.functionName ? entry.functionName : ""),
-                                    nullptr, 0);
-    } else if (entry.fileName && *entry.fileName) {
-        placed = SendFileLineBreakCommand(false, BaseNamePart(entry.fileName), entry.line);
-    }
-    // The command may have changed the table's storage through nested hooks.
+    // A command may change the table's storage through nested hooks: the entry is looked
+    // up again after each.
+    bool placed = sendEntry(breakpointTable[size_t(index)], false);
+    if (!placed && mayRetryByBaseName(breakpointTable[size_t(index)]))
+        placed = sendEntry(breakpointTable[size_t(index)], true);
     BreakpointRecord &current = breakpointTable[size_t(index)];
     if (!placed || lastBreakpoint.moved) {
         current.number = -1;
@@ -544,7 +604,7 @@ void AddBreakpoints(const std::vector<BreakpointRecord> &records, const Breakpoi
     breakpointTable.reserve(breakpointTable.size() + records.size());
     for (BreakpointRecord record : records) {
         recomputeFlags(record);
-        record.fileName = copyOf(record.fileName);
+        record.fileName = entryFileName(record.fileName);
         record.condition = copyOf(record.condition);
         record.functionName = copyOf(record.functionName);
         record.number = -1;

@@ -3,6 +3,7 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -45,10 +46,30 @@ char *printedValue(char *output)
     return value;
 }
 
+const char *skipBlanks(const char *p)
+{
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+// True when the text names nothing to print: blank, or only an output format such as
+// "/x". gdb would print its last value again for it.
+bool namesNoValue(const char *expression)
+{
+    const char *p = skipBlanks(expression);
+    if (*p == '/')
+        while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+    return *skipBlanks(p) == '\0';
+}
+
 } // namespace
 
 char *EvaluateExpression(const char *expression)
 {
+    if (namesNoValue(expression))
+        return nullptr;
     ExecuteGdbCommandSilently((std::string("print ") + expression).c_str());
     return printedValue(gdbOutputText);
 }
@@ -58,14 +79,18 @@ std::vector<std::optional<std::string>> EvaluateExpressions(const std::vector<st
     std::vector<std::string> commands;
     commands.reserve(expressions.size());
     for (const std::string &expression : expressions)
-        commands.push_back("print " + expression);
+        if (!namesNoValue(expression.c_str()))
+            commands.push_back("print " + expression);
     ++silentStop;
     std::vector<std::string> outputs = ExecuteGdbCommands(commands);
     --silentStop;
     std::vector<std::optional<std::string>> values;
-    values.reserve(outputs.size());
-    for (std::string &output : outputs) {
-        const char *value = printedValue(output.data());
+    values.reserve(expressions.size());
+    size_t next = 0;
+    for (const std::string &expression : expressions) {
+        const char *value = nullptr;
+        if (!namesNoValue(expression.c_str()) && next < outputs.size())
+            value = printedValue(outputs[next++].data());
         values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
     }
     return values;

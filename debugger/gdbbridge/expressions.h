@@ -6,7 +6,8 @@
 
 
 // The value text of `expression` in the selected frame (a pointer into gdbOutputText,
-// valid until the next command), or null when gdb printed no value.
+// valid until the next command), or null when gdb printed no value. A blank expression
+// has no value and is not sent.
 char *EvaluateExpression(const char *expression);
 // The value texts of several expressions at once (one round trip to gdb); an expression
 // gdb printed no value for has none.

@@ -392,6 +392,28 @@ void InstallRunControlListener()
     pelix::gdb::SetEngineListener(listener);
 }
 
+namespace {
+
+// gdb follows a program that execs another and then holds that one as its executable,
+// for every later run, until the program is loaded again.
+bool gdbHoldsAnotherExecutable(const struct stat &program)
+{
+    auto outcome = pelix::gdb::Query("-list-thread-groups");
+    const MiValue *groups = outcome.results.find("groups");
+    if (outcome.error || !groups)
+        return false;
+    for (const auto &group : groups->items) {
+        std::string executable = group.second.get("executable");
+        if (executable.empty())
+            continue;
+        struct stat held;
+        return stat(executable.c_str(), &held) != 0 || held.st_dev != program.st_dev || held.st_ino != program.st_ino;
+    }
+    return false;
+}
+
+} // namespace
+
 int StartDebugSession()
 {
     debuggerHooks.gdbOutputWindow();
@@ -429,7 +451,7 @@ int StartDebugSession()
         gdbState.sessionCount = 0;
         return 0;
     }
-    if (!gdbState.loadedProgram.sameFile(name, st)) {
+    if (!gdbState.loadedProgram.sameFile(name, st) || gdbHoldsAnotherExecutable(st)) {
         forgetLoadedProgram();
         send(fileCommand(name), 0);
         // A refused "file" fails the session even if gdb kept older symbols.
@@ -550,7 +572,11 @@ void RunToCursor(const char *fileName, int line)
         NotifyBeforeRun();
         SuspendUserInterface();
     }
-    bool placed = fileName && *fileName && SendFileLineBreakCommand(true, BaseNamePart(fileName), line);
+    // The path names the very file; gdb knows a source found elsewhere than where it was
+    // built by its name only.
+    bool placed = fileName && *fileName && SendFileLineBreakCommand(true, fileName, line);
+    if (!placed && fileName && std::strchr(fileName, '/') && *BaseNamePart(fileName))
+        placed = SendFileLineBreakCommand(true, BaseNamePart(fileName), line);
     if (!placed || lastBreakpoint.moved) {
         ResumeUserInterface();
         debuggerHooks.showMessage(msgNoCodeForLine);

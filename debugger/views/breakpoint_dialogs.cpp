@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -31,6 +32,22 @@ std::string column(const std::string &text, int width, bool right = false)
     std::string cut = text.substr(0, size_t(std::max(width, 0)));
     std::string pad(size_t(std::max(width, 0)) - cut.size(), ' ');
     return right ? pad + cut : cut + pad;
+}
+
+// A breakpoint's file as the list shows it: a path under the working directory relative to
+// it; a name longer than the column keeps its end, where the file's own name is.
+std::string shownFileName(const char *fileName, int width)
+{
+    std::string name = fileName ? fileName : "";
+    if (!name.empty() && name[0] == '/') {
+        std::error_code error;
+        auto relative = std::filesystem::path(name).lexically_relative(std::filesystem::current_path(error));
+        if (!error && !relative.empty() && *relative.begin() != "..")
+            name = relative.string();
+    }
+    if (width > 2 && int(name.size()) > width)
+        name = ".." + name.substr(name.size() - size_t(width - 2));
+    return name;
 }
 
 void setCommands(std::initializer_list<ushort> commands, bool enable)
@@ -86,7 +103,7 @@ void TBreakpointViewer::getText(char *dest, int item, int maxLen)
     if (!record || maxLen <= 0)
         return;
     std::string text(1, (record->flags & bfEnabled) ? checkMark : ' ');
-    text += column(record->fileName ? record->fileName : "", fileWidth);
+    text += column(shownFileName(record->fileName, fileWidth), fileWidth);
     text += separator;
     if (record->flags & bfFunction)
         text += column(record->functionName ? record->functionName : "", locationWidth);

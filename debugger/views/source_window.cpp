@@ -1,6 +1,8 @@
 #include "debugger/views/source_window.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "debugger/debugger_commands.h"
 #include "debugger/gdbbridge/breakpoints.h"
@@ -21,12 +23,43 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
 {
     // Loading the file applied its file variables and chose its highlighting already.
     GetBaseName(this->fileName, &baseName, 1);
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(this->fileName, error).lexically_normal();
+    path = error ? this->fileName : absolute.string();
+    loadedStamp = stampOf(this->fileName);
     savedFormatter = lineFormatter();
     formatLine = static_cast<LineFormatter>(&TSourceEditor::ColourSourceLine);
     update(updateWholeView);
 }
 
 TSourceEditor::~TSourceEditor() { FreeString(&baseName); }
+
+bool TSourceEditor::FileStamp::operator==(const FileStamp &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+TSourceEditor::FileStamp TSourceEditor::stampOf(const char *fileName)
+{
+    struct stat status;
+    if (::stat(fileName, &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool TSourceEditor::reloadIfChanged()
+{
+    FileStamp now = stampOf(fileName);
+    if (now.size < 0 || now == loadedStamp)
+        return false;   // unchanged, or gone: what was read stays shown
+    loadedStamp = now;
+    // The marked line's offsets belong to the old text.
+    lineMarkShown = false;
+    reloadFile();
+    update(updateWholeView);
+    return true;
+}
 
 void TSourceEditor::shutDown()
 {
@@ -101,7 +134,7 @@ void TSourceEditor::ColourSourceLine(TScreenCell *cells, uint32_t lineOffset, in
     int colourClass = 0;
     if (IsProgramRunning() && executionEditor == this && int(line) == executionLine)
         colourClass = clCPU;
-    else if (FindBreakpoint(baseName, int(line) + 1) >= 0)
+    else if (FindBreakpoint(path.c_str(), int(line) + 1) >= 0)
         colourClass = clBreak;
     if (colourClass == 0) {
         (this->*savedFormatter)(cells, lineOffset, count, colors, lineLength, state, line, markers);

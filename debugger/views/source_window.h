@@ -4,6 +4,10 @@
 #include "mainsrc/view/edit_window.h"
 #include "mainsrc/view/editor_view.h"
 
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+
 class TSourceEditor : public TCEditor {
 public:
     TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrollBar *vScrollBar, TSIndicator *indicator,
@@ -30,14 +34,33 @@ public:
     // `line` (zero-based) was among them.
     bool dropLineMark(int line = -1);
 
+    // Reads the file again when it changed on disk since it was read (the program was
+    // rebuilt from a new text, say). True when it was read again.
+    bool reloadIfChanged();
+
     LineFormatter savedFormatter = nullptr;
     char *baseName = nullptr; // the file's name with its extension, without its directory
+    std::string path;         // the file's absolute path: breakpoints name the file by it
+
+private:
+    // What tells a changed file: its identity, size and modification time.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified {};
+        bool operator==(const FileStamp &other) const;
+    };
+    static FileStamp stampOf(const char *fileName);
+    FileStamp loadedStamp;
 };
 
 class TSourceWindow : public TCEditWindow {
 public:
     TSourceWindow(const TRect &bounds, const char *fileName, int number);
     TPalette &getPalette() const override;
+    // The title is the file's name.
+    bool titleIsOutsideText() const override { return true; }
 
     TSourceEditor *sourceEditor() const { return static_cast<TSourceEditor *>(editor); }
 };

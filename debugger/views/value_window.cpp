@@ -24,13 +24,6 @@ namespace {
 
 constexpr ushort inspectHistory = 51;
 
-char *MakeIndentedLine(int level, const char *start, size_t length)
-{
-    std::string line(size_t(std::max(level, 0)), ' ');
-    line.append(start, length);
-    return strdup(line.c_str());
-}
-
 } // namespace
 
 TExpressionDialog::TExpressionDialog(const TRect &bounds, const char *aTitle, const char *startText)
@@ -44,52 +37,6 @@ TExpressionDialog::TExpressionDialog(const TRect &bounds, const char *aTitle, co
     button = TRect(14, 4, 24, 6);
     insert(new TFitButton(button, TranslateText("Cancel"), cmCancel, bfNormal));
     expressionLine->select();
-}
-
-TPlainCollection *InspectorLines(const char *value)
-{
-    auto *lines = new TPlainCollection(10, 10);
-    int depth = 0, level = 0;
-    bool inSingle = false, inDouble = false;
-    const char *piece = value;
-    const char *p = value;
-    for (; *p; ++p) {
-        char c = *p;
-        if (c == '\\') {
-            if (p[1])
-                ++p;
-            continue;
-        }
-        if (c == '"' && !inSingle) {
-            inDouble = !inDouble;
-            continue;
-        }
-        if (c == '\'' && !inDouble) {
-            inSingle = !inSingle;
-            continue;
-        }
-        if (inSingle || inDouble)
-            continue;
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (depth == 0 && (c == ',' || c == '{')) {
-            lines->insert(MakeIndentedLine(level, piece, size_t(p + 1 - piece)));
-            piece = p + 1;
-            while (*piece == ' ')
-                ++piece;
-            if (c == '{')
-                ++level;
-        } else if (depth == 0 && c == '}') {
-            lines->insert(MakeIndentedLine(level, piece, size_t(p - piece)));
-            piece = p;
-            --level;
-        }
-    }
-    if (piece < p)
-        lines->insert(strdup(piece));
-    return lines;
 }
 
 TInspectorListBox::TInspectorListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar)
@@ -121,6 +68,9 @@ TInspectorWindow::TInspectorWindow(const TRect &bounds, const char *expression)
     TRect inside = getExtent();
     inside.grow(-1, -1);
     listBox = new TInspectorListBox(inside, 1, nullptr);
+    // The list follows the window's size while the window redraws, so that a shrinking
+    // window never draws the list's old rows over its frame.
+    listBox->growMode = gfGrowHiX | gfGrowHiY;
     listBox->hScrollBar = standardScrollBar(sbHorizontal | sbHandleKeyboard);
     listBox->vScrollBar = standardScrollBar(sbVertical | sbHandleKeyboard);
     insert(listBox);
@@ -129,7 +79,9 @@ TInspectorWindow::TInspectorWindow(const TRect &bounds, const char *expression)
 void TInspectorWindow::changeBounds(const TRect &bounds)
 {
     TDialog::changeBounds(bounds);
-    listBox->changeBounds(TRect(1, 1, size.x - 1, size.y - 1));
+    TRect interior(1, 1, size.x - 1, size.y - 1);
+    if (listBox->getBounds() != interior)
+        listBox->changeBounds(interior);
 }
 
 void TInspectorWindow::fill(const char *expression) { listBox->fill(expression); }

@@ -1,7 +1,7 @@
 #pragma once
 // The expression dialog and the inspector window, which shows a value as the engine
 // prints it, one line per member, indented by nesting level.
-#include "debugsupport/plain_collection.h"
+#include "debugger/views/inspector_lines.h"
 #include "tvision/dialog.h"
 #include "tvision/list_box.h"
 
@@ -33,10 +33,6 @@ public:
 
     TInspectorListBox *listBox;
 };
-
-// The lines of a value text: a line ends after each ',' and '{' and before each '}' at
-// the outer level (outside parentheses and quotes), indented by the brace depth.
-TPlainCollection *InspectorLines(const char *value);
 
 // The Inspect command: asks for an expression (the word at the source cursor to start
 // with) and opens an inspector window on it.

@@ -57,7 +57,8 @@ bool TCEditor::handleCommand(ushort command)
     case cmcSearchAgain:
         commitEditLine();
         lastPos = TPoint{cursorX, cursorY};
-        searchStart = uint32_t(cursorPointer() - buffer) + 1;
+        // Past the hit the cursor stands on, but not past the byte behind a replacement.
+        searchStart = uint32_t(cursorPointer() - buffer) + (cursorBehindReplacement() ? 0 : 1);
         searchAgain();
         break;
     case cmcForceMatchPairHL:

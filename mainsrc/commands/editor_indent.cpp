@@ -331,12 +331,23 @@ void TCEditor::rewriteLines(uint32_t first, uint32_t count, const std::string &t
     };
     for (uint32_t &mark : bookmarks)
         follow(mark);
+    follow(blockStart);
     follow(blockEnd);
+    // The cursor line starts where it did, or moves with the lines before it.
+    const uint32_t cursorLine = uint32_t(cursorY);
+    uint32_t cursorLineStart = uint32_t(curLineStart - buffer);
+    if (cursorLine >= first + count) {
+        cursorLineStart = uint32_t(cursorLineStart + growth);
+    } else if (cursorLine >= first) {
+        cursorLineStart = start;
+        for (uint32_t line = first; line < cursorLine; ++line)
+            cursorLineStart += newLengths[line - first];
+    }
     for (uint32_t i = 0; i < count; ++i)
         lineTable.lengths[first + i] = uint16_t(newLengths[i]);
     bufLen = uint32_t(bufLen + growth);
     buffer[bufLen] = 0;
-    curLineStart = buffer + lineStartOffset(uint32_t(cursorY));
+    curLineStart = buffer + cursorLineStart;
     rescanEditorLines(*this, first, buffer + start, first + count - 1);
     modified = true;
     ++changeCount;
@@ -421,6 +432,18 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
         width = computedUnindentWidth(first);
     if (width == 0)
         return;
+    removeLineStarts(first, count, [&](const char *line, uint32_t length) {
+        uint32_t removed = 0;
+        while (removed < width && removed < length && isBlank(line[removed]) && !isLineEnd(line[removed]))
+            ++removed;
+        return removed;
+    }, undoBlockUnindent, recordUndo);
+}
+
+void TCEditor::removeLineStarts(uint32_t first, uint32_t count,
+                                const std::function<uint32_t(const char *, uint32_t)> &leading, int undoType,
+                                bool recordUndo)
+{
     const uint32_t start = lineStartOffset(first);
     std::string rewritten;
     std::vector<uint32_t> lengths;
@@ -429,10 +452,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
     int64_t removedSoFar = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t length = lineTable.lengths[first + i];
-        uint32_t removed = 0;
-        while (removed < width && removed < length && isBlank(buffer[offset + removed]) &&
-               !isLineEnd(buffer[offset + removed]))
-            ++removed;
+        const uint32_t removed = std::min(leading(buffer + offset, length), length);
         rewritten.append(buffer + offset + removed, length - removed);
         lengths.push_back(length - removed);
         removedSoFar += removed;
@@ -445,7 +465,7 @@ void TCEditor::unindentBlock(uint32_t width, bool recordUndo)
         beginUndoRecord(start, offset);
     rewriteLines(first, count, rewritten, lengths, shifts);
     if (recordUndo)
-        storeUndoRecord(undoBlockUnindent);
+        storeUndoRecord(undoType);
 }
 
 void TCEditor::arbitraryIndent()
@@ -491,23 +511,29 @@ void TCEditor::commentUnindent()
     commitEditLine();
     addUndo(undoMotion);
     const std::string marker = prefix + " ";
-    const uint32_t firstStart = lineStartOffset(lineOfOffset(blockStart));
-    if (bufLen - firstStart < marker.size() || std::memcmp(buffer + firstStart, marker.data(), marker.size()) != 0)
-        return;
-    // The first columns of every selected line go, whatever they hold.
+    // How much of a line's start is its comment: the prefix with the blank commenting
+    // puts after it, or the prefix alone on its line; nothing on a line without it.
+    auto commentLength = [&](const char *line, uint32_t length) -> uint32_t {
+        auto startsWith = [&](const std::string &text) {
+            return length >= text.size() && std::memcmp(line, text.data(), text.size()) == 0;
+        };
+        if (startsWith(marker))
+            return uint32_t(marker.size());
+        if (startsWith(prefix) && (length == prefix.size() || isLineEnd(line[prefix.size()])))
+            return uint32_t(prefix.size());
+        return 0;
+    };
     const uint32_t firstLine = lineOfOffset(blockStart);
-    uint32_t lastSelected = firstLine;
+    const uint32_t firstStart = lineStartOffset(firstLine);
+    if (commentLength(buffer + firstStart, lineTable.lengths[firstLine]) != marker.size())
+        return;
+    // Only the lines that carry the comment lose it; the others keep what they hold.
+    uint32_t count = 0;
     for (uint32_t line = firstLine, start = firstStart; line <= lastLine && start < blockEnd; ++line) {
-        lastSelected = line;
+        ++count;
         start += lineTable.lengths[line];
     }
-    rectX1 = 0;
-    rectY1 = int32_t(firstLine);
-    rectX2 = int32_t(marker.size());
-    rectY2 = int32_t(lastSelected);
-    rectHidden = false;
-    deleteRectangle(rectX1, rectY1, rectX2, rectY2, undoEnabled);
-    updateRectCommands();
+    removeLineStarts(firstLine, count, commentLength, undoBlockUnindent, undoEnabled);
 }
 
 bool TCEditor::runIndentCommand(ushort command)

@@ -19,6 +19,7 @@
 #include "mainsrc/commands/editor_search_commands.h"
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/text/search_engine.h"
+#include "mainsrc/text/text_edits.h"
 
 char searchString[80] = {};
 char replaceString[80] = {};
@@ -121,32 +122,105 @@ bool TCEditor::acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const
     return true;
 }
 
-bool TCEditor::searchText(uint32_t flags, uint32_t refuseEmptyAt)
+namespace {
+
+// The hits of the compiled search in text[from, to), found as a stream editor finds
+// them: each search starts behind the previous hit and sees the text before it, and an
+// empty hit right behind the previous one does not count.
+class HitWalk {
+public:
+    HitWalk(const char *text, uint32_t from, uint32_t to, uint32_t refuseEmptyAt)
+        : text(text), position(from), to(to), refuseEmptyAt(refuseEmptyAt)
+    {
+    }
+    // The next hit `accepts` takes; the search goes on from the byte after a candidate
+    // it refuses.
+    template <class Accepts> bool next(Accepts accepts, uint32_t &hit, uint32_t &length)
+    {
+        for (uint32_t start = position; start <= to;) {
+            const long at = runSearch(text, to, start, length);
+            if (at < 0)
+                return false;
+            if ((length > 0 || uint32_t(at) != refuseEmptyAt) && accepts(uint32_t(at), length)) {
+                hit = uint32_t(at);
+                return true;
+            }
+            start = uint32_t(at) + 1;
+        }
+        return false;
+    }
+    void goBehind(uint32_t hit, uint32_t length) { position = refuseEmptyAt = hit + length; }
+    uint32_t resumesAt() const { return position; }
+
+private:
+    const char *text;
+    uint32_t position, to, refuseEmptyAt;
+};
+
+// Plans the replacement of the last match for text[hit, hit + length), its line ends
+// made whole; false when the text cannot take it. A replacement that changes nothing
+// is no edit.
+bool planReplacement(EditPlanner &planner, const char *text, uint32_t hit, uint32_t length, std::string &scratch)
 {
-    commitEditLine();
-    uint32_t from = searchStart, to = bufLen;
+    bool mustFree = false;
+    uint32_t madeLength = 0;
+    const char *made = buildReplacement(mustFree, madeLength);
+    scratch.clear();
+    if (made)
+        appendWithCrLf(scratch, made, madeLength);
+    if (mustFree)
+        std::free(const_cast<char *>(made));
+    if (scratch.size() == length && std::memcmp(scratch.data(), text + hit, length) == 0)
+        return true;
+    return planner.add(hit, hit + length, scratch.data(), uint32_t(scratch.size()));
+}
+
+} // namespace
+
+bool TCEditor::searchRange(uint32_t &from, uint32_t &to) const
+{
+    from = searchStart;
+    to = bufLen;
     if (searchScope == 1) {
         if (selectionEmpty())
             return false;
         from = std::max(searchStart, blockStart);
         to = std::min(blockEnd, bufLen);
     }
-    uint32_t length = 0;
-    long hit = -1;
-    // The range's end is a place too: an empty match may stand there.
-    for (uint32_t start = from; start <= to;) {
-        hit = runSearch(buffer, to, start, length);
-        if (hit < 0 || ((length > 0 || uint32_t(hit) != refuseEmptyAt) && acceptsHit(flags, uint32_t(hit), length)))
-            break;
-        start = uint32_t(hit) + 1;
-        hit = -1;
-    }
-    if (hit < 0)
-        return false;
+    return from <= to;
+}
 
+bool TCEditor::cursorBehindReplacement() const
+{
+    return changeCount == changeCountAtReplace && cursorByteOffset() == replacedUpTo;
+}
+
+namespace {
+// An empty hit right behind the last replacement would be the same place again.
+uint32_t emptyHitRefusedAt(const TCEditor &editor, uint32_t from)
+{
+    return editor.cursorBehindReplacement() && from == editor.replacedUpTo ? from : UINT32_MAX;
+}
+} // namespace
+
+bool TCEditor::searchText(uint32_t flags)
+{
+    commitEditLine();
+    uint32_t from = 0, to = 0, hit = 0, length = 0;
+    if (!searchRange(from, to))
+        return false;
+    HitWalk walk(buffer, from, to, emptyHitRefusedAt(*this, from));
+    if (!walk.next([&](uint32_t at, uint32_t n) { return acceptsHit(flags, at, n); }, hit, length))
+        return false;
+    showHit(flags, hit, length);
+    return true;
+}
+
+void TCEditor::showHit(uint32_t flags, uint32_t hit, uint32_t length)
+{
     ++lockCount;
-    lineMarkStart = uint32_t(hit);
-    lineMarkEnd = uint32_t(hit) + length;
+    lineMarkStart = hit;
+    lineMarkEnd = hit + length;
     addUndo(undoMotion);
     // A terminal does not report Scroll Lock, so centring follows visibility alone.
     const bool centre = cursorY < delta.y || cursorY >= delta.y + size.y;
@@ -158,34 +232,13 @@ bool TCEditor::searchText(uint32_t flags, uint32_t refuseEmptyAt)
         showWhichFunction(*this);
     update(updateWholeView | updateLineMark);
     unlock();
-    return true;
 }
 
-uint32_t TCEditor::replaceHit(uint32_t hit, uint32_t length)
+void TCEditor::reportFailedSearch()
 {
-    ++undoGroup;
-    bool mustFree = false;
-    uint32_t replacementLength = 0;
-    const char *made = buildReplacement(mustFree, replacementLength);
-    const std::string replacement(made ? made : "", made ? replacementLength : 0);
-    if (mustFree)
-        std::free(const_cast<char *>(made));
-    // Only the hit goes: blanks before a hit that ends a line stay.
-    const bool savedPurge = DontPurgeSpaces;
-    DontPurgeSpaces = true;
-    const bool deleted = length == 0 || deleteRange(buffer + hit, buffer + hit + length, undoEnabled);
-    DontPurgeSpaces = savedPurge;
-    // A hit the text cannot give up stays, and the search goes on behind it.
-    uint32_t behind = hit + length;
-    if (deleted) {
-        moveToOffset(hit);
-        const bool inserted =
-            insertText(replacement.data(), 0, uint32_t(replacement.size()), undoEnabled, false, true);
-        behind = hit + (inserted ? uint32_t(replacement.size()) : 0);
-    }
-    trackCursor(false);
-    endUndoGroup();
-    return behind;
+    const bool replacingAll = (editorFlags & sfReplacing) && (editorFlags & sfReplaceAll);
+    if (!(editorFlags & sfQuietFailure) && !replacingAll)
+        editorDialog(edSearchFailed);
 }
 
 bool TCEditor::searchAgain(bool *foundAny)
@@ -200,33 +253,86 @@ bool TCEditor::searchAgain(bool *foundAny)
         commitEditLine();
         beginUndoRecord();
     }
-    bool replaced = false;
     if (foundAny)
         *foundAny = false;
+    bool result = false;
+    if (replacing) {
+        result = replaceHits(foundAny);
+    } else if (searchText(editorFlags)) {
+        if (foundAny)
+            *foundAny = true;
+        result = true;
+    } else {
+        reportFailedSearch();
+    }
+    if (replacing)
+        storeUndoRecord(undoRewrite);
+    endUndoGroup();
+    unlock();
+    editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;
+    return result;
+}
+
+bool TCEditor::replaceHits(bool *foundAny)
+{
+    uint32_t from = 0, to = 0;
+    if (!searchRange(from, to)) {
+        reportFailedSearch();
+        return false;
+    }
+    // Every search runs on the text as the operation found it. Without the prompt the
+    // text stays as it is until all the replacements are made in one go; with it, each
+    // accepted replacement is made at once, so the hits are looked for in a copy.
+    std::string copy;
+    if (editorFlags & sfPromptOnReplace)
+        copy.assign(buffer, bufLen);
+    const char *original = (editorFlags & sfPromptOnReplace) ? copy.data() : buffer;
+    EditPlanner planner(original, bufLen, maxLineLength, maxTextLength);
+    const TextEdits &planned = planner.planned();
+    size_t made = 0; // the planned edits made in the text so far
+    // What the edits made so far added: a place of the original text behind them is
+    // that much further in the text.
+    auto madeGrowth = [&] {
+        return made == 0 ? int64_t(0) : planned.edits[made - 1].growthBefore + planned.edits[made - 1].growth();
+    };
+    auto makePlanned = [&] {
+        if (made < planned.edits.size() && applyEdits(planned, made))
+            made = planned.edits.size();
+    };
+    HitWalk walk(original, from, to, emptyHitRefusedAt(*this, from));
+    std::string replacement;
+    bool replaced = false, lastReplaced = false, refused = false;
     auto finish = [&](bool result) {
-        if (replacing)
-            storeUndoRecord(undoRewrite);
-        endUndoGroup();
-        unlock();
-        editorFlags = (editorFlags & ~uint32_t(sfPromptOnReplace)) | prompt;
+        makePlanned();
+        searchStart = uint32_t(walk.resumesAt() + madeGrowth());
+        if (made > 0) {
+            const TextEdits::Edit &last = planned.edits[made - 1];
+            lineMarkStart = uint32_t(last.start + last.growthBefore);
+            lineMarkEnd = lineMarkStart + last.textLength;
+            trackCursor(false);
+        }
+        if (lastReplaced) {
+            replacedUpTo = cursorByteOffset();
+            changeCountAtReplace = changeCount;
+        }
+        if (refused)
+            editorDialog(edLineTooLong);
         return result;
     };
-    // The search goes on behind the last hit or its replacement; an empty match right
-    // there would be the same place again.
-    uint32_t refuseEmptyAt = UINT32_MAX;
     for (;;) {
-        if (!searchText(editorFlags, refuseEmptyAt)) {
-            const bool replacingAll = (editorFlags & sfReplacing) && (editorFlags & sfReplaceAll);
-            if (!(editorFlags & sfQuietFailure) && !replacingAll)
-                editorDialog(edSearchFailed);
+        const int64_t shift = madeGrowth();
+        uint32_t hit = 0, length = 0;
+        const bool found = walk.next(
+            [&](uint32_t at, uint32_t n) { return acceptsHit(editorFlags, uint32_t(at + shift), n); }, hit, length);
+        if (!found) {
+            reportFailedSearch();
             return finish(false);
         }
         if (foundAny)
             *foundAny = true;
-        if (!(editorFlags & sfReplacing))
-            return finish(true);
-        const uint32_t hit = lineMarkStart, length = lineMarkEnd - lineMarkStart;
+        lastReplaced = false;
         if (editorFlags & sfPromptOnReplace) {
+            showHit(editorFlags, uint32_t(hit + shift), length);
             unlock();
             TPoint where = makeGlobal(TPoint{cursorX - delta.x, cursorY - delta.y});
             const unsigned answer = editorDialog(edReplacePrompt, &where);
@@ -234,14 +340,20 @@ bool TCEditor::searchAgain(bool *foundAny)
             if (answer == answerOK) {
                 editorFlags &= ~uint32_t(sfPromptOnReplace);
             } else if (answer != answerYes) {
-                searchStart = refuseEmptyAt = hit + length;
+                walk.goBehind(hit, length);
                 if (answer == answerNo && (editorFlags & sfReplaceAll))
                     continue;
                 return finish(replaced);
             }
         }
-        searchStart = refuseEmptyAt = replaceHit(hit, length);
-        replaced = true;
+        if (planReplacement(planner, original, hit, length, replacement)) {
+            replaced = lastReplaced = true;
+            if (editorFlags & sfPromptOnReplace)
+                makePlanned();
+        } else {
+            refused = true;
+        }
+        walk.goBehind(hit, length);
         if (!(editorFlags & sfReplaceAll))
             return finish(true);
     }

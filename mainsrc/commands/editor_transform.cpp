@@ -221,16 +221,24 @@ void TCEditor::expandAllTabs(bool ask)
     std::string expanded;
     expanded.reserve(bufLen);
     uint32_t column = 0;
+    size_t lineStart = 0;
     for (uint32_t i = 0; i < bufLen; ++i) {
         const char c = buffer[i];
         if (c == '\t') {
             const uint32_t stop = nextTabStop(column, TabSize);
             expanded.append(stop - column, ' ');
             column = stop;
-            continue;
+        } else {
+            expanded += c;
+            column = c == '\n' ? 0 : column + 1;
         }
-        expanded += c;
-        column = c == '\n' ? 0 : column + 1;
+        if (expanded.size() - lineStart > maxLineLength) {
+            // A line longer than a line may be: the text stays as it is.
+            editorDialog(edLineTooLong);
+            return;
+        }
+        if (c == '\n')
+            lineStart = expanded.size();
     }
     if (expanded.size() == bufLen)
         return;

@@ -88,6 +88,10 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
 {
     if (macro == nullptr || macro->body == nullptr)
         return;
+    // The expansion is one undo step, however long its body: undoing it gives back the
+    // text and the modes from before it.
+    commitEditLine();
+    beginUndoRecord();
     const uint32_t savedOptions = packLocalOptions();
     applyLocalOptions(macro->mode, true);
     uint32_t bookmarkOffsets[3] = {};
@@ -133,6 +137,7 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         if (bookmarkOffsets[i] != 0)
             bookmarks[7 + i] = bookmarkOffsets[i];
     applyLocalOptions(savedOptions, true);
+    storeUndoRecord(undoRewrite);
     update(updateWholeView);
 }
 

@@ -173,15 +173,20 @@ void EditorText::startEditLine()
     editTail = uint32_t(std::strlen(editCursor));
 
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
+    const uint32_t lineEnd = lineStart + length;
+    // The record of the padding starts from the selection as it was.
+    editSelStart = blockStart;
+    editSelEnd = blockEnd;
     if (padding > 0 && undoEnabled) {
         // The blanks up to the cursor are part of the line now; what is typed there
         // next is one undo step with them.
-        recordSplice(undoInserted, lineStart + length, nullptr, 0, editCursor - padding, padding);
+        recordSplice(undoInserted, lineEnd, nullptr, 0, editCursor - padding, padding);
         attachNextUndo = true;
     }
-    const uint32_t lineEnd = lineStart + length;
-    editSelStart = blockStart > lineEnd ? blockStart + padding : blockStart;
-    editSelEnd = blockEnd > lineEnd ? blockEnd + padding : blockEnd;
+    if (editSelStart > lineEnd)
+        editSelStart += padding;
+    if (editSelEnd > lineEnd)
+        editSelEnd += padding;
     auto relative = [&](uint32_t offset) {
         if (offset < lineStart)
             return 0u;
@@ -202,8 +207,8 @@ void EditorText::startEditLine()
 
 void EditorText::adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip)
 {
-    auto adjust = [&](uint32_t &end, bool isStart) {
-        bool before = inserting ? position <= end && (isStart || position < end) : position < end;
+    auto adjust = [&](uint32_t &end, bool isStart, uint32_t at) {
+        bool before = inserting ? at <= end && (isStart || at < end) : at < end;
         if (inserting) {
             if (before)
                 end += delta;
@@ -211,13 +216,20 @@ void EditorText::adjustEditSelection(uint32_t position, uint32_t delta, bool ins
         }
         if (!before)
             return;
-        if (position + delta <= end)
+        if (at + delta <= end)
             end -= delta;
         else if (clip)
-            end = position;
+            end = at;
     };
-    adjust(editBlockStart, true);
-    adjust(editBlockEnd, false);
+    // The ends relative to the line, which the line is drawn with, and the ends in the
+    // text, which the selection takes back when the line is written back.
+    adjust(editBlockStart, true, position);
+    adjust(editBlockEnd, false, position);
+    if (inEdit) {
+        const uint32_t lineStart = uint32_t(curLineStart - buffer);
+        adjust(editSelStart, true, lineStart + position);
+        adjust(editSelEnd, false, lineStart + position);
+    }
 }
 
 void EditorText::commitEditLine()
@@ -238,8 +250,9 @@ void EditorText::commitEditLine()
             }
             if (SeeTabs)
                 update(updateWholeView);
-            if (editBlockEnd > trimmed && editBlockEnd <= length)
-                adjustEditSelection(trimmed, length - trimmed, false, true);
+            adjustEditSelection(trimmed, length - trimmed, false, true);
+            for (int32_t &mark : editBookmarks)
+                mark = std::min(mark, int32_t(trimmed));
             length = trimmed;
         }
     }

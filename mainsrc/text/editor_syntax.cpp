@@ -80,6 +80,8 @@ void rescanAfterRewrite(EditorText &editor)
     editor.curLineStart = editor.buffer;
     editor.cursorX = editor.cursorY = 0;
     editor.blockStart = editor.blockEnd = 0;
+    for (uint32_t &mark : editor.bookmarks)
+        mark = 0;
     editor.drawStart = 0;
     editor.drawLine = 0;
     editor.delta.y = 0;

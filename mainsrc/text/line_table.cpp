@@ -85,6 +85,22 @@ void LineTable::insertLine(uint32_t i, uint16_t length)
     lengths[i] = length;
 }
 
+void LineTable::insertLines(uint32_t at, uint32_t n)
+{
+    if (n == 0)
+        return;
+    if (count + n > capacity)
+        growFor(count + n - 1);
+    if (at > count)
+        at = count;
+    std::memmove(lengths + at + n, lengths + at, (count - at) * sizeof(uint16_t));
+    std::memmove(states + at + n, states + at, (count - at) * sizeof(uint32_t));
+    std::memset(lengths + at, 0, n * sizeof(uint16_t));
+    std::memset(states + at, 0, n * sizeof(uint32_t));
+    count += n;
+    linesInserted(at, n);
+}
+
 void LineTable::removeLines(uint32_t first, uint32_t last)
 {
     if (first > last || first >= count)

@@ -30,6 +30,8 @@ public:
         setLineState(i, state);
     }
     void insertLine(uint32_t i, uint16_t length);
+    // Opens room for n lines at index `at` in one move: lengths 0, states not known.
+    void insertLines(uint32_t at, uint32_t n);
     void removeLines(uint32_t first, uint32_t last);
     void removeLine(uint32_t i) { removeLines(i, i); }
     // Empties the table without giving its memory back.

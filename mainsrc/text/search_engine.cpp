@@ -458,15 +458,14 @@ long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matc
     const uint32_t lastPlace = text[length - 1] == '\n' ? length - 1 : length;
     if (start > lastPlace)
         return -1;
-    if (literalInUse())
-        return runLiteral(text, length, start, matchLength);
-    if (regexStyle != 2) {
+    const bool literally = literalInUse();
+    if (!literally && regexStyle != 2) {
         const long hit = runPosix(text, length, start, matchLength);
         return hit > long(lastPlace) ? -1 : hit;
     }
     // A hit may not cut a line end in two.
     for (uint32_t from = start; from <= lastPlace;) {
-        const long hit = runPcre(text, length, from, matchLength);
+        const long hit = literally ? runLiteral(text, length, from, matchLength) : runPcre(text, length, from, matchLength);
         if (hit > long(lastPlace))
             return -1;
         if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&

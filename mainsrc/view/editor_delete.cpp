@@ -85,20 +85,19 @@ bool TCEditor::deleteRange(char *startPointer, char *endPointer, bool recordUndo
 
     rescanEditorLines(*this, startLine, curLineStart, startLine);
 
-    if (!selectionEmpty()) {
-        if (blockStart >= end) {
-            blockStart -= length;
-            blockEnd -= length;
-        } else if (blockStart > start) {
-            if (blockEnd <= end)
-                blockStart = blockEnd = 0;
-            else {
-                blockStart = start;
-                blockEnd -= length;
-            }
-        } else if (blockEnd > start) {
-            blockEnd = blockEnd <= end ? start : blockEnd - length;
-        }
+    // A selection deleted whole is gone; otherwise each end follows the text, also the
+    // ends of an empty selection, which a new start or end makes a selection again.
+    if (!selectionEmpty() && blockStart > start && blockEnd <= end) {
+        blockStart = blockEnd = 0;
+    } else {
+        auto follow = [&](uint32_t &offset) {
+            if (offset >= end)
+                offset -= length;
+            else if (offset > start)
+                offset = start;
+        };
+        follow(blockStart);
+        follow(blockEnd);
     }
     if (start < drawStart) {
         // The cached first drawn line is found again from the top.

@@ -32,17 +32,8 @@ uint32_t advanceColumns(uint32_t column, const char *p, const char *end, uint32_
 // Opens room for the new entries after line `at`, in one move.
 void insertLineEntries(LineTable &table, uint32_t at, const std::vector<uint16_t> &lengths)
 {
-    const uint32_t n = uint32_t(lengths.size());
-    if (table.count + n > table.capacity)
-        table.resizeTable(std::max(table.count + n, table.capacity * 2));
-    std::memmove(table.lengths + at + n, table.lengths + at, (table.count - at) * sizeof(uint16_t));
-    std::memmove(table.states + at + n, table.states + at, (table.count - at) * sizeof(uint32_t));
-    for (uint32_t i = 0; i < n; ++i) {
-        table.lengths[at + i] = lengths[i];
-        table.states[at + i] = 0;
-    }
-    table.count += n;
-    table.linesInserted(at, n);
+    table.insertLines(at, uint32_t(lengths.size()));
+    std::copy(lengths.begin(), lengths.end(), table.lengths + at);
 }
 
 } // namespace
@@ -129,7 +120,8 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         blockEnd = textAt + length;
         selHidden = false;
         update(updateWholeView);
-    } else if (!selectionEmpty()) {
+    } else {
+        // An empty selection follows too: a new start or end makes it a selection again.
         auto follow = [&](uint32_t &end) {
             if (end >= tailAt)
                 end = uint32_t(end + growth);

@@ -87,9 +87,19 @@ uint32_t longestLineAfterSplice(const char *buffer, uint32_t bufLen, uint32_t of
 bool TCEditor::insertAtOffset(uint32_t offset, const char *text, uint32_t length)
 {
     moveToOffset(offset);
-    if (cursorPointer() != buffer + offset)
+    if (cursorPointer() == buffer + offset)
+        return insertText(text, 0, length, false, false, true);
+    // Behind the line end that closes the text no cursor stands. Lines that go in
+    // there go in before that line end instead, as the same bytes: the line end first.
+    const bool closedText = offset == bufLen && offset >= 2 && buffer[offset - 2] == '\r' && buffer[offset - 1] == '\n';
+    const bool closedLines = length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n';
+    if (!closedText || !closedLines)
         return false; // no cursor position reaches the place
-    return insertText(text, 0, length, false, false, true);
+    const std::string moved = "\r\n" + std::string(text, length - 2);
+    moveToOffset(offset - 2);
+    if (cursorPointer() != buffer + offset - 2)
+        return false;
+    return insertText(moved.data(), 0, length, false, false, true);
 }
 
 bool TCEditor::spliceText(uint32_t offset, uint32_t removeLength, const char *text, uint32_t length)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 // The editor view: one text of CR LF lines with its cursor, selection, undo ring and
@@ -14,6 +15,7 @@ class TScrollBar;
 class TCollection;
 class TCEditor;
 struct PseudoMacro;
+struct TextEdits;
 
 // The view classes of the editor family sit on this layer over TView.
 class TViewPlus : public TView {
@@ -84,6 +86,8 @@ public:
     bool crossColSaved = false, crossRowSaved = false;
     int32_t statusAtBottom = 0;
     uint32_t lineMarkStart = 0, lineMarkEnd = 0;
+    // Where the last replacement left the cursor, and the text's change count then.
+    uint32_t replacedUpTo = UINT32_MAX, changeCountAtReplace = 0;
     TPoint pairCursor, pairMatch;
     TPoint pairShownCursor, pairShownMatch;
     uchar pairSavedAttr[2] = {};
@@ -226,6 +230,10 @@ public:
     // Deletes the selection when `selection` is set and one exists, else [start, end).
     void deleteSelectionOrRange(bool selection, uint32_t start, uint32_t end);
     void deleteInEditLine(char *start, char *end, int32_t newColumn);
+    // Makes the planned edits of `plan` from its edit `first` on in one go, the edits
+    // before it being made already; one undo record. The cursor goes behind the last
+    // replacement. False when nothing changed (read-only, or no room).
+    bool applyEdits(const TextEdits &plan, size_t first = 0);
     // Inserts `length` bytes from base + offset at the cursor (the source may lie in the
     // buffer itself). False on a read-only editor or when the buffer cannot grow.
     bool insertText(const char *base, uint32_t offset, uint32_t length, bool recordUndo, bool selectInserted,
@@ -333,9 +341,8 @@ public:
     // Searches from searchStart, replacing while the operation replaces; false when
     // its last search found nothing. foundAny tells whether any search hit.
     bool searchAgain(bool *foundAny = nullptr);
-    // Finds the next accepted hit and shows it; false when there is none. An empty hit
-    // at refuseEmptyAt is passed over.
-    bool searchText(uint32_t flags, uint32_t refuseEmptyAt = UINT32_MAX);
+    // Finds the next accepted hit and shows it; false when there is none.
+    bool searchText(uint32_t flags);
     // Replaces through the compiled search from `from`, in the selection or the whole
     // text, with the hit filters and replace options of `options`, quietly; true when
     // anything was found. The macro language's replace runs here.
@@ -344,9 +351,17 @@ public:
     // search settings as they were.
     bool searchFor(const char *pattern, uint32_t flags);
     bool acceptsHit(uint32_t flags, uint32_t hit, uint32_t length) const;
-    // Replaces a hit by the replacement of the last match; the offset behind the
-    // replacement, or behind the hit when the text refused to give it up.
-    uint32_t replaceHit(uint32_t hit, uint32_t length);
+    // True while the text and the cursor stay as the last replacement left them: a
+    // search goes on at the cursor, where the replaced hit ended.
+    bool cursorBehindReplacement() const;
+    // The range a search covers, from searchStart in the text or the selection; false
+    // when there is none.
+    bool searchRange(uint32_t &from, uint32_t &to) const;
+    void showHit(uint32_t flags, uint32_t hit, uint32_t length);
+    // Asks question 8, unless the search is quiet or a replace-all ran out of hits.
+    void reportFailedSearch();
+    // The replace loop of searchAgain.
+    bool replaceHits(bool *foundAny);
     void takeWordAsSearchString();
     // Writes the whole text to a new temporary file; its name, or empty on failure.
     std::string writeTempCopy();
@@ -401,6 +416,11 @@ public:
     // inside line i move.
     void rewriteLines(uint32_t first, uint32_t count, const std::string &text, const std::vector<uint32_t> &newLengths,
                       const std::vector<int64_t> &shiftAt);
+    // Takes from the start of each of `count` lines from `first` as many bytes as
+    // `leading` gives for it (the line with its line end), as one undo step of
+    // `undoType` when recording.
+    void removeLineStarts(uint32_t first, uint32_t count, const std::function<uint32_t(const char *, uint32_t)> &leading,
+                          int undoType, bool recordUndo);
     std::string commentPrefix() const;
     // Selects the current line when nothing is selected and returns the line-comment
     // prefix of the syntax in effect (empty: the language has none, nothing selected).

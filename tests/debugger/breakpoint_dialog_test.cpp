@@ -51,7 +51,8 @@ TEST_F(BreakpointDialogs, RowsInFixedColumns)
     EXPECT_EQ(rowText(viewer, 0).size(), 77u);   // the count column ends at position 76
     EXPECT_EQ(rowText(viewer, 1), " " + std::string(20, ' ') + bar + "twice               " + bar + "value > 3" +
                                       std::string(14, ' ') + bar + std::string(10, ' '));
-    EXPECT_EQ(rowText(viewer, 2), mark + "a/very/long/director" + bar + std::string(19, ' ') + "7" + bar + "x" +
+    // A long path keeps its end, where the file's own name is.
+    EXPECT_EQ(rowText(viewer, 2), mark + "..g/directory/name.c" + bar + std::string(19, ' ') + "7" + bar + "x" +
                                       std::string(22, ' ') + bar + std::string(9, ' ') + "5");
     char cut[10];
     viewer.getText(cut, 0, 4);

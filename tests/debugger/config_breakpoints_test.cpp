@@ -1,5 +1,6 @@
 #include "debugger/config_breakpoints.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,8 +25,10 @@ TEST_F(ConfigBreakpoints, ReadRecordsEnterTheTableAndComeBackForSaving)
     EXPECT_EQ(GetBreakpoint(0)->number, -1);
     EXPECT_EQ(GetBreakpoint(0)->condition, nullptr);
 
+    // A path names one file from the working directory; a bare name every file of that name.
+    const std::string path = (std::filesystem::current_path() / "src/prog.c").string();
     std::vector<SavedBreakpoint> expected = {
-        {bfEnabled | bfFileLine, 0, 12, "src/prog.c", "", ""},
+        {bfEnabled | bfFileLine, 0, 12, path, "", ""},
         {bfFileLine | bfIgnoreCount | bfCondition, 4, 20, "prog.c", "", "i == 2"},
         {bfEnabled | bfFunction, 0, 0, "lib.c", "compute", ""},
     };

@@ -57,6 +57,7 @@ ConfigSettings sampleSettingsIn(const std::string &directory)
 {
     ConfigSettings settings = sampleSettings();
     settings.programFileName = directory + "/prog";
+    settings.breakpoints[0].fileName = directory + "/src/prog.c";   // paths read back absolute
     return settings;
 }
 
@@ -422,6 +423,28 @@ TEST(ConfigFile, TheProgramIsNamedRelativeToTheFilesDirectory)
     EXPECT_EQ(ProgramFromFile("/w/sub/prog.pxd", "prog"), "/w/sub/prog");
 }
 
+TEST(ConfigFile, BreakpointFilesAreNamedRelativeToTheFilesDirectory)
+{
+    pelix::test::TempDir dir;
+    WorkingDirectory inside(dir.path());
+    const std::string here = dir.path();
+    struct Case {
+        const char *configName;
+        std::string source;   // as the breakpoint table has it
+        std::string saved;    // as the file keeps it
+    } cases[] = {
+        {"prog.pxd", here + "/prog.c", "./prog.c"},
+        {"prog.pxd", here + "/a/util.c", "a/util.c"},
+        {"sub/prog.pxd", here + "/sub/src/x.c", "src/x.c"},
+        {"sub/prog.pxd", here + "/lib/x.c", here + "/lib/x.c"},   // outside: kept absolute
+        {"sub/prog.pxd", "util.c", "util.c"},               // every util.c, as older files have it
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SourceForFile(c.configName, c.source), c.saved) << c.configName << " " << c.source;
+        EXPECT_EQ(SourceFromFile(c.configName, c.saved), c.source) << c.configName << " " << c.saved;
+    }
+}
+
 TEST(ConfigFile, OlderFilesThatNamedTheProgramFromTheWorkingDirectoryKeepWorking)
 {
     pelix::test::TempDir dir;
@@ -455,6 +478,7 @@ TEST(ConfigFile, SavesRacingForOneFileNeverTearIt)
     small.programFileName = large.programFileName = "prog";   // written as it is
     const std::string texts[] = {written(small), written(large)};
     small.programFileName = large.programFileName = dir.path() + "/prog";
+    small.breakpoints[0].fileName = large.breakpoints[0].fileName = dir.path() + "/src/prog.c";
     ASSERT_TRUE(SaveConfigFile(name, small));
 
     pid_t writers[2];

@@ -109,6 +109,26 @@ TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)
     EXPECT_TRUE(viewtest::SawOnScreen(*app, "not available"));
 }
 
+TEST_F(Evaluate, ABlankExpressionHasNoValueAfterAnotherOne)
+{
+    runTo("twice");
+    TEvaluateDialog *dialog = openDialog("sizeof(buffer)");
+    command(dialog, cmEvaluateExpression);
+    ASSERT_STREQ(dialog->resultLine->data, "32");
+    // gdb would print its last value again for each of these; none is sent.
+    for (const char *expression : {"", "   ", "\t", "/x", " /d  "}) {
+        std::strcpy(dialog->expressionLine->data, expression);
+        unsigned long before = GdbCommandCount();
+        command(dialog, cmEvaluateExpression);
+        EXPECT_STREQ(dialog->resultLine->data, "not available") << '"' << expression << '"';
+        EXPECT_EQ(GdbCommandCount(), before) << '"' << expression << '"';
+    }
+    std::strcpy(dialog->expressionLine->data, "/x sizeof(buffer)");
+    command(dialog, cmEvaluateExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "0x20");
+    TObject::destroy(dialog);
+}
+
 TEST_F(Evaluate, WatchModeHasOnlyTheExpressionAndEnterIsOk)
 {
     auto *dialog = new TEvaluateDialog(TRect(10, 2, 70, 12), "Add to watch list", "counter", false);

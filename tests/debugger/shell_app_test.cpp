@@ -105,7 +105,7 @@ TEST_F(ShellTest, ShowSourceLineOpensTheWholeLineNumber)
         ASSERT_TRUE(HandleSourceBroadcast(cmShowSourceLine, reinterpret_cast<void *>(intptr_t(wanted))));
         int line = 0, column = 0;
         const char *name = nullptr;
-        ASSERT_STREQ(GetSourceCursorPosition(&line, &column, &name), "long.c");
+        ASSERT_EQ(GetSourceCursorPosition(&line, &column, &name), path);
         EXPECT_EQ(line, wanted);
     }
 }

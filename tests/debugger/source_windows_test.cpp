@@ -3,6 +3,7 @@
 #include "debugger/front_end_hooks.h"
 #include "dialogs/piped_input_line.h"
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/source_files.h"
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
@@ -52,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesAnOpenWindowOfTheSameBaseName)
+TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesTheWindowOfTheSameFile)
 {
     std::string path = dir.write("prog.c", sourceText);
     ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 0, 0), 1);
@@ -61,12 +62,104 @@ TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesAnOpenWindowOfTheSameBa
     EXPECT_EQ(cursorLine(), 6);
     EXPECT_STREQ(editor()->baseName, "prog.c");
     EXPECT_EQ(current()->size.y, app->deskTop->size.y - 7);
+    TSourceWindow *first = current();
 
-    // Another path with the same base name raises the same window.
-    std::string other = dir.write("sub/prog.c", "int other;\n");
-    ASSERT_EQ(OpenSourceFile(other.c_str(), 2, 0, 0), 1);
-    EXPECT_EQ(openWindows->getCount(), 1);
+    // The same file by another name raises its window.
+    ASSERT_EQ(OpenSourceFile((dir.path() + "/./prog.c").c_str(), 2, 0, 0), 1);
+    EXPECT_EQ(current(), first);
     EXPECT_EQ(cursorLine(), 2);
+    // A file of the same name in another directory is another file.
+    std::string other = dir.write("sub/prog.c", "int other;\n");
+    ASSERT_EQ(OpenSourceFile(other.c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(openWindows->getCount(), 2);
+    EXPECT_EQ(text(), "int other;\r\n");
+    // A name found nowhere has no path to tell: its window is the first of that name.
+    ASSERT_EQ(OpenSourceFile("/nowhere/prog.c", 3, 0, 0), 1);
+    EXPECT_EQ(current(), first);
+    EXPECT_EQ(cursorLine(), 3);
+}
+
+// Two sources of the same name, as gdb names a stop in each.
+class SameNamedSources : public SourceWindows {
+protected:
+    void SetUp() override
+    {
+        SourceWindows::SetUp();
+        a = dir.write("a/util.c", "int a1;\nint a2;\nint a3;\nint a4;\n");
+        b = dir.write("b/util.c", "int b1;\nint b2;\nint b3;\nint b4;\n");
+    }
+    void stopIn(const char *relative, int line)
+    {
+        ShowStopPosition(relative, line, dir.path().c_str(), (dir.path() + "/" + relative).c_str());
+        app->pump();
+    }
+    std::string a, b;
+};
+
+TEST_F(SameNamedSources, AStopIsShownInTheWindowOfItsOwnFile)
+{
+    stopIn("a/util.c", 2);
+    TSourceWindow *windowOfA = current();
+    stopIn("b/util.c", 4);
+    ASSERT_NE(current(), windowOfA);
+    EXPECT_EQ(text().substr(0, 7), "int b1;");
+    EXPECT_EQ(executionEditor, editor());
+    EXPECT_EQ(executionLine, 3);
+    // F3 on either file raises that file's window.
+    ASSERT_EQ(OpenSourceFile(a.c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(current(), windowOfA);
+    ASSERT_EQ(OpenSourceFile(b.c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(text().substr(0, 7), "int b1;");
+    EXPECT_EQ(openWindows->getCount(), 2);
+}
+
+TEST_F(SameNamedSources, BreakpointsAreSetAndColouredInTheFileOfTheWindow)
+{
+    ASSERT_EQ(OpenSourceFile(a.c_str(), 4, 0, 0), 1);
+    ASSERT_EQ(OpenSourceFile(b.c_str(), 4, 0, 0), 1);
+    key(ctrl(kbF8));   // on line 4 of b/util.c
+    ASSERT_EQ(GetBreakpointCount(), 1);
+    EXPECT_EQ(std::string(GetBreakpoint(0)->fileName), b);
+    editor()->drawView();
+    EXPECT_EQ(lineAttribute(4), classAttribute(clBreak));
+    ASSERT_EQ(OpenSourceFile(a.c_str(), 4, 0, 0), 1);
+    editor()->drawView();
+    EXPECT_NE(lineAttribute(4), classAttribute(clBreak)) << "a/util.c has no breakpoint";
+    // An entry of an older session file names the file by its name only: every util.c.
+    AddLineBreakpoint("util.c", 3);
+    editor()->drawView();
+    EXPECT_EQ(lineAttribute(3), classAttribute(clBreak));
+}
+
+TEST_F(SourceWindows, AStopInAFileChangedOnDiskShowsItsNewText)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 1, 0), 1);
+    AddLineBreakpoint(path.c_str(), 8);
+    // Rebuilt from a new text at once, within the same second, three lines longer.
+    std::string newText = std::string("/* 1 */\n/* 2 */\n/* 3 */\n") + sourceText;
+    dir.write("prog.c", newText);
+    ShowStopPosition("prog.c", 9, dir.path().c_str(), path.c_str());
+    app->pump();
+    EXPECT_EQ(text().substr(0, 9), "/* 1 */\r\n");
+    EXPECT_EQ(cursorLine(), 9);
+    EXPECT_EQ(executionLine, 8);
+    // Breakpoints keep their lines: gdb's lines are the new text's.
+    EXPECT_EQ(lineAttribute(8), classAttribute(clBreak));
+    // Unchanged, the text is not read again.
+    const char *buffer = editor()->buffer;
+    ShowStopPosition("prog.c", 10, dir.path().c_str(), path.c_str());
+    EXPECT_EQ(editor()->buffer, buffer);
+}
+
+TEST_F(SourceWindows, AFileNameInUtf8IsItsWindowsTitle)
+{
+    screen->setUtf8Text(true);   // as in a UTF-8 locale
+    std::string path = dir.write("caf\xc3\xa9.c", sourceText);
+    ASSERT_EQ(OpenSourceFile(path.c_str(), 1, 0, 0), 1);
+    app->pump();
+    int top = current()->origin.y + 1;   // below the menu bar
+    EXPECT_NE(screen->shownRow(top).find("caf\xc3\xa9 .c"), std::string::npos) << screen->shownRow(top);
 }
 
 TEST_F(SourceWindows, TheEditorsFileHookOpensAWindowOnceAndThenRaisesIt)
@@ -153,6 +246,19 @@ TEST_F(SourceWindows, TheExecutionMarkIsForgottenWhenItsWindowCloses)
     EXPECT_EQ(executionEditor, nullptr);
     EXPECT_EQ(executionLine, -1);
     ClearExecutionMark();
+}
+
+TEST_F(SourceWindows, NoExecutionMarkOutlivesTheProgramsRun)
+{
+    std::string path = dir.write("prog.c", sourceText);
+    // A program lost with its gdb, and a program started anew, stand on no line yet.
+    for (auto end : {+[] { ReportDebuggerMessage(msgEngineEnded, "gdb was killed"); }, +[] { PrepareProgramRun(); }}) {
+        ASSERT_EQ(OpenSourceFile(path.c_str(), 6, 1, 0), 1);
+        ASSERT_EQ(executionLine, 5);
+        end();
+        app->pump();
+        EXPECT_EQ(executionLine, -1);
+    }
 }
 
 TEST_F(SourceWindows, TheSourcePathIsSearchedInOrderWithExpandedDirectories)
@@ -294,7 +400,7 @@ TEST_F(SourceWindows, CursorPositionAndWordComeFromTheCurrentSourceWindow)
     std::string path = dir.write("prog.c", sourceText);
     ASSERT_EQ(OpenSourceFile(path.c_str(), 3, 0, 0), 1);
     key(kbEnd);
-    ASSERT_STREQ(GetSourceCursorPosition(&line, &column, &name), "prog.c");
+    ASSERT_EQ(GetSourceCursorPosition(&line, &column, &name), path);
     EXPECT_EQ(line, 3);
     EXPECT_EQ(column, 14);
     // At the end of "return 1;" the word left of the cursor is taken.
@@ -345,9 +451,10 @@ TEST_F(SourceWindows, AFileThatCannotBeLoadedIsSaid)
         pelix::test::runCommand("cd '" + dir.path() + "' && " + c.makeIt, &status);
         ASSERT_EQ(status, 0) << c.makeIt;
         app->dryScreens.clear();
-        OpenSourceFile((dir.path() + "/" + c.name).c_str(), 1, 0, 0);
+        EXPECT_EQ(OpenSourceFile((dir.path() + "/" + c.name).c_str(), 1, 0, 0), 0);
         app->pump();
         EXPECT_TRUE(app->asked(c.said)) << c.name;
+        EXPECT_EQ(current(), nullptr) << c.name << ": no empty window stays";
     }
     editorDialog = previous;
 }

@@ -2,6 +2,7 @@
 
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/config_file.h"
 #include "debugger/session_state.h"
 
 #include "tests/debugger/views_test_app.h"
@@ -109,6 +110,28 @@ TEST_F(Watches, OpeningEvaluatesEachSavedWatchOnceAndAStopOnceMore)
     // The last watch fails on its own; the others keep their values.
     watchViewer->focusItem(30);
     EXPECT_NE(rowWith("nosuchname: not available"), -1) << screenText();
+}
+
+TEST_F(Watches, AnEmptyWatchHasNoValueEvenAfterAnotherOne)
+{
+    pelix::test::TempDir dir;
+    std::string config = dir.write("session.pxd", "[WATCHES]\nsample.e\n\ncounter\n");
+    ConfigSettings settings;
+    ASSERT_TRUE(LoadConfigFile(config, settings));
+    for (const std::string &expression : settings.watches)
+        AddWatch(expression.c_str(), false);
+    AddWatch("  ", false);
+    ASSERT_EQ(saved(), (std::vector<std::string>{"sample.e", "", "counter", "  "}));
+    runTo("twice");
+    unsigned long before = GdbCommandCount();
+    OpenWatchWindow();
+    app->pump();
+    EXPECT_EQ(GdbCommandCount() - before, 2u);   // the empty ones are not asked for
+    int first = rowWith("sample.e: 4");
+    ASSERT_GT(first, 0) << screenText();
+    EXPECT_NE(row(first + 1).find(": not available"), std::string::npos) << screenText();
+    EXPECT_NE(row(first + 2).find("counter: 0"), std::string::npos) << screenText();
+    EXPECT_NE(row(first + 3).find("  : not available"), std::string::npos) << screenText();
 }
 
 TEST_F(Watches, EnterOffersTheExpressionForEditing)

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -212,7 +214,10 @@ TEST_F(PelixSession, AltXWritesTheConfigurationFileAndTheNextStartRestoresIt)
 
     std::string saved = readFile("squares.pxd");
     EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 12\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("TYPE: 3\nFILE: squares.c\nLINE: 14\n"), std::string::npos) << saved;
+    // The new one names its file by its path: absolute, as the source lies outside the
+    // session file's directory.
+    const std::string source = pelix::test::sourceDir() + "/tests/e2e/fixtures/squares.c";
+    EXPECT_NE(saved.find("TYPE: 3\nFILE: " + source + "\nLINE: 14\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[WATCHES]\ntotal\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SOURCEDIR: /nowhere/src\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PROGRAM: squares\nARG: one\nARG: two words\n"), std::string::npos) << saved;
@@ -355,6 +360,77 @@ TEST_F(PelixSession, SigintAsksAndYesEndsWithoutWritingTheConfigurationFile)
     EXPECT_EQ(tmux->exitStatus(), 255);
     EXPECT_TRUE(tmux->waitForTextGone("F8 Step")) << "the terminal is given back\n" << tmux->screenText();
     EXPECT_EQ(readFile("squares.pxd"), "");
+}
+
+// The first child of a process, or 0 (its main thread's children).
+pid_t firstChildOf(pid_t parent)
+{
+    std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    std::ifstream in(path);
+    pid_t child = 0;
+    in >> child;
+    return child;
+}
+
+// True once the process is gone or dead (a zombie not yet reaped).
+bool processEnded(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t state = stat.rfind(") ");
+    return stat.empty() || state == std::string::npos || stat[state + 2] == 'Z' || stat[state + 2] == 'X';
+}
+
+template <typename Done>
+bool eventually(Done done)
+{
+    for (int i = 0; i < 750; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST_F(PelixSession, ACrashOrAnAbortGivesTheTerminalBackAndEndsGdbAndTheProgram)
+{
+    struct Case {
+        int signal;
+        int status;   // as the shell reports it
+    } cases[] = {
+        {SIGSEGV, 128 + SIGSEGV},   // ended by the signal itself
+        {SIGABRT, 1},
+    };
+    copyFixture("e2e_squares", "squares");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.rows = 60;   // room for the text and the backtrace after it
+        tmux = std::make_unique<TmuxSession>("sh -c 'ulimit -c 0; echo $$ > pelix.pid; exec " +
+                                                 pelix::test::pelixProgram() +
+                                                 " ./squares'; echo $? > pelix.status; stty -a > stty.txt",
+                                             options);
+        ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+        pid_t pelix = std::stoi(readFile("pelix.pid"));
+        tmux->sendKey("F8");   // the program runs and stops at main
+        ASSERT_TRUE(waitForBackground("char line[64]", ansiCyan)) << tmux->screenText();
+        pid_t gdb = 0, program = 0;
+        ASSERT_TRUE(eventually([&] { return (gdb = firstChildOf(pelix)) && (program = firstChildOf(gdb)); }));
+        ASSERT_EQ(tmux->paneState("#{alternate_on} #{mouse_button_flag}"), "1 1");
+
+        kill(pelix, c.signal);
+        ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+        EXPECT_EQ(readFile("pelix.status"), std::to_string(c.status) + "\n");
+        EXPECT_EQ(tmux->paneState("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag}"), "0 0 0");
+        std::string terminalModes = readFile("stty.txt");
+        EXPECT_NE(terminalModes.find(" icanon"), std::string::npos) << terminalModes;
+        EXPECT_NE(terminalModes.find(" echo "), std::string::npos) << terminalModes;
+        EXPECT_TRUE(tmux->waitForText("PELIX internal error. Please send")) << tmux->screenText();
+        EXPECT_TRUE(tmux->waitForText("AND VERY IMPORTANT IS THE NEXT TRACEBACK!!!!")) << tmux->screenText();
+        EXPECT_TRUE(eventually([&] { return processEnded(gdb) && processEnded(program); }));
+        tmux.reset();
+    }
 }
 
 TEST(PelixStart, WithoutAProgramTheUsageIsShownAndTheStatusIs255)

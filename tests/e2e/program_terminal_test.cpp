@@ -249,6 +249,22 @@ TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
     EXPECT_TRUE(tmux->waitForText("145")) << tmux->screenText();
 }
 
+TEST_P(ProgramTerminal, ALineTypedWhileTheProgramStartsIsTheProgramsOnceItHasTheScreen)
+{
+    // The hand-over waits long enough for the line to be typed before it on any machine.
+    start("e2e_linereader", "linereader", {{"PELIX_HANDOVER_DELAY_MS", "3000"}});
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForFile("started")) << tmux->screenText();
+    tmux->typeText("abc");
+    tmux->sendKey("Enter");
+    // The program read "abc\n"; the Enter did not close the box that tells it.
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+}
+
 TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwindsIt)
 {
     PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -104,6 +106,82 @@ TEST_F(RealPrograms, FramesAndBreakpointsPastLine65535OpenTheirOwnLines)
     tmux->sendKey("Alt+S");
     ASSERT_TRUE(tmux->waitForTextGone("BreakPoints")) << tmux->screenText();
     EXPECT_TRUE(waitForCursorLine(climbStopLine)) << tmux->screenText();
+}
+
+TEST_F(RealPrograms, AProgramRebuiltFromAChangedSourceStopsOnItsNewLines)
+{
+    const std::string body = "int main(void)\n{\n    int a = 1;\n    a += 2;\n    a += 3;\n    return a == 0;\n}\n";
+    dir.write("prog.c", body);
+    auto build = [&] {
+        int status = -1;
+        pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog prog.c", &status);
+        return status == 0;
+    };
+    ASSERT_TRUE(build());
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("prog.c")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("int a = 1;", ansiCyan)) << tmux->screenText();
+
+    // Three lines more at the top, rebuilt in another shell while PELIX runs.
+    dir.write("prog.c", "/* one */\n/* two */\n/* three */\n" + body);
+    ASSERT_TRUE(build());
+    tmux->sendKeys({"Ctrl+F2", "F8"});
+    ASSERT_TRUE(waitForCursorLine(6)) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForBackground("a += 2;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("/* three */")) << tmux->screenText();
+}
+
+// Built from main.c, a/util.c and b/util.c, whose lines 3 to 5 hold code in both.
+TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
+{
+    int status = -1;
+    pelix::test::runCommand(pelix::test::sourceDir() + "/tests/e2e/fixtures/same_names/build.sh '" + dir.path() + "'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    // A session file of an older PELIX names a breakpoint's file by its name alone.
+    dir.write("same_names.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: util.c\nLINE: 3\n[WATCHES]\n[IDE]\n"
+                                "PROGRAM: same_names\n");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./same_names", options);
+    ASSERT_TRUE(tmux->waitForText("main.c")) << tmux->screenText();
+    // Its breakpoint is in both files, as it always was.
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("/a/util.c ")) << tmux->screenText();
+    ASSERT_TRUE(waitForBackground("int r = v + 1;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("/b/util.c ")) << tmux->screenText();
+    ASSERT_TRUE(waitForBackground("int r = v + 10;", ansiCyan)) << tmux->screenText();
+    // A breakpoint on line 5 of b/util.c is b/util.c's alone: the next run stops there
+    // after the old entry's stops, never on a/util.c's line 5.
+    tmux->sendKeys({"Down", "Ctrl+F8", "Ctrl+F2", "Ctrl+F9"});
+    ASSERT_TRUE(waitForBackground("int r = v + 1;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("int r = v + 10;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("r = r * 3;", ansiCyan)) << tmux->screenText();
+    // F3 with b/util.c's path raises its window, not a/util.c's.
+    tmux->sendKey("Ctrl+F2");
+    const std::vector<std::pair<std::string, std::string>> opened = {{"a/util.c", "r = r * 2;"},
+                                                                      {dir.path() + "/b/util.c", "r = r * 3;"}};
+    for (const auto &[name, line] : opened) {
+        tmux->sendKey("F3");
+        ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+        tmux->typeText(name);
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText(line)) << name << "\n" << tmux->screenText();
+    }
+
+    // The session file keeps the old entry as it was and names the new one's file.
+    pelix::test::quitPelix(*tmux);
+    tmux.reset();
+    std::string saved = pelix::test::readTextFile(dir.path() + "/same_names.pxd");
+    EXPECT_NE(saved.find("FILE: util.c\nLINE: 3\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FILE: b/util.c\nLINE: 5\n"), std::string::npos) << saved;
 }
 
 TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)

@@ -350,6 +350,14 @@ bool TmuxSession::waitUntilStable(std::chrono::milliseconds quiet, std::chrono::
     });
 }
 
+std::string TmuxSession::paneState(const std::string &format)
+{
+    std::string state = tmux({"display-message", "-p", "-t", "0", format});
+    while (!state.empty() && state.back() == '\n')
+        state.pop_back();
+    return state;
+}
+
 bool TmuxSession::hasExited()
 {
     struct stat info;

@@ -63,6 +63,9 @@ public:
     // `path`; an empty path stops that.
     void recordOutput(const std::string &path);
 
+    // tmux's view of the pane, a format such as "#{alternate_on}" expanded.
+    std::string paneState(const std::string &format);
+
     bool hasExited();
     int exitStatus();      // valid once hasExited()
     int columns() const { return columns_; }

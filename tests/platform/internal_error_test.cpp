@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +63,60 @@ TEST_F(InternalErrorDeathTest, AnUncaughtExceptionEndsTheSameWay)
             throwPastANoexceptFrame();
         },
         ::testing::ExitedWithCode(1), ReportPattern);
+}
+
+void noCoreDumps()
+{
+    rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+volatile bool keepRecursing = true;
+
+// Deep enough to overflow any stack; the array keeps each frame from being optimised away.
+int recurseForever(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    return keepRecursing ? recurseForever(depth + 1) + frame[0] : 0;
+}
+
+TEST_F(InternalErrorDeathTest, ACrashSignalReportsAndEndsByThatSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        EXPECT_EXIT(
+            {
+                noCoreDumps();
+                SetTerminalRestorer(markRestored);
+                InstallInternalErrorHandlers();
+                raise(signal);
+            },
+            ::testing::KilledBySignal(signal), ReportPattern)
+            << strsignal(signal);
+    }
+}
+
+TEST_F(InternalErrorDeathTest, ARealFaultAndAStackOverflowReportToo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            noCoreDumps();
+            SetTerminalRestorer(markRestored);
+            InstallInternalErrorHandlers();
+            void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int *>(page) = 1;
+        },
+        ::testing::KilledBySignal(SIGSEGV), ReportPattern);
+    EXPECT_EXIT(
+        {
+            noCoreDumps();
+            SetTerminalRestorer(markRestored);
+            InstallInternalErrorHandlers();
+            recurseForever(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), ReportPattern);
 }
 
 TEST_F(InternalErrorDeathTest, AFailureWhileRestoringStillExitsOnce)

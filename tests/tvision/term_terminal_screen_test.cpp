@@ -311,6 +311,28 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     EXPECT_FALSE(mode.c_lflag & ICANON);
 }
 
+TEST_F(TerminalScreenTest, AnEmergencyRestoreGivesTheTerminalBackAsSuspendDoes)
+{
+    TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");
+    write(screen, 0, 0, "shown", 0x1F);
+    screen.setCursor({1, 1}, true, true);
+    screen.flush();
+    pty.takeOutput();
+    screen.emergencyRestore();
+    std::string out = pty.takeOutput();
+    for (const char *sequence : {"\x1b[?1006l\x1b[?1002l", "\x1b[>4m", "\x1b[2 q", "\x1b[?25h", "\x1b[?1049l"})
+        EXPECT_TRUE(contains(out, sequence)) << out;
+    EXPECT_LT(out.find("\x1b[?1002l"), out.find("\x1b[?1049l")) << out;
+    termios mode = {};
+    ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
+    EXPECT_TRUE(mode.c_lflag & ICANON);
+    EXPECT_TRUE(mode.c_lflag & ECHO);
+
+    // Given back already: nothing more is sent.
+    screen.emergencyRestore();
+    EXPECT_EQ(pty.takeOutput(), "");
+}
+
 TEST_F(TerminalScreenTest, WaitingKeysTakenBeforeSuspendComeAfterResume)
 {
     TTerminalScreen screen(pty.out(), pty.in(), "xterm-256color");

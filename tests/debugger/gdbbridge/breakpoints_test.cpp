@@ -354,3 +354,67 @@ TEST_F(FileNamesGdbReadsBack, BreakpointsRunsToALineAndLineChecks)
     }
     KillProgram();
 }
+
+// A program built from a/util.c and b/util.c: line 4 holds code in both.
+class SameFileNames : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        int status = -1;
+        runCommand(sourceDir() + "/tests/e2e/fixtures/same_names/build.sh '" + dir.path() + "'", &status);
+        ASSERT_EQ(status, 0);
+        hooks.programName = dir.path() + "/same_names";
+    }
+    std::string source(const char *name) const { return dir.path() + "/" + name; }
+    int exits() const { return int(hooks.named("programExited").size()); }
+
+    TempDir dir;
+};
+
+TEST_F(SameFileNames, ABreakpointAndGoToCursorStopOnlyInTheirOwnFile)
+{
+    AddLineBreakpoint(source("b/util.c").c_str(), 4);
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopFullName, source("b/util.c"));
+    EXPECT_EQ(hooks.lastStopLine, 4);
+    RunOrContinue();
+    EXPECT_EQ(exits(), 1) << "a/util.c has a line 4 too";
+    // The entry is the file's: a/util.c's line 4 is another place.
+    EXPECT_EQ(FindBreakpoint(source("b/util.c").c_str(), 4), 0);
+    EXPECT_EQ(FindBreakpoint(source("a/util.c").c_str(), 4), -1);
+    EXPECT_EQ(FindBreakpoint("util.c", 4), 0) << "a name without a path is any file of that name";
+
+    DeleteBreakpoint(0);
+    RunToCursor(source("b/util.c").c_str(), 5);
+    EXPECT_EQ(hooks.lastStopFullName, source("b/util.c"));
+    EXPECT_EQ(hooks.lastStopLine, 5);
+    KillProgram();
+}
+
+TEST_F(SameFileNames, ABareNameStillMeansEveryFileOfThatName)
+{
+    AddLineBreakpoint("util.c", 4);
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopFullName, source("a/util.c"));
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopFullName, source("b/util.c"));
+    KillProgram();
+}
+
+TEST_F(SameFileNames, ASourceFoundElsewhereThanItWasBuiltIsSetByItsName)
+{
+    // The sources moved after the build; the user found them in another directory.
+    int status = -1;
+    runCommand("mkdir '" + dir.path() + "/moved' && cp '" + source("a/util.c") + "' '" + dir.path() + "/moved/'",
+               &status);
+    ASSERT_EQ(status, 0);
+    AddLineBreakpoint(source("moved/util.c").c_str(), 3);
+    ASSERT_EQ(StartDebugSession(), 1);
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+    DeleteBreakpoint(0);
+    RunToCursor(source("moved/util.c").c_str(), 4);
+    EXPECT_EQ(hooks.lastStopLine, 4);
+    KillProgram();
+}

@@ -192,6 +192,22 @@ TEST_F(RunControl, ExitStatus255ReachesTheExitHook)
     EXPECT_FALSE(IsProgramRunning());
 }
 
+TEST_F(RunControl, ARunAfterTheProgramExecedAnotherRunsTheProgramAgain)
+{
+    useProgram("bridge_execs");
+    RunOrContinue();
+    ASSERT_EQ(hooks.named("programExited 0").size(), 1u);
+    // gdb followed the exec; the program is its own again for every later run.
+    for (int run = 0; run < 2; ++run) {
+        hooks.clear();
+        StepLine();
+        EXPECT_TRUE(hooks.lastStopFile.ends_with("execs.c")) << run << ": " << hooks.lastStopFile;
+        EXPECT_EQ(hooks.lastStopLine, 6) << run;
+        RunOrContinue();
+        EXPECT_EQ(hooks.named("programExited 0").size(), 1u) << run;
+    }
+}
+
 TEST_F(RunControl, SegmentationFaultIsShownWithTheInterfaceTakenBack)
 {
     useProgram("bridge_segv");

@@ -116,13 +116,22 @@ TEST(BlockIndent, ComputedWidthsFollowTheLineAbove)
     EXPECT_EQ(plain(*editor), "int   value;\nx\ny");
 }
 
+// A syntax whose line comments start with two slashes, in effect while it exists.
+struct LineComments {
+    LineComments()
+    {
+        std::memcpy(cpp.eolComment1.text, "//", 2);
+        cpp.eolComment1.length = 2;
+        currentSyntaxDefinition = &cpp;
+    }
+    ~LineComments() { currentSyntaxDefinition = saved; }
+    SyntaxDefinition cpp;
+    const SyntaxDefinition *saved = currentSyntaxDefinition;
+};
+
 TEST(CommentIndent, AddsAndRemovesTheLineCommentPrefix)
 {
-    SyntaxDefinition cpp;
-    std::memcpy(cpp.eolComment1.text, "//", 2);
-    cpp.eolComment1.length = 2;
-    const SyntaxDefinition *saved = currentSyntaxDefinition;
-    currentSyntaxDefinition = &cpp;
+    LineComments comments;
     EditorPtr editor = makeEditor("a\nb\nc\nd");
     editor->blockStart = at(*editor, 1, 0);
     editor->blockEnd = at(*editor, 2, 1);
@@ -139,7 +148,24 @@ TEST(CommentIndent, AddsAndRemovesTheLineCommentPrefix)
     editor->gotoPosition(0, 3, false);
     run(*editor, cmcCommentIndent);
     EXPECT_EQ(plain(*editor), "a\nb\nc\n// d");
-    currentSyntaxDefinition = saved;
+}
+
+// Only the lines that carry the comment lose it: code between commented lines stays
+// whole, and a comment mark alone on its line goes too. Undo gives all back.
+TEST(CommentIndent, UncommentingLeavesLinesWithoutTheCommentAlone)
+{
+    LineComments comments;
+    const std::string text = "// a\nint x;\n//\n  // b\n// c\nd";
+    EditorPtr editor = makeEditor(text);
+    editor->PersistentBlocks = true;
+    editor->setSelect(0, at(*editor, 4, 4), false);
+    run(*editor, cmcCommentUnIndent);
+    EXPECT_EQ(plain(*editor), "a\nint x;\n\n  // b\nc\nd");
+    expectConsistent(*editor);
+    EXPECT_EQ(editor->blockStart, 0u);
+    EXPECT_EQ(editor->blockEnd, at(*editor, 4, 1));
+    run(*editor, cmcUndo);
+    EXPECT_EQ(plain(*editor), text);
 }
 
 } // namespace

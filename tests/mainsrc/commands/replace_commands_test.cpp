@@ -201,6 +201,129 @@ TEST_F(ReplaceCommands, AnEmptyMatchDoesNotLoopForever)
     EXPECT_EQ(plain(*editor).substr(0, 4), "> ab");
 }
 
+// Replace-all matches as a stream editor does: every search runs on the text as the
+// command found it, so anchors, word boundaries and look-behinds never see a
+// replacement, and a replacement's line end leaves the blanks before the hit alone.
+TEST_F(ReplaceCommands, ReplaceAllMatchesTheOriginalText)
+{
+    struct Case {
+        uint16_t style;
+        const char *text, *find, *with, *expected;
+    };
+    for (const Case &c : {
+             Case{0, "        x\n    y\n", "^    ", "", "    x\ny\n"},
+             Case{1, "        x\n    y\n", "^    ", "", "    x\ny\n"},
+             Case{2, "        x\n    y\n", "^    ", "", "    x\ny\n"},
+             Case{0, "aab aa", "\\<a", "", "ab a"},
+             Case{1, "aab aa", "\\ba", "", "ab a"},
+             Case{2, "aab aa", "\\ba", "", "ab a"},
+             Case{2, "baaa", "(?<=b)a", "", "baa"},
+             Case{2, "baaa", "(?<![a-z])b|(?<=b)a", "x", "xxaa"},
+             Case{0, "a  b  b", "b", "\nB", "a  \nB  \nB"},
+             Case{2, "a  b  b", "b", "\nB", "a  \nB  \nB"},
+         }) {
+        EditorPtr editor = makeEditor(c.text);
+        replaceAllRegex(*editor, c.style, c.find, c.with);
+        EXPECT_EQ(plain(*editor), c.expected) << c.find << " style " << c.style;
+        expectConsistent(*editor);
+        editor->handleCommand(cmcUndo);
+        EXPECT_EQ(plain(*editor), c.text) << "one undo step: " << c.find;
+    }
+}
+
+// Sub-matches that hold one half of a line end, and replacement texts with bare CRs
+// or LFs, still leave whole CR LF pairs: each bare one becomes a line end.
+TEST_F(ReplaceCommands, ReplacementsWriteWholeLineEnds)
+{
+    struct Case {
+        const char *find, *with, *expected;
+    };
+    const uint16_t savedTags = replaceDollarTags;
+    replaceDollarTags = 1;
+    for (const Case &c : {Case{"a(\\r)(\\n)b", "$2$1", "x\n\ny\nab"}, Case{"a(\\r)\\nb", "[$1]", "x[\n]y\nab"},
+                          Case{"y", "\r", "xa\nb\n\nab"}, Case{"y", "1\n2\r\n3\r", "xa\nb1\n2\n3\n\nab"}}) {
+        EditorPtr editor = makeEditor("xa\nby\nab");
+        replaceAllRegex(*editor, 2, c.find, c.with);
+        EXPECT_EQ(plain(*editor), c.expected) << c.find << " -> " << c.with;
+        expectConsistent(*editor);
+    }
+    replaceDollarTags = savedTags;
+    // A literal half of a line end is no hit.
+    EditorPtr editor = makeEditor("a\nb");
+    user("\r", "x", 0);
+    ScriptedUser::dialogAnswer = 12;
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "a\nb");
+    expectConsistent(*editor);
+}
+
+// Replace once, then Search Again, replaces the next hit: the byte behind a
+// replacement is searched too.
+TEST_F(ReplaceCommands, SearchAgainAfterAReplacementGoesOnBehindIt)
+{
+    EditorPtr editor = makeEditor("aaaa");
+    user("a", "b", 0);
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), "baaa");
+    for (int i = 0; i < 3; ++i)
+        editor->handleCommand(cmcSearchAgain);
+    EXPECT_EQ(plain(*editor), "bbbb");
+    // After a find the cursor stands on the hit, and Search Again goes past it.
+    EditorPtr found = makeEditor("a a");
+    user("a", "", 0);
+    found->handleCommand(cmcFind);
+    found->handleCommand(cmcSearchAgain);
+    EXPECT_EQ(found->lineMarkStart, 2u);
+}
+
+// With the prompt, each replacement shows at once and the hits are those of the
+// original text; answering "all" replaces the rest in one go.
+TEST_F(ReplaceCommands, PromptedReplacementsFollowTheOriginalText)
+{
+    EditorPtr editor = makeEditor("  a\n  b\n  c\n  d");
+    user("^ ", "", uint32_t(efRegularExpressions) | sfPromptOnReplace);
+    ScriptedUser::dialogAnswer = 12;
+    ScriptedUser::promptAnswers = {12, 13, 10}; // yes, skip, all the rest
+    editor->handleCommand(cmcReplace);
+    EXPECT_EQ(plain(*editor), " a\n  b\n c\n d");
+    EXPECT_TRUE(ScriptedUser::promptAnswers.empty());
+    expectConsistent(*editor);
+    editor->handleCommand(cmcUndo);
+    EXPECT_EQ(plain(*editor), "  a\n  b\n  c\n  d");
+}
+
+// Marked lines and bookmarks keep their places across the lines a replace-all adds
+// and removes; the selection it worked in covers the replaced text.
+TEST_F(ReplaceCommands, ReplaceAllKeepsMarksAndTheSelection)
+{
+    EditorPtr editor = makeEditor("a\nb\n  a a\nb\nc");
+    editor->bookmarks[1] = at(*editor, 3, 0); // the second "b"
+    editor->bookmarks[2] = at(*editor, 2, 1);
+    editor->setSelect(at(*editor, 1, 0), at(*editor, 4, 0), false);
+    TestMarks marks(*editor, {0, 2, 3, 4});
+    searchScope = 1;
+    replaceAllRegex(*editor, 2, "a", "\nz");
+    EXPECT_EQ(plain(*editor), "a\nb\n  \nz \nz\nb\nc");
+    EXPECT_EQ((std::vector<uint32_t>{marks.line(0), marks.line(1), marks.line(2), marks.line(3)}),
+              (std::vector<uint32_t>{0, 2, 5, 6}));
+    EXPECT_EQ(editor->bookmarks[1], at(*editor, 5, 0));
+    EXPECT_EQ(editor->bookmarks[2], at(*editor, 2, 1));
+    EXPECT_EQ(editor->blockStart, at(*editor, 1, 0));
+    EXPECT_EQ(editor->blockEnd, at(*editor, 6, 0));
+    expectConsistent(*editor);
+    searchScope = 0;
+
+    // A line taken away whole loses its mark; the lines behind it move up.
+    EditorPtr joined = makeEditor("a\nb\nc\nb\nd");
+    TestMarks joinedMarks(*joined, {1, 2, 3, 4});
+    replaceAllRegex(*joined, 2, "^b\\r\\n", "");
+    EXPECT_EQ(plain(*joined), "a\nc\nd");
+    EXPECT_EQ((std::vector<uint32_t>{joinedMarks.line(0), joinedMarks.line(1), joinedMarks.line(2),
+                                     joinedMarks.line(3)}),
+              (std::vector<uint32_t>{UINT32_MAX, 1, UINT32_MAX, 2}));
+    expectConsistent(*joined);
+}
+
 TEST(ProfileEditor, NeedsAThousandLinesAndRestoresTheView)
 {
     editor_test::Recorder recorder;

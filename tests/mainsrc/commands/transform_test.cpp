@@ -189,6 +189,33 @@ TEST(ExpandAllTabs, TabsBecomeBlanksAndTheHistoryGoes)
     expectConsistent(*editor);
 }
 
+// A line that would grow past what a line may hold leaves the text as it is, after
+// the question about too long lines; one that just fits is expanded.
+TEST(ExpandAllTabs, ALineTooLongForTheLineTableIsRefused)
+{
+    struct Case {
+        size_t tabs;
+        bool expands;
+    } cases[] = {{3000, false}, {2730, true}}; // 72000 and 65520 blanks
+    for (const Case &c : cases) {
+        const std::string text = "x\n" + std::string(c.tabs, '\t') + "\ny";
+        EditorPtr editor = makeEditor(text);
+        editor->TabSize = 24;
+        editor->gotoPosition(1, 0, true);
+        editor_test::Recorder recorder;
+        run(*editor, cmcExpandAllTabsNi);
+        expectConsistent(*editor);
+        if (c.expands) {
+            EXPECT_EQ(plain(*editor), "x\n" + std::string(c.tabs * 24, ' ') + "\ny");
+            EXPECT_TRUE(recorder.questions.empty());
+        } else {
+            EXPECT_EQ(plain(*editor), text);
+            EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{26});
+            EXPECT_NE(editor->undoCurrent, editor->undoOldest) << "the history stays";
+        }
+    }
+}
+
 TEST(QuotedPrintable, DecodesTheSelection)
 {
     EditorPtr editor = makeEditor("a=3Db=\nc=4");

@@ -190,6 +190,9 @@ TEST_F(MacroEditorTest, ReplaceAllOfEmptyMatchesEnds)
                   "> ab\r\n> a"},
              Case{"aaa", "(ReplaceString \"a\\\\K\" \"!\" (| edfRegularEx edfPerlRegEx edfReplaceAll edfFromBeggining))",
                   "a!a!a!"},
+             Case{"ab\ncd\nef\ngh",
+                  "(ReplaceString \"x*\" \"a\\r\" (| edfRegularEx edfReplaceAll edfFromBeggining))",
+                  "a\r\naa\r\nba\r\n\r\na\r\nca\r\nda\r\n\r\na\r\nea\r\nfa\r\n\r\na\r\nga\r\nha\r\n"},
          }) {
         openTarget(c.text);
         const std::string before = editor_test::text(*editor);

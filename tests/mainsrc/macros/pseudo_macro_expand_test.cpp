@@ -121,6 +121,69 @@ TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
     EXPECT_EQ(editor->packLocalOptions(), loOverwrite | loUseTabs);
 }
 
+// An expansion is one undo step, however long its body, and undoing it gives back the
+// insert mode it switched away from, also right after a cursor motion.
+TEST_F(PseudoMacroExpandTest, UndoTakesBackTheWholeExpansionAndItsMode)
+{
+    std::string longBody;
+    for (char c = 'a'; c <= 't'; ++c)
+        longBody += std::string(1, c) + "\\n";
+    const std::string macros = "Trigger: \"ov\"\n"
+                               "Mode: 1\n"
+                               "\"XYZ\"\n"
+                               "Trigger: \"ll\"\n"
+                               "Mode: 0,1\n"
+                               "\"" + longBody + "\"\n"
+                               "Trigger: \"bk\"\n"
+                               "Mode: 0\n"
+                               "\"\\b\"\n";
+    const std::string file = files.write("undo.pmc", macros);
+    // Each text in a fresh window, with these macros.
+    auto start = [&](const std::string &text, int x, int y) {
+        if (app) {
+            TearDown();
+            app = nullptr;
+            SetUp();
+        }
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        openAt(text, x, y);
+    };
+    auto type = [&](char c) { key(0, uchar(c)); };
+
+    start("  ovabcdef\n", 0, 0);
+    editor->gotoPosition(4, 0, true);
+    EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
+    EXPECT_EQ(editor_test::text(*editor), "  XYZdef\r\n");
+    EXPECT_TRUE(editor->handleCommand(cmcUndo));
+    EXPECT_EQ(editor_test::text(*editor), "  ovabcdef\r\n");
+    EXPECT_FALSE(editor->Overwrite);
+    type('Q');
+    editor->commitEditLine();
+    EXPECT_EQ(editor_test::text(*editor), "  ovQabcdef\r\n");
+
+    start("ll\n", 0, 0);
+    type('z'); // a change of its own before the expansion
+    editor->commitEditLine();
+    place(3, 0);
+    EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
+    std::string expanded = "z";
+    for (char c = 'a'; c <= 't'; ++c)
+        expanded += std::string(1, c) + "\r\n";
+    EXPECT_EQ(editor_test::text(*editor), expanded + "\r\n");
+    EXPECT_TRUE(editor->handleCommand(cmcUndo));
+    EXPECT_EQ(editor_test::text(*editor), "zll\r\n");
+    EXPECT_TRUE(editor->handleCommand(cmcUndo));
+    EXPECT_EQ(editor_test::text(*editor), "ll\r\n");
+
+    // A body that takes the line end before the cursor: the line comes back behind
+    // the line end that closes the text, where no cursor stands.
+    start("a\nbk\n", 2, 1);
+    EXPECT_TRUE(editor->handleCommand(cmcExpandCode));
+    EXPECT_EQ(editor_test::text(*editor), "a\r\n");
+    EXPECT_TRUE(editor->handleCommand(cmcUndo));
+    EXPECT_EQ(editor_test::text(*editor), "a\r\nbk\r\n");
+}
+
 TEST_F(PseudoMacroExpandTest, ReadOnlyEditorsAreLeftAlone)
 {
     open("i(\n", TRect(0, 0, 40, 10), true);

@@ -1,0 +1,15 @@
+#pragma once
+// Keys typed while a program starts, before it has the screen: the interface's command
+// keys (function keys, Alt with a key, mouse reports) are kept for the interface, and the
+// rest, text and the keys a program reads, go to the program.
+#include <string>
+#include <string_view>
+
+struct TypedAheadKeys {
+    std::string forInterface;
+    std::string forProgram;
+};
+
+// Splits the bytes a terminal sent, as xterm encodes keys, keeping each key's bytes
+// together and the order within each part.
+TypedAheadKeys SplitTypedAheadKeys(std::string_view bytes);

@@ -1,0 +1,29 @@
+#include "debugger/typed_ahead_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TypedAheadKeys, CommandKeysStayTheInterfacesAndTheRestGoesToTheProgram)
+{
+    struct Case {
+        std::string typed, forInterface, forProgram;
+    } cases[] = {
+        {"abc\r", "", "abc\r"},
+        {"\033[19~\033[19~", "\033[19~\033[19~", ""},                 // F8 F8
+        {"ab\033[19~c\r", "\033[19~", "abc\r"},                       // text around F8
+        {"\033OP\033[1;5P\033[20;5~\033[24~", "\033OP\033[1;5P\033[20;5~\033[24~", ""},   // F1, Ctrl+F1, Ctrl+F9, F12
+        {"\033x\033[A\033[H\033[5~", "\033x", "\033[A\033[H\033[5~"},  // Alt+X; Up, Home, PgUp
+        {"\033[<0;3;4M\033[M !!q", "\033[<0;3;4M\033[M !!", "q"},      // mouse reports
+        {"caf\xc3\xa9\003", "", "caf\xc3\xa9\003"},                    // UTF-8 and Ctrl+C
+        {"\033", "", "\033"},                                         // a lone Esc
+        {"\033[1", "", "\033[1"},                                     // a sequence cut short
+    };
+    for (const Case &c : cases) {
+        TypedAheadKeys keys = SplitTypedAheadKeys(c.typed);
+        EXPECT_EQ(keys.forInterface, c.forInterface) << testing::PrintToString(c.typed);
+        EXPECT_EQ(keys.forProgram, c.forProgram) << testing::PrintToString(c.typed);
+    }
+}
+
+} // namespace
