@@ -131,10 +131,11 @@ bool TCEditor::applyEdits(const TextEdits &plan, size_t first)
     });
     for (uint32_t &mark : bookmarks)
         mark = edits.newOffset(mark, false);
-    if (!selectionEmpty()) {
-        blockStart = edits.newOffset(blockStart, false);
-        blockEnd = edits.newOffset(blockEnd, true);
-    }
+    // The ends of an empty selection follow the text too, as other edits move them, and
+    // alike, so that it stays empty; a selection takes in what is inserted at its end.
+    const bool takesInsertionAtEnd = !selectionEmpty();
+    blockStart = edits.newOffset(blockStart, false);
+    blockEnd = edits.newOffset(blockEnd, takesInsertionAtEnd);
     const TextEdits::Edit &lastEdit = edits.edit(last);
     const uint32_t cursorAfter = uint32_t(edits.start(last) + edits.growthBefore(last) + lastEdit.textLength);
 

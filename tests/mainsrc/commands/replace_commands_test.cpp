@@ -324,6 +324,35 @@ TEST_F(ReplaceCommands, ReplaceAllKeepsMarksAndTheSelection)
     expectConsistent(*joined);
 }
 
+// An empty selection follows the replacements as a bookmark does: it stays empty and
+// never lands between a CR and its LF, also where a hit next to a line end grows or
+// where an empty match inserts at its place.
+TEST_F(ReplaceCommands, AnEmptySelectionFollowsReplaceAll)
+{
+    struct Case {
+        const char *text, *find, *with;
+        uint32_t line, byte;           // the empty selection and a bookmark, before
+        const char *expected;
+        uint32_t newLine, newByte;     // both, after
+    };
+    for (const Case &c : {Case{"\n\n", "x*", ";", 1, 0, ";\n;\n", 1, 0},
+                          Case{"ab\ncd", "b", "\nX", 0, 2, "a\nX\ncd", 1, 1},
+                          Case{"ab\ncd", "b\\r\\n", "", 1, 0, "acd", 0, 1},
+                          Case{"ab\ncd\n", "$", "!", 0, 2, "ab!\ncd!\n", 0, 2}}) {
+        EditorPtr editor = makeEditor(c.text);
+        const uint32_t place = at(*editor, c.line, c.byte);
+        editor->setSelect(place, place, false);
+        editor->bookmarks[0] = place;
+        replaceAllRegex(*editor, 2, c.find, c.with);
+        EXPECT_EQ(plain(*editor), c.expected) << c.find;
+        const uint32_t expected = at(*editor, c.newLine, c.newByte);
+        EXPECT_EQ(editor->blockStart, expected) << c.find;
+        EXPECT_EQ(editor->blockEnd, expected) << c.find;
+        EXPECT_EQ(editor->bookmarks[0], expected) << c.find;
+        expectConsistent(*editor);
+    }
+}
+
 TEST(ProfileEditor, NeedsAThousandLinesAndRestoresTheView)
 {
     editor_test::Recorder recorder;

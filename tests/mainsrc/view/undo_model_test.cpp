@@ -409,9 +409,6 @@ public:
             static const char *const withs[] = {"", "ZZ", "\\n"};
             ReplaceAnswer::find = finds[pick(0, std::size(finds) - 1)];
             ReplaceAnswer::with = withs[pick(0, 1)];
-            // The blanks of a long line would be many thousand hits.
-            if (editor.bufLen > 8000 && ReplaceAnswer::find == " ")
-                ReplaceAnswer::find = "x";
             command(editor, cmcReplace, "replace all '" + ReplaceAnswer::find + "' '" + ReplaceAnswer::with + "'");
             break;
         }
@@ -436,10 +433,8 @@ public:
             replay(editor, cmcRedo, "redo");
             break;
         case 18: {
-            // Patterns that can match an empty string, in every regular expression style
-            // (on short texts: such a pattern matches at every place of a long line).
-            if (editor.bufLen > 8000)
-                break;
+            // Patterns that can match an empty string, in every regular expression style,
+            // also at every place of a long line.
             static const char *const finds[] = {"$", "^", "x*", "a|", "b*", "a\\K"};
             ReplaceAnswer::find = finds[pick(0, std::size(finds) - 1)];
             ReplaceAnswer::with = chance(3) ? "" : ";";
