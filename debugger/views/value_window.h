@@ -1,7 +1,7 @@
 #pragma once
 // The expression dialog and the inspector window, which shows a value as the engine
 // prints it, one line per member, indented by nesting level.
-#include "debugger/views/inspector_lines.h"
+#include "debugger/views/value_lines.h"
 #include "tvision/dialog.h"
 #include "tvision/list_box.h"
 

@@ -1,4 +1,4 @@
-#include "debugger/views/inspector_lines.h"
+#include "debugger/views/value_lines.h"
 
 #include <algorithm>
 #include <cctype>
