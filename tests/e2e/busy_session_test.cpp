@@ -141,8 +141,11 @@ TEST_P(EndWhileSetting, EndsPelixAtOnceWithTheSessionWhole)
     else
         tmux.reset();
     EXPECT_TRUE(processEnds(pid, 15s)) << (tmux ? tmux->screenText() : "");
-    if (tmux)
+    if (tmux) {
+        // The pane learns of the end after the process has gone.
+        ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
         EXPECT_EQ(tmux->exitStatus(), 0);
+    }
     expectSessionWhole();
 }
 
