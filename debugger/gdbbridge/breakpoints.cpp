@@ -445,6 +445,8 @@ bool mayRetryByBaseName(const BreakpointRecord &entry)
     return entry.fileName && !isBareName(entry.fileName) && *BaseNamePart(entry.fileName);
 }
 
+int setEntry(int index, bool pathRefused);
+
 // How many entries one batch sets at most: the progress advances after each.
 constexpr int batchEntries = 500;
 // How long one batch should last: between batches the setting can be stopped (and PELIX
@@ -516,7 +518,7 @@ void setBatch(int first, int last)
         bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
                      && !lineHasCode(entry.fileName, entry.line);
         if (failed[k] && mayRetryByBaseName(entry)) {
-            SetGdbBreakpoint(batched[k]);
+            setEntry(batched[k], true);
             continue;
         }
         if (failed[k] || moved) {
@@ -572,15 +574,13 @@ bool sendEntry(const BreakpointRecord &entry, bool byBaseName)
     return file && *file && SendFileLineBreakCommand(false, file, entry.line);
 }
 
-} // namespace
-
-int SetGdbBreakpoint(int index)
+// Sets an entry gdb does not hold by its file's path, then by the base name; the path is
+// not asked for again when gdb refused it already (in a batch).
+int setEntry(int index, bool pathRefused)
 {
-    if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
-        return 1;
     // A command may change the table's storage through nested hooks: the entry is looked
     // up again after each.
-    bool placed = sendEntry(breakpointTable[size_t(index)], false);
+    bool placed = !pathRefused && sendEntry(breakpointTable[size_t(index)], false);
     if (!placed && mayRetryByBaseName(breakpointTable[size_t(index)]))
         placed = sendEntry(breakpointTable[size_t(index)], true);
     BreakpointRecord &current = breakpointTable[size_t(index)];
@@ -594,6 +594,15 @@ int SetGdbBreakpoint(int index)
     for (const std::string &completion : takePlacement(current, lastPlacement()))
         send(completion);
     return 1;
+}
+
+} // namespace
+
+int SetGdbBreakpoint(int index)
+{
+    if (!validIndex(index) || heldByEngine(breakpointTable[size_t(index)]))
+        return 1;
+    return setEntry(index, false);
 }
 
 void SetAllBreakpoints(const BreakpointProgress &progress) { setEntries(0, GetBreakpointCount(), progress); }
