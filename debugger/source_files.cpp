@@ -67,7 +67,7 @@ TSourceWindow *findSourceWindow(const std::string &found, const std::string &bas
         auto *record = static_cast<WindowRecord *>(openWindows->at(i));
         bool sameFile = identified && (record->device != 0 || record->inode != 0) &&
                         record->device == uint32_t(status.st_dev) && record->inode == uint32_t(status.st_ino);
-        bool sameName = identified ? false : baseName == record->baseName;
+        bool sameName = !identified && baseName == record->baseName;
         if (found == record->title || sameFile || sameName)
             if (auto *window = dynamic_cast<TSourceWindow *>(record->window))
                 return window;
@@ -196,6 +196,7 @@ int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
     // A name found on disk is the file; a window of the same base name stands in only when
     // none of the names is found.
     ShownStop byBaseName;
+    TSourceWindow *baseNameWindow = nullptr;
     for (const std::string &name : names) {
         char *base = nullptr;
         int found = 0;
@@ -205,13 +206,12 @@ int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
             lastShownStop = {names, foundName, baseName, true};
             return showSourceLine(findSourceWindow(foundName, baseName, true), foundName, line, 1, 0);
         }
-        if (byBaseName.names.empty() && findSourceWindow(foundName, baseName, false))
+        if (!baseNameWindow && (baseNameWindow = findSourceWindow(foundName, baseName, false)))
             byBaseName = {names, foundName, baseName, false};
     }
-    if (!byBaseName.names.empty()) {
+    if (baseNameWindow) {
         lastShownStop = byBaseName;
-        return showSourceLine(findSourceWindow(byBaseName.found, byBaseName.baseName, false), byBaseName.found,
-                              line, 1, 0);
+        return showSourceLine(baseNameWindow, byBaseName.found, line, 1, 0);
     }
     for (const std::string &name : names)
         if (declinedSources.count(name))
