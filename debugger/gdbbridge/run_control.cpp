@@ -246,6 +246,15 @@ int failSession(int message)
     return 0;
 }
 
+// A session start that cannot start the program: the screen is taken back and why told.
+int refuseSession(const char *reason)
+{
+    ResumeUserInterface();
+    debuggerHooks.showMessage(msgProgramNotStarted, reason);
+    gdbState.sessionCount = 0;
+    return 0;
+}
+
 // gdb's reason for the last command's failure: the last line of its errors.
 std::string lastErrorLine()
 {
@@ -445,11 +454,7 @@ int StartDebugSession()
     }
     if (std::strpbrk(name, "\r\n")) {
         forgetLoadedProgram();
-        ResumeUserInterface();
-        debuggerHooks.showMessage(msgProgramNotStarted,
-                                  "its name holds a line break, which gdb's command line cannot carry");
-        gdbState.sessionCount = 0;
-        return 0;
+        return refuseSession("its name holds a line break, which gdb's command line cannot carry");
     }
     if (!gdbState.loadedProgram.sameFile(name, st) || gdbHoldsAnotherExecutable(st)) {
         forgetLoadedProgram();
@@ -470,12 +475,8 @@ int StartDebugSession()
     for (int i = 0; directories && i < directoryCount; ++i)
         send(std::string("directory ") + directories[i], 0);
     std::string argumentsRefused = sendProgramArguments(name);
-    if (!argumentsRefused.empty()) {
-        ResumeUserInterface();
-        debuggerHooks.showMessage(msgProgramNotStarted, argumentsRefused.c_str());
-        gdbState.sessionCount = 0;
-        return 0;
-    }
+    if (!argumentsRefused.empty())
+        return refuseSession(argumentsRefused.c_str());
     SetAllBreakpoints();
     return 1;
 }
