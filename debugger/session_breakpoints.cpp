@@ -68,8 +68,8 @@ void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
     std::vector<std::string> refused = EndGatheringRefusedBreakpoints();
     if (showProgress)
         CloseProgressDialog();
-    if (stop == SettingStop::none && lookForStop(false) == SettingStop::ending)
-        stop = SettingStop::ending;   // came during the last batch, or before the first
+    if (stop == SettingStop::none)
+        stop = lookForStop(false);   // an end that came during the last batch, or before the first
     // Source windows colour the lines of the breakpoints that are there now.
     RedrawAll();
     if (stop == SettingStop::ending)
