@@ -583,12 +583,10 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             ssize_t got = read(inputFd_, buffer, sizeof buffer);
-            if (got > 0) {
-                input_.feed(std::string_view(buffer, size_t(got)));
-                lastInputTime_ = clockMs();
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            if (got > 0)
+                feedInput(std::string_view(buffer, size_t(got)));
+            else if (got == 0 || (errno != EINTR && errno != EAGAIN))
                 inputClosed_ = true;
-            }
             continue;
         }
         bool watchedReadable = false;
@@ -699,15 +697,13 @@ bool TTerminalScreen::inputWaiting() const
 void TTerminalScreen::takeWaitingInput()
 {
     char buffer[512];
-    pollfd input = {inputFd_, POLLIN, 0};
-    while (!inputClosed_ && poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+    while (!inputClosed_ && inputWaiting()) {
         ssize_t got = read(inputFd_, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             inputClosed_ = true;
         if (got <= 0)
             break;
-        input_.feed(std::string_view(buffer, size_t(got)));
-        lastInputTime_ = clockMs();
+        feedInput(std::string_view(buffer, size_t(got)));
     }
 }
 
