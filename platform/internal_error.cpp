@@ -26,17 +26,16 @@ void writeBacktrace()
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
 }
 
-// Gives the terminal back and writes the text and the backtrace, once: false when a
+// Gives the terminal back and writes the text and the backtrace, once: nothing when a
 // report was begun already (this is a failure while reporting).
-bool report()
+void report()
 {
     if (reporting.test_and_set())
-        return false;
+        return;
     RestoreTerminal();
     ssize_t ignored = write(STDERR_FILENO, InternalErrorText, InternalErrorTextSize);
     (void)ignored;
     writeBacktrace();
-    return true;
 }
 
 // Ends the process by `signal` with its default action, so that whoever waits for it
