@@ -38,14 +38,20 @@ void report()
     writeBacktrace();
 }
 
+void handle(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
 // Ends the process by `signal` with its default action, so that whoever waits for it
 // sees the signal (and a core dump where those are kept).
 [[noreturn]] void endBySignal(int signal)
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    handle(signal, SIG_DFL, 0);
     sigset_t unblocked;
     sigemptyset(&unblocked);
     sigaddset(&unblocked, signal);
@@ -73,15 +79,6 @@ void useSignalStack()
     stack = new char[area.ss_size];
     area.ss_sp = stack;
     sigaltstack(&area, nullptr);
-}
-
-void handle(int signal, void (*handler)(int), int flags)
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
 }
 
 } // namespace
