@@ -26,27 +26,32 @@ void writeBacktrace()
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
 }
 
-// Gives the terminal back and writes the text and the backtrace, once: false when a
+// Gives the terminal back and writes the text and the backtrace, once: nothing when a
 // report was begun already (this is a failure while reporting).
-bool report()
+void report()
 {
     if (reporting.test_and_set())
-        return false;
+        return;
     RestoreTerminal();
     ssize_t ignored = write(STDERR_FILENO, InternalErrorText, InternalErrorTextSize);
     (void)ignored;
     writeBacktrace();
-    return true;
+}
+
+void handle(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
 }
 
 // Ends the process by `signal` with its default action, so that whoever waits for it
 // sees the signal (and a core dump where those are kept).
 [[noreturn]] void endBySignal(int signal)
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    handle(signal, SIG_DFL, 0);
     sigset_t unblocked;
     sigemptyset(&unblocked);
     sigaddset(&unblocked, signal);
@@ -74,15 +79,6 @@ void useSignalStack()
     stack = new char[area.ss_size];
     area.ss_sp = stack;
     sigaltstack(&area, nullptr);
-}
-
-void handle(int signal, void (*handler)(int), int flags)
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
 }
 
 } // namespace

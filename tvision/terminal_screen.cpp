@@ -133,6 +133,20 @@ const char *stringCapability(const char *name)
     return value && value != reinterpret_cast<char *>(-1) ? value : nullptr;
 }
 
+// Writes all of text to fd, again after an interruption; gives up on an error. Only
+// write(): a signal handler may call it.
+void writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t sent = write(fd, text.data(), text.size());
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return;
+        text.remove_prefix(size_t(sent));
+    }
+}
+
 } // namespace
 
 TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
@@ -197,18 +211,9 @@ void TTerminalScreen::emergencyRestore()
     if (suspended_)
         return;
     suspended_ = true;
-    int fd = curses_->outputFd;
-    const std::string &text = curses_->emergencyLeave;
-    for (size_t done = 0; done < text.size();) {
-        ssize_t sent = write(fd, text.data() + done, text.size() - done);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            break;
-        done += size_t(sent);
-    }
+    writeAll(curses_->outputFd, curses_->emergencyLeave);
     if (curses_->shellModesKnown)
-        tcsetattr(fd, TCSANOW, &curses_->shellModes);
+        tcsetattr(curses_->outputFd, TCSANOW, &curses_->shellModes);
 }
 
 TTerminalScreen::~TTerminalScreen()
@@ -533,16 +538,7 @@ void TTerminalScreen::repaintThroughCurses(int cursorShape)
 void TTerminalScreen::sendRaw(const char *sequence)
 {
     fflush(out_);
-    int fd = fileno(out_);
-    for (size_t left = std::strlen(sequence); left > 0;) {
-        ssize_t sent = write(fd, sequence, left);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return;
-        sequence += sent;
-        left -= size_t(sent);
-    }
+    writeAll(fileno(out_), sequence);
 }
 
 bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
@@ -583,12 +579,10 @@ bool TTerminalScreen::waitEvent(TEvent &event, int timeoutMs)
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             ssize_t got = read(inputFd_, buffer, sizeof buffer);
-            if (got > 0) {
-                input_.feed(std::string_view(buffer, size_t(got)));
-                lastInputTime_ = clockMs();
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            if (got > 0)
+                feedInput(std::string_view(buffer, size_t(got)));
+            else if (got == 0 || (errno != EINTR && errno != EAGAIN))
                 inputClosed_ = true;
-            }
             continue;
         }
         bool watchedReadable = false;
@@ -699,15 +693,13 @@ bool TTerminalScreen::inputWaiting() const
 void TTerminalScreen::takeWaitingInput()
 {
     char buffer[512];
-    pollfd input = {inputFd_, POLLIN, 0};
-    while (!inputClosed_ && poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+    while (!inputClosed_ && inputWaiting()) {
         ssize_t got = read(inputFd_, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             inputClosed_ = true;
         if (got <= 0)
             break;
-        input_.feed(std::string_view(buffer, size_t(got)));
-        lastInputTime_ = clockMs();
+        feedInput(std::string_view(buffer, size_t(got)));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "debugger/views/source_window.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <sys/stat.h>
 
 #include "debugger/debugger_commands.h"
@@ -23,9 +22,10 @@ TSourceEditor::TSourceEditor(const TRect &bounds, TScrollBar *hScrollBar, TScrol
 {
     // Loading the file applied its file variables and chose its highlighting already.
     GetBaseName(this->fileName, &baseName, 1);
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(this->fileName, error).lexically_normal();
-    path = error ? this->fileName : absolute.string();
+    char *fullPath = NewString(this->fileName);
+    GetFullPath(&fullPath, 0);
+    path = fullPath;
+    FreeString(&fullPath);
     loadedStamp = stampOf(this->fileName);
     savedFormatter = lineFormatter();
     formatLine = static_cast<LineFormatter>(&TSourceEditor::ColourSourceLine);

@@ -120,7 +120,6 @@ TPlainCollection *InspectorLines(const char *value)
     auto *lines = new TPlainCollection(10, 10);
     int depth = 0;                          // parentheses and angle brackets
     std::vector<bool> namedItems{true};     // per brace level; the outer text is one value
-    bool inSingle = false, inDouble = false;
     const char *piece = value;
     const char *p = value;
     auto level = [&] { return int(namedItems.size()) - 1; };
@@ -131,16 +130,10 @@ TPlainCollection *InspectorLines(const char *value)
                 ++p;
             continue;
         }
-        if (c == '"' && !inSingle) {
-            inDouble = !inDouble;
+        if (c == '"' || c == '\'') {
+            p = pastQuoted(p) - 1;
             continue;
         }
-        if (c == '\'' && !inDouble) {
-            inSingle = !inSingle;
-            continue;
-        }
-        if (inSingle || inDouble)
-            continue;
         const char *afterOperator = pastOperatorName(value, p);
         if (afterOperator != p) {
             p = afterOperator - 1;
