@@ -292,9 +292,7 @@ bool TCEditor::replaceHits(bool *foundAny)
     size_t made = 0; // the planned edits made in the text so far
     // What the edits made so far added: a place of the original text behind them is
     // that much further in the text.
-    auto madeGrowth = [&] {
-        return made == 0 ? int64_t(0) : planned.edits[made - 1].growthBefore + planned.edits[made - 1].growth();
-    };
+    auto madeGrowth = [&] { return planned.growthOfFirst(made); };
     auto makePlanned = [&] {
         if (made < planned.edits.size() && applyEdits(planned, made))
             made = planned.edits.size();
