@@ -300,6 +300,10 @@ bool TCEditor::replaceHits(bool *foundAny)
     HitWalk walk(original, from, to, emptyHitRefusedAt(*this, from));
     std::string replacement;
     bool replaced = false, lastReplaced = false, refused = false;
+    // The last replaced hit in the text as found, and whether its replacement changed
+    // nothing (and so is no edit).
+    uint32_t lastHit = 0, lastLength = 0;
+    bool lastUnchanged = false;
     auto finish = [&](bool result) {
         makePlanned();
         searchStart = uint32_t(walk.resumesAt() + madeGrowth());
@@ -307,6 +311,13 @@ bool TCEditor::replaceHits(bool *foundAny)
             const TextEdits::Edit &last = planned.edits[made - 1];
             lineMarkStart = uint32_t(last.start + last.growthBefore);
             lineMarkEnd = lineMarkStart + last.textLength;
+            trackCursor(false);
+        }
+        if (lastReplaced && lastUnchanged) {
+            // The cursor goes behind it all the same, as behind any replacement.
+            lineMarkStart = uint32_t(lastHit + madeGrowth());
+            lineMarkEnd = lineMarkStart + lastLength;
+            moveToOffset(lineMarkEnd);
             trackCursor(false);
         }
         if (lastReplaced) {
@@ -344,8 +355,12 @@ bool TCEditor::replaceHits(bool *foundAny)
                 return finish(replaced);
             }
         }
+        const size_t plannedBefore = planned.edits.size();
         if (planReplacement(planner, original, hit, length, replacement)) {
             replaced = lastReplaced = true;
+            lastUnchanged = planned.edits.size() == plannedBefore;
+            lastHit = hit;
+            lastLength = length;
             if (editorFlags & sfPromptOnReplace)
                 makePlanned();
         } else {
