@@ -292,9 +292,7 @@ bool TCEditor::replaceHits(bool *foundAny)
     size_t made = 0; // the planned edits made in the text so far
     // What the edits made so far added: a place of the original text behind them is
     // that much further in the text.
-    auto madeGrowth = [&] {
-        return made == 0 ? int64_t(0) : planned.edits[made - 1].growthBefore + planned.edits[made - 1].growth();
-    };
+    auto madeGrowth = [&] { return planned.growthOfFirst(made); };
     auto makePlanned = [&] {
         if (made < planned.edits.size() && applyEdits(planned, made))
             made = planned.edits.size();
@@ -302,6 +300,10 @@ bool TCEditor::replaceHits(bool *foundAny)
     HitWalk walk(original, from, to, emptyHitRefusedAt(*this, from));
     std::string replacement;
     bool replaced = false, lastReplaced = false, refused = false;
+    // The last replaced hit in the text as found, and whether its replacement changed
+    // nothing (and so is no edit).
+    uint32_t lastHit = 0, lastLength = 0;
+    bool lastUnchanged = false;
     auto finish = [&](bool result) {
         makePlanned();
         searchStart = uint32_t(walk.resumesAt() + madeGrowth());
@@ -309,6 +311,13 @@ bool TCEditor::replaceHits(bool *foundAny)
             const TextEdits::Edit &last = planned.edits[made - 1];
             lineMarkStart = uint32_t(last.start + last.growthBefore);
             lineMarkEnd = lineMarkStart + last.textLength;
+            trackCursor(false);
+        }
+        if (lastReplaced && lastUnchanged) {
+            // The cursor goes behind it all the same, as behind any replacement.
+            lineMarkStart = uint32_t(lastHit + madeGrowth());
+            lineMarkEnd = lineMarkStart + lastLength;
+            moveToOffset(lineMarkEnd);
             trackCursor(false);
         }
         if (lastReplaced) {
@@ -346,8 +355,12 @@ bool TCEditor::replaceHits(bool *foundAny)
                 return finish(replaced);
             }
         }
+        const size_t plannedBefore = planned.edits.size();
         if (planReplacement(planner, original, hit, length, replacement)) {
             replaced = lastReplaced = true;
+            lastUnchanged = planned.edits.size() == plannedBefore;
+            lastHit = hit;
+            lastLength = length;
             if (editorFlags & sfPromptOnReplace)
                 makePlanned();
         } else {

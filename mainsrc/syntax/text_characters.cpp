@@ -1,6 +1,7 @@
 #include "mainsrc/syntax/text_characters.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <wctype.h>
 
@@ -15,19 +16,6 @@ namespace {
 constexpr uint32_t strayByteKey = 0x200000;
 
 int encodedLength(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-void encode(char32_t c, char *out)
-{
-    const int length = encodedLength(c);
-    if (length == 1) {
-        out[0] = char(c);
-        return;
-    }
-    static const uchar leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (int i = length - 1; i > 0; --i, c >>= 6)
-        out[i] = char(0x80 | (c & 0x3F));
-    out[0] = char(leads[length] | c);
-}
 
 // The locale's other case of c, or c itself when that takes another number of bytes.
 char32_t sameLength(char32_t c, wint_t mapped)
@@ -107,7 +95,8 @@ int TextCharacters::changeCaseAt(char *text, size_t available, CaseChange change
         return 1;
     }
     const bool upper = change == CaseChange::upper || (change == CaseChange::invert && iswlower(wint_t(c)));
-    encode(sameLength(c, upper ? towupper(wint_t(c)) : towlower(wint_t(c))), text);
+    const std::string other = encodeUtf8(sameLength(c, upper ? towupper(wint_t(c)) : towlower(wint_t(c))));
+    std::memcpy(text, other.data(), other.size());
     return length;
 }
 

@@ -2,6 +2,7 @@
 // Replacements planned over a text before any of them is made. Each takes the place of a
 // stretch of the original text; they come in order, do not overlap, and are made in
 // one go (TCEditor::applyEdits), so a long run of them moves the text once.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ struct TextEdits {
     std::vector<Edit> edits;
     std::string texts;
 
-    int64_t growth() const { return edits.empty() ? 0 : edits.back().growthBefore + edits.back().growth(); }
+    // What the first n edits add to the length; growth() is what all of them add.
+    int64_t growthOfFirst(size_t n) const { return n == 0 ? 0 : edits[n - 1].growthBefore + edits[n - 1].growth(); }
+    int64_t growth() const { return growthOfFirst(edits.size()); }
 };
 
 // Plans the edits of text[0, length) so that every line stays within maxLine bytes (its

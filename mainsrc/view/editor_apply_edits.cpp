@@ -28,7 +28,7 @@ uint32_t countLineFeeds(const char *text, uint32_t length)
 class EditsInText {
 public:
     EditsInText(const TextEdits &plan, size_t first, const char *text)
-        : plan(plan), first(first), shift(first < plan.edits.size() ? plan.edits[first].growthBefore : 0)
+        : plan(plan), first(first), shift(plan.growthOfFirst(first))
     {
         // The lines each edit adds, and the lines added before it.
         linesBefore.reserve(count() + 1);
@@ -44,7 +44,7 @@ public:
     size_t count() const { return plan.edits.size() - first; }
     uint32_t start(size_t i) const { return uint32_t(plan.edits[first + i].start + shift); }
     uint32_t end(size_t i) const { return uint32_t(plan.edits[first + i].end + shift); }
-    int64_t growthBefore(size_t i) const { return (i < count() ? plan.edits[first + i].growthBefore : plan.growth()) - shift; }
+    int64_t growthBefore(size_t i) const { return plan.growthOfFirst(first + i) - shift; }
     const TextEdits::Edit &edit(size_t i) const { return plan.edits[first + i]; }
 
     // Where a place of the text goes. A place inside a replaced stretch goes to the

@@ -276,6 +276,25 @@ TEST_F(ReplaceCommands, SearchAgainAfterAReplacementGoesOnBehindIt)
     EXPECT_EQ(found->lineMarkStart, 2u);
 }
 
+// A replacement that leaves its hit as it was still puts the cursor behind it, with
+// and without the prompt, so Search Again goes on to the next hit.
+TEST_F(ReplaceCommands, AnUnchangedHitIsPassedLikeAReplacedOne)
+{
+    for (uint32_t prompt : {0u, uint32_t(sfPromptOnReplace)}) {
+        EditorPtr editor = makeEditor("ab x x");
+        user("x", "x", prompt);
+        ScriptedUser::promptAnswers = {12, 12}; // yes, yes
+        editor->handleCommand(cmcReplace);
+        EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{4, 0})) << prompt;
+        EXPECT_EQ(editor->lineMarkStart, 3u) << prompt;
+        EXPECT_EQ(editor->lineMarkEnd, 4u) << prompt;
+        editor->handleCommand(cmcSearchAgain);
+        EXPECT_EQ((TPoint{editor->cursorX, editor->cursorY}), (TPoint{6, 0})) << prompt;
+        EXPECT_EQ(editor->lineMarkStart, 5u) << prompt;
+        EXPECT_EQ(plain(*editor), "ab x x") << prompt;
+    }
+}
+
 // With the prompt, each replacement shows at once and the hits are those of the
 // original text; answering "all" replaces the rest in one go.
 TEST_F(ReplaceCommands, PromptedReplacementsFollowTheOriginalText)
