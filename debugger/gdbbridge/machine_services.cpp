@@ -178,7 +178,15 @@ int IsFloatRegister(int n)
 uint64_t ReadRegister(int n)
 {
     const RegisterInfo *info = registerAt(n);
-    return info ? std::strtoull(rawRegisterValue(*info).c_str(), nullptr, 16) : 0;
+    if (!info)
+        return 0;
+    // A register wider than the value (an x87 register) gives its low eight bytes.
+    std::string raw = rawRegisterValue(*info);
+    if (raw.starts_with("0x"))
+        raw.erase(0, 2);
+    if (raw.size() > 16)
+        raw.erase(0, raw.size() - 16);
+    return std::strtoull(raw.c_str(), nullptr, 16);
 }
 
 long double ReadFloatRegister(int n)

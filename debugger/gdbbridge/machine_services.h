@@ -10,6 +10,7 @@ int GetRegisterCount();
 const char *GetRegisterName(int n);
 int GetRegisterSize(int n);
 int IsFloatRegister(int n);
+// The register's contents; of a register wider than eight bytes, its low eight bytes.
 uint64_t ReadRegister(int n);
 long double ReadFloatRegister(int n);
 // Writes register n; 0 when gdb took the value, else nonzero with gdb's reason in

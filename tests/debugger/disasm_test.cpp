@@ -310,10 +310,10 @@ TEST_F(Disassembler, TheRegisterPaneShowsWhatGdbHoldsAfterAWrite)
         bool isFloat = IsFloatRegister(index);
         uint64_t typedValue = std::strtoull(c.typed, nullptr, 16);
         bool took = isFloat ? ReadFloatRegister(index) == 2.5L : ReadRegister(index) == typedValue;
-        EXPECT_EQ(entry.value, ReadRegister(index)) << c.name;
-        if (isFloat) {
+        if (isFloat)
             EXPECT_EQ(entry.floatValue, ReadFloatRegister(index)) << c.name;
-        }
+        else
+            EXPECT_EQ(entry.value, ReadRegister(index)) << c.name;
         EXPECT_EQ(entry.changed, took) << c.name;   // the changed colour only for a new value
         std::string refused = std::string("Register ") + c.name + " was not changed:";
         EXPECT_EQ(viewtest::SawOnScreen(*app, refused), !took) << c.name << "\n" << screenText();

@@ -249,6 +249,7 @@ TEST_F(Services, RegistersComeFromTheEngineWith64BitValues)
     RunToCursor("stepper.c", 34);
     StepInstruction();
     EXPECT_EQ(ReadFloatRegister(st0), 2.5L);
+    EXPECT_EQ(ReadRegister(st0), 0xa000000000000000ull);   // 2.5's significand, the low eight bytes
 }
 
 TEST_F(Services, DisassemblyWithLabelLinesAtFunctionStarts)
