@@ -4,6 +4,7 @@
 #include "tests/debugger/views_test_app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -45,6 +46,62 @@ protected:
     int registerColumn() { return window->registers->makeGlobal({0, 0}).x; }
     // The screen row of a disassembly line.
     int screenRow(int line) { return viewer()->makeGlobal({0, line - viewer()->topItem}).y; }
+
+    // What gdb does with a register write.
+    enum class Outcome { Taken, Refused, EitherWay };
+
+    // Stops in twice with the disassembler open, after a step (whose marks change none
+    // of the registers written here).
+    void stopInTwice()
+    {
+        runTo("twice");
+        open();
+        NextInstruction();
+        app->pump();
+    }
+    // Types `typed` into the pane's box for register `name`; checks the pane against what
+    // gdb holds then, and that `expected` is what gdb did.
+    void expectThePaneShowsWhatGdbHolds(const char *name, const char *typed, Outcome expected)
+    {
+        SCOPED_TRACE(name);
+        TRegisterView *pane = window->registers;
+        int index = 0;
+        while (index < pane->count && pane->entries[size_t(index)].name != name)
+            ++index;
+        ASSERT_LT(index, pane->count);
+        app->dryScreens.clear();
+        const std::string before = pane->formatRegister(index, pane->size.x);
+        screen->pushText(typed);
+        screen->pushKey(kbEnter);
+        pane->changeRegister(index);
+        app->pump();
+        const RegisterEntry &entry = pane->entries[size_t(index)];
+        bool isFloat = IsFloatRegister(index);
+        uint64_t typedValue = std::strtoull(typed, nullptr, 16);
+        long double typedFloat = std::strtold(typed, nullptr);
+        bool took = isFloat ? ReadFloatRegister(index) == typedFloat : ReadRegister(index) == typedValue;
+        if (expected != Outcome::EitherWay) {
+            EXPECT_EQ(took, expected == Outcome::Taken);
+        }
+        if (isFloat) {
+            EXPECT_EQ(entry.floatValue, ReadFloatRegister(index));
+        } else {
+            EXPECT_EQ(entry.value, ReadRegister(index));
+        }
+        EXPECT_EQ(entry.changed, took);   // the changed colour only for a new value
+        std::string refused = std::string("Register ") + name + " was not changed:";
+        EXPECT_EQ(viewtest::SawOnScreen(*app, refused), !took) << screenText();
+        if (took)
+            return;
+        EXPECT_EQ(pane->formatRegister(index, pane->size.x), before);
+        // The box gives gdb's own reason (wrapped to the box's width).
+        std::string why;
+        EXPECT_NE(isFloat ? StoreRegisterBytes(index, typedFloat, &why) : WriteRegister(index, typedValue, &why), 0);
+        ASSERT_FALSE(why.empty());
+        std::istringstream words(why);
+        for (std::string word; words >> word;)
+            EXPECT_TRUE(viewtest::SawOnScreen(*app, word)) << word << " of " << why;
+    }
 
     TDisassemblerWindow *window = nullptr;
 };
@@ -276,57 +333,34 @@ TEST_F(Disassembler, RegisterValueTexts)
 
 namespace {
 
-// The pane holds what gdb holds after a write, and a write gdb refuses is told with
-// gdb's reason. Whether gdb can write a register differs between machines (the segment
-// registers take no made-up selector anywhere; the x87 and vector state cannot be
-// written on some processors): the pane must tell the truth either way.
+// Every gdb refuses a made-up segment selector and takes a general register; whether it
+// can write the x87 state differs between machines: the pane tells the truth either way.
 TEST_F(Disassembler, TheRegisterPaneShowsWhatGdbHoldsAfterAWrite)
 {
-    runTo("twice");
-    open();
-    NextInstruction();   // the marks are then those of a step, which changes none of these
-    app->pump();
-    TRegisterView *pane = window->registers;
-    auto indexOf = [&](const std::string &name) {
-        int i = 0;
-        while (i < pane->count && pane->entries[size_t(i)].name != name)
-            ++i;
-        return i;
+    stopInTwice();
+    expectThePaneShowsWhatGdbHolds("cs", "0x1234", Outcome::Refused);
+    expectThePaneShowsWhatGdbHolds("rdi", "0x77", Outcome::Taken);
+    expectThePaneShowsWhatGdbHolds("st0", "2.5", Outcome::EitherWay);
+}
+
+// A float register write, refused as gdb refuses it on processors whose state it cannot
+// write back, and taken as gdb takes it elsewhere, whatever this machine's gdb does.
+TEST_F(Disassembler, AFloatRegisterWriteIsShownWhetherGdbTakesItOrNot)
+{
+    const struct {
+        const char *answer;
+        const char *rewrite;   // how gdb's register values read after the answer
+        Outcome outcome;
+    } gdbs[] = {
+        {"^error,msg=\"Couldn't write extended state status: Bad address.\"", "", Outcome::Refused},
+        // st0 is the first register of ten bytes gdb lists; 2.5 in the x87 format.
+        {"^done", "s/(value=\"0x)[0-9a-f]{20}\"/\\14000a000000000000000\"/", Outcome::Taken},
     };
-    struct Case {
-        const char *name;
-        const char *typed;
-    } cases[] = {{"cs", "0x1234"}, {"rdi", "0x77"}, {"st0", "2.5"}};
-    for (const Case &c : cases) {
-        int index = indexOf(c.name);
-        ASSERT_LT(index, pane->count) << c.name;
-        app->dryScreens.clear();
-        const std::string before = pane->formatRegister(index, pane->size.x);
-        screen->pushText(c.typed);
-        screen->pushKey(kbEnter);
-        pane->changeRegister(index);
-        app->pump();
-        const RegisterEntry &entry = pane->entries[size_t(index)];
-        bool isFloat = IsFloatRegister(index);
-        uint64_t typedValue = std::strtoull(c.typed, nullptr, 16);
-        bool took = isFloat ? ReadFloatRegister(index) == 2.5L : ReadRegister(index) == typedValue;
-        if (isFloat)
-            EXPECT_EQ(entry.floatValue, ReadFloatRegister(index)) << c.name;
-        else
-            EXPECT_EQ(entry.value, ReadRegister(index)) << c.name;
-        EXPECT_EQ(entry.changed, took) << c.name;   // the changed colour only for a new value
-        std::string refused = std::string("Register ") + c.name + " was not changed:";
-        EXPECT_EQ(viewtest::SawOnScreen(*app, refused), !took) << c.name << "\n" << screenText();
-        if (took)
-            continue;
-        EXPECT_EQ(pane->formatRegister(index, pane->size.x), before) << c.name;
-        // The box gives gdb's own reason (wrapped to the box's width).
-        std::string why;
-        EXPECT_NE(isFloat ? StoreRegisterBytes(index, 2.5L, &why) : WriteRegister(index, typedValue, &why), 0);
-        ASSERT_FALSE(why.empty()) << c.name;
-        std::istringstream words(why);
-        for (std::string word; words >> word;)
-            EXPECT_TRUE(viewtest::SawOnScreen(*app, word)) << word << " of " << why;
+    for (const auto &gdb : gdbs) {
+        SCOPED_TRACE(gdb.answer);
+        useAnsweringGdb("set var $st0 = ", gdb.answer, gdb.rewrite);
+        stopInTwice();
+        expectThePaneShowsWhatGdbHolds("st0", "2.5", gdb.outcome);
     }
 }
 

@@ -82,24 +82,39 @@ TEST_F(Evaluate, ChangeThatGdbRefusesSaysItCouldNotChange)
     TObject::destroy(dialog);
 }
 
-// A call of the program's function shows its value; where this machine's gdb cannot make
-// the call, the result line says so and gdb's reason reaches its output.
+// A call of the program's function shows its value; where gdb cannot make the call, the
+// result line says so and gdb's reason reaches its output. Both are seen whatever this
+// machine's gdb can do: a stand-in answers the call as gdb does on the other kind.
 TEST_F(Evaluate, ACallShowsItsValueOrNotAvailableWithGdbsReason)
 {
-    runTo("twice");
+    const std::string refusal = "Couldn't write extended state status: Bad address.";
+    const struct {
+        const char *gdb;
+        std::string answer;   // the stand-in's answer to the call; empty: this machine's gdb
+        std::string refusal;  // empty: the call is made
+    } cases[] = {
+        {"this machine's", "", pelix::test::GdbCannotCallFunctions()},
+        {"calling", "~\"$1 = 10\\n\"\n^done", ""},
+        {"refusing", "^error,msg=\"" + refusal + "\"", refusal},
+    };
     static std::string gdbSaid;
-    gdbSaid.clear();
-    debuggerHooks.gdbOutput = [](const char *text) { gdbSaid += text; };
-    TEvaluateDialog *dialog = openDialog("twice(5)");
-    command(dialog, cmEvaluateExpression);
-    const std::string &refusal = pelix::test::GdbCannotCallFunctions();
-    if (refusal.empty()) {
-        EXPECT_STREQ(dialog->resultLine->data, "10");
-    } else {
-        EXPECT_STREQ(dialog->resultLine->data, "not available");
-        EXPECT_NE(gdbSaid.find(refusal), std::string::npos) << gdbSaid;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gdb);
+        if (!c.answer.empty())
+            useAnsweringGdb("twice(5)", c.answer);
+        runTo("twice");
+        gdbSaid.clear();
+        debuggerHooks.gdbOutput = [](const char *text) { gdbSaid += text; };
+        TEvaluateDialog *dialog = openDialog("twice(5)");
+        command(dialog, cmEvaluateExpression);
+        if (c.refusal.empty()) {
+            EXPECT_STREQ(dialog->resultLine->data, "10");
+        } else {
+            EXPECT_STREQ(dialog->resultLine->data, "not available");
+            EXPECT_NE(gdbSaid.find(c.refusal), std::string::npos) << gdbSaid;
+        }
+        TObject::destroy(dialog);
     }
-    TObject::destroy(dialog);
 }
 
 TEST_F(Evaluate, AnEmptyExpressionIsNotAvailable)

@@ -2,6 +2,9 @@
 
 #include "debugger/front_end_hooks.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace viewtest {
 
 namespace {
@@ -85,6 +88,23 @@ void ViewsTest::runTo(const char *function)
     ASSERT_TRUE(IsProgramRunning());
     DeleteBreakpoint(GetBreakpointCount() - 1);
     app->pump();
+}
+
+void ViewsTest::useAnsweringGdb(const std::string &match, const std::string &answer, const std::string &rewrite)
+{
+    const std::pair<const char *, std::string> settings[] = {
+        {"PELIX_GDB", pelix::test::sourceDir() + "/tests/harness/answering_gdb.sh"},
+        {"STANDIN_MATCH", match},
+        {"STANDIN_ANSWER", answer},
+        {"STANDIN_REWRITE", rewrite},
+    };
+    pelix::gdb::StopEngine();
+    for (const auto &[name, value] : settings)
+        setenv(name, value.c_str(), 1);
+    bool started = InitGdbEngine();
+    for (const auto &setting : settings)
+        unsetenv(setting.first);
+    ASSERT_TRUE(started) << GdbEngineError();
 }
 
 void ViewsTest::continueTo(int line)

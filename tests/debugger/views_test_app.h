@@ -40,6 +40,10 @@ protected:
     void runTo(const char *function);
     // Runs the program on to line of the fixture.
     void continueTo(int line);
+    // From here on the engine is Debian's gdb with the commands that hold `match`
+    // answered by `answer` instead, and gdb's later output edited by the sed expression
+    // `rewrite` (see tests/harness/answering_gdb.sh).
+    void useAnsweringGdb(const std::string &match, const std::string &answer, const std::string &rewrite = "");
     void key(ushort code, uchar ch = 0);
     void text(const std::string &typed);
     std::string row(int y) const { return screen->rowText(y); }

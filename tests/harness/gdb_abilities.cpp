@@ -19,7 +19,9 @@ std::string lastWords(const std::string &output)
     return last;
 }
 
-std::string askGdbToCall()
+} // namespace
+
+std::string AskGdbToCallAFunction()
 {
     TempDir dir;
     const std::string source = dir.write("twice.c", "int twice(int x) { return 2 * x; }\n"
@@ -37,11 +39,9 @@ std::string askGdbToCall()
     return why.empty() ? "gdb gave no answer" : why;
 }
 
-} // namespace
-
 const std::string &GdbCannotCallFunctions()
 {
-    static const std::string refusal = askGdbToCall();
+    static const std::string refusal = AskGdbToCallAFunction();
     return refusal;
 }
 

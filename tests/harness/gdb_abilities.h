@@ -10,6 +10,8 @@ namespace pelix::test {
 // call fails); empty when the call works. Asked once per test program, on a program of
 // its own.
 const std::string &GdbCannotCallFunctions();
+// The same question asked anew of the gdb on PATH now, not remembered.
+std::string AskGdbToCallAFunction();
 
 } // namespace pelix::test
 

@@ -1,7 +1,9 @@
 #include "tests/harness/fixtures.h"
+#include "tests/harness/gdb_abilities.h"
 #include "tests/harness/tmux_session.h"
 #include "tests/harness/unprivileged.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -106,4 +108,30 @@ TEST(Unprivileged, RootMeetsPermissionsInsideAndHasItsRightsBackAfter)
     int fd = open(secret.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0);
     close(fd);
+}
+
+// The probe that decides whether the tests needing a call of the program's functions run
+// here: against a stand-in gdb on PATH it tells a made call from gdb's reason for refusing
+// it, whatever this machine's own gdb can do.
+TEST(GdbAbilities, TheProbeTellsAMadeCallFromGdbsReasonForRefusingIt)
+{
+    const struct {
+        const char *printed;   // what the stand-in prints
+        const char *refusal;   // what the probe answers
+    } cases[] = {
+        {"Breakpoint 1, main () at twice.c:2\n$1 = 42\n", ""},
+        {"Breakpoint 1, main () at twice.c:2\nCouldn't write extended state status: Bad address.\n\n",
+         "Couldn't write extended state status: Bad address."},
+        {"", "gdb gave no answer"},
+    };
+    const std::string path = std::getenv("PATH");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.printed);
+        TempDir dir;
+        chmod(dir.write("gdb", std::string("#!/bin/sh\ncat <<'END'\n") + c.printed + "END\n").c_str(), 0755);
+        setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+        std::string refusal = AskGdbToCallAFunction();
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(refusal, c.refusal);
+    }
 }
