@@ -5,8 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/tmux_session.h"
@@ -110,6 +115,77 @@ TEST_F(InstalledPelix, ReadsTheSyntaxDefinitionsOfItsOwnPrefix)
                             "/share/kelvo/syntaxhl.shl'");
     startInstalledPelix();
     EXPECT_FALSE(keywordHighlighted()) << tmux->screenText();
+}
+
+// The quoted words of the command that starts at `start` of a CMake script, and where
+// the command ends.
+std::vector<std::string> quotedWords(const std::string &script, size_t start, size_t &end)
+{
+    std::vector<std::string> words;
+    end = start;
+    while (end < script.size() && script[end] != ')') {
+        if (script[end++] != '"')
+            continue;
+        size_t close = script.find('"', end);
+        words.push_back(script.substr(end, close - end));
+        end = close == std::string::npos ? script.size() : close + 1;
+    }
+    return words;
+}
+
+// The files of the build directory that `cmake --install` takes, optional ones aside,
+// as the install script and those it includes name them, relative to the build directory.
+void filesTheInstallTakes(const std::string &scriptPath, std::vector<std::string> &files)
+{
+    const std::string build = pelix::test::buildDir() + "/";
+    std::stringstream text;
+    text << std::ifstream(scriptPath).rdbuf();
+    const std::string script = text.str();
+    for (size_t at = 0; (at = script.find('(', at)) != std::string::npos;) {
+        size_t name = script.find_last_of(" \n", at) + 1;
+        const std::string command = script.substr(name, at - name);
+        size_t end;
+        std::vector<std::string> words = quotedWords(script, at, end);
+        const std::string arguments = script.substr(at + 1, end - at - 1);
+        bool installs = command == "file" && arguments.starts_with("INSTALL ") &&
+                        arguments.find(" OPTIONAL ") == std::string::npos;
+        for (const std::string &word : words) {
+            if (!word.starts_with(build))
+                continue;
+            if (command == "include")
+                filesTheInstallTakes(word, files);
+            else if (installs)
+                files.push_back(word.substr(build.size()));
+        }
+        at = end;
+    }
+}
+
+// Every file of the build directory that building `target` makes or reads.
+std::set<std::string> filesBuiltFor(const std::string &target)
+{
+    std::istringstream graph(pelix::test::runCommand("ninja -C '" + pelix::test::buildDir() + "' -t graph " + target));
+    std::set<std::string> files;
+    for (std::string line; std::getline(graph, line);) {
+        size_t label = line.find("[label=\"");
+        if (label != std::string::npos && line.find("->") == std::string::npos)
+            files.insert(line.substr(label + 8, line.rfind('"') - label - 8));
+    }
+    return files;
+}
+
+// The README's install command works after either of its two commands alone: the start
+// command builds `pelix_demo`, the test command everything.
+TEST(InstallAfterTheReadmeCommands, TakesOnlyFilesThatEitherCommandBuilds)
+{
+    std::vector<std::string> taken;
+    filesTheInstallTakes(pelix::test::buildDir() + "/cmake_install.cmake", taken);
+    ASSERT_NE(std::find(taken.begin(), taken.end(), "pelix"), taken.end());
+    for (const char *target : {"pelix_demo", "all"}) {
+        std::set<std::string> built = filesBuiltFor(target);
+        for (const std::string &file : taken)
+            EXPECT_TRUE(built.contains(file)) << file << " is not built by " << target;
+    }
 }
 
 } // namespace
