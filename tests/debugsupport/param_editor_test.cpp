@@ -120,4 +120,29 @@ TEST_F(ListEditorTest, ALongLineHasRoomToGrow)
     EXPECT_EQ(items(args), (std::vector<std::string>{word, "y"}));
 }
 
+TEST_F(ListEditorTest, LinesBeyondSixtyFourKilobytesAreKeptWhole)
+{
+    // Edit rooms on both sides of the largest 16-bit size and far beyond it.
+    for (size_t length : {size_t(32760), size_t(32768), size_t(70005)}) {
+        const std::string word(length, 'x');
+        TParamList args((word + " tail").c_str());
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+        EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail"})) << length;
+
+        screen->pushKey(kbEnd);
+        screen->pushText(" z");
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+        EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail", "z"})) << length;
+
+        TDirList dirs;
+        dirs.add(("/" + word).c_str());
+        dirs.add("/usr/include");
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
+        EXPECT_EQ(items(dirs), (std::vector<std::string>{"/" + word, "/usr/include"})) << length;
+    }
+}
+
 } // namespace
