@@ -5,6 +5,7 @@
 #include "debugsupport/list_editors.h"
 #include "debugsupport/param_list.h"
 #include "tests/tvision/test_app.h"
+#include "tvision/history_list.h"
 
 namespace {
 
@@ -143,6 +144,20 @@ TEST_F(ListEditorTest, LinesBeyondSixtyFourKilobytesAreKeptWhole)
         EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
         EXPECT_EQ(items(dirs), (std::vector<std::string>{"/" + word, "/usr/include"})) << length;
     }
+}
+
+TEST_F(ListEditorTest, ALongerLineTakenFromTheHistoryIsKeptWhole)
+{
+    clearHistory();
+    const std::string word(3000, 'h');
+    historyAdd(20, (word + " tail").c_str());
+    TParamList args("short");
+    screen->pushKey(kbDown);    // the history: the current line, then the earlier one, focused
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);   // OK
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail"}));
+    clearHistory();
 }
 
 } // namespace
