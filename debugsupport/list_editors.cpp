@@ -10,16 +10,21 @@
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
 #include "tvision/commands.h"
+#include "tvision/history_list.h"
 #include "tvision/msg_box.h"
 
 namespace {
 
-// The edit buffer for a joined line: room for twice the larger of its length and
-// 1024 characters, and the terminator.
-std::vector<char> editBuffer(char *&line)
+// The edit buffer for a joined line: room for twice the largest of its length, 1024
+// characters and the longest line of the history (so that an earlier line taken from
+// the history fits whole), and the terminator.
+std::vector<char> editBuffer(char *&line, ushort historyId)
 {
     size_t length = std::strlen(line);
-    size_t room = 2 * std::max<size_t>(length, 1024);
+    size_t longest = std::max<size_t>(length, 1024);
+    for (int i = 0; i < historyCount(historyId); ++i)
+        longest = std::max(longest, std::strlen(historyStr(historyId, i)));
+    size_t room = 2 * longest;
     std::vector<char> buffer(room + 1, '\0');
     std::memcpy(buffer.data(), line, length);
     FreeString(&line);
@@ -42,7 +47,7 @@ ushort EditParameters(TParamList *list, const char *title, ushort historyId)
 {
     char *line = nullptr;
     list->join(&line);
-    std::vector<char> buffer = editBuffer(line);
+    std::vector<char> buffer = editBuffer(line, historyId);
     int maxLen = int(buffer.size());
     for (;;) {
         ushort command =
@@ -65,7 +70,7 @@ ushort EditPathList(TDirList *list, const char *title, ushort historyId)
 {
     char *line = nullptr;
     list->joinForEditing(&line);
-    std::vector<char> buffer = editBuffer(line);
+    std::vector<char> buffer = editBuffer(line, historyId);
     int maxLen = int(buffer.size());
     ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), buffer.data(), maxLen, historyId);
     if (command == cmOK) {

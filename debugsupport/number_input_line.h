@@ -9,7 +9,7 @@ public:
     // 4294967295, digits only; otherwise -2147483648 to 2147483647.
     TNumberInputLine(const TRect &bounds, int aMaxLen, int unsignedRange);
 
-    ushort dataSize() override { return 4; }
+    size_t dataSize() override { return 4; }
     // Reads the number at the start of the text into rec; a text that does not begin
     // with a number leaves rec unchanged.
     void getData(void *rec) override;

@@ -27,7 +27,7 @@ public:
     }
 
     // 4 bytes with wideData, else 2.
-    ushort dataSize() override { return wideData ? 4 : 2; }
+    size_t dataSize() override { return wideData ? 4 : 2; }
     void handleEvent(TEvent &event) override
     {
         Cluster::handleEvent(event);

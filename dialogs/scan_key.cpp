@@ -39,7 +39,7 @@ void TInputScanKey::draw()
     writeLine(0, 0, size.x, 1, b);
 }
 
-ushort TInputScanKey::dataSize() { return sizeof(ushort); }
+size_t TInputScanKey::dataSize() { return sizeof(ushort); }
 
 void TInputScanKey::getData(void *rec) { WritePackedData(rec, ushort((scanCode << 8) | charCode)); }
 

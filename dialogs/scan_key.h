@@ -9,7 +9,7 @@ public:
 
     void draw() override;
     // One 16-bit value: the scan code in the high byte, the character code in the low.
-    ushort dataSize() override;
+    size_t dataSize() override;
     void getData(void *rec) override;
     void setData(void *rec) override;
     void handleEvent(TEvent &event) override;

@@ -12,7 +12,7 @@ TStringableListBox::TStringableListBox(const TRect &bounds, int aNumCols, TScrol
     setRange(0);
 }
 
-ushort TStringableListBox::dataSize() { return sizeof(TStringableListBoxRec); }
+size_t TStringableListBox::dataSize() { return sizeof(TStringableListBoxRec); }
 
 void TStringableListBox::getData(void *rec)
 {

@@ -15,7 +15,7 @@ public:
     TStringableListBox(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
                        bool aCenter = false);
 
-    ushort dataSize() override;
+    size_t dataSize() override;
     void getData(void *rec) override;
     // Takes the record's source (newList) and focuses its index.
     void setData(void *rec) override;

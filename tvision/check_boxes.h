@@ -23,7 +23,7 @@ class TCheckBoxes32 : public TCheckBoxes {
 public:
     using TCheckBoxes::TCheckBoxes;
 
-    ushort dataSize() override { return 4; }
+    size_t dataSize() override { return 4; }
 
     static const char *const name;
     static TStreamable *build();

@@ -27,7 +27,7 @@ TCluster::TCluster(const TRect &bounds, TSItem *aStrings) : TView(bounds)
     showCursor();
 }
 
-ushort TCluster::dataSize() { return 2; }
+size_t TCluster::dataSize() { return 2; }
 
 void TCluster::getData(void *rec) { std::memcpy(rec, &value, dataSize()); }
 

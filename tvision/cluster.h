@@ -23,7 +23,7 @@ public:
     // Takes and frees the item list.
     TCluster(const TRect &bounds, TSItem *aStrings);
 
-    ushort dataSize() override;
+    size_t dataSize() override;
     void drawBox(const char *icon, char marker);
     void drawMultiBox(const char *icon, const char *marks);
     void getData(void *rec) override;

@@ -77,12 +77,13 @@ public:
     void shutDown() override;
 
     // The list moves no data: the dialog's record is the input line's name.
-    ushort dataSize() override { return 0; }
+    size_t dataSize() override { return 0; }
     void getData(void *) override {}
     void setData(void *) override {}
 
     void focusItem(int item) override;
     void getText(char *dest, int item, int maxLen) override;
+    bool itemsAreOutsideText() const override { return true; }
     void *getKey(const char *s) override;
     void selectItem(int item) override;
     // Lists dir's files that match wildCard and all its subdirectories. False when the

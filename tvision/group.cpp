@@ -327,9 +327,9 @@ void TGroup::changeBounds(const TRect &bounds)
     unlock();
 }
 
-ushort TGroup::dataSize()
+size_t TGroup::dataSize()
 {
-    ushort total = 0;
+    size_t total = 0;
     forEach([&](TView *p) { total += p->dataSize(); });
     return total;
 }

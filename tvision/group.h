@@ -44,7 +44,7 @@ public:
     void drawSubViews(TView *p, TView *bottom);
 
     void changeBounds(const TRect &bounds) override;
-    ushort dataSize() override;
+    size_t dataSize() override;
     void getData(void *rec) override;
     void setData(void *rec) override;
     void draw() override;

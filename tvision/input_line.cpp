@@ -45,12 +45,12 @@ bool TInputLine::canScroll(int delta)
     return false;
 }
 
-ushort TInputLine::dataSize()
+size_t TInputLine::dataSize()
 {
     if (validator && (validator->options & voTransfer))
         if (ushort size = validator->transfer(data, nullptr, vtDataSize))
             return size;
-    return ushort(maxLen + 1);
+    return size_t(maxLen) + 1;
 }
 
 void TInputLine::draw()

@@ -12,7 +12,7 @@ public:
     ~TInputLine() override;
     void shutDown() override;
 
-    ushort dataSize() override;
+    size_t dataSize() override;
     void draw() override;
     void getData(void *rec) override;
     TPalette &getPalette() const override;

@@ -13,7 +13,7 @@ TListBox::TListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar)
     setRange(0);
 }
 
-ushort TListBox::dataSize() { return sizeof(TListBoxRec); }
+size_t TListBox::dataSize() { return sizeof(TListBoxRec); }
 
 void TListBox::getData(void *rec)
 {

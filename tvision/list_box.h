@@ -16,7 +16,7 @@ class TListBox : public TListViewer {
 public:
     TListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar);
 
-    ushort dataSize() override;
+    size_t dataSize() override;
     void getData(void *rec) override;
     void getText(char *dest, int item, int maxLen) override;
     // Destroys the current list and shows aList (may be null); item 0 gets the focus.

@@ -16,6 +16,8 @@ constexpr uchar dividerChar = 179;
 constexpr uchar specialChars[] = {175, 174, 26, 27, ' ', ' '};
 // Auto-repeat events skipped between steps while the mouse is held above or below.
 constexpr int mouseAutosToSkip = 4;
+// The bytes of a UTF-8 character after its first.
+constexpr int longestUtf8Tail = 3;
 } // namespace
 
 TListViewer::TListViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar)
@@ -52,7 +54,9 @@ void TListViewer::draw()
     constexpr TScrollBar::Value longestIndent = 0xFFFF;
     int indent = hScrollBar ? int(std::clamp<TScrollBar::Value>(hScrollBar->value, 0, longestIndent)) : 0;
     int colWidth = size.x / numCols + 1;
-    std::vector<char> text(size_t(colWidth + indent) + 1);
+    // A UTF-8 character in the last cell shown needs the rest of its bytes.
+    const int fetched = colWidth + indent + (itemsAreOutsideText() ? longestUtf8Tail : 0);
+    std::vector<char> text(size_t(fetched) + 1);
     TDrawBuffer b;
     for (int i = 0; i < size.y; ++i) {
         for (int j = 0; j < numCols; ++j) {
@@ -74,14 +78,14 @@ void TListViewer::draw()
             b.moveChar(ushort(curCol), ' ', color, ushort(colWidth));
             if (item < range) {
                 text[0] = '\0';
-                getText(text.data(), item, colWidth + indent);
+                getText(text.data(), item, fetched);
                 int length = int(std::strlen(text.data()));
-                if (indent < length && itemsAreOutsideText())
-                    b.moveOutsideText(ushort(curCol + 1), std::string_view(text.data(), size_t(length)), size_t(indent),
-                                      color, ushort(std::min(length - indent, colWidth - 1)));
-                else if (indent < length)
-                    b.moveBuf(ushort(curCol + 1), text.data() + indent, color,
-                              ushort(std::min(length - indent, colWidth - 1)));
+                if (indent < length) {
+                    const auto shown = ushort(std::min(length - indent, colWidth - 1));
+                    b.moveBuf(ushort(curCol + 1), text.data() + indent, color, shown);
+                    markItemText(b, item, ushort(curCol + 1), std::string_view(text.data(), size_t(length)),
+                                 size_t(indent), shown);
+                }
                 if (showMarkers) {
                     b.putChar(ushort(curCol), specialChars[scOff]);
                     b.putChar(ushort(curCol + colWidth - 2), specialChars[scOff + 1]);
@@ -138,6 +142,12 @@ TPalette &TListViewer::getPalette() const
 }
 
 void TListViewer::getText(char *dest, int, int) { *dest = '\0'; }
+
+void TListViewer::markItemText(TDrawBuffer &b, int, ushort at, std::string_view text, size_t first, ushort count)
+{
+    if (itemsAreOutsideText())
+        b.markOutsideText(at, text, first, count);
+}
 
 bool TListViewer::isSelected(int item) { return item == focused; }
 

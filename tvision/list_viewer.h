@@ -23,6 +23,10 @@ public:
     // True for a list whose texts come from outside (files, the program, the engine):
     // draw() shows their UTF-8 as characters.
     virtual bool itemsAreOutsideText() const { return false; }
+    // Marks what is text from outside in an item drawn from column `at` on, whose cells show
+    // text[first..first + count): by default all of it, when itemsAreOutsideText().
+    virtual void markItemText(TDrawBuffer &b, int item, ushort at, std::string_view text, size_t first,
+                              ushort count);
     virtual bool isSelected(int item);
     void handleEvent(TEvent &event) override;
     // Broadcasts cmListItemSelected to the owner.

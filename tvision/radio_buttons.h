@@ -25,7 +25,7 @@ class TRadioButtons32 : public TRadioButtons {
 public:
     using TRadioButtons::TRadioButtons;
 
-    ushort dataSize() override { return 4; }
+    size_t dataSize() override { return 4; }
 
     static const char *const name;
     static TStreamable *build();

@@ -11,6 +11,20 @@ namespace {
 
 bool isTail(uchar byte) { return (byte & 0xC0) == 0x80; }
 
+// The start of the valid sequence that holds text[at], which may begin before it; `at`
+// when none does.
+size_t sequenceStart(std::string_view text, size_t at)
+{
+    if (at >= text.size())
+        return at;
+    for (size_t back = 1; back <= 3 && back <= at && isTail(uchar(text[at])); ++back) {
+        char32_t character;
+        if (decodeUtf8(text.substr(at - back), character) > int(back))
+            return at - back;
+    }
+    return at;
+}
+
 } // namespace
 
 int decodeUtf8(std::string_view text, char32_t &character)
@@ -82,6 +96,17 @@ std::string encodeUtf8(char32_t c)
     return out;
 }
 
+size_t utf8BoundaryBefore(std::string_view text, size_t at) { return sequenceStart(text, at); }
+
+size_t utf8BoundaryAfter(std::string_view text, size_t at)
+{
+    const size_t start = sequenceStart(text, at);
+    if (start == at)
+        return at;
+    char32_t character;
+    return start + size_t(decodeUtf8(text.substr(start), character));
+}
+
 int unicodeColumns(char32_t character)
 {
     // The widths of the C library's UTF-8 tables, the ones a terminal on this system uses,
@@ -100,15 +125,7 @@ void markUtf8Cells(TScreenCell *cells, size_t count, std::string_view text, size
     if (first >= text.size())
         return;
     const size_t end = std::min(text.size(), first + count);
-    // Start at the sequence that holds text[first], which may begin before it.
-    size_t i = first;
-    for (size_t back = 1; back <= 3 && back <= first && isTail(uchar(text[first])); ++back) {
-        char32_t character;
-        if (decodeUtf8(text.substr(first - back), character) > int(back)) {
-            i = first - back;
-            break;
-        }
-    }
+    size_t i = sequenceStart(text, first);
     while (i < end) {
         if (uchar(text[i]) < 0x80) {
             ++i;

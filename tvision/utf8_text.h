@@ -12,6 +12,12 @@
 int decodeUtf8(std::string_view text, char32_t &character);
 std::string encodeUtf8(char32_t character);
 
+// Where text may be cut without splitting a valid UTF-8 sequence: `at` itself, or the
+// start (before) or the end (after) of the sequence that holds text[at]. Bytes that form
+// no valid sequence are characters of their own.
+size_t utf8BoundaryBefore(std::string_view text, size_t at);
+size_t utf8BoundaryAfter(std::string_view text, size_t at);
+
 // Terminal columns a character takes: 1 or 2; 0 for one that cannot stand in a cell of
 // its own (combining marks, controls, unassigned). Independent of the program's locale.
 int unicodeColumns(char32_t character);

@@ -465,7 +465,7 @@ void TView::resetCursor()
     TScreen::setCursor(TPoint{0, 0}, false, false);
 }
 
-ushort TView::dataSize() { return 0; }
+size_t TView::dataSize() { return 0; }
 void TView::getData(void *) {}
 void TView::setData(void *) {}
 

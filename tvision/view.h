@@ -135,7 +135,7 @@ public:
     void drawCursor();
 
     // Data transfer.
-    virtual ushort dataSize();
+    virtual size_t dataSize();
     virtual void getData(void *rec);
     virtual void setData(void *rec);
 

@@ -14,6 +14,7 @@
 #include "tvision/program.h"
 #include "tvision/scroll_bar.h"
 #include "tvision/static_text.h"
+#include "tvision/utf8_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,10 +27,10 @@ namespace {
 constexpr char checkMark = char(251);
 enum { typeFileLine = 0, typeFunction = 1 };
 
-// text cut or padded to width, left- or right-aligned.
+// text cut (never inside a character) or padded to width, left- or right-aligned.
 std::string column(const std::string &text, int width, bool right = false)
 {
-    std::string cut = text.substr(0, size_t(std::max(width, 0)));
+    std::string cut = text.substr(0, utf8BoundaryBefore(text, size_t(std::max(width, 0))));
     std::string pad(size_t(std::max(width, 0)) - cut.size(), ' ');
     return right ? pad + cut : cut + pad;
 }
@@ -46,7 +47,7 @@ std::string shownFileName(const char *fileName, int width)
             name = relative.string();
     }
     if (width > 2 && int(name.size()) > width)
-        name = ".." + name.substr(name.size() - size_t(width - 2));
+        name = ".." + name.substr(utf8BoundaryAfter(name, name.size() - size_t(width - 2)));
     return name;
 }
 
@@ -117,6 +118,27 @@ void TBreakpointViewer::getText(char *dest, int item, int maxLen)
     text.resize(std::min(text.size(), size_t(maxLen)));
     std::memcpy(dest, text.data(), text.size());
     dest[text.size()] = '\0';
+}
+
+void TBreakpointViewer::markItemText(TDrawBuffer &b, int, ushort at, std::string_view text, size_t first,
+                                     ushort count)
+{
+    // The file, the function or line, and the condition, each apart: the check mark and
+    // the separators are never part of a character.
+    const size_t fileStart = 1;
+    const size_t locationStart = fileStart + size_t(fileWidth) + 1;
+    const size_t conditionStart = locationStart + size_t(locationWidth) + 1;
+    const std::pair<size_t, int> fields[] = {
+        {fileStart, fileWidth}, {locationStart, locationWidth}, {conditionStart, conditionWidth}};
+    const size_t shownEnd = first + count;
+    for (auto [start, width] : fields) {
+        if (start >= text.size())
+            break;
+        const std::string_view field = text.substr(start, size_t(std::max(width, 0)));
+        const size_t from = std::max(start, first), to = std::min(start + field.size(), shownEnd);
+        if (from < to)
+            b.markOutsideText(ushort(at + (from - first)), field, from - start, to - from);
+    }
 }
 
 TBreakpointsDialog::TBreakpointsDialog(const TRect &bounds, const char *aTitle)

@@ -220,7 +220,6 @@ void TDisassemblyViewer::draw()
     uint64_t stopAddress = running ? GetStopAddress() : 0;
     int indent = hScrollBar ? int(hScrollBar->value) : 0;
     int colWidth = size.x + 1;
-    std::vector<char> text(size_t(colWidth + indent) + 1);
     TDrawBuffer b;
     for (int i = 0; i < size.y; ++i) {
         int item = i + topItem;
@@ -240,11 +239,10 @@ void TDisassemblyViewer::draw()
         }
         b.moveChar(0, ' ', color, ushort(colWidth));
         if (listed) {
-            text[0] = '\0';
-            getText(text.data(), item, colWidth + indent);
-            int length = int(std::strlen(text.data()));
-            if (indent < length)
-                b.moveBuf(1, text.data() + indent, color, ushort(std::min(length - indent, colWidth - 1)));
+            // Symbols and source file names are text from outside.
+            const std::string &text = lines[size_t(item)].text;
+            if (indent < int(text.size()))
+                b.moveOutsideText(1, text, size_t(indent), color, ushort(std::min(int(text.size()) - indent, colWidth - 1)));
             if (showMarkers) {
                 bool isFocused = active && focused == item;
                 b.putChar(0, isFocused ? 175 : ' ');

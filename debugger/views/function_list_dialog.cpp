@@ -83,7 +83,8 @@ void TFunctionListBox::getText(char *dest, int item, int maxLen)
     text += " | ";
     text += TranslateText("file: ");
     text += function->file ? function->file : "";
-    int excess = int(text.size()) - size.x - 2;
+    // The list's first column is its margin: size.x - 1 cells show text.
+    int excess = int(text.size()) - (size.x - 1);
     if (hScrollBar && excess > 0 && excess > hScrollBar->maxVal) {
         hScrollBar->setRange(hScrollBar->minVal, excess);
         hScrollBar->setStep(size.x / 4, hScrollBar->arStep);

@@ -60,6 +60,45 @@ TEST_F(BreakpointDialogs, RowsInFixedColumns)
     TObject::destroy(dialog);
 }
 
+TEST_F(BreakpointDialogs, NamesShowTheirCharactersAndAreCutBetweenThem)
+{
+    screen->setUtf8Text(true);   // as in a UTF-8 locale
+    const std::string bar(1, char(179));
+    struct Case {
+        const char *file, *function, *condition;
+        std::string fileColumn;
+    } cases[] = {
+        {"caf\xC3\xA9.c", nullptr, nullptr, "caf\xC3\xA9.c" + std::string(13, ' ')},
+        // A long path keeps its end from the first whole character on.
+        {"dir/\xC3\xBC" "123456789abcdef.c", nullptr, nullptr, "..123456789abcdef.c "},
+        // A function and a condition are cut before a character that does not fit.
+        {"", "fffffffffffffffff\xC3\xA9\xC3\xA9", "cccccccccccccccccccccc\xC3\xA9", std::string(20, ' ')},
+        // The first byte of a character ends the name, right before the separator (whose
+        // code page 437 byte could complete it): it stays a byte of its own.
+        {"nineteen-bytes-long\xC3", nullptr, nullptr, "nineteen-bytes-long\xC3"},
+    };
+    for (const Case &c : cases)
+        add(bfEnabled | (c.function ? bfFunction : bfFileLine) | (c.condition ? bfCondition : 0), c.file, 3,
+            c.function, c.condition);
+    auto *dialog = new TBreakpointsDialog(app->deskTop->getExtent(), "BreakPoints");
+    TBreakpointViewer &viewer = *dialog->viewer;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(rowText(viewer, int(i)).substr(1, 20), cases[i].fileColumn) << i;
+    EXPECT_EQ(rowText(viewer, 2).substr(22, 21), std::string(17, 'f') + "\xC3\xA9 " + bar);
+    EXPECT_EQ(rowText(viewer, 2).substr(43, 24), std::string(22, 'c') + " " + bar);
+
+    app->deskTop->insert(dialog);
+    viewer.update();
+    app->pump();
+    const int top = viewer.makeGlobal({0, 0}).y;
+    EXPECT_NE(screen->shownRow(top).find("\u221Acaf\u00E9 .c "), std::string::npos) << screen->shownRow(top);
+    EXPECT_NE(screen->shownRow(top + 2).find(std::string(17, 'f') + "\u00E9  \u2502"), std::string::npos)
+        << screen->shownRow(top + 2);
+    EXPECT_NE(screen->shownRow(top + 3).find("nineteen-bytes-long\u251C\u2502"), std::string::npos)
+        << screen->shownRow(top + 3);
+    TObject::destroy(dialog);
+}
+
 TEST_F(BreakpointDialogs, NewBreakpointFromTheEmptyList)
 {
     screen->pushKey(tvtest::alt(kbN));      // New

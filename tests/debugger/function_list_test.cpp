@@ -26,6 +26,30 @@ TEST_F(FunctionList, TypingJumpsByNameAndEnterChooses)
     EXPECT_TRUE(shown.ends_with("views_program.c")) << shown;
 }
 
+TEST_F(FunctionList, FilesShowTheirCharactersAndEveryLineScrollsToItsEnd)
+{
+    screen->setUtf8Text(true);   // as in a UTF-8 locale
+    auto *dialog = new TFunctionListDialog("List", "^zzz");   // no program: an empty list
+    char name[] = "longsig(int, char)", symbol[] = "longsig", type[] = "int";
+    const std::string file = "st\xC3\xA4l\xC3\xA9/" + std::string(40, 'd') + "/longsig.c";
+    FunctionInfo record{name, symbol, file.c_str(), type, 1};
+    functionCollection->insert(&record);
+    TFunctionListBox &box = *dialog->listBox;
+    box.setRange(functionCollection->getCount());
+    app->deskTop->insert(dialog);
+    app->pump();
+    const TPoint origin = box.makeGlobal({0, 0});
+    auto shownLine = [&] { return screen->shownRow(origin.y); };
+    EXPECT_NE(shownLine().find("file: st\u00E4 l\u00E9 /ddd"), std::string::npos) << shownLine();
+
+    // Scrolled to the end, the line's last character is in the list's last column.
+    box.hScrollBar->setValue(box.hScrollBar->maxVal);
+    app->pump();
+    const std::string bytes = screen->rowText(origin.y).substr(size_t(origin.x), size_t(box.size.x));
+    EXPECT_TRUE(bytes.ends_with("/longsig.c")) << bytes;
+    TObject::destroy(dialog);
+}
+
 TEST_F(FunctionList, TheListIsSortedByName)
 {
     runTo("main");

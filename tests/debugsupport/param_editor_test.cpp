@@ -5,6 +5,7 @@
 #include "debugsupport/list_editors.h"
 #include "debugsupport/param_list.h"
 #include "tests/tvision/test_app.h"
+#include "tvision/history_list.h"
 
 namespace {
 
@@ -118,6 +119,45 @@ TEST_F(ListEditorTest, ALongLineHasRoomToGrow)
     screen->pushKey(kbEnter);
     EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
     EXPECT_EQ(items(args), (std::vector<std::string>{word, "y"}));
+}
+
+TEST_F(ListEditorTest, LinesBeyondSixtyFourKilobytesAreKeptWhole)
+{
+    // Edit rooms on both sides of the largest 16-bit size and far beyond it.
+    for (size_t length : {size_t(32760), size_t(32768), size_t(70005)}) {
+        const std::string word(length, 'x');
+        TParamList args((word + " tail").c_str());
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+        EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail"})) << length;
+
+        screen->pushKey(kbEnd);
+        screen->pushText(" z");
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+        EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail", "z"})) << length;
+
+        TDirList dirs;
+        dirs.add(("/" + word).c_str());
+        dirs.add("/usr/include");
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
+        EXPECT_EQ(items(dirs), (std::vector<std::string>{"/" + word, "/usr/include"})) << length;
+    }
+}
+
+TEST_F(ListEditorTest, ALongerLineTakenFromTheHistoryIsKeptWhole)
+{
+    clearHistory();
+    const std::string word(3000, 'h');
+    historyAdd(20, (word + " tail").c_str());
+    TParamList args("short");
+    screen->pushKey(kbDown);    // the history: the current line, then the earlier one, focused
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);   // OK
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_EQ(items(args), (std::vector<std::string>{word, "tail"}));
+    clearHistory();
 }
 
 } // namespace

@@ -177,6 +177,16 @@ TEST_F(WindowListTest, EntriesShowTheNumberAndTheTitle)
     EXPECT_STREQ(text, " ");
 }
 
+TEST_F(WindowListTest, TitlesShowTheirCharacters)
+{
+    screen->setUtf8Text(true);   // as in a UTF-8 locale
+    open("/src/\xC3\xBCn\xC3\xAF/caf\xC3\xA9.c");
+    ShowWindowList("Windows");
+    ASSERT_EQ(app->dryShownScreens.size(), 1u);
+    EXPECT_NE(app->dryShownScreens[0].find("1 /src/\u00FC n\u00EF /caf\u00E9 .c"), std::string::npos)
+        << app->dryShownScreens[0];
+}
+
 TEST_F(WindowListTest, TheChosenWindowComesToTheFront)
 {
     TWindow *first = open("first.c");

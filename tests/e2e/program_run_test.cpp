@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -161,6 +162,34 @@ TEST_F(ProgramRun, TheArgumentsBoxKeepsEveryWordAndTheConfigurationFileToo)
     ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
     runToExit();
     EXPECT_EQ(readFile("argv.txt"), argvFile({"it\\'s", "a;b", "$HOME *", ""}));
+}
+
+TEST_F(ProgramRun, ArgumentsBeyondSixtyFourKilobytesStayWholeThroughTheArgumentsBox)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    for (int length : {32768, 70005}) {
+        SCOPED_TRACE(length);
+        std::remove((dir.path() + "/argv_to_file.pxd").c_str());
+        // The shell makes the long word: a command that long is more than tmux takes.
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./argv_to_file \"$(head -c " +
+                                                 std::to_string(length) + " /dev/zero | tr '\\0' x)\" tail",
+                                             options);
+        ASSERT_TRUE(tmux->waitForText("argv_to_file.c")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        tmux->sendKeys({"Alt+R", "a"});
+        ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+        tmux->sendKey("Enter");   // OK without a change
+        ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+        runToExit();
+        const std::string word(size_t(length), 'x');
+        EXPECT_EQ(readFile("argv.txt"), argvFile({word, "tail"}));
+        tmux->sendKey("Alt+X");
+        ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+        EXPECT_EQ(tmux->exitStatus(), 0);
+        EXPECT_NE(readFile("argv_to_file.pxd").find("ARG: " + word + "\nARG: tail\n"), std::string::npos);
+    }
 }
 
 TEST_F(ProgramRun, ConfigurationFileArgumentsReachArgvExactly)

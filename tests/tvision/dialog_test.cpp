@@ -117,6 +117,32 @@ TEST_F(DialogTest, DataMovesInInsertionOrderWithEachControlsSize)
     EXPECT_EQ(back[recordSize], 0xEE);  // nothing written past the record
 }
 
+TEST(DialogData, ALineBeyondSixteenBitsMovesItsWholeTextAndTheControlsAfterItTheirOwn)
+{
+    // Line lengths around the largest 16-bit size.
+    for (int length : {65535, 65536, 70006}) {
+        auto *dialog = new TDialog(TRect(0, 0, 50, 8), "Long");
+        auto *line = new TInputLine(TRect(2, 2, 40, 3), length);
+        auto *checks = new TCheckBoxes(TRect(2, 4, 20, 5), new TSItem("~A~", nullptr));
+        dialog->insert(line);
+        dialog->insert(checks);
+        EXPECT_EQ(dialog->dataSize(), size_t(length) + 2) << length;
+
+        std::string record(size_t(length) + 2, '\0');
+        std::fill_n(record.begin(), length - 1, 'x');
+        record[size_t(length)] = 1;   // the check box's value
+        dialog->setData(record.data());
+        EXPECT_EQ(std::strlen(line->data), size_t(length) - 1) << length;
+        EXPECT_EQ(checks->value, 1u) << length;
+
+        std::string back(record.size() + 1, '\xEE');
+        dialog->getData(back.data());
+        EXPECT_EQ(back.substr(0, record.size()), record) << length;
+        EXPECT_EQ(back.back(), '\xEE') << "nothing written beyond the record";
+        TObject::destroy(dialog);
+    }
+}
+
 TEST_F(DialogTest, TabAndShiftTabVisitTheControlsInOrder)
 {
     app->deskTop->insert(dialog);

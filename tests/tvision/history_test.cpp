@@ -127,5 +127,20 @@ TEST_F(HistoryTest, AChosenEntryIsCutToTheLinesLength)
     EXPECT_EQ(text, std::string(40, 'y'));
 }
 
+TEST_F(HistoryTest, EntriesShowTheirCharactersUpToTheListsEdge)
+{
+    screen->setUtf8Text(true);   // as in a UTF-8 locale
+    historyAdd(testHistory, "caf\xC3\xA9");
+    // The list shows 27 cells: a character of four bytes in the last of them.
+    historyAdd(testHistory, (std::string(26, 'z') + "\xF0\x90\x8C\xB0" "tail").c_str());
+    std::string text;
+    screen->pushKey(kbDown);
+    EXPECT_EQ(runDialog(text), cmCancel);
+    ASSERT_EQ(app->dryShownScreens.size(), 2u);
+    const std::string &shown = app->dryShownScreens[0];
+    EXPECT_NE(shown.find(" caf\u00E9  "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(26, 'z') + "\U00010330"), std::string::npos) << shown;
+}
+
 } // namespace
 } // namespace tvtest

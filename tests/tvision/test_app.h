@@ -66,6 +66,7 @@ public:
         auto *screen = static_cast<TMemoryScreen *>(TScreen::backend());
         dryScreens.push_back(screen->screenText());
         dryAttrs.push_back(attributes(*screen));
+        dryShownScreens.push_back(shownText(*screen));
         if (dryScreens.size() > 200) {
             ADD_FAILURE() << "a modal loop does not end";
             std::abort();
@@ -107,8 +108,18 @@ public:
         return all;
     }
 
+    // What a terminal shows, row by row (see TMemoryScreen::shownRow).
+    static std::string shownText(const TMemoryScreen &screen)
+    {
+        std::string all;
+        for (int y = 0; y < screen.size().y; ++y)
+            all += screen.shownRow(y) + '\n';
+        return all;
+    }
+
     std::vector<std::string> dryScreens;
     std::vector<std::string> dryAttrs;
+    std::vector<std::string> dryShownScreens;
     bool topLevel = false;
     TPoint lastMouse;
 };

@@ -219,7 +219,7 @@ namespace {
 class TwoBytes : public TView {
 public:
     TwoBytes() : TView(TRect(0, 0, 1, 1)) {}
-    ushort dataSize() override { return 2; }
+    size_t dataSize() override { return 2; }
     void getData(void *rec) override { std::memcpy(rec, value, 2); }
     void setData(void *rec) override { std::memcpy(value, rec, 2); }
     char value[2] = {'-', '-'};
