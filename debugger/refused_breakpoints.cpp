@@ -51,7 +51,10 @@ void BeginGatheringRefusedBreakpoints()
 
 bool GatheringRefusedBreakpoints() { return gathering; }
 
-void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint) { gathered.push_back(BreakpointPlaceText(breakpoint)); }
+void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint, const std::string &gdbReason)
+{
+    gathered.push_back(BreakpointPlaceText(breakpoint) + (gdbReason.empty() ? "" : ": " + gdbReason));
+}
 
 std::vector<std::string> EndGatheringRefusedBreakpoints()
 {
