@@ -53,7 +53,13 @@ bool GatheringRefusedBreakpoints() { return gathering; }
 
 void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint, const std::string &gdbReason)
 {
-    gathered.push_back(BreakpointPlaceText(breakpoint) + (gdbReason.empty() ? "" : ": " + gdbReason));
+    if (gdbReason.empty()) {
+        gathered.push_back(BreakpointPlaceText(breakpoint));
+        return;
+    }
+    // gdb's reason on a line of its own, below the place: the list is no wider.
+    gathered.push_back(BreakpointPlaceText(breakpoint) + ":");
+    gathered.push_back("  " + gdbReason);
 }
 
 std::vector<std::string> EndGatheringRefusedBreakpoints()
