@@ -49,11 +49,17 @@ protected:
 
     void launch(const std::string &program)
     {
-        TmuxSession::Options options;
-        options.workingDirectory = dir.path();
-        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+        open("./" + program);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // Starts PELIX in the test's directory with the arguments, without waiting for anything.
+    void open(const std::string &arguments)
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " " + arguments, options);
     }
 
     // The screen row showing a source text, or -1.
@@ -184,9 +190,7 @@ TEST_F(PelixSession, ASavedConditionGdbRefusesIsToldAndDoesNotStopTheProgram)
 {
     dir.write("squares.pxd", "[BREAKPOINTS]\nTYPE: 11\nFILE: squares.c\nLINE: 14\nCONDITION: total == == 5\n");
     copyFixture("e2e_squares", "squares");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    open("./squares");
     ASSERT_TRUE(tmux->waitForText("Breakpoint at line 14 in file squares.c:")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("A syntax error in expression, near `== 5'.")) << tmux->screenText();
     tmux->sendKey("Enter");
@@ -302,9 +306,7 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     std::string pxd = dir.write("squares.pxd", text);
     ASSERT_EQ(chmod(pxd.c_str(), 0666), 0);
     copyFixture("e2e_squares", "squares");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    open("./squares");
     ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: other")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("users may write it.")) << tmux->screenText();
     tmux->sendKey("Enter");
@@ -338,9 +340,7 @@ TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScre
     int status = 0;
     pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o many many.c", &status);
     ASSERT_EQ(status, 0);
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./many", options);
+    open("./many");
     ASSERT_TRUE(tmux->waitForText("Setting breakpoints")) << tmux->screenText();
     EXPECT_NE(tmux->screenText().find("F8 Step"), std::string::npos) << tmux->screenText();
     ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints", std::chrono::seconds(60))) << tmux->screenText();
@@ -355,9 +355,7 @@ TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
     pelix::test::runCommand("mkdir '" + dir.path() + "/sub'");
     ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/sub/squares"));
     dir.write("sub/squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[IDE]\nPROGRAM: ./squares\n");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " sub/squares", options);
+    open("sub/squares");
     ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
     EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
     tmux->sendKey("Alt+X");
@@ -369,9 +367,7 @@ TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
 
 TEST_F(PelixSession, AProgramThatDoesNotExistLeavesNoSessionFileBehind)
 {
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./typo", options);
+    open("./typo");
     ASSERT_TRUE(tmux->waitForText("Could not find the program.")) << tmux->screenText();
     tmux->sendKey("Enter");
     tmux->sendKey("Alt+X");
