@@ -629,33 +629,28 @@ void setBatch(int first, int last)
         takePlacement(entry, placedAt[k]);
         placedEntries.push_back(batched[k]);
     }
-    // The conditions go first, all together: a breakpoint whose condition gdb refuses is
-    // not completed but deleted.
-    std::vector<int> conditioned;
-    std::vector<std::string> conditions;
-    for (int index : placedEntries) {
-        std::string command = conditionCommand(breakpointTable[size_t(index)]);
-        if (!command.empty()) {
-            conditioned.push_back(index);
-            conditions.push_back(std::move(command));
-        }
-    }
-    std::vector<bool> conditionFailed;
-    std::vector<std::string> conditionErrors;
-    ExecuteGdbCommands(conditions, &conditionFailed, &conditionErrors);
-    if (SessionCount() == 0)
-        return;
-    for (size_t c = 0; c < conditioned.size(); ++c)
-        if (conditionFailed[c])
-            completions.push_back(refuseCondition(breakpointTable[size_t(conditioned[c])], conditionErrors[c]));
+    // Each placed entry's condition, then the rest of its completion, all together.
+    std::vector<std::pair<size_t, int>> conditions;   // (command, entry)
     for (int index : placedEntries) {
         const BreakpointRecord &entry = breakpointTable[size_t(index)];
-        if (heldByEngine(entry)) {
-            std::vector<std::string> completion = completionAfterCondition(entry);
-            completions.insert(completions.end(), completion.begin(), completion.end());
+        if (std::string command = conditionCommand(entry); !command.empty()) {
+            conditions.emplace_back(completions.size(), index);
+            completions.push_back(std::move(command));
         }
+        std::vector<std::string> completion = completionAfterCondition(entry);
+        completions.insert(completions.end(), completion.begin(), completion.end());
     }
-    ExecuteGdbCommands(completions);
+    std::vector<bool> failedCompletions;
+    std::vector<std::string> completionErrors;
+    ExecuteGdbCommands(completions, &failedCompletions, &completionErrors);
+    if (SessionCount() == 0)
+        return;
+    // A breakpoint whose condition gdb refused is deleted again.
+    std::vector<std::string> deletions;
+    for (const auto &[command, index] : conditions)
+        if (failedCompletions[command])
+            deletions.push_back(refuseCondition(breakpointTable[size_t(index)], completionErrors[command]));
+    ExecuteGdbCommands(deletions);
 }
 
 // The size of the batch after one of `entries` that lasted `spent`: as many as gdb set
