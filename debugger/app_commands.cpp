@@ -115,10 +115,20 @@ void ToggleBreakpointCommand()
     if (!GetSourceCursorPosition(&line, &column, &fileName))
         return;
     int index = FindBreakpoint(fileName, line);
-    if (index >= 0)
+    if (index >= 0) {
         DeleteBreakpoint(index);
-    else
-        AddLineBreakpoint(fileName, line);
+        return;
+    }
+    int added = AddLineBreakpoint(fileName, line);
+    // gdb may put it on another line (one asked for on a function's opening line goes on
+    // its first statement). A breakpoint there already is the one this line has: the key
+    // takes it away instead of doubling it.
+    const BreakpointRecord *entry = GetBreakpoint(added);
+    int there = entry && entry->line != line ? FindBreakpoint(fileName, entry->line) : -1;
+    if (there >= 0 && there != added) {
+        DeleteBreakpoint(added);
+        DeleteBreakpoint(there);
+    }
 }
 
 void QuitCommand()

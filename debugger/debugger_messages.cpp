@@ -62,6 +62,16 @@ std::string ComposeDebuggerMessage(int code, va_list arguments)
                 *breakpoint, TranslateText("The selected breakpoint is invalid, probably this file is not compiled "
                                            "with debugging information or for this line is no code generated."));
         return {};
+    case msgConditionRefused: {
+        const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *);
+        const char *reason = va_arg(arguments, const char *);
+        if (!breakpoint)
+            return {};
+        return FormatBreakpointMessage(
+            *breakpoint,
+            fillSlots(TranslateText("The condition \"%s\" of the breakpoint is invalid, so the breakpoint is not set:\n%s"),
+                      {textOf(breakpoint->condition), textOf(reason)}));
+    }
     case msgNoProgramName:
     case msgProgramNotFound:
         return TranslateText("Could not find the program. You must build at first the program to use this function, "

@@ -126,9 +126,11 @@ void ReportDebuggerMessage(int code, ...)
 {
     va_list arguments;
     va_start(arguments, code);
-    if (code == msgBreakpointInvalid && GatheringRefusedBreakpoints()) {
-        if (const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *))
-            GatherRefusedBreakpoint(*breakpoint);
+    if ((code == msgBreakpointInvalid || code == msgConditionRefused) && GatheringRefusedBreakpoints()) {
+        const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *);
+        const char *reason = code == msgConditionRefused ? va_arg(arguments, const char *) : nullptr;
+        if (breakpoint)
+            GatherRefusedBreakpoint(*breakpoint, reason ? reason : "");
         va_end(arguments);
         return;
     }

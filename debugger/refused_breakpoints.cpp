@@ -51,7 +51,16 @@ void BeginGatheringRefusedBreakpoints()
 
 bool GatheringRefusedBreakpoints() { return gathering; }
 
-void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint) { gathered.push_back(BreakpointPlaceText(breakpoint)); }
+void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint, const std::string &gdbReason)
+{
+    if (gdbReason.empty()) {
+        gathered.push_back(BreakpointPlaceText(breakpoint));
+        return;
+    }
+    // gdb's reason on a line of its own, below the place: the list is no wider.
+    gathered.push_back(BreakpointPlaceText(breakpoint) + ":");
+    gathered.push_back("  " + gdbReason);
+}
 
 std::vector<std::string> EndGatheringRefusedBreakpoints()
 {

@@ -8,8 +8,9 @@
 
 void BeginGatheringRefusedBreakpoints();
 bool GatheringRefusedBreakpoints();
-// Keeps a refused breakpoint's place while gathering.
-void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint);
+// Keeps a refused breakpoint's place while gathering, and below it gdb's reason when it
+// gave one of its own.
+void GatherRefusedBreakpoint(const BreakpointRecord &breakpoint, const std::string &gdbReason = {});
 // Ends the gathering and returns the places gathered.
 std::vector<std::string> EndGatheringRefusedBreakpoints();
 

@@ -60,8 +60,29 @@ Placement lastPlacement()
     return placed;
 }
 
+// Where a bkpt tuple of gdb's notifications places the breakpoint: with several
+// locations, the first one counts.
+Placement placementOf(const MiValue &breakpoint)
+{
+    const MiValue *where = &breakpoint;
+    if (breakpoint.get("addr") == "<MULTIPLE>")
+        if (const MiValue *locations = breakpoint.find("locations"); locations && !locations->items.empty())
+            where = &locations->items.front().second;
+    Placement placed;
+    placed.number = std::atoi(breakpoint.get("number", "-1").c_str());
+    placed.address = std::strtoull(where->get("addr", "0").c_str(), nullptr, 0);
+    placed.line = std::atoi(where->get("line", "0").c_str());
+    // The full name says which of several files of the same name it is.
+    const char *nameField = where->find("fullname") ? "fullname" : "file";
+    if (where->find(nameField))
+        placed.fileName = where->get(nameField);
+    return placed;
+}
+
 // While a batch of break commands runs: every breakpoint gdb creates, in order.
 std::vector<Placement> *placementsOfBatch = nullptr;
+// The numbers of the breakpoints gdb holds now.
+std::set<int> numbersHeld;
 // Breakpoints gdb refused whose refusal the user has seen: every run sets the table
 // again, and a breakpoint kept in the configuration file is refused at each of them.
 std::set<std::string> refusalsShown;
@@ -87,10 +108,16 @@ void forgetRefusalsOfPlacesGone()
     std::erase_if(refusalsShown, [&](const std::string &key) { return !named.contains(key); });
 }
 
-void reportRefusal(BreakpointRecord &entry)
+// Tells the user once that gdb refused the entry: in gdb's words when it gave a reason of
+// its own (a condition it cannot read).
+void reportRefusal(BreakpointRecord &entry, const std::string &gdbReason = {})
 {
-    if (refusalsShown.insert(refusalKey(entry)).second)
+    if (!refusalsShown.insert(refusalKey(entry)).second)
+        return;
+    if (gdbReason.empty())
         debuggerHooks.showMessage(msgBreakpointInvalid, &entry);
+    else
+        debuggerHooks.showMessage(msgConditionRefused, &entry, gdbReason.c_str());
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
@@ -246,6 +273,43 @@ bool sendMiBreakCommand(const std::string &options, const char *askedFile, int a
     return true;
 }
 
+// The entry gdb holds as `number`, or null. gdb reports its breakpoints mostly in the
+// order they were set, which is the table's: the search goes on after the entry found
+// last.
+BreakpointRecord *entryHeldAs(int number)
+{
+    static size_t next = 0;
+    const size_t count = breakpointTable.size();
+    for (size_t step = 0; number > 0 && step < count; ++step) {
+        const size_t i = (next + step) % count;
+        if (breakpointTable[i].number == number) {
+            next = i + 1;
+            return &breakpointTable[i];
+        }
+    }
+    return nullptr;
+}
+
+// The entry follows where gdb placed its breakpoint: its address, and the line gdb chose,
+// which is where the program stops (gdb puts a breakpoint asked for on a function's
+// opening line on its first statement). A function breakpoint also learns its file.
+void followPlacement(BreakpointRecord &entry, const Placement &placed)
+{
+    if (placed.address)
+        entry.address = placed.address;
+    if (placed.line <= 0)
+        return;
+    if (entry.flags & bfFunction) {
+        if (!placed.fileName)
+            return;
+        if (!entry.fileName || *placed.fileName != entry.fileName) {
+            std::free(entry.fileName);
+            entry.fileName = strdup(placed.fileName->c_str());
+        }
+    }
+    entry.line = placed.line;
+}
+
 } // namespace
 
 std::string FormatLineLocation(const char *kind, const char *fileName, int line)
@@ -266,22 +330,40 @@ bool SendFileLineBreakCommand(bool temporary, const char *fileName, int line)
 
 void OnBreakpointCreated(const MiValue &breakpoint)
 {
-    // With several locations, the first one counts.
-    const MiValue *where = &breakpoint;
-    if (breakpoint.get("addr") == "<MULTIPLE>")
-        if (const MiValue *locations = breakpoint.find("locations"); locations && !locations->items.empty())
-            where = &locations->items.front().second;
+    Placement placed = placementOf(breakpoint);
     lastBreakpoint.created = true;
-    lastBreakpoint.number = std::atoi(breakpoint.get("number", "-1").c_str());
-    lastBreakpoint.address = std::strtoull(where->get("addr", "0").c_str(), nullptr, 0);
-    lastBreakpoint.line = std::atoi(where->get("line", "0").c_str());
+    lastBreakpoint.number = placed.number;
+    lastBreakpoint.address = placed.address;
+    lastBreakpoint.line = placed.line;
     lastBreakpoint.moved = 0;
-    // The full name says which of several files of the same name it is.
-    const char *nameField = where->find("fullname") ? "fullname" : "file";
-    lastBreakpointFile = where->get(nameField);
-    lastBreakpoint.fileName = where->find(nameField) ? lastBreakpointFile.c_str() : nullptr;
+    lastBreakpointFile = placed.fileName.value_or("");
+    lastBreakpoint.fileName = placed.fileName ? lastBreakpointFile.c_str() : nullptr;
+    numbersHeld.insert(placed.number);
     if (placementsOfBatch)
-        placementsOfBatch->push_back(lastPlacement());
+        placementsOfBatch->push_back(std::move(placed));
+}
+
+void OnBreakpointModified(const MiValue &breakpoint)
+{
+    Placement placed = placementOf(breakpoint);
+    if (BreakpointRecord *entry = entryHeldAs(placed.number))
+        followPlacement(*entry, placed);
+}
+
+void OnBreakpointDeleted(int number)
+{
+    numbersHeld.erase(number);
+    while (BreakpointRecord *entry = entryHeldAs(number))
+        entry->number = -1;
+}
+
+bool GdbHoldsBreakpoint(int number) { return numbersHeld.contains(number); }
+
+void ForgetGdbBreakpoints()
+{
+    numbersHeld.clear();
+    for (BreakpointRecord &entry : breakpointTable)
+        entry.number = -1;
 }
 
 bool SendBreakCommand(const char *command, const char *askedFile, int askedLine)
@@ -391,28 +473,43 @@ BreakpointRecord *GetBreakpoint(int index) { return validIndex(index) ? &breakpo
 
 namespace {
 
-// Takes gdb's placement into the entry; returns the commands that complete the
-// breakpoint in gdb (its condition, ignore count and disabled state).
-std::vector<std::string> takePlacement(BreakpointRecord &entry, const Placement &placed)
+// Takes gdb's placement into the entry: gdb holds it now.
+void takePlacement(BreakpointRecord &entry, const Placement &placed)
 {
     entry.number = placed.number;
-    entry.address = placed.address;
-    if ((entry.flags & bfFunction) && placed.fileName) {
-        if (!entry.fileName || *placed.fileName != entry.fileName) {
-            std::free(entry.fileName);
-            entry.fileName = strdup(placed.fileName->c_str());
-        }
-        entry.line = placed.line;
-    }
+    followPlacement(entry, placed);
+}
+
+// The command that gives the entry's breakpoint its condition in gdb; empty without one.
+std::string conditionCommand(const BreakpointRecord &entry)
+{
+    if (!(entry.flags & bfCondition))
+        return {};
+    return "condition " + std::to_string(entry.number) + " " + (entry.condition ? entry.condition : "");
+}
+
+// The commands that complete the entry's breakpoint in gdb once it has its condition:
+// its ignore count and disabled state.
+std::vector<std::string> completionAfterCondition(const BreakpointRecord &entry)
+{
     std::vector<std::string> completion;
     const std::string number = std::to_string(entry.number);
-    if (entry.flags & bfCondition)
-        completion.push_back("condition " + number + " " + (entry.condition ? entry.condition : ""));
     if (entry.flags & bfIgnoreCount)
         completion.push_back("ignore " + number + " " + std::to_string(entry.count));
     if (!(entry.flags & bfEnabled))
         completion.push_back("disable " + number);
     return completion;
+}
+
+// gdb refused the entry's condition, and its breakpoint would stop as if it had none: the
+// entry is left unset and gdb's reason told. Returns the command that deletes the
+// breakpoint in gdb.
+std::string refuseCondition(BreakpointRecord &entry, const std::string &gdbErrors)
+{
+    std::string deletion = "delete " + std::to_string(entry.number);
+    entry.number = -1;
+    reportRefusal(entry, pelix::gdb::LastLine(gdbErrors));
+    return deletion;
 }
 
 // The file of an entry as gdb is asked for it: the entry's own, or its base name only.
@@ -506,6 +603,7 @@ void setBatch(int first, int last)
     }
     askLinesHaveCode(linesToCheck);
     std::vector<std::string> completions;
+    std::vector<int> placedEntries;
     size_t nextAlone = 0;
     for (size_t k = 0; k <= batched.size(); ++k) {
         // The entries set one by one that come before this one in the table.
@@ -528,10 +626,31 @@ void setBatch(int first, int last)
                 completions.push_back("delete " + std::to_string(placedAt[k].number));
             continue;
         }
-        std::vector<std::string> completion = takePlacement(entry, placedAt[k]);
+        takePlacement(entry, placedAt[k]);
+        placedEntries.push_back(batched[k]);
+    }
+    // Each placed entry's condition, then the rest of its completion, all together.
+    std::vector<std::pair<size_t, int>> conditions;   // (command, entry)
+    for (int index : placedEntries) {
+        const BreakpointRecord &entry = breakpointTable[size_t(index)];
+        if (std::string command = conditionCommand(entry); !command.empty()) {
+            conditions.emplace_back(completions.size(), index);
+            completions.push_back(std::move(command));
+        }
+        std::vector<std::string> completion = completionAfterCondition(entry);
         completions.insert(completions.end(), completion.begin(), completion.end());
     }
-    ExecuteGdbCommands(completions);
+    std::vector<bool> failedCompletions;
+    std::vector<std::string> completionErrors;
+    ExecuteGdbCommands(completions, &failedCompletions, &completionErrors);
+    if (SessionCount() == 0)
+        return;
+    // A breakpoint whose condition gdb refused is deleted again.
+    std::vector<std::string> deletions;
+    for (const auto &[command, index] : conditions)
+        if (failedCompletions[command])
+            deletions.push_back(refuseCondition(breakpointTable[size_t(index)], completionErrors[command]));
+    ExecuteGdbCommands(deletions);
 }
 
 // The size of the batch after one of `entries` that lasted `spent`: as many as gdb set
@@ -574,6 +693,21 @@ bool sendEntry(const BreakpointRecord &entry, bool byBaseName)
     return file && *file && SendFileLineBreakCommand(false, file, entry.line);
 }
 
+// Gives the breakpoint of an entry gdb holds its condition; false when gdb refused it (the
+// entry is unset then).
+bool sendCondition(int index)
+{
+    std::string command = conditionCommand(breakpointTable[size_t(index)]);
+    if (command.empty())
+        return true;
+    send(command);
+    if (!LastGdbCommandFailed())
+        return true;
+    if (SessionCount() > 0)   // (a lost gdb took the breakpoint with it)
+        send(refuseCondition(breakpointTable[size_t(index)], gdbErrorText ? gdbErrorText : ""));
+    return false;
+}
+
 // Sets an entry gdb does not hold by its file's path, then by the base name; the path is
 // not asked for again when gdb refused it already (in a batch).
 int setEntry(int index, bool pathRefused)
@@ -591,7 +725,10 @@ int setEntry(int index, bool pathRefused)
             send("delete " + std::to_string(lastBreakpoint.number));
         return 0;
     }
-    for (const std::string &completion : takePlacement(current, lastPlacement()))
+    takePlacement(current, lastPlacement());
+    if (!sendCondition(index))
+        return 0;
+    for (const std::string &completion : completionAfterCondition(breakpointTable[size_t(index)]))
         send(completion);
     return 1;
 }

@@ -68,6 +68,16 @@ void DeleteAllGdbBreakpoints();
 bool SendBreakCommand(const char *command, const char *askedFile, int askedLine);
 // gdb created a breakpoint (the bkpt tuple of =breakpoint-created).
 void OnBreakpointCreated(const pelix::gdb::MiValue &breakpoint);
+// gdb changed a breakpoint (the bkpt tuple of =breakpoint-modified): the entry it holds
+// as that number follows its address and line.
+void OnBreakpointModified(const pelix::gdb::MiValue &breakpoint);
+// gdb deleted a breakpoint (=breakpoint-deleted): an entry it was is no longer held.
+void OnBreakpointDeleted(int number);
+// Whether gdb holds the breakpoint of that number: it created it and has not deleted it
+// since (a temporary breakpoint goes when the program stops at it).
+bool GdbHoldsBreakpoint(int number);
+// A new gdb holds no breakpoint: no entry is held.
+void ForgetGdbBreakpoints();
 // Builds "<kind> FILE:LINE" with the file written as gdb reads it back; empty when no
 // command line can carry the file's name.
 std::string FormatLineLocation(const char *kind, const char *fileName, int line);

@@ -47,6 +47,14 @@ std::string TextAfter(const std::string &text, const char *prefix)
     return text.substr(at, text.find('\n', at) - at);
 }
 
+std::string LastLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    size_t lineStart = text.rfind('\n');
+    return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
+}
+
 bool ParseLineAnswer(const std::string &text, std::string &file, int &line)
 {
     if (!text.starts_with("Line "))

@@ -18,6 +18,9 @@ std::string ShellQuoted(std::string_view text);
 std::string HexAddress(uint64_t address);
 // The rest of the line after `prefix` in `text`, or "".
 std::string TextAfter(const std::string &text, const char *prefix);
+// The last line of gdb's text with its trailing blanks and line feeds cut off: an error's
+// reason, where gdb wrote more lines before it.
+std::string LastLine(std::string text);
 // Reads an "info line" answer: "Line 21 of \"stepper.c\" starts at address ...".
 bool ParseLineAnswer(const std::string &text, std::string &file, int &line);
 

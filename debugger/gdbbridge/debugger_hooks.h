@@ -78,4 +78,6 @@ enum DebuggerMessage {
     msgEngineEnded = 9,          // const char *: what happened to gdb; it is restarted on next use
     msgProgramNotStarted = 10,   // const char *: gdb's reason
     msgProgramTerminated = 11,   // const char *: signal name ", " meaning
+    msgConditionRefused = 12,    // gdb refused a breakpoint's condition, so the breakpoint is not
+                                 // set; BreakpointRecord *, then const char *: gdb's reason
 };

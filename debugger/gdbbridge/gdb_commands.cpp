@@ -180,11 +180,14 @@ pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &comman
     return outcome;
 }
 
-std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands, std::vector<bool> *failed)
+std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands, std::vector<bool> *failed,
+                                            std::vector<std::string> *errors)
 {
     std::vector<std::string> outputs;
     if (failed)
         failed->assign(commands.size(), false);
+    if (errors)
+        errors->assign(commands.size(), {});
     if (commands.empty())
         return outputs;
     commandsRun += commands.size();
@@ -199,6 +202,8 @@ std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &comm
         echoCommand(commands[i]);
         showCapture();
         outputs.push_back(activeCaptures.back()->output);
+        if (errors)
+            (*errors)[i] = activeCaptures.back()->errors;
         lastCapture = std::move(*activeCaptures.back());
         activeCaptures.pop_back();
     }

@@ -34,10 +34,11 @@ pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &comman
 // Runs command lines as ExecuteGdbCommand(command, 0) would, one after another, but
 // sends them all before reading an answer (one round trip to gdb for all). Returns what
 // each printed on its standard output; gdbOutputText and gdbErrorText hold the last
-// one's; `failed`, when given, tells for each whether it ended with an engine error. For
-// commands that do not run the program.
+// one's; `failed`, when given, tells for each whether it ended with an engine error, and
+// `errors` what each wrote as errors. For commands that do not run the program.
 std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands,
-                                            std::vector<bool> *failed = nullptr);
+                                            std::vector<bool> *failed = nullptr,
+                                            std::vector<std::string> *errors = nullptr);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
 

@@ -179,6 +179,11 @@ void onRecord(const MiRecord &record)
     } else if (record.klass == "breakpoint-created") {
         if (const MiValue *bkpt = record.results.find("bkpt"))
             OnBreakpointCreated(*bkpt);
+    } else if (record.klass == "breakpoint-modified") {
+        if (const MiValue *bkpt = record.results.find("bkpt"))
+            OnBreakpointModified(*bkpt);
+    } else if (record.klass == "breakpoint-deleted") {
+        OnBreakpointDeleted(std::atoi(record.results.get("id", "-1").c_str()));
     } else if (record.klass == "thread-group-started") {
         gdbState.inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
     } else if (record.klass == "thread-group-exited") {
@@ -191,8 +196,7 @@ void forgetEngineState()
 {
     gdbState = EngineState();
     ++programGeneration;
-    for (int i = 0; i < GetBreakpointCount(); ++i)
-        GetBreakpoint(i)->number = -1;
+    ForgetGdbBreakpoints();
 }
 
 // Why gdb was lost, as the user was last told: a command it failed is not told again.
@@ -256,14 +260,7 @@ int refuseSession(const char *reason)
 }
 
 // gdb's reason for the last command's failure: the last line of its errors.
-std::string lastErrorLine()
-{
-    std::string errors = gdbErrorText ? gdbErrorText : "";
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
-        errors.pop_back();
-    size_t lineStart = errors.rfind('\n');
-    return lineStart == std::string::npos ? errors : errors.substr(lineStart + 1);
-}
+std::string lastErrorLine() { return pelix::gdb::LastLine(gdbErrorText ? gdbErrorText : ""); }
 
 // A run or the session start that gdb refused: the screen is taken back and gdb's
 // reason shown, unless it is the loss of gdb the user was just told of. False when the
@@ -588,7 +585,8 @@ void RunToCursor(const char *fileName, int line)
     int temporary = lastBreakpoint.number;
     send(command, 1);
     bool refused = std::strcmp(command, "run") == 0 && reportStartFailure();
-    if (pelix::gdb::EngineStarted())   // (a lost gdb took the breakpoint with it)
+    // gdb deleted it itself when the program stopped there (a lost gdb took it with it).
+    if (pelix::gdb::EngineStarted() && GdbHoldsBreakpoint(temporary))
         send("delete " + std::to_string(temporary), 0);
     if (!refused)
         ResumeUserInterface();

@@ -32,7 +32,7 @@ TEST(DebuggerMessages, EachCodeHasItsText)
     EXPECT_EQ(compose(msgProgramNotStarted, "During startup program exited with code 126."),
               "Program could not be started: During startup program exited with code 126.");
     EXPECT_EQ(compose(msgProgramTerminated, "SIGABRT, Aborted."), "Program has terminated with signal: SIGABRT, Aborted.");
-    for (int silent : {0, 6, 7, 12, -1})
+    for (int silent : {0, 6, 7, 13, -1})
         EXPECT_EQ(compose(silent), "") << silent;
 }
 
@@ -49,6 +49,16 @@ TEST(DebuggerMessages, InvalidBreakpointNamesTheBreakpoint)
     EXPECT_EQ(compose(msgBreakpointInvalid, &onFunctionInFile),
               text + "\n\n(Breakpoint at function 'compute' in file prog.c)");
     EXPECT_EQ(compose(msgBreakpointInvalid, static_cast<BreakpointRecord *>(nullptr)), "");
+}
+
+TEST(DebuggerMessages, ARefusedConditionIsToldInGdbsWords)
+{
+    char file[] = "prog.c", condition[] = "i == == 5";
+    BreakpointRecord onLine = {bfEnabled | bfFileLine | bfCondition, -1, 0, file, condition, nullptr, 0, 17};
+    EXPECT_EQ(compose(msgConditionRefused, &onLine, "A syntax error in expression, near `== 5'."),
+              "The condition \"i == == 5\" of the breakpoint is invalid, so the breakpoint is not set:\n"
+              "A syntax error in expression, near `== 5'.\n\n(Breakpoint at line 17 in file prog.c)");
+    EXPECT_EQ(compose(msgConditionRefused, static_cast<BreakpointRecord *>(nullptr), "x"), "");
 }
 
 TEST(DebuggerMessages, LongMessagesNeedTheCentredBoxAndAreCut)

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,11 +49,17 @@ protected:
 
     void launch(const std::string &program)
     {
-        TmuxSession::Options options;
-        options.workingDirectory = dir.path();
-        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+        open("./" + program);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // Starts PELIX in the test's directory with the arguments, without waiting for anything.
+    void open(const std::string &arguments)
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " " + arguments, options);
     }
 
     // The screen row showing a source text, or -1.
@@ -76,8 +83,19 @@ protected:
 
     bool waitForBackground(const std::string &text, int colour)
     {
+        return waitUntil([&] { return backgroundOf(text) == colour; });
+    }
+
+    // The same for a screen row: a line whose text is shown on other rows too.
+    bool waitForRowBackground(int row, int colour)
+    {
+        return waitUntil([&] { return tmux->screenCells()[size_t(row)][3].bg == colour; });
+    }
+
+    bool waitUntil(const std::function<bool()> &condition)
+    {
         for (int i = 0; i < 100; ++i) {
-            if (backgroundOf(text) == colour)
+            if (condition())
                 return true;
             std::this_thread::sleep_for(50ms);
         }
@@ -134,6 +152,52 @@ TEST_F(PelixSession, CtrlF8MarksABreakpointAndCtrlF9RunsToIt)
     tmux->sendKey("Ctrl+F8");
     tmux->sendKey("Ctrl+F2");
     EXPECT_TRUE(waitForBackground("total += square(3);", ansiBlue)) << tmux->screenText();
+}
+
+// gdb puts a breakpoint asked for on main's "{" on main's first statement: the mark goes
+// where the program stops, Ctrl+F8 there takes the breakpoint away, and the session file
+// keeps none.
+TEST_F(PelixSession, ABreakpointGdbPutsOnAnotherLineIsMarkedAndToggledThere)
+{
+    start("e2e_squares", "squares");
+    ASSERT_TRUE(waitForCursorLine(10)) << tmux->screenText();   // main's "{"
+    const int openingRow = rowOf("int main(int argc, char **argv)") + 1;
+    tmux->sendKey("Ctrl+F8");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiRed)) << tmux->screenText();
+    EXPECT_TRUE(waitForRowBackground(openingRow, ansiBlue)) << tmux->screenText();
+    // Again on the "{": that breakpoint is the one this line has.
+    tmux->sendKey("Ctrl+F8");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiBlue)) << tmux->screenText();
+    EXPECT_TRUE(waitForRowBackground(openingRow, ansiBlue)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    ASSERT_TRUE(waitForBackground("char line[64]", ansiRed)) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(waitForBackground("char line[64]", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");   // on the line the program stopped at: taken away
+    tmux->sendKey("Ctrl+F2");
+    EXPECT_TRUE(waitForBackground("char line[64]", ansiBlue)) << tmux->screenText();
+    EXPECT_TRUE(waitForRowBackground(openingRow, ansiBlue)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    const std::string saved = readFile("squares.pxd");
+    EXPECT_EQ(saved.find("TYPE:"), std::string::npos) << saved;
+}
+
+// A condition gdb cannot read, from the session file: the user is told gdb's words, and
+// the program does not stop there as if there were no condition.
+TEST_F(PelixSession, ASavedConditionGdbRefusesIsToldAndDoesNotStopTheProgram)
+{
+    dir.write("squares.pxd", "[BREAKPOINTS]\nTYPE: 11\nFILE: squares.c\nLINE: 14\nCONDITION: total == == 5\n");
+    copyFixture("e2e_squares", "squares");
+    open("./squares");
+    ASSERT_TRUE(tmux->waitForText("Breakpoint at line 14 in file squares.c:")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("A syntax error in expression, near `== 5'.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("A syntax error")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("total += square(3);", ansiRed)) << "the entry stays\n" << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText("total is 9")) << tmux->screenText();
 }
 
 TEST_F(PelixSession, F4RunsToTheCursorLine)
@@ -242,9 +306,7 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     std::string pxd = dir.write("squares.pxd", text);
     ASSERT_EQ(chmod(pxd.c_str(), 0666), 0);
     copyFixture("e2e_squares", "squares");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    open("./squares");
     ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: other")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("users may write it.")) << tmux->screenText();
     tmux->sendKey("Enter");
@@ -278,9 +340,7 @@ TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScre
     int status = 0;
     pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o many many.c", &status);
     ASSERT_EQ(status, 0);
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./many", options);
+    open("./many");
     ASSERT_TRUE(tmux->waitForText("Setting breakpoints")) << tmux->screenText();
     EXPECT_NE(tmux->screenText().find("F8 Step"), std::string::npos) << tmux->screenText();
     ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints", std::chrono::seconds(60))) << tmux->screenText();
@@ -295,9 +355,7 @@ TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
     pelix::test::runCommand("mkdir '" + dir.path() + "/sub'");
     ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/sub/squares"));
     dir.write("sub/squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[IDE]\nPROGRAM: ./squares\n");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " sub/squares", options);
+    open("sub/squares");
     ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
     EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
     tmux->sendKey("Alt+X");
@@ -309,9 +367,7 @@ TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
 
 TEST_F(PelixSession, AProgramThatDoesNotExistLeavesNoSessionFileBehind)
 {
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./typo", options);
+    open("./typo");
     ASSERT_TRUE(tmux->waitForText("Could not find the program.")) << tmux->screenText();
     tmux->sendKey("Enter");
     tmux->sendKey("Alt+X");

@@ -181,6 +181,103 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     EXPECT_EQ(hooks.named("showMessage 2").size(), 1u);
 }
 
+// gdb puts a breakpoint asked for on a function's opening line on the function's first
+// statement: the entry follows the line gdb chose, where the program stops, whether it
+// was set at a session start or at once.
+TEST_F(Breakpoints, AnEntryFollowsTheLineGdbPutsItOn)
+{
+    AddLineBreakpoint("stepper.c", 20);   // add's "{"
+    EXPECT_EQ(GetBreakpoint(0)->line, 20) << "no program loaded: the line asked for";
+    ASSERT_EQ(StartDebugSession(), 1);
+    AddLineBreakpoint("stepper.c", 10);   // count's "{"
+    EXPECT_EQ(GetBreakpoint(0)->line, 21);
+    EXPECT_EQ(GetBreakpoint(1)->line, 11);
+    EXPECT_EQ(FindBreakpoint("stepper.c", 21), 0);
+    EXPECT_EQ(FindBreakpoint("stepper.c", 20), -1);
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 21);
+    // gdb moved its breakpoints when the program was loaded into memory: the entry is
+    // where the program stopped.
+    EXPECT_EQ(GetBreakpoint(0)->address, GetStopAddress());
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 11);
+    EXPECT_EQ(GetBreakpoint(1)->address, GetStopAddress());
+    KillProgram();
+    EXPECT_EQ(GetBreakpoint(0)->line, 21) << "the line stays gdb's when gdb no longer holds it";
+}
+
+// A condition gdb cannot read: the user is told gdb's reason, and gdb holds no breakpoint
+// that would stop as if it had no condition; told once, as other refusals are.
+TEST_F(Breakpoints, ABreakpointWhoseConditionGdbRefusesIsNotSetAndGdbsReasonIsTold)
+{
+    struct Case {
+        const char *condition;
+        const char *reason;
+    } cases[] = {
+        {"b == == 3", "A syntax error in expression, near `== 3'."},
+        {"nOut == 0", "No symbol \"nOut\" in current context."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.condition);
+        while (GetBreakpointCount() > 0)
+            DeleteBreakpoint(0);
+        hooks.clear();
+        BreakpointRecord onAdd = record(nullptr, "add", 0, c.condition);
+        ModifyBreakpoint(&onAdd, -1);   // set with the session start's batch
+        ASSERT_EQ(StartDebugSession(), 1);
+        BreakpointRecord onLine = record("stepper.c", nullptr, 21, c.condition);
+        ModifyBreakpoint(&onLine, -1);   // set at once
+        const std::string told = std::string("showMessage 12 line 21: ") + c.reason;
+        EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>({told, told}));
+        EXPECT_EQ(GetBreakpoint(0)->number, -1);
+        EXPECT_EQ(GetBreakpoint(1)->number, -1);
+        EXPECT_STREQ(GetBreakpoint(1)->condition, c.condition);
+        std::string table = gdbBreakpointTable();
+        EXPECT_NE(table.find("No breakpoints"), std::string::npos) << table;
+
+        hooks.clear();
+        RunOrContinue();
+        EXPECT_EQ(hooks.named("programExited").size(), 1u) << "stopped at line " << hooks.lastStopLine;
+        EXPECT_TRUE(hooks.named("showMessage").empty());
+    }
+}
+
+// PELIX's own housekeeping sends gdb nothing it must refuse: Go to cursor's temporary
+// breakpoint is gone once the program stopped at it, and a breakpoint deleted in gdb's
+// own command line no longer belongs to its entry.
+TEST_F(Breakpoints, HousekeepingSendsNothingGdbRefuses)
+{
+    const auto refusals = [&] {
+        std::vector<std::string> found;
+        for (const std::string &event : hooks.named("output:"))
+            if (event.find("No breakpoint number") != std::string::npos)
+                found.push_back(event);
+        return found;
+    };
+    RunToCursor("stepper.c", 30);
+    EXPECT_EQ(hooks.lastStopLine, 30);
+    RunToCursor("stepper.c", 31);
+    EXPECT_EQ(hooks.lastStopLine, 31);
+    EXPECT_TRUE(refusals().empty()) << testing::PrintToString(refusals());
+
+    // Stopped by a breakpoint before the cursor's line: the temporary one is deleted.
+    AddLineBreakpoint("stepper.c", 21);
+    RunToCursor("stepper.c", 33);
+    EXPECT_EQ(hooks.lastStopLine, 21);
+    std::string table = gdbBreakpointTable();
+    EXPECT_EQ(table.find(" del "), std::string::npos) << table;
+
+    ExecuteGdbCommand(("delete " + std::to_string(GetBreakpoint(0)->number)).c_str(), 0);
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    hooks.clear();
+    DeleteBreakpoint(0);
+    EXPECT_TRUE(hooks.named("output:").empty()) << testing::PrintToString(hooks.events);
+    KillProgram();
+    EXPECT_TRUE(refusals().empty()) << testing::PrintToString(refusals());
+}
+
 // Every line of the fixture in turn, many times over: lines with code, blank lines, lines
 // past the end; now and then a function with a condition, or a disabled entry with an
 // ignore count.

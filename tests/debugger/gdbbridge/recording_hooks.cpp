@@ -63,8 +63,10 @@ void showMessage(int code, ...)
     if (code == msgSignalReceived || code == msgEngineEnded || code == msgProgramNotStarted
         || code == msgProgramTerminated)
         event += std::string(" ") + va_arg(args, const char *);
-    else if (code == msgBreakpointInvalid)
+    else if (code == msgBreakpointInvalid || code == msgConditionRefused)
         event += " line " + std::to_string(va_arg(args, BreakpointRecord *)->line);
+    if (code == msgConditionRefused)
+        event += std::string(": ") + va_arg(args, const char *);
     va_end(args);
     note(event);
 }
