@@ -24,6 +24,8 @@ using pelix::test::TmuxSession;
 constexpr int mainEntryLine = 7;
 constexpr int climbCallLine = 97323;
 constexpr int climbStopLine = 97325;   // its low 16 bits are 31789
+constexpr int ansiRed = 1;
+constexpr int ansiBlue = 4;
 constexpr int ansiCyan = 6;
 
 class RealPrograms : public testing::Test {
@@ -182,6 +184,75 @@ TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
     std::string saved = pelix::test::readTextFile(dir.path() + "/same_names.pxd");
     EXPECT_NE(saved.find("FILE: util.c\nLINE: 3\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("FILE: b/util.c\nLINE: 5\n"), std::string::npos) << saved;
+}
+
+// Built in a directory reached through a symbolic link: gcc records the link's path, by
+// which main's window is opened; gdb names the file by its real path.
+TEST_F(RealPrograms, ABreakpointIsOneBreakpointWhicheverPathNamesItsFile)
+{
+    dir.write("real/prog.c", "int helper(int v)\n{\n    return v + 1;\n}\n\nint main(void)\n{\n"
+                             "    return helper(1) == 0;\n}\n");
+    dir.write("real/prog.pxd", "[BREAKPOINTS]\nTYPE: 5\nFUNCTION: helper\n[WATCHES]\n[IDE]\nPROGRAM: prog\n");
+    int status = -1;
+    pelix::test::runCommand("cd '" + dir.path() + "' && ln -s real link && cd link && gcc -g -O0 -o prog prog.c",
+                            &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path() + "/link";
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("/link/prog.c")) << tmux->screenText();
+    // The breakpoint on helper, set by gdb on line 3, colours line 3 of main's window.
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("return helper(1) == 0;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("return v + 1;", ansiRed)) << tmux->screenText();
+    // Ctrl+F8 on that line takes the breakpoint away rather than adding a second one.
+    tmux->sendKeys({"Ctrl+F2", "Ctrl+PgUp", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(3)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    EXPECT_TRUE(waitForBackground("return v + 1;", ansiBlue)) << tmux->screenText();
+    pelix::test::quitPelix(*tmux);
+    tmux.reset();
+    std::string saved = pelix::test::readTextFile(dir.path() + "/real/prog.pxd");
+    EXPECT_EQ(saved.find("TYPE:"), std::string::npos) << saved;
+}
+
+// The program's own src/read.c is open in a window; the program stops in another read.c,
+// built from a directory that is gone.
+TEST_F(RealPrograms, AStopInAFileFoundNowhereIsNotShownInAFileOfTheSameName)
+{
+    dir.write("main.c", "int own_read(void);\nint lib_read(void);\n\nint main(void)\n{\n"
+                        "    int r = own_read();\n    r += lib_read();\n    return r == 0;\n}\n");
+    dir.write("src/read.c", "int own_read(void)\n{\n    return 1;\n}\n");
+    dir.write("lib/read.c", "int lib_read(void)\n{\n    return 2;\n}\n");
+    int status = -1;
+    pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog main.c src/read.c lib/read.c && rm -r lib",
+                            &status);
+    ASSERT_EQ(status, 0);
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
+    ASSERT_TRUE(tmux->waitForText("main.c")) << tmux->screenText();
+    tmux->sendKey("F3");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->typeText("src/read.c");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("return 1;")) << tmux->screenText();
+    tmux->sendKeys({"F8", "F8"});
+    ASSERT_TRUE(waitForBackground("r += lib_read();", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("F7");   // into lib/read.c's line 3
+    ASSERT_TRUE(tmux->waitForText("Could not find the source file")) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("read.c."), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    EXPECT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    // The own file's line 3 is no execution line.
+    tmux->sendKey("F3");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->typeText("src/read.c");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("return 1;")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("return 1;", ansiBlue)) << tmux->screenText();
 }
 
 TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)
