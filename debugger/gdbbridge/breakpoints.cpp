@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,9 +104,7 @@ char *entryFileName(const char *fileName)
 {
     if (!fileName || isBareName(fileName) || fileName[0] == '/')
         return copyOf(fileName);
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(fileName, error).lexically_normal();
-    return strdup(error ? fileName : absolute.c_str());
+    return strdup(NormalPath(fileName).c_str());
 }
 
 // Whether an entry's file is the file `fileName` names: by base name where either of them

@@ -14,6 +14,7 @@
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,6 +81,13 @@ TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesTheWindowOfTheSameFile)
     // A name with a directory found nowhere is no file of another directory.
     EXPECT_EQ(OpenSourceFile("/nowhere/prog.c", 3, 0, 0), 0);
     EXPECT_TRUE(app->asked("Could not find the source file"));
+    // A file gone from disk is still shown by the window of its path, however written.
+    std::string gone = dir.write("gone/prog.c", "int gone;\n");
+    ASSERT_EQ(OpenSourceFile(gone.c_str(), 1, 0, 0), 1);
+    TSourceWindow *goneWindow = current();
+    ASSERT_EQ(std::remove(gone.c_str()), 0);
+    ASSERT_EQ(OpenSourceFile((dir.path() + "/gone/./../gone/prog.c").c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(current(), goneWindow);
 }
 
 // Two sources of the same name, as gdb names a stop in each.
