@@ -224,8 +224,10 @@ void WriteConfig(std::ostream &file, const ConfigSettings &settings)
     for (const SavedBreakpoint &breakpoint : settings.breakpoints)
         writeBreakpoint(file, breakpoint);
     file << "[WATCHES]\n";
+    // A watch line that begins with a blank is not read: the blanks before an expression,
+    // which mean nothing to it, are left out.
     for (const std::string &watch : settings.watches)
-        file << watch << '\n';
+        file << std::string_view(watch).substr(std::min(watch.find_first_not_of(" \t"), watch.size())) << '\n';
     file << "[IDE]\n";
     file << "SCREENMODE: " << settings.screenMode.value_or(0) << '\n';
     for (const std::string &dir : settings.sourceDirs)

@@ -8,11 +8,14 @@
 #include "debugsupport/file_names.h"
 #include "debugsupport/heap_string.h"
 #include "debugsupport/window_list.h"
+#include "platform/file_identity.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +26,9 @@ std::string lastFoundSource;
 // Names of missing sources the user declined to look for; not asked again until the
 // source directories change.
 std::set<std::string> declinedSources;
+// The files the user chose for missing sources, by the names found nowhere; kept until
+// the source directories change.
+std::map<std::string, std::string> chosenSources;
 // Source directories whose expansion stopped; told once and then left out.
 std::set<std::string> unusableDirectories;
 // The names of the last stop shown and what they were found as.
@@ -56,19 +62,24 @@ std::string shortened(const std::string &text)
     return text.size() <= longest ? text : text.substr(0, longest - 3) + "...";
 }
 
+bool holdsDirectory(const std::string &name) { return name.find('/') != std::string::npos; }
+
 // The window of a file. A file found on disk is shown by the window titled with its name
-// or reading the same file; only a name found nowhere (no path is known) is matched by its
-// base name, as files of the same name in other directories are other files.
+// or reading the same file; a name found nowhere by the window of the same path ("." and
+// ".." resolved). Only a bare name, whose directory nobody knows, is matched by its base
+// name: files of the same name in other directories are other files.
 TSourceWindow *findSourceWindow(const std::string &found, const std::string &baseName, bool foundOnDisk)
 {
     struct stat status;
     const bool identified = foundOnDisk && stat(found.c_str(), &status) == 0;
+    const std::string normalPath = identified ? std::string() : NormalPath(found);
     for (ccIndex i = 0; openWindows && i < openWindows->getCount(); ++i) {
         auto *record = static_cast<WindowRecord *>(openWindows->at(i));
         bool sameFile = identified && (record->device != 0 || record->inode != 0) &&
                         record->device == uint32_t(status.st_dev) && record->inode == uint32_t(status.st_ino);
-        bool sameName = !identified && baseName == record->baseName;
-        if (found == record->title || sameFile || sameName)
+        bool samePath = found == record->title || (!identified && NormalPath(record->title) == normalPath);
+        bool sameName = !identified && !holdsDirectory(found) && baseName == record->baseName;
+        if (samePath || sameFile || sameName)
             if (auto *window = dynamic_cast<TSourceWindow *>(record->window))
                 return window;
     }
@@ -130,6 +141,10 @@ const char *FindSourceFile(const char *name, char **baseName, int *found)
     lastFoundSource = name;
     if (fileExists(lastFoundSource))
         return lastFoundSource.c_str();
+    if (auto chosen = chosenSources.find(name); chosen != chosenSources.end() && fileExists(chosen->second)) {
+        lastFoundSource = chosen->second;
+        return lastFoundSource.c_str();
+    }
     // The directories are kept in and read back from the configuration file, which must
     // never run a command.
     for (ccIndex i = 0; sourceDirs && i < sourceDirs->getCount(); ++i) {
@@ -173,6 +188,7 @@ std::string JoinSourcePath(const char *directory, const char *fileName)
 void ForgetMissingSource()
 {
     declinedSources.clear();
+    chosenSources.clear();
     unusableDirectories.clear();
     lastShownStop = {};
 }
@@ -193,10 +209,12 @@ int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
         if (TSourceWindow *window =
                 findSourceWindow(lastShownStop.found, lastShownStop.baseName, lastShownStop.foundOnDisk))
             return showSourceLine(window, lastShownStop.found, line, 1, 0);
-    // A name found on disk is the file; a window of the same base name stands in only when
-    // none of the names is found.
-    ShownStop byBaseName;
-    TSourceWindow *baseNameWindow = nullptr;
+    // A name found on disk is the file; a window of the same path, or of the same base
+    // name where gdb knows no directory of the file, stands in only when none of the
+    // names is found.
+    const bool knownByDirectory = std::any_of(names.begin(), names.end(), holdsDirectory);
+    ShownStop standIn;
+    TSourceWindow *standInWindow = nullptr;
     for (const std::string &name : names) {
         char *base = nullptr;
         int found = 0;
@@ -206,12 +224,14 @@ int OpenFirstAvailableSource(const std::vector<std::string> &names, int line)
             lastShownStop = {names, foundName, baseName, true};
             return showSourceLine(findSourceWindow(foundName, baseName, true), foundName, line, 1, 0);
         }
-        if (!baseNameWindow && (baseNameWindow = findSourceWindow(foundName, baseName, false)))
-            byBaseName = {names, foundName, baseName, false};
+        if (knownByDirectory && !holdsDirectory(name))
+            continue;
+        if (!standInWindow && (standInWindow = findSourceWindow(foundName, baseName, false)))
+            standIn = {names, foundName, baseName, false};
     }
-    if (baseNameWindow) {
-        lastShownStop = byBaseName;
-        return showSourceLine(baseNameWindow, byBaseName.found, line, 1, 0);
+    if (standInWindow) {
+        lastShownStop = standIn;
+        return showSourceLine(standInWindow, standIn.found, line, 1, 0);
     }
     for (const std::string &name : names)
         if (declinedSources.count(name))
@@ -238,6 +258,8 @@ int OpenSourceFile(const char *name, int line, int markExecution, int quiet)
         foundName = askForMissingSource(name, baseName);
         if (foundName.empty())
             return 0;
+        chosenSources[name] = foundName;
+        window = findSourceWindow(foundName, baseName, true);
     }
     return showSourceLine(window, foundName, line, markExecution, quiet);
 }

@@ -5,12 +5,12 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
 #include "debugger/gdbbridge/source_location.h"
+#include "platform/file_identity.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,18 +131,17 @@ char *entryFileName(const char *fileName)
 {
     if (!fileName || isBareName(fileName) || fileName[0] == '/')
         return copyOf(fileName);
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(fileName, error).lexically_normal();
-    return strdup(error ? fileName : absolute.c_str());
+    return strdup(NormalPath(fileName).c_str());
 }
 
 // Whether an entry's file is the file `fileName` names: by base name where either of them
-// is a bare name, else the same path.
+// is a bare name, else one file whatever path names it (gdb names a file by its real
+// path, a window by the path it was opened with).
 bool namesSameFile(const char *entryFile, const char *fileName)
 {
     if (isBareName(entryFile) || isBareName(fileName))
         return std::strcmp(BaseNamePart(entryFile), BaseNamePart(fileName)) == 0;
-    return std::strcmp(entryFile, fileName) == 0;
+    return NameOneFile(entryFile, fileName);
 }
 
 bool validIndex(int index) { return index >= 0 && index < int(breakpointTable.size()); }

@@ -94,6 +94,15 @@ TEST(ConfigFile, WritesTheExactLayoutAndReadsItBack)
     EXPECT_EQ(read(SampleFile), sampleSettings());
 }
 
+TEST(ConfigFile, AWatchTypedAfterBlanksIsWrittenSoThatItReadsBack)
+{
+    ConfigSettings settings;
+    settings.watches = {" a", "\t b + 1", "c ", "  "};
+    EXPECT_EQ(read(written(settings)).watches, (Strings{"a", "b + 1", "c ", ""}));
+    // A line that begins with a blank is still not read.
+    EXPECT_EQ(read("[WATCHES]\n a\nb\n").watches, Strings{"b"});
+}
+
 TEST(ConfigFile, SavesAndLoadsThroughTheFile)
 {
     pelix::test::TempDir dir;

@@ -1,6 +1,7 @@
 #include "debugger/gdbbridge/breakpoints.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/session_state.h"
+#include "debugger/views/watches.h"
 #include "mainsrc/text/editor_text.h"
 #include "tests/harness/fixtures.h"
 #include "tvision/screen.h"
@@ -83,6 +84,17 @@ TEST_F(SessionConfig, ArgumentsOfTheCommandLineWinAndAreWrittenBack)
                            "[IDE]\nSCREENMODE: " + std::to_string(TScreen::screenMode) +
                                "\nSOURCEDIR: src\nTABSIZE: 4\nVERBOSEGDB: 1\nMAIN: start\nUSE_DUAL: 1\n"
                                "PROGRAM: other\nARG: cmd\n");
+}
+
+TEST_F(SessionConfig, AWatchTypedAfterABlankIsThereAtTheNextStart)
+{
+    AddWatch(" count", false);
+    AddWatch("total", false);
+    std::string saved = dir.path() + "/saved.pxd";
+    SaveSessionConfig(saved);
+    watchExpressions.clear();
+    LoadSessionConfig(saved);
+    EXPECT_EQ(WatchExpressionTexts(), (std::vector<std::string>{"count", "total"}));
 }
 
 TEST_F(SessionConfig, AFileThatCannotBeReadChangesNothing)

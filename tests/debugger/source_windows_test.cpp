@@ -14,6 +14,7 @@
 #include "tests/debugger/shell_test_app.h"
 #include "tvision/keys.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,10 +74,20 @@ TEST_F(SourceWindows, OpenSourceFileShowsTheLineAndRaisesTheWindowOfTheSameFile)
     ASSERT_EQ(OpenSourceFile(other.c_str(), 1, 0, 0), 1);
     EXPECT_EQ(openWindows->getCount(), 2);
     EXPECT_EQ(text(), "int other;\r\n");
-    // A name found nowhere has no path to tell: its window is the first of that name.
-    ASSERT_EQ(OpenSourceFile("/nowhere/prog.c", 3, 0, 0), 1);
+    // A bare name found nowhere tells no directory: its window is the first of that name.
+    ASSERT_EQ(OpenSourceFile("prog.c", 3, 0, 0), 1);
     EXPECT_EQ(current(), first);
     EXPECT_EQ(cursorLine(), 3);
+    // A name with a directory found nowhere is no file of another directory.
+    EXPECT_EQ(OpenSourceFile("/nowhere/prog.c", 3, 0, 0), 0);
+    EXPECT_TRUE(app->asked("Could not find the source file"));
+    // A file gone from disk is still shown by the window of its path, however written.
+    std::string gone = dir.write("gone/prog.c", "int gone;\n");
+    ASSERT_EQ(OpenSourceFile(gone.c_str(), 1, 0, 0), 1);
+    TSourceWindow *goneWindow = current();
+    ASSERT_EQ(std::remove(gone.c_str()), 0);
+    ASSERT_EQ(OpenSourceFile((dir.path() + "/gone/./../gone/prog.c").c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(current(), goneWindow);
 }
 
 // Two sources of the same name, as gdb names a stop in each.
@@ -129,6 +140,72 @@ TEST_F(SameNamedSources, BreakpointsAreSetAndColouredInTheFileOfTheWindow)
     AddLineBreakpoint("util.c", 3);
     editor()->drawView();
     EXPECT_EQ(lineAttribute(3), classAttribute(clBreak));
+}
+
+// The program's own src/read.c is open; gdb names a stop in the C library's read.c,
+// which is nowhere on disk.
+class LibraryStop : public SourceWindows {
+protected:
+    void SetUp() override
+    {
+        SourceWindows::SetUp();
+        ownRead = dir.write("src/read.c", "int own_read(void)\n{\n    return 0;\n}\n");
+        ASSERT_EQ(OpenSourceFile(ownRead.c_str(), 1, 0, 0), 1);
+        ownWindow = current();
+    }
+    void stopInLibrary(const char *fileName, const char *directory, const char *fullName)
+    {
+        ShowStopPosition(fileName, 3, directory, fullName);
+        app->pump();
+    }
+    std::string ownRead;
+    TSourceWindow *ownWindow = nullptr;
+};
+
+TEST_F(LibraryStop, IsNeverShownInAFileOfAnotherDirectory)
+{
+    struct Names {
+        const char *fileName, *directory, *fullName;
+    };
+    const Names stops[] = {
+        {"../sysdeps/unix/sysv/linux/read.c", "/build/glibc/io", "/build/glibc/io/../sysdeps/unix/sysv/linux/read.c"},
+        {"../sysdeps/unix/sysv/linux/read.c", "", ""},
+        {"read.c", "/build/glibc/io", "/build/glibc/io/read.c"},
+    };
+    for (const Names &names : stops) {
+        app->dryScreens.clear();
+        stopInLibrary(names.fileName, names.directory, names.fullName);
+        EXPECT_TRUE(app->asked("Could not find the source file")) << names.fileName;
+        EXPECT_NE(executionEditor, ownWindow->sourceEditor()) << names.fileName;
+        ForgetMissingSource();
+    }
+    // gdb knows the file by its name alone: the window of that name, as always.
+    app->dryScreens.clear();
+    stopInLibrary("read.c", "", "");
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_EQ(executionEditor, ownWindow->sourceEditor());
+    EXPECT_EQ(executionLine, 2);
+}
+
+TEST_F(LibraryStop, AFileChosenForItShowsItsStopsWithoutAskingAgain)
+{
+    const char *fileName = "../sysdeps/unix/sysv/linux/read.c";
+    const char *fullName = "/build/glibc/io/../sysdeps/unix/sysv/linux/read.c";
+    // The error box, the file dialog given the open file, then No to the search path.
+    screen->pushKey(kbEnter);
+    screen->pushText(ownRead);
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEsc);
+    ShowStopPosition(fileName, 3, "/build/glibc/io", fullName);
+    EXPECT_EQ(screen->pendingEvents(), 0u) << "the box and the file dialog took the keys";
+    app->pump();
+    EXPECT_EQ(current(), ownWindow) << "the chosen file's window, not a second one";
+    EXPECT_EQ(openWindows->getCount(), 1);
+    EXPECT_EQ(executionEditor, ownWindow->sourceEditor());
+    app->dryScreens.clear();
+    stopInLibrary(fileName, "/build/glibc/io", fullName);
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_EQ(executionEditor, ownWindow->sourceEditor());
 }
 
 TEST_F(SourceWindows, AStopInAFileChangedOnDiskShowsItsNewText)

@@ -24,6 +24,8 @@ using pelix::test::TmuxSession;
 constexpr int mainEntryLine = 7;
 constexpr int climbCallLine = 97323;
 constexpr int climbStopLine = 97325;   // its low 16 bits are 31789
+constexpr int ansiRed = 1;
+constexpr int ansiBlue = 4;
 constexpr int ansiCyan = 6;
 
 class RealPrograms : public testing::Test {
@@ -37,11 +39,35 @@ protected:
     void start(const std::string &fixture, const std::string &program, const std::string &sourceName)
     {
         ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
-        TmuxSession::Options options;
-        options.workingDirectory = dir.path();
-        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
-        ASSERT_TRUE(tmux->waitForText(sourceName)) << tmux->screenText();
+        launch(dir.path(), program, sourceName);
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // Starts PELIX on ./program in `directory` and waits for `firstText`.
+    void launch(const std::string &directory, const std::string &program, const std::string &firstText)
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = directory;
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+        ASSERT_TRUE(tmux->waitForText(firstText)) << tmux->screenText();
+    }
+
+    // Runs a shell command in the test's directory; true when it succeeded.
+    bool shell(const std::string &command)
+    {
+        int status = -1;
+        pelix::test::runCommand("cd '" + dir.path() + "' && " + command, &status);
+        return status == 0;
+    }
+
+    // Opens a file with F3 and waits for a text of it.
+    void openWithF3(const std::string &name, const std::string &text)
+    {
+        tmux->sendKey("F3");
+        ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+        tmux->typeText(name);
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForText(text)) << name << "\n" << tmux->screenText();
     }
 
     // The source window's indicator shows the cursor's line and column.
@@ -112,16 +138,9 @@ TEST_F(RealPrograms, AProgramRebuiltFromAChangedSourceStopsOnItsNewLines)
 {
     const std::string body = "int main(void)\n{\n    int a = 1;\n    a += 2;\n    a += 3;\n    return a == 0;\n}\n";
     dir.write("prog.c", body);
-    auto build = [&] {
-        int status = -1;
-        pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o prog prog.c", &status);
-        return status == 0;
-    };
+    auto build = [&] { return shell("gcc -g -O0 -o prog prog.c"); };
     ASSERT_TRUE(build());
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./prog", options);
-    ASSERT_TRUE(tmux->waitForText("prog.c")) << tmux->screenText();
+    launch(dir.path(), "prog", "prog.c");
     tmux->sendKey("F8");
     ASSERT_TRUE(waitForBackground("int a = 1;", ansiCyan)) << tmux->screenText();
 
@@ -145,10 +164,7 @@ TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
     // A session file of an older PELIX names a breakpoint's file by its name alone.
     dir.write("same_names.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: util.c\nLINE: 3\n[WATCHES]\n[IDE]\n"
                                 "PROGRAM: same_names\n");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./same_names", options);
-    ASSERT_TRUE(tmux->waitForText("main.c")) << tmux->screenText();
+    launch(dir.path(), "same_names", "main.c");
     // Its breakpoint is in both files, as it always was.
     tmux->sendKey("Ctrl+F9");
     ASSERT_TRUE(tmux->waitForText("/a/util.c ")) << tmux->screenText();
@@ -168,13 +184,8 @@ TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
     tmux->sendKey("Ctrl+F2");
     const std::vector<std::pair<std::string, std::string>> opened = {{"a/util.c", "r = r * 2;"},
                                                                       {dir.path() + "/b/util.c", "r = r * 3;"}};
-    for (const auto &[name, line] : opened) {
-        tmux->sendKey("F3");
-        ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
-        tmux->typeText(name);
-        tmux->sendKey("Enter");
-        ASSERT_TRUE(tmux->waitForText(line)) << name << "\n" << tmux->screenText();
-    }
+    for (const auto &[name, line] : opened)
+        openWithF3(name, line);
 
     // The session file keeps the old entry as it was and names the new one's file.
     pelix::test::quitPelix(*tmux);
@@ -182,6 +193,55 @@ TEST_F(RealPrograms, FilesOfTheSameNameKeepTheirOwnWindowsAndBreakpoints)
     std::string saved = pelix::test::readTextFile(dir.path() + "/same_names.pxd");
     EXPECT_NE(saved.find("FILE: util.c\nLINE: 3\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("FILE: b/util.c\nLINE: 5\n"), std::string::npos) << saved;
+}
+
+// Built in a directory reached through a symbolic link: gcc records the link's path, by
+// which main's window is opened; gdb names the file by its real path.
+TEST_F(RealPrograms, ABreakpointIsOneBreakpointWhicheverPathNamesItsFile)
+{
+    dir.write("real/prog.c", "int helper(int v)\n{\n    return v + 1;\n}\n\nint main(void)\n{\n"
+                             "    return helper(1) == 0;\n}\n");
+    dir.write("real/prog.pxd", "[BREAKPOINTS]\nTYPE: 5\nFUNCTION: helper\n[WATCHES]\n[IDE]\nPROGRAM: prog\n");
+    ASSERT_TRUE(shell("ln -s real link && cd link && gcc -g -O0 -o prog prog.c"));
+    launch(dir.path() + "/link", "prog", "/link/prog.c");
+    // The breakpoint on helper, set by gdb on line 3, colours line 3 of main's window.
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForBackground("return helper(1) == 0;", ansiCyan)) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("return v + 1;", ansiRed)) << tmux->screenText();
+    // Ctrl+F8 on that line takes the breakpoint away rather than adding a second one.
+    tmux->sendKeys({"Ctrl+F2", "Ctrl+PgUp", "Down", "Down"});
+    ASSERT_TRUE(waitForCursorLine(3)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F8");
+    EXPECT_TRUE(waitForBackground("return v + 1;", ansiBlue)) << tmux->screenText();
+    pelix::test::quitPelix(*tmux);
+    tmux.reset();
+    std::string saved = pelix::test::readTextFile(dir.path() + "/real/prog.pxd");
+    EXPECT_EQ(saved.find("TYPE:"), std::string::npos) << saved;
+}
+
+// The program's own src/read.c is open in a window; the program stops in another read.c,
+// built from a directory that is gone.
+TEST_F(RealPrograms, AStopInAFileFoundNowhereIsNotShownInAFileOfTheSameName)
+{
+    dir.write("main.c", "int own_read(void);\nint lib_read(void);\n\nint main(void)\n{\n"
+                        "    int r = own_read();\n    r += lib_read();\n    return r == 0;\n}\n");
+    dir.write("src/read.c", "int own_read(void)\n{\n    return 1;\n}\n");
+    dir.write("lib/read.c", "int lib_read(void)\n{\n    return 2;\n}\n");
+    ASSERT_TRUE(shell("gcc -g -O0 -o prog main.c src/read.c lib/read.c && rm -r lib"));
+    launch(dir.path(), "prog", "main.c");
+    openWithF3("src/read.c", "return 1;");
+    tmux->sendKeys({"F8", "F8"});
+    ASSERT_TRUE(waitForBackground("r += lib_read();", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("F7");   // into lib/read.c's line 3
+    ASSERT_TRUE(tmux->waitForText("Could not find the source file")) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("read.c."), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Open a file")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    EXPECT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    // The own file's line 3 is no execution line.
+    openWithF3("src/read.c", "return 1;");
+    EXPECT_TRUE(waitForBackground("return 1;", ansiBlue)) << tmux->screenText();
 }
 
 TEST_F(RealPrograms, TheCallStackWindowZoomedShowsEveryFrame)

@@ -515,3 +515,53 @@ TEST_F(SameFileNames, ASourceFoundElsewhereThanItWasBuiltIsSetByItsName)
     EXPECT_EQ(hooks.lastStopLine, 4);
     KillProgram();
 }
+
+// A program built in a directory reached through a symbolic link: gcc records the
+// link's path, which is the path its source windows are opened with; gdb names the
+// file by its real path.
+class LinkedBuildDirectory : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        dir.write("real/prog.c", "int helper(int v)\n{\n    return v + 1;\n}\n\nint main(void)\n"
+                                 "{\n    return helper(1) == 0;\n}\n");
+        int status = -1;
+        runCommand("cd '" + dir.path() + "' && ln -s real link && cd link && gcc -g -O0 -o prog prog.c", &status);
+        ASSERT_EQ(status, 0);
+        hooks.programName = dir.path() + "/link/prog";
+    }
+    TempDir dir;
+};
+
+TEST_F(LinkedBuildDirectory, ABreakpointIsFoundByEveryPathOfItsFile)
+{
+    BreakpointRecord onHelper = record(nullptr, "helper", 0);
+    ModifyBreakpoint(&onHelper, -1);
+    ASSERT_EQ(StartDebugSession(), 1);
+    ASSERT_GT(GetBreakpoint(0)->number, 0);
+    ASSERT_EQ(GetBreakpoint(0)->line, 3);
+    const std::string real = dir.path() + "/real/prog.c";
+    ASSERT_EQ(GetBreakpoint(0)->fileName, real) << "gdb's name of the file";
+    for (const std::string &name : {real, dir.path() + "/link/prog.c", dir.path() + "/link/./prog.c",
+                                    dir.path() + "/real/../link/prog.c", std::string("prog.c")})
+        EXPECT_EQ(FindBreakpoint(name.c_str(), 3), 0) << name;
+    EXPECT_EQ(FindBreakpoint((dir.path() + "/link/prog.c").c_str(), 4), -1);
+    dir.write("other/prog.c", "int other;\n");
+    EXPECT_EQ(FindBreakpoint((dir.path() + "/other/prog.c").c_str(), 3), -1);
+    KillProgram();
+}
+
+class BreakpointFiles : public BridgeTest {};
+
+TEST_F(BreakpointFiles, AFileNotOnDiskIsOneFileWhateverDotsNameIt)
+{
+    AddLineBreakpoint("/nowhere/./lib//x.c", 7);
+    const std::pair<const char *, int> cases[] = {
+        {"/nowhere/lib/x.c", 0}, {"/nowhere/lib/../lib/x.c", 0}, {"x.c", 0},
+        {"/nowhere/x.c", -1},    {"/nowhere/other/x.c", -1},
+    };
+    for (auto [name, index] : cases)
+        EXPECT_EQ(FindBreakpoint(name, 7), index) << name;
+    DeleteBreakpoint(0);
+}
