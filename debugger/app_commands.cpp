@@ -43,7 +43,7 @@ std::string pendingSource;
 bool havePendingSource = false;
 int pendingSourceQuiet = 0;
 
-// The commands that run the program: the keys typed before one are the interface's.
+// The commands that run the program: the keys typed so far wait in the interface's queue.
 struct RunCommandKeys {
     RunCommandKeys() { KeepKeysTypedBeforeRun(); }
     ~RunCommandKeys() { EndRunCommand(); }

@@ -4,6 +4,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/refused_breakpoints.h"
 #include "debugger/screen_handover.h"
+#include "debugger/session_breakpoints.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/views/call_stack_window.h"
@@ -192,4 +193,5 @@ void InstallFrontEndHooks()
     debuggerHooks = frontEndHooks;
     InstallViewHooks();
     InstallScreenHandOver();
+    InstallBreakpointSettingHook();
 }

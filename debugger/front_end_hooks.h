@@ -3,7 +3,8 @@
 // The front-end's side of the debugger hooks: what the bridge calls when the program
 // starts, stops, exits or is killed, and when it needs names or wants views refreshed.
 
-// Fills every slot of debuggerHooks and refreshViewsHook.
+// Fills every slot of debuggerHooks and refreshViewsHook, and installs the screen
+// hand-over and the setting of breakpoints at a session's start.
 void InstallFrontEndHooks();
 // Only the two that keep the views up to date: the stop position and the refresh after
 // every debugger command (part of InstallFrontEndHooks).

@@ -119,15 +119,6 @@ void showInterfaceAgain()
     RedrawAll();
 }
 
-// A resize, whoever has the screen, reaches the program as its terminal's new size.
-void passResizeOn()
-{
-    if (!readable(TTerminalScreen::resizeWakeFd()))
-        return;
-    TTerminalScreen::drainResizeWake();
-    CopyTerminalSize(STDIN_FILENO);
-}
-
 void interruptProgram()
 {
     if (pid_t pid = GetInferiorPid(); pid > 0) {
@@ -204,11 +195,13 @@ void keepKeysTypedSoFar()
         backend->takeWaitingInput();
 }
 
-// Keys typed since the run began, while the program started: the interface's command
-// keys (F8 typed ahead, say) stay its own; the rest was typed for the program.
+// Keys typed ahead, the ones the interface read and did not handle yet (text in the
+// same read as the key that started the run) and the ones not read yet: the interface's
+// command keys (F8 typed ahead, say) stay its own; the rest was typed for the program.
 void sortKeysTypedAhead()
 {
-    std::string typed;
+    TScreenBackend *backend = TScreen::backend();
+    std::string typed = backend ? backend->takeUnreadInput() : std::string();
     char keys[4096];
     while (keyWaiting()) {
         ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
@@ -217,7 +210,7 @@ void sortKeysTypedAhead()
         typed.append(keys, size_t(n));
     }
     TypedAheadKeys sorted = SplitTypedAheadKeys(typed);
-    if (TScreenBackend *backend = TScreen::backend())
+    if (backend)
         backend->feedInput(sorted.forInterface);
     forwardKeys(sorted.forProgram.data(), sorted.forProgram.size());
 }
@@ -272,17 +265,6 @@ int answerRunWithInterfaceShown()
         }
     }
     return -1;
-}
-
-// Takes the first key or click the interface has read and not yet handled; true when
-// there was one. What else it read goes on waiting for the interface.
-bool takeEndingKey(TScreenBackend *backend)
-{
-    TEvent event {};
-    while (backend && backend->waitEvent(event, 0))
-        if (event.what & (evKeyDown | evMouseDown))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -393,36 +375,23 @@ void KeepProgramTerminalIdle()
 void ShowUserScreen()
 {
     showProgramScreen();
-    // Until a key; what the program's children write meanwhile is shown as it comes. The
-    // key may have been read with Alt+F5 already (typed right after it). Keys typed after
-    // it stay the interface's.
+    // Until a key or click; what the program's children write meanwhile is shown as it
+    // comes. The key may have been read with Alt+F5 already (typed right after it); keys
+    // typed after it stay the interface's. The screen's own wait tells a lone Esc from
+    // the start of a longer sequence, also one that came in the read of Alt+F5.
     TScreenBackend *backend = TScreen::backend();
-    // Once something was read, a pause ends what may be the start of a longer sequence
-    // (a lone Esc).
-    bool inputRead = false;
-    for (;;) {
-        if (takeEndingKey(backend))
-            break;
-        pollfd fds[] = {{STDIN_FILENO, POLLIN, 0},
-                        {ProgramTerminalFd(), POLLIN, 0},
-                        {TTerminalScreen::resizeWakeFd(), POLLIN, 0},
-                        {SignalWakeFd(), POLLIN, 0}};
-        if (poll(fds, 4, inputRead ? TTerminalScreen::escapeDelay : -1) < 0)
+    for (TEvent event {}; backend;) {
+        if (backend->waitEvent(event, -1)) {
+            if (event.what & (evKeyDown | evMouseDown))
+                break;
             continue;
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-            break;  // no key can come any more
-        if (fds[0].revents & POLLIN) {
-            if (!backend)
-                break;
-            backend->takeWaitingInput();
-            if (backend->inputEnded())
-                break;
-            inputRead = true;
         }
-        if (fds[1].revents & POLLIN)
+        if (backend->inputEnded())
+            break;  // no key can come any more
+        if (backend->takeReadable(ProgramTerminalFd()))
             writeOut(TakeProgramOutput());
-        passResizeOn();
-        if (fds[3].revents & POLLIN)
+        CopyTerminalSize(STDIN_FILENO);  // a resize, too, ends the wait
+        if (readable(SignalWakeFd()))
             break;  // a signal: the event loop answers it
     }
     showInterfaceAgain();

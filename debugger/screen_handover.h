@@ -1,10 +1,11 @@
 #pragma once
 // Handing the terminal to the program while it runs. The suspend hook only marks the
 // interface as handed over; the terminal really goes to the program when it still runs
-// a short delay after it started. Keys typed before the run began are the interface's
-// and wait in its queue; of the keys typed after it, the interface's command keys stay
-// its own and the rest are the program's once it has the screen (all the interface's
-// when the program stopped before that). Until the program stops,
+// a short delay after it started. Keys typed ahead wait in the interface's queue; when
+// the program gets the screen, the interface's command keys among them stay its own and
+// the rest are the program's, whether the interface had read them already (text in the
+// same read as the key that started the run) or not (all the interface's when the
+// program stopped before that). Until the program stops,
 // the user's keys are relayed to its pseudo-terminal and its output to the screen. A step
 // that stops sooner never leaves the interface's screen: what it printed is kept for the
 // user screen and the next hand-over. The pseudo-terminal always has the real terminal's
@@ -18,9 +19,9 @@ inline constexpr int doubleCtrlCMs = 1000;
 
 // Installs the relay with the bridge and has the event loop wake for the program's output.
 void InstallScreenHandOver();
-// A run command (step, run, go to cursor) begins: what was typed before it is the
-// interface's, what follows may be the program's. EndRunCommand when it is done; the
-// start of a program without a run command keeps what was typed until then.
+// A run command (step, run, go to cursor) begins: what was typed so far is read into
+// the interface's queue (the hand-over sorts it). EndRunCommand when it is done; the
+// start of a program without a run command reads what was typed until then.
 void KeepKeysTypedBeforeRun();
 void EndRunCommand();
 // The suspendScreen and resumeScreen hooks.

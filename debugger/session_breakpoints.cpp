@@ -12,6 +12,8 @@
 #include "tvision/program.h"
 #include "tvision/screen.h"
 
+#include <functional>
+
 namespace {
 
 enum class SettingStop { none, ending, stoppedByUser };
@@ -38,30 +40,32 @@ SettingStop lookForStop(bool readKeys)
     return SettingStop::none;
 }
 
-// How many of the entries from `first` on gdb holds.
-int entriesSetFrom(int first)
+// How many entries gdb holds.
+int entriesHeld()
 {
-    int set = 0;
-    for (int i = first; i < GetBreakpointCount(); ++i)
-        set += GetBreakpoint(i)->number > 0;
-    return set;
+    int held = 0;
+    for (int i = 0; i < GetBreakpointCount(); ++i)
+        held += GetBreakpoint(i)->number > 0;
+    return held;
 }
 
-} // namespace
+using SettingOfBreakpoints = std::function<void(const BreakpointProgress &)>;
 
-void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
+// Sets `count` breakpoints through `setThem`: under the progress window, with refusals
+// told in one box, when there are many (and the interface is there to show them).
+void setShowingProgress(size_t count, const SettingOfBreakpoints &setThem)
 {
-    if (breakpoints.empty())
-        return;
-    const bool showProgress = breakpoints.size() >= manyBreakpoints && TProgram::deskTop;
+    const bool showProgress = count >= manyBreakpoints && TProgram::deskTop;
     if (showProgress)
-        OpenProgressDialog(TranslateText("Setting breakpoints"), uint32_t(breakpoints.size()), nullptr, nullptr);
+        OpenProgressDialog(TranslateText("Setting breakpoints"), uint32_t(count), nullptr, nullptr);
     BeginGatheringRefusedBreakpoints();
-    const int first = GetBreakpointCount();
+    const int heldBefore = entriesHeld();
     SettingStop stop = SettingStop::none;
-    AddSavedBreakpoints(breakpoints, [&](int done, int) {
-        if (showProgress)
+    setThem([&](int done, int) {
+        if (showProgress) {
+            TProgram::application->followScreenResize();   // the window stays whole at any size
             UpdateProgressDialog(uint32_t(done));
+        }
         stop = lookForStop(showProgress);
         return stop == SettingStop::none;
     });
@@ -78,6 +82,27 @@ void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
         messageBox(mfInformation | mfOKButton,
                    TranslateText("Setting breakpoints was stopped: %d of %d were set. The others are set when "
                                  "the program is started."),
-                   entriesSetFrom(first), int(breakpoints.size()));
+                   entriesHeld() - heldBefore, int(count));
     ShowRefusedBreakpoints(refused);
 }
+
+// The setting at a session's start: a few go as they always did, one box per refusal.
+void setAtSessionStart(int entries, const SettingOfBreakpoints &setThem)
+{
+    if (size_t(entries) < manyBreakpoints)
+        setThem({});
+    else
+        setShowingProgress(size_t(entries), setThem);
+}
+
+} // namespace
+
+void AddSessionBreakpoints(const std::vector<SavedBreakpoint> &breakpoints)
+{
+    if (breakpoints.empty())
+        return;
+    setShowingProgress(breakpoints.size(),
+                       [&](const BreakpointProgress &progress) { AddSavedBreakpoints(breakpoints, progress); });
+}
+
+void InstallBreakpointSettingHook() { SetBreakpointSettingHook(setAtSessionStart); }

@@ -18,6 +18,19 @@ bool isKey(const TEvent &event, ushort key, ushort modifiers)
     return (code & kbKeyIndexMask) == key && (code & kbModifierMask & modifiers) != 0;
 }
 
+WaitKey waitKeyOf(const TEvent &event)
+{
+    if (event.what != evKeyDown)
+        return WaitKey::none;
+    if (event.keyDown.keyCode == kbEsc)
+        return WaitKey::escape;
+    if (event.keyDown.charCode == 3 || isKey(event, kbC, kbCtrlCode))
+        return WaitKey::ctrlC;
+    if (isKey(event, kbX, kbAltRCode | kbAltLCode))
+        return WaitKey::altX;
+    return WaitKey::none;
+}
+
 } // namespace
 
 void ShowWaitNotice(const std::string &text)
@@ -50,16 +63,7 @@ WaitKey TakeWaitKey()
 {
     TScreenBackend *screen = TScreen::backend();
     TEvent event {};
-    // (A wait of no time at all would not read the terminal.)
-    while (screen && screen->waitEvent(event, 1)) {
-        if (event.what != evKeyDown)
-            continue;
-        if (event.keyDown.keyCode == kbEsc)
-            return WaitKey::escape;
-        if (event.keyDown.charCode == 3 || isKey(event, kbC, kbCtrlCode))
-            return WaitKey::ctrlC;
-        if (isKey(event, kbX, kbAltRCode | kbAltLCode))
-            return WaitKey::altX;
-    }
-    return WaitKey::none;
+    if (!screen || !screen->takeEventIf(event, [](const TEvent &typed) { return waitKeyOf(typed) != WaitKey::none; }))
+        return WaitKey::none;
+    return waitKeyOf(event);
 }

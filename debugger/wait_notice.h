@@ -1,7 +1,8 @@
 #pragma once
 // What the interface shows and hears while it cannot take commands (gdb keeps it waiting,
 // or the program runs with the interface on the screen): a notice over the bottom row and
-// the few keys that still act. Other keys typed meanwhile are dropped.
+// the few keys that still act. Other keys typed meanwhile wait, in order, for the
+// interface to take them once it can.
 #include <string>
 
 // Puts `text` over the bottom row, or changes the text there.
@@ -10,5 +11,5 @@ void ShowWaitNotice(const std::string &text);
 void RemoveWaitNotice();
 
 enum class WaitKey { none, escape, ctrlC, altX };
-// Reads what was typed: the first of the keys above, or none.
+// Takes the first of the keys above typed so far, or none; the other keys stay typed ahead.
 WaitKey TakeWaitKey();

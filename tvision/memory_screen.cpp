@@ -50,6 +50,16 @@ bool TMemoryScreen::waitEvent(TEvent &event, int timeoutMs)
     return true;
 }
 
+bool TMemoryScreen::takeEventIf(TEvent &event, const std::function<bool(const TEvent &)> &wanted)
+{
+    auto found = std::find_if(input_.begin(), input_.end(), wanted);
+    if (found == input_.end())
+        return false;
+    event = *found;
+    input_.erase(found);
+    return true;
+}
+
 bool TMemoryScreen::takeResize()
 {
     bool was = resized_;

@@ -24,6 +24,7 @@ public:
     // Takes the next fed event; never blocks. An empty wait of timeoutMs > 0 moves the
     // clock on by timeoutMs, as if that time had passed.
     bool waitEvent(TEvent &event, int timeoutMs) override;
+    bool takeEventIf(TEvent &event, const std::function<bool(const TEvent &)> &wanted) override;
     bool takeResize() override;
     void suspend() override { suspended_ = true; }
     void resume() override { suspended_ = false; }

@@ -128,6 +128,13 @@ void TProgram::takeNewScreenSize()
     redraw();
 }
 
+void TProgram::followScreenResize()
+{
+    TScreenBackend *backend = TScreen::backend();
+    if (backend && backend->takeResize())
+        takeNewScreenSize();
+}
+
 void TProgram::getEvent(TEvent &event)
 {
     if (pending.what != evNothing) {
@@ -135,9 +142,7 @@ void TProgram::getEvent(TEvent &event)
         pending.what = evNothing;
     } else {
         event.what = evNothing;
-        TScreenBackend *backend = TScreen::backend();
-        if (backend && backend->takeResize())
-            takeNewScreenSize();
+        followScreenResize();
         if (eventQueue && !eventQueue->next(event, 0)) {
             idle();
             TScreen::flush();

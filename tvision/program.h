@@ -55,6 +55,9 @@ public:
     virtual void run();
     // Asks for another screen size; the screen stays as it was when the back end refuses.
     void setScreenMode(ushort mode);
+    // Takes a new size of the screen, if it changed, and redraws everything at it (the
+    // event loop does so; long work that runs no event loop calls it itself).
+    void followScreenResize();
     void eventError(TEvent &event) override;
 
     static TStatusLine *initStatusLine(TRect r);

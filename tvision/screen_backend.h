@@ -2,6 +2,8 @@
 // What the library needs of a screen: a grid of cells it shows, a cursor, and raw
 // input. Two implementations: the ncursesw terminal and the in-memory screen of tests.
 #include <chrono>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "tvision/event.h"
@@ -36,6 +38,10 @@ public:
     // raw evKeyDown or mouse event (evMouseDown/evMouseUp/evMouseMove, where in screen
     // co-ordinates); double clicks and evMouseAuto are the event queue's business.
     virtual bool waitEvent(TEvent &event, int timeoutMs) = 0;
+    // Reads what has arrived, without waiting, and takes the oldest event that `wanted`
+    // accepts; every other event stays for waitEvent, in its order (a wait that answers
+    // only a few keys keeps the rest typed ahead).
+    virtual bool takeEventIf(TEvent &event, const std::function<bool(const TEvent &)> &wanted) = 0;
     // True once after the screen changed size (SIGWINCH, or while the terminal was given
     // back); size() has the new size.
     virtual bool takeResize() = 0;
@@ -64,6 +70,10 @@ public:
     // Takes bytes as if the terminal had sent them now: input read past the library, by
     // someone who gives part of it back.
     virtual void feedInput(std::string_view) {}
+    // The reverse: everything read and not yet taken as events, as the bytes the terminal
+    // sent, in order; none of it comes as events any more. (The in-memory screen has no
+    // bytes and keeps its events.)
+    virtual std::string takeUnreadInput() { return {}; }
     // Asks for another screen size; false when it cannot be had.
     virtual bool setScreenSize(TPoint newSize) = 0;
     // Sounds the terminal's bell.

@@ -703,6 +703,17 @@ void TTerminalScreen::takeWaitingInput()
     }
 }
 
+bool TTerminalScreen::takeEventIf(TEvent &event, const std::function<bool(const TEvent &)> &wanted)
+{
+    takeWaitingInput();
+    // Nothing more waits: an unfinished sequence older than the escape delay is a key.
+    if (input_.hasPending() && clockMs() >= lastInputTime_ + escapeDelay)
+        input_.flushPending();
+    return input_.takeFirst(event, wanted);
+}
+
+std::string TTerminalScreen::takeUnreadInput() { return input_.takeUnreadBytes(); }
+
 void TTerminalScreen::feedInput(std::string_view bytes)
 {
     if (bytes.empty())

@@ -32,6 +32,7 @@ public:
     void setCursor(TPoint where, bool visible, bool insertShape) override;
     void flush() override;
     bool waitEvent(TEvent &event, int timeoutMs) override;
+    bool takeEventIf(TEvent &event, const std::function<bool(const TEvent &)> &wanted) override;
     bool takeResize() override;
     bool inputEnded() const override { return inputClosed_; }
     void watchDescriptor(int fd) override;
@@ -44,6 +45,7 @@ public:
     void emergencyRestore() override;
     void takeWaitingInput() override;
     void feedInput(std::string_view bytes) override;
+    std::string takeUnreadInput() override;
     // Only the terminal's own size can be had.
     bool setScreenSize(TPoint newSize) override;
     void ringBell() override;

@@ -181,6 +181,7 @@ bool TView::containsMouse(TEvent &event)
 
 void TView::locate(TRect &bounds)
 {
+    squeezed = {0, 0};
     TPoint min, max;
     sizeLimits(min, max);
     bounds.b.x = bounds.a.x + clampInt(bounds.b.x - bounds.a.x, min.x, max.x);
@@ -267,6 +268,7 @@ void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, T
 void TView::calcBounds(TRect &bounds, TPoint delta)
 {
     bounds = getBounds();
+    bounds.b += squeezed;
     TPoint ownerSize = owner ? owner->size : TPoint{0, 0};
     auto grow = [&](int &value, int s, int d) {
         if (growMode & gfGrowRel) {
@@ -283,8 +285,10 @@ void TView::calcBounds(TRect &bounds, TPoint delta)
     if (growMode & gfGrowHiY) grow(bounds.b.y, sy, delta.y);
     TPoint min, max;
     sizeLimits(min, max);
-    bounds.b.x = bounds.a.x + clampInt(bounds.b.x - bounds.a.x, min.x, max.x);
-    bounds.b.y = bounds.a.y + clampInt(bounds.b.y - bounds.a.y, min.y, max.y);
+    const TPoint wanted = bounds.b - bounds.a;
+    bounds.b.x = bounds.a.x + clampInt(wanted.x, min.x, max.x);
+    bounds.b.y = bounds.a.y + clampInt(wanted.y, min.y, max.y);
+    squeezed = {std::max(0, wanted.x - max.x), std::max(0, wanted.y - max.y)};
     // A view centred when it was inserted stays centred in its owner.
     if (owner && (options & ofCenterX))
         bounds.move((sx - (bounds.b.x - bounds.a.x)) / 2 - bounds.a.x, 0);

@@ -195,6 +195,9 @@ public:
     TPoint origin;
     TPoint cursor;
     uchar growMode = 0;
+    // What an owner grown too small took off this view's size (calcBounds gives it back
+    // as the owner grows again); a move or resize by locate() forgets it.
+    TPoint squeezed;
     uchar dragMode = dmLimitLoY;
     ushort helpCtx = hcNoContext;
     TGroup *owner = nullptr;

@@ -109,35 +109,56 @@ void TXtermInput::feed(std::string_view bytes)
     pending_.append(bytes);
     size_t used = 0;
     while (used < pending_.size()) {
+        const size_t before = events_.size();
         size_t n = decodeOne(std::string_view(pending_).substr(used));
         if (n == 0)
             break;
+        attachBytes(before, std::string_view(pending_).substr(used, n));
         used += n;
     }
     pending_.erase(0, used);
+}
+
+void TXtermInput::attachBytes(size_t firstNew, std::string_view bytes)
+{
+    if (firstNew < events_.size())
+        events_[firstNew].bytes = bytes;
 }
 
 bool TXtermInput::take(TEvent &event)
 {
     if (events_.empty())
         return false;
-    event = events_.front();
+    event = events_.front().event;
     events_.pop_front();
     return true;
 }
 
+std::string TXtermInput::takeUnreadBytes()
+{
+    std::string bytes;
+    for (const Decoded &decoded : events_)
+        bytes += decoded.bytes;
+    bytes += pending_;
+    events_.clear();
+    pending_.clear();
+    return bytes;
+}
+
 void TXtermInput::flushPending()
 {
+    const size_t before = events_.size();
     if (pending_.size() == 1 && pending_[0] == ESC)
         pushKey(kbEsc, 0x1B);
     else if (pending_.size() == 2 && pending_[0] == ESC && (pending_[1] == '[' || pending_[1] == 'O'))
         decodePlain(std::string_view(pending_).substr(1), kbAltRCode);
+    attachBytes(before, pending_);
     pending_.clear();
 }
 
 void TXtermInput::pushKey(ushort keyCode, uchar charCode)
 {
-    events_.push_back(keyDownEvent(keyCode, charCode));
+    events_.push_back({keyDownEvent(keyCode, charCode), {}});
 }
 
 size_t TXtermInput::decodeOne(std::string_view bytes)
@@ -312,8 +333,8 @@ void TXtermInput::dispatchModifiedKey(int code, int modifierParameter)
     decodePlain(typed, 0);
     if (events_.size() == before)
         return;
-    ushort keyCode = events_.back().keyDown.keyCode;
-    uchar charCode = events_.back().keyDown.charCode;
+    ushort keyCode = events_.back().event.keyDown.keyCode;
+    uchar charCode = events_.back().event.keyDown.charCode;
     events_.pop_back();
     bool printable = charCode >= 0x20 && charCode != 0x7F;
     if (held) {
@@ -410,5 +431,5 @@ void TXtermInput::dispatchMouse(int code, int column, int row, bool released)
     TEvent event;
     event.what = what;
     event.mouse = mouse;
-    events_.push_back(event);
+    events_.push_back({event, {}});
 }

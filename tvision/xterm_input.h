@@ -15,6 +15,22 @@ public:
     void feed(std::string_view bytes);
     // The next decoded event, oldest first.
     bool take(TEvent &event);
+    // The oldest decoded event that `wanted` accepts; the others stay, in their order.
+    template <class Wanted> bool takeFirst(TEvent &event, Wanted wanted)
+    {
+        for (auto it = events_.begin(); it != events_.end(); ++it) {
+            if (wanted(it->event)) {
+                event = it->event;
+                events_.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The bytes of every event not taken yet and of an unfinished sequence, as they
+    // came, in order; all of it is taken. (Bytes of a sequence that was dropped are
+    // not among them.)
+    std::string takeUnreadBytes();
 
     // True while the bytes fed end in an unfinished sequence that only a pause can
     // finish (a lone ESC above all).
@@ -40,8 +56,18 @@ private:
     void dispatchMouse(int code, int column, int row, bool released);
     void pushKey(ushort keyCode, uchar charCode);
 
+    // An event with the bytes it was decoded from (the first event of several that one
+    // character made holds them all).
+    struct Decoded {
+        TEvent event;
+        std::string bytes;
+    };
+
+    // Gives the events pushed since `firstNew` the bytes they came from.
+    void attachBytes(size_t firstNew, std::string_view bytes);
+
     std::string pending_;
-    std::deque<TEvent> events_;
+    std::deque<Decoded> events_;
     uchar buttonsDown_ = 0;
     bool utf8Text_ = false;
 };

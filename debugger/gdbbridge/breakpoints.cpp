@@ -743,6 +743,23 @@ int SetGdbBreakpoint(int index)
 
 void SetAllBreakpoints(const BreakpointProgress &progress) { setEntries(0, GetBreakpointCount(), progress); }
 
+namespace {
+BreakpointSettingHook settingHook = nullptr;
+}
+
+void SetBreakpointSettingHook(BreakpointSettingHook hook) { settingHook = hook; }
+
+void SetBreakpointsAtSessionStart()
+{
+    if (!settingHook) {
+        SetAllBreakpoints();
+        return;
+    }
+    const auto unheld = std::count_if(breakpointTable.begin(), breakpointTable.end(),
+                                      [](const BreakpointRecord &entry) { return !heldByEngine(entry); });
+    settingHook(int(unheld), [](const BreakpointProgress &progress) { SetAllBreakpoints(progress); });
+}
+
 void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress)
 {
     const int first = GetBreakpointCount();

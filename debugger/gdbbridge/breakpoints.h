@@ -57,6 +57,13 @@ using BreakpointProgress = std::function<bool(int done, int total)>;
 // the commands of many entries written to gdb together (a few round trips for
 // thousands); `progress` is told after each batch. Once PELIX ends, no batch follows.
 void SetAllBreakpoints(const BreakpointProgress &progress = {});
+// How a session's start sets the entries gdb does not hold: the hook is told how many
+// they are and calls `setThem` (SetAllBreakpoints) with a progress of its own, to show
+// how far the setting is and to stop it. Without a hook they are set at once.
+using BreakpointSettingHook = void (*)(int entries, const std::function<void(const BreakpointProgress &)> &setThem);
+void SetBreakpointSettingHook(BreakpointSettingHook hook);
+// Sets every entry gdb does not hold through the setting hook.
+void SetBreakpointsAtSessionStart();
 // Appends copies of the records (flags recomputed as ModifyBreakpoint does for a new
 // record) and, when a program is loaded, sets them as SetAllBreakpoints does.
 void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress = {});

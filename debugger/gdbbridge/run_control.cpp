@@ -474,7 +474,11 @@ int StartDebugSession()
     std::string argumentsRefused = sendProgramArguments(name);
     if (!argumentsRefused.empty())
         return refuseSession(argumentsRefused.c_str());
-    SetAllBreakpoints();
+    SetBreakpointsAtSessionStart();
+    if (pelix::gdb::EngineEnding()) {
+        gdbState.sessionCount = 0;   // PELIX ends (perhaps asked to while they were set): no run
+        return 0;
+    }
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // answers signals, Alt+X, Esc and a lost terminal, and keeps every breakpoint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -20,6 +21,8 @@ namespace {
 
 using pelix::test::TmuxSession;
 using namespace std::chrono_literals;
+
+constexpr int ansiCyan = 6;
 
 // Whether the process has ended (a zombie counts: nothing may reap it), given a while.
 bool processEnds(pid_t pid, std::chrono::seconds within)
@@ -42,6 +45,13 @@ int occurrences(const std::string &text, const std::string &what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++count;
     return count;
+}
+
+// Characters in a line of UTF-8 text.
+size_t glyphs(const std::string &line)
+{
+    return size_t(std::count_if(line.begin(), line.end(),
+                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 class BusySession : public testing::Test {
@@ -114,6 +124,19 @@ protected:
         ASSERT_TRUE(tmux->waitForText("Setting breakpoints", 30s)) << tmux->screenText();
     }
 
+    // Stops the setting at start with Esc and starts the program: the entries not set
+    // are set then, under the same window.
+    void startSettingTheRestAtTheProgramsStart()
+    {
+        ASSERT_NO_FATAL_FAILURE(startSettingThem());
+        tmux->sendKey("Esc");
+        ASSERT_TRUE(tmux->waitForText("Setting breakpoints was stopped", 15s)) << tmux->screenText();
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints was stopped")) << tmux->screenText();
+        tmux->sendKey("F8");
+        ASSERT_TRUE(tmux->waitForText("Setting breakpoints", 30s)) << tmux->screenText();
+    }
+
     // The session saved as Alt+X saves it, with every breakpoint, those not set too.
     void expectSessionWhole()
     {
@@ -128,11 +151,26 @@ struct Ending {
     int signal;   // 0: Alt+X; -1: the terminal goes away
 };
 
-class EndWhileSetting : public ManyBreakpoints, public testing::WithParamInterface<Ending> {};
+class EndWhileSetting : public ManyBreakpoints, public testing::WithParamInterface<Ending> {
+protected:
+    void endAndExpectTheSessionWhole();
+};
 
 TEST_P(EndWhileSetting, EndsPelixAtOnceWithTheSessionWhole)
 {
     ASSERT_NO_FATAL_FAILURE(startSettingThem());
+    endAndExpectTheSessionWhole();
+}
+
+// The same while the entries not set at start are set at the program's start.
+TEST_P(EndWhileSetting, AtTheProgramsStartEndsPelixAtOnceWithTheSessionWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(startSettingTheRestAtTheProgramsStart());
+    endAndExpectTheSessionWhole();
+}
+
+void EndWhileSetting::endAndExpectTheSessionWhole()
+{
     const pid_t pid = pelixPid();
     if (GetParam().signal > 0)
         kill(pid, GetParam().signal);
@@ -153,6 +191,48 @@ INSTANTIATE_TEST_SUITE_P(Busy, EndWhileSetting,
                          testing::Values(Ending{"Sigterm", SIGTERM}, Ending{"Sighup", SIGHUP}, Ending{"AltX", 0},
                                          Ending{"TerminalClosed", -1}),
                          [](const testing::TestParamInfo<Ending> &ending) { return std::string(ending.param.name); });
+
+// Esc stops the setting at the program's start too and tells how many were set; the
+// program runs on with them.
+TEST_F(ManyBreakpoints, EscStopsTheSettingAtTheProgramsStartAndTheStepRunsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(startSettingTheRestAtTheProgramsStart());
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForText("Setting breakpoints was stopped", 15s)) << tmux->screenText();
+    EXPECT_TRUE(std::regex_search(tmux->screenText(), std::regex("[0-9]+ of [0-9]+ were set"))) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+}
+
+// A resize while the breakpoints are set: the whole screen is drawn at the new size
+// at once, the progress window over it, and stays right once the setting ends.
+TEST_F(ManyBreakpoints, AResizeWhileTheyAreSetRedrawsTheWholeScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startSettingThem());
+    tmux->resize(40, 12);
+    tmux->resize(120, 40);
+    auto drawnAtTheNewSize = [&] {
+        const std::vector<std::string> lines = tmux->screenLines();
+        // The source window's frame reaches the right edge, the status line is there,
+        // and the progress window is over them.
+        return lines.size() == 40 && lines[1].find("squares.c") != std::string::npos &&
+               glyphs(lines[1]) == 120 && lines[1].ends_with("┐") &&
+               lines[39].find("F8 Step") != std::string::npos &&
+               tmux->screenText().find(" Setting breakpoints ") != std::string::npos;
+    };
+    bool drawn = false;
+    for (int i = 0; i < 300 && !(drawn = drawnAtTheNewSize()); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(drawn) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForText("Setting breakpoints was stopped", 15s)) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints was stopped")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    const std::vector<std::string> lines = tmux->screenLines();
+    EXPECT_NE(lines[1].find("squares.c"), std::string::npos) << tmux->screenText();
+    EXPECT_NE(lines[39].find("F8 Step"), std::string::npos) << tmux->screenText();
+}
 
 // Esc stops the setting and says how many were set; the others stay in the session.
 TEST_F(ManyBreakpoints, EscStopsTheSettingAndTellsHowManyWereSet)

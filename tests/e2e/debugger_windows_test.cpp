@@ -142,6 +142,29 @@ protected:
     std::unique_ptr<TmuxSession> tmux;
 };
 
+// A resize to a screen too small for the open dialogs and back to a big one: the
+// breakpoint list and the dialog over it come back whole, every field and button.
+TEST_F(DebuggerWindows, DialogsSqueezedByAResizeComeBackWholeWhenTheScreenGrows)
+{
+    start();
+    tmux->sendKeys({"Alt+D", "b"});
+    ASSERT_TRUE(tmux->waitForText("BreakPoints")) << tmux->screenText();
+    tmux->sendKey("Alt+N");
+    ASSERT_TRUE(tmux->waitForText("New Breakpoint")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("Cancel")) << tmux->screenText();
+    tmux->resize(40, 12);
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    ASSERT_EQ(tmux->screenText().find("Cancel"), std::string::npos) << tmux->screenText();
+    tmux->resize(200, 60);
+    EXPECT_TRUE(tmux->waitForText("Cancel")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    const std::string screen = tmux->screenText();
+    for (const char *part : {"Count", "OK", "Disable", "Show"})
+        EXPECT_NE(screen.find(part), std::string::npos) << part << "\n" << screen;
+    // The list is its own width again, not the small screen's: its heading is whole.
+    EXPECT_TRUE(std::regex_search(screen, std::regex("Line/Function *│Condition *│Count"))) << screen;
+}
+
 TEST_F(DebuggerWindows, AStopSelectsTheInnermostFrameWhateverFrameWasHighlighted)
 {
     start();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -90,6 +92,34 @@ protected:
         }
         tmux = std::make_unique<TmuxSession>(
             "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() + " ./squares'", options);
+    }
+
+    // Debian's gdb behind a gate: while the file "hold" exists, the commands PELIX
+    // writes wait before gdb gets them, as they would on a loaded machine.
+    void launchGated()
+    {
+        ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/squares"));
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.environment["PELIX_GDB"] =
+            dir.write("gdb", "#!/bin/sh\necho $$ > '" + path("gdb.pid") + "'\n"
+                             "while IFS= read -r line; do\n"
+                             "    while [ -e '" + path("hold") + "' ]; do sleep 0.05; done\n"
+                             "    printf '%s\\n' \"$line\"\n"
+                             "done | exec gdb \"$@\"\n");
+        chmod(options.environment["PELIX_GDB"].c_str(), 0755);
+        tmux = std::make_unique<TmuxSession>(
+            "sh -c 'echo $$ > pelix.pid; exec " + pelix::test::pelixProgram() + " ./squares'", options);
+    }
+
+    // The seconds the wait notice shows, -1 when there is none.
+    int secondsWaited()
+    {
+        std::smatch shown;
+        const std::string screen = tmux->screenText();
+        if (!std::regex_search(screen, shown, std::regex("gdb has not answered for ([0-9]+) s")))
+            return -1;
+        return std::stoi(shown[1]);
     }
 
     // Started with Debian's gdb and stopped at main's first line.
@@ -338,3 +368,28 @@ TEST_F(GdbFaults, EscGivesUpOnAGdbThatKeepsACommandWaiting)
     EXPECT_TRUE(processGone(first));
     EXPECT_EQ(tmux->screenText().find("gdb has not answered for"), std::string::npos) << tmux->screenText();
 }
+
+// Keys typed while gdb keeps the interface waiting are acted on, in order, once it
+// answers: four steps typed, four steps made.
+TEST_F(GdbFaults, StepsTypedWhileGdbIsSlowAreAllMadeOnceItAnswers)
+{
+    launchGated();
+    ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    dir.write("hold", "");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText("gdb has not answered for")) << tmux->screenText();
+    tmux->sendKeys({"F8", "F8", "F8"});
+    // The wait has looked at the keys since they were typed once the notice counts on.
+    const int typedAt = secondsWaited();
+    ASSERT_TRUE(tmux->waitForText("gdb has not answered for " + std::to_string(typedAt + 1) + " s"))
+        << tmux->screenText();
+    std::remove(path("hold").c_str());
+    ASSERT_TRUE(tmux->waitForTextGone("gdb has not answered for")) << tmux->screenText();
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "fflush(stdout);", ansiCyan)) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(pelix::test::waitForSourceBackground(*tmux, "fflush(stdout);", ansiCyan))
+        << "no more steps than keys\n" << tmux->screenText();
+}
+

@@ -175,6 +175,22 @@ TEST_P(ProgramTerminal, KeysTypedRightAfterAltF5EndTheUserScreenAndTheRestAreThe
     EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
 }
 
+// An Esc read together with Alt+F5 ends the user screen after the escape delay, as a
+// lone Esc does anywhere else.
+TEST_P(ProgramTerminal, AnEscReadWithAltF5EndsTheUserScreen)
+{
+    start("e2e_stepprint", "stepprint");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 5:1 ")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    tmux->sendKeysAtOnce({"Alt+F5", "Esc"});
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+    // Nothing of the Esc is left to act later: the next key steps.
+    tmux->sendKey("F8");
+    EXPECT_TRUE(tmux->waitForText(" 6:1 ")) << tmux->screenText();
+}
+
 TEST_P(ProgramTerminal, AnArgumentTooLongToStartWithNeitherFreezesPelixNorLeavesAChildBehind)
 {
     dir.write("stepprint.pxd", "[IDE]\nARG: " + std::string(130 * 1024, 'a') + "\n");
@@ -263,6 +279,16 @@ TEST_P(ProgramTerminal, ALineTypedWhileTheProgramStartsIsTheProgramsOnceItHasThe
     EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+}
+
+TEST_P(ProgramTerminal, ALineTypedInTheSameReadAsCtrlF9IsTheProgramsOnceItHasTheScreen)
+{
+    start("e2e_linereader", "linereader");
+    // A paste: the interface reads the line with the key that starts the run.
+    tmux->sendKeysAtOnce({"Ctrl+F9", "a", "b", "c", "Enter"});
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
 }
 
 TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwindsIt)

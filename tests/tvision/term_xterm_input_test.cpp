@@ -260,3 +260,29 @@ TEST(XtermInput, ImpossibleMouseReportsAreDropped)
 }
 
 } // namespace
+
+// A wait that answers only a few keys takes one out of the middle; the others keep
+// their order, and the bytes of those not taken come back as the terminal sent them.
+TEST(XtermInput, AKeyTakenFromTheMiddleLeavesTheOthersInOrderWithTheirBytes)
+{
+    TXtermInput input;
+    const std::string bytes = "a\x1b[19~\x1b" "b\x1b[1;5A";   // a, F8, Alt+B, Ctrl+Up
+    input.feed(bytes + "\x1b[1");                              // and a sequence cut short
+    auto isAltKey = [](const TEvent &event) { return (event.keyDown.keyCode & kbAltRCode) != 0; };
+    TEvent taken;
+    ASSERT_TRUE(input.takeFirst(taken, isAltKey));
+    EXPECT_EQ(taken.keyDown.keyCode, kbB | kbAltRCode);
+    EXPECT_FALSE(input.takeFirst(taken, isAltKey));
+
+    TEvent first;
+    ASSERT_TRUE(input.take(first));
+    EXPECT_EQ(first.keyDown.charCode, 'a');
+    EXPECT_EQ(input.takeUnreadBytes(), "\x1b[19~\x1b[1;5A\x1b[1");
+    EXPECT_FALSE(input.take(first));
+    EXPECT_EQ(input.takeUnreadBytes(), "");
+
+    // A lone Esc made a key by the pause keeps its byte too.
+    input.feed("\x1b");
+    input.flushPending();
+    EXPECT_EQ(input.takeUnreadBytes(), "\x1b");
+}

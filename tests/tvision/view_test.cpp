@@ -199,6 +199,32 @@ TEST(ViewGeometry, CentredViewsStayCentredWhenTheirOwnerChangesSize)
     }
 }
 
+// An owner shrunk below a view's size squeezes it; growing again gives the size back,
+// also to the subviews squeezed inside it, unless the view was resized since.
+TEST(ViewGeometry, AViewSqueezedByItsOwnerGetsItsSizeBackWhenTheOwnerGrows)
+{
+    TGroup owner(TRect(0, 0, 80, 25));
+    auto *dialog = new TGroup(TRect(0, 0, 50, 15));
+    dialog->options |= ofCentered;
+    auto *field = new TView(TRect(2, 2, 48, 3));
+    dialog->insert(field);
+    owner.insert(dialog);
+    owner.changeBounds(TRect(0, 0, 40, 12));
+    EXPECT_EQ(dialog->size, (TPoint{40, 12}));
+    EXPECT_EQ(field->size.x, 40);
+    owner.changeBounds(TRect(0, 0, 45, 30));
+    EXPECT_EQ(dialog->size, (TPoint{45, 15}));
+    owner.changeBounds(TRect(0, 0, 200, 60));
+    EXPECT_EQ(dialog->getBounds(), TRect(75, 22, 125, 37));
+    EXPECT_EQ(field->getBounds(), TRect(2, 2, 48, 3));
+
+    owner.changeBounds(TRect(0, 0, 40, 12));
+    TRect chosen(0, 0, 30, 10);
+    dialog->locate(chosen);   // as a resize by the user
+    owner.changeBounds(TRect(0, 0, 200, 60));
+    EXPECT_EQ(dialog->size, (TPoint{30, 10}));
+}
+
 TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
 {
     TGroup top(TRect(0, 0, 80, 25));
@@ -206,8 +232,8 @@ TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
     auto *view = new TView(TRect(3, 2, 10, 4));
     top.insert(inner);
     inner->insert(view);
-    EXPECT_EQ(view->makeGlobal({1, 1}), TPoint({14, 8}));
-    EXPECT_EQ(view->makeLocal({14, 8}), TPoint({1, 1}));
+    EXPECT_EQ(view->makeGlobal({1, 1}), (TPoint{14, 8}));
+    EXPECT_EQ(view->makeLocal({14, 8}), (TPoint{1, 1}));
     EXPECT_TRUE(view->mouseInView({13, 7}));
     EXPECT_FALSE(view->mouseInView({20, 7}));
 }
