@@ -51,8 +51,10 @@ char *byteAtColumn(TCEditor &editor, uint32_t column)
 
 uint32_t TCEditor::cursorByteOffset() const
 {
-    if (inEdit)
-        return uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
+    if (inEdit) {
+        uint32_t column;
+        return uint32_t(curLineStart - buffer) + uint32_t(editPointerAtCursor(column) - editLine);
+    }
     return std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
 }
 
@@ -101,8 +103,10 @@ void TCEditor::alignBlockStart()
 
 void TCEditor::setBookmark(int n)
 {
-    if (inEdit)
-        editBookmarks[n] = int32_t(editCursor - editLine);
+    if (inEdit) {
+        uint32_t column;
+        editBookmarks[n] = int32_t(editPointerAtCursor(column) - editLine);
+    }
     bookmarks[n] = cursorByteOffset();
 }
 

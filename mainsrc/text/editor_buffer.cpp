@@ -319,6 +319,7 @@ void EditorText::resetAfterNewText(uint32_t longest)
         editLineSize = editLine ? uint16_t(std::min<uint32_t>(width, UINT16_MAX)) : 0;
     }
     editCursor = editLine;
+    editCursorX = -1;
 
     editBlockStart = editBlockEnd = 0;
     editSelStart = editSelEnd = 0;

@@ -63,7 +63,9 @@ int32_t EditorText::previousColumn() const
 bool EditorText::indentOnlyBeforeCursor() const
 {
     if (inEdit) {
-        for (const char *p = editLine; p < editCursor; ++p)
+        uint32_t column;
+        const char *cursor = editPointerAtCursor(column);
+        for (const char *p = editLine; p < cursor; ++p)
             if (!isBlank(*p))
                 return false;
         return true;
@@ -115,10 +117,10 @@ bool EditorText::growEditLine(uint32_t columns)
     return true;
 }
 
-uint32_t EditorText::placeEditCursor(bool countTail)
+char *EditorText::editPointerAtCursor(uint32_t &column) const
 {
     char *p = editLine;
-    uint32_t column = 0;
+    column = 0;
     while (*p && column < uint32_t(cursorX)) {
         uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
         if (next > uint32_t(cursorX))
@@ -126,15 +128,67 @@ uint32_t EditorText::placeEditCursor(bool countTail)
         column = next;
         ++p;
     }
-    editCursor = p;
+    return p;
+}
+
+uint32_t EditorText::placeEditCursor(bool countTail)
+{
+    uint32_t column;
+    editCursor = editPointerAtCursor(column);
+    editCursorX = cursorX;
     if (countTail)
-        editTail = uint32_t(std::strlen(p));
+        editTail = uint32_t(std::strlen(editCursor));
     return column;
+}
+
+uint32_t EditorText::fillEditLineToCursor(uint32_t column)
+{
+    char *end = writeFill(editCursor, column, uint32_t(cursorX), TabSize, OptimalFill);
+    const uint32_t padding = uint32_t(end - editCursor);
+    *end = 0;
+    if (padding > 0 && undoEnabled) {
+        // What is typed there next is one undo step with the blanks.
+        recordSplice(undoInserted, uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine), nullptr, 0,
+                     editCursor, padding);
+        attachNextUndo = true;
+    }
+    editCursor = end;
+    return padding;
+}
+
+bool EditorText::followCursorInEditLine()
+{
+    if (!inEdit)
+        return false;
+    if (editCursorX == cursorX)
+        return true;
+    uint32_t column = placeEditCursor(false);
+    if (*editCursor != 0 || column >= uint32_t(cursorX))
+        return true;
+    // The cursor went beyond the line's end: the line reaches it first.
+    if (!growEditLine(uint32_t(cursorX))) {
+        editCursorX = -1;
+        return false;
+    }
+    column = placeEditCursor(false);
+    const uint32_t at = uint32_t(editCursor - editLine);
+    const uint32_t padding = fillEditLineToCursor(column);
+    adjustEditSelection(at, padding, true, false);
+    return true;
 }
 
 void EditorText::editCursorColumn()
 {
     cursorX = int32_t(columnsOf(editLine, editCursor));
+    editCursorX = cursorX;
+}
+
+bool EditorText::openEditLineAtCursor()
+{
+    if (inEdit)
+        return followCursorInEditLine();
+    startEditLine();
+    return inEdit;
 }
 
 void EditorText::startEditLine()
@@ -162,27 +216,17 @@ void EditorText::startEditLine()
     inEdit = true;
     std::memcpy(editLine, curLineStart, length);
     editLine[length] = 0;
-    uint32_t column = placeEditCursor(false);
+    const uint32_t column = placeEditCursor(false);
+    // The record of the padding starts from the selection as it was.
+    editSelStart = blockStart;
+    editSelEnd = blockEnd;
     uint32_t padding = 0;
-    if (*editCursor == 0 && column < uint32_t(cursorX)) {
-        char *end = writeFill(editCursor, column, uint32_t(cursorX), TabSize, OptimalFill);
-        padding = uint32_t(end - editCursor);
-        *end = 0;
-        editCursor = end;
-    }
+    if (*editCursor == 0 && column < uint32_t(cursorX))
+        padding = fillEditLineToCursor(column);
     editTail = uint32_t(std::strlen(editCursor));
 
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
     const uint32_t lineEnd = lineStart + length;
-    // The record of the padding starts from the selection as it was.
-    editSelStart = blockStart;
-    editSelEnd = blockEnd;
-    if (padding > 0 && undoEnabled) {
-        // The blanks up to the cursor are part of the line now; what is typed there
-        // next is one undo step with them.
-        recordSplice(undoInserted, lineEnd, nullptr, 0, editCursor - padding, padding);
-        attachNextUndo = true;
-    }
     if (editSelStart > lineEnd)
         editSelStart += padding;
     if (editSelEnd > lineEnd)

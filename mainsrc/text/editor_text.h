@@ -218,7 +218,20 @@ public:
     void startEditLine();
     // False when the edit line could not hold `columns` columns.
     bool growEditLine(uint32_t columns);
+    // The byte of the line in edit that the cursor column stands on (a tab it stands
+    // inside), or the line's end; `column` gets the column that byte starts at.
+    char *editPointerAtCursor(uint32_t &column) const;
     uint32_t placeEditCursor(bool countTail);
+    // Fills the line in edit from its end (editCursor, at `column`) up to the cursor;
+    // returns the bytes added.
+    uint32_t fillEditLineToCursor(uint32_t column);
+    // Puts the edit line's cursor where the cursor column is after a motion inside the
+    // line, filling the line up to a cursor beyond its end; false when no line is in
+    // edit or it cannot reach the cursor.
+    bool followCursorInEditLine();
+    // The cursor line in edit with its cursor where the cursor column is; false when
+    // the line cannot be edited there.
+    bool openEditLineAtCursor();
     void editCursorColumn();
     void commitEditLine();
     void adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip);
@@ -335,6 +348,8 @@ public:
     char *editLine = nullptr;
     uint16_t editLineSize = 0;
     char *editCursor = nullptr;
+    // The cursor column editCursor stands for; -1 when it must be found again.
+    int32_t editCursorX = -1;
     bool inEdit = false;
     int32_t cursorX = 0, cursorY = 0;
     TPoint lastPos;

@@ -38,7 +38,8 @@ uint32_t TCEditor::typedTabTarget() const
 
 void TCEditor::insertCharacter(uchar ch, bool recordUndo)
 {
-    if (!inEdit)
+    // The character goes where the cursor is, also after a motion inside the line.
+    if (!followCursorInEditLine())
         return;
     if (ch == '\t' && !UseTabs && recordUndo) {
         // The blanks of one Tab are one undo step of their own (merged into the typing
@@ -85,6 +86,8 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
         adjustEditSelection(uint32_t(at), 1, true, false);
     }
     cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
+    // Before a tab the cursor may have stood inside it: found again when needed.
+    editCursorX = *editCursor == '\t' ? -1 : cursorX;
     if (cursorX >= delta.x + size.x) {
         // The view scrolls 8 columns ahead, but no wider than an edit line reaches.
         limit.x = std::max(limit.x, std::min(cursorX + 8, int32_t(maxEditColumns) + 1));
