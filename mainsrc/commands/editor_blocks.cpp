@@ -167,13 +167,15 @@ void TCEditor::moveBlock()
     if (!insertText(text.data(), 0, length, undoEnabled, true, false))
         return;
     const uint32_t newStart = blockStart;
+    const uint32_t lengthBefore = bufLen;
     if (!deleteRange(buffer + oldStart, buffer + oldEnd, undoEnabled)) {
         deleteRange(buffer + newStart, buffer + newStart + length, undoEnabled);
         blockStart = oldStart;
         blockEnd = oldEnd;
         return;
     }
-    const uint32_t movedStart = newStart - length;
+    // Everything the deletion took, blanks it purged too, lay before the copy.
+    const uint32_t movedStart = newStart - (lengthBefore - bufLen);
     blockStart = movedStart;
     blockEnd = movedStart + length;
     moveToOffset(keepCursorOnPaste ? movedStart : movedStart + length);
