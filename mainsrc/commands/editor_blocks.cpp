@@ -182,20 +182,29 @@ void TCEditor::moveBlock()
     update(updateWholeView);
 }
 
+bool TCEditor::loadFileText(const char *name, std::string &text)
+{
+    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, name, true);
+    const bool loaded = source->isValid;
+    if (loaded && source->buffer)
+        text.assign(source->buffer, source->bufLen);
+    TObject::destroy(source);
+    return loaded;
+}
+
 void TCEditor::readBlock()
 {
     if (readOnly || editorDialog(edReadBlock, readBlockName) == answerCancel)
         return;
-    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
-    if (source->isValid) {
-        if (!PersistentBlocks && selectionExists())
-            clipCut();
-        commitEditLine();
-        const int32_t x = cursorX, y = cursorY;
-        if (insertText(source->buffer, 0, source->bufLen, undoEnabled, true, false))
-            gotoPosition(x, y, false);
-    }
-    TObject::destroy(source);
+    std::string text;
+    if (!loadFileText(readBlockName, text))
+        return;
+    if (!PersistentBlocks && selectionExists())
+        clipCut();
+    commitEditLine();
+    const int32_t x = cursorX, y = cursorY;
+    if (insertText(text.data(), 0, uint32_t(text.size()), undoEnabled, true, false))
+        gotoPosition(x, y, false);
 }
 
 bool TCEditor::writeBlock()
