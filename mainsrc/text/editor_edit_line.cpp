@@ -17,15 +17,31 @@ char *EditorText::pointerAtColumn(int32_t &overshoot) const
     char *p = curLineStart;
     const char *end = buffer + bufLen;
     int32_t column = 0;
+    CursorByteHint &hint = cursorByteHint;
+    if (hint.lineStart == curLineStart && hint.buffer == buffer && hint.length == bufLen &&
+        hint.changeCount == changeCount && hint.tabSize == TabSize && hint.column >= 0 && hint.column <= cursorX) {
+        p = const_cast<char *>(hint.at);
+        column = hint.column;
+    }
     while (p < end && column < cursorX && *p != '\r' && *p != '\n') {
         column = *p == '\t' ? int32_t((uint32_t(column) / TabSize + 1) * TabSize) : column + 1;
         ++p;
     }
+    hint = CursorByteHint{buffer, curLineStart, p, column, bufLen, changeCount, TabSize};
     overshoot = column - cursorX;
     // Inside a tab the pointer stays on the tab.
     if (overshoot > 0)
         --p;
     return p;
+}
+
+void EditorText::renewCursorByteHint(const CursorByteHint &before, uint32_t offset)
+{
+    if (!before.buffer || before.lineStart - before.buffer != curLineStart - buffer ||
+        uint32_t(before.at - before.buffer) > offset)
+        return;
+    cursorByteHint = CursorByteHint{buffer,  curLineStart, buffer + (before.at - before.buffer), before.column,
+                                    bufLen,  changeCount,  TabSize};
 }
 
 char *EditorText::cursorPointer() const
@@ -326,6 +342,7 @@ void EditorText::commitEditLine()
             bookmarks[i] = uint32_t(int64_t(bookmarks[i]) + difference);
     }
     std::memcpy(line, editLine, length);
+    forgetCursorByteHint();
     inEdit = false;
     attachNextUndo = false;
     lineTable.setLine(lineInEdit, uint16_t(length), editLineState);

@@ -196,7 +196,9 @@ public:
     // their states are not known yet (the states are a cache of the text: const).
     uint32_t lineState(uint32_t line) const;
     void ensureLineStates(uint32_t through) const;
-    uint32_t columnsOf(const char *start, const char *end) const;
+    // The column reached over [start, end) from column `from`, every byte one column
+    // but a tab.
+    uint32_t columnsOf(const char *start, const char *end, uint32_t from = 0) const;
     static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
     static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
 
@@ -319,6 +321,20 @@ public:
     bool undoEnabled = true;
     bool modified = false;
     uint32_t changeCount = 0;
+    // Where the cursor's byte was last found in the cursor line, so that the next look
+    // goes on from there instead of from the line start (typing or inserting at the end
+    // of a long line stays linear). Good while the text is as it was: the same buffer,
+    // length, change count and tab size; what rewrites bytes in place forgets it.
+    struct CursorByteHint {
+        const char *buffer = nullptr, *lineStart = nullptr, *at = nullptr;
+        int32_t column = -1;
+        uint32_t length = 0, changeCount = 0, tabSize = 0;
+    };
+    mutable CursorByteHint cursorByteHint;
+    void forgetCursorByteHint() const { cursorByteHint = CursorByteHint(); }
+    // After a change of the cursor line that left its bytes before `offset` as they
+    // were, the hint taken before the change holds again if it lies there.
+    void renewCursorByteHint(const CursorByteHint &before, uint32_t offset);
     bool selecting = false;
     bool Overwrite = false;
     bool readOnly = false;
