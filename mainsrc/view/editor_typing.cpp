@@ -66,14 +66,17 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
             editCursorColumn();
         *editCursor++ = char(ch);
     } else {
-        size_t length = std::strlen(editLine);
+        // Only the part from the cursor on is measured: typing at the end of a long line
+        // stays linear. (A tab the cursor stands inside reaches the same stop from it.)
+        const char *lineEnd = editCursor + std::strlen(editCursor);
+        size_t length = size_t(lineEnd - editLine);
         // The line with its line end must fit the line table.
         if (length + 3 > maxLineLength) {
             editorNotices().beep();
             return;
         }
         const uint32_t widening = ch == '\t' ? TabSize : 1;
-        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + widening))
+        if (!growEditLine(columnsOf(editCursor, lineEnd, uint32_t(cursorX)) + widening))
             return;
         if (recordUndo)
             addUndo(undoTyped, &ch, 0, offset);
