@@ -15,7 +15,6 @@
 // PELIX_UNDO_MODEL_FIRST_SEED choose others, as for the undo model (scripts/run-undo-model).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,6 +22,7 @@
 
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/edit_test_support.h"
+#include "tests/mainsrc/support/model_seeds.h"
 #include "tvision/event.h"
 
 using namespace edit_test;
@@ -277,13 +277,8 @@ bool runSequence(uint32_t seed)
 
 TEST(TypingModel, TypedTextAndTheCursorFollowAPlainModel)
 {
-    uint32_t sequences = 3000;
-    if (const char *wanted = std::getenv("PELIX_UNDO_MODEL_SEQUENCES"))
-        sequences = uint32_t(std::strtoul(wanted, nullptr, 10));
-    uint32_t first = 1;
-    if (const char *from = std::getenv("PELIX_UNDO_MODEL_FIRST_SEED"))
-        first = uint32_t(std::strtoul(from, nullptr, 10));
-    for (uint32_t seed = first; seed < first + sequences; ++seed)
+    const ModelSeeds seeds = modelSeedsFromEnvironment();
+    for (uint32_t seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
         if (!runSequence(seed))
             break;
 }

@@ -43,6 +43,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/edit_test_support.h"
+#include "tests/mainsrc/support/model_seeds.h"
 #include "tvision/event.h"
 
 using namespace edit_test;
@@ -716,13 +717,8 @@ protected:
 
 TEST_F(UndoModel, RandomEditSequencesKeepTheTextSoundAndUndoExactly)
 {
-    uint32_t sequences = 3000;
-    if (const char *wanted = std::getenv("PELIX_UNDO_MODEL_SEQUENCES"))
-        sequences = uint32_t(std::strtoul(wanted, nullptr, 10));
-    uint32_t first = 1;
-    if (const char *from = std::getenv("PELIX_UNDO_MODEL_FIRST_SEED"))
-        first = uint32_t(std::strtoul(from, nullptr, 10));
-    for (uint32_t seed = first; seed < first + sequences; ++seed) {
+    const ModelSeeds seeds = modelSeedsFromEnvironment();
+    for (uint32_t seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         // Most sequences are short; every eighth runs long enough to overflow the ring.
         int steps = seed % 8 == 0 ? 40 + int(seed % 40) : 1 + int(seed % 8);
         if (const char *cut = std::getenv("PELIX_UNDO_MODEL_STEPS"))
