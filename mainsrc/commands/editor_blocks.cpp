@@ -51,8 +51,10 @@ char *byteAtColumn(TCEditor &editor, uint32_t column)
 
 uint32_t TCEditor::cursorByteOffset() const
 {
-    if (inEdit)
-        return uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
+    if (inEdit) {
+        uint32_t column;
+        return uint32_t(curLineStart - buffer) + uint32_t(editPointerAtCursor(column) - editLine);
+    }
     return std::min<uint32_t>(uint32_t(cursorPointer() - buffer), bufLen);
 }
 
@@ -101,8 +103,10 @@ void TCEditor::alignBlockStart()
 
 void TCEditor::setBookmark(int n)
 {
-    if (inEdit)
-        editBookmarks[n] = int32_t(editCursor - editLine);
+    if (inEdit) {
+        uint32_t column;
+        editBookmarks[n] = int32_t(editPointerAtCursor(column) - editLine);
+    }
     bookmarks[n] = cursorByteOffset();
 }
 
@@ -163,33 +167,44 @@ void TCEditor::moveBlock()
     if (!insertText(text.data(), 0, length, undoEnabled, true, false))
         return;
     const uint32_t newStart = blockStart;
+    const uint32_t lengthBefore = bufLen;
     if (!deleteRange(buffer + oldStart, buffer + oldEnd, undoEnabled)) {
         deleteRange(buffer + newStart, buffer + newStart + length, undoEnabled);
         blockStart = oldStart;
         blockEnd = oldEnd;
         return;
     }
-    const uint32_t movedStart = newStart - length;
+    // Everything the deletion took, blanks it purged too, lay before the copy.
+    const uint32_t movedStart = newStart - (lengthBefore - bufLen);
     blockStart = movedStart;
     blockEnd = movedStart + length;
     moveToOffset(keepCursorOnPaste ? movedStart : movedStart + length);
     update(updateWholeView);
 }
 
+bool TCEditor::loadFileText(const char *name, std::string &text)
+{
+    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, name, true);
+    const bool loaded = source->isValid;
+    if (loaded && source->buffer)
+        text.assign(source->buffer, source->bufLen);
+    TObject::destroy(source);
+    return loaded;
+}
+
 void TCEditor::readBlock()
 {
     if (readOnly || editorDialog(edReadBlock, readBlockName) == answerCancel)
         return;
-    TCEditor *source = new TCEditor(TRect(0, 0, 1, 1), nullptr, nullptr, nullptr, readBlockName, true);
-    if (source->isValid) {
-        if (!PersistentBlocks && selectionExists())
-            clipCut();
-        commitEditLine();
-        const int32_t x = cursorX, y = cursorY;
-        if (insertText(source->buffer, 0, source->bufLen, undoEnabled, true, false))
-            gotoPosition(x, y, false);
-    }
-    TObject::destroy(source);
+    std::string text;
+    if (!loadFileText(readBlockName, text))
+        return;
+    if (!PersistentBlocks && selectionExists())
+        clipCut();
+    commitEditLine();
+    const int32_t x = cursorX, y = cursorY;
+    if (insertText(text.data(), 0, uint32_t(text.size()), undoEnabled, true, false))
+        gotoPosition(x, y, false);
 }
 
 bool TCEditor::writeBlock()

@@ -1,6 +1,7 @@
 // The clipboards: the clipboard editor, the clipboard file and the operating system's
 // clipboard (none on this platform).
 #include <cerrno>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,7 +12,6 @@
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/view/editor_view.h"
 #include "tvision/file_replacement.h"
-#include "tvision/regular_file.h"
 
 namespace {
 constexpr int32_t lastPasteColumn = 29998;
@@ -144,25 +144,13 @@ void TCEditor::pasteClipFile()
         return;
     commitEditLine();
     const std::string name = FindEditorDataFile("clipboard");
-    bool notRegular = false;
-    FILE *file = OpenRegularStream(name.c_str(), &notRegular);
-    if (!file && (notRegular || errno == ENOENT))
-        return;  // no clipboard file yet, or something that is none
+    struct stat status;
+    if (::stat(name.c_str(), &status) != 0 ? errno == ENOENT : !S_ISREG(status.st_mode))
+        return; // no clipboard file yet, or something that is none
+    // As a read block: whatever the tool that wrote it, the text keeps its CR LF.
     std::string text;
-    bool read = file != nullptr;
-    if (file) {
-        char piece[16300];
-        size_t n;
-        while ((n = std::fread(piece, 1, sizeof piece, file)) > 0)
-            text.append(piece, n);
-        read = !std::ferror(file);
-        std::fclose(file);
-    }
-    if (!read) {
-        editorDialog(edReadError, name.c_str());
-        return;
-    }
-    insertPasted(text);
+    if (loadFileText(name.c_str(), text))
+        insertPasted(text);
 }
 
 void TCEditor::insertPasted(const std::string &text)

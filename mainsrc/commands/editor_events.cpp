@@ -86,9 +86,7 @@ void TCEditor::handleKey(TEvent &event)
     // A selection that does not persist gives way to what is typed.
     if (!PersistentBlocks && selectionExists())
         clipCut();
-    if (!inEdit)
-        startEditLine();
-    if (inEdit) {
+    if (openEditLineAtCursor()) {
         insertCharacter(ch, true);
         if (recordedMacro.recording)
             recordedMacro.append(EditorMacro::typedChar + ch);

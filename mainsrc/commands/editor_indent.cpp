@@ -214,8 +214,11 @@ void TCEditor::newLineSmartIndent()
 // Also true for a cursor in the virtual space after a line of blanks.
 bool TCEditor::onlyBlanksBeforeCursor() const
 {
-    if (inEdit)
-        return std::all_of(static_cast<const char *>(editLine), static_cast<const char *>(editCursor), isBlank);
+    if (inEdit) {
+        uint32_t column;
+        const char *cursor = editPointerAtCursor(column);
+        return std::all_of(static_cast<const char *>(editLine), cursor, isBlank);
+    }
     return std::all_of(static_cast<const char *>(curLineStart), static_cast<const char *>(cursorPointer()), isBlank);
 }
 
@@ -260,9 +263,7 @@ void TCEditor::backspaceUnindent(bool recordUndo)
             insertText(blanks.data(), 0, uint32_t(blanks.size()), recordUndo, false, true);
         cursorX = int32_t(target);
     } else {
-        if (!inEdit)
-            startEditLine();
-        if (!inEdit || editCursor == editLine)
+        if (!openEditLineAtCursor() || editCursor == editLine)
             return;
         const bool tabInvolved = editCursor[-1] == '\t' || *editCursor == '\t';
         char *from = editCursor - 1;
@@ -272,10 +273,12 @@ void TCEditor::backspaceUnindent(bool recordUndo)
         undoEnabled = false;
         deleteInEditLine(from, editCursor, -1);
         undoEnabled = savedUndo;
-        if (tabInvolved)
+        if (tabInvolved) {
             editCursorColumn();
-        else
+        } else {
             --cursorX;
+            editCursorX = cursorX;
+        }
     }
     modified = true;
     update(updateCursorLine);

@@ -60,19 +60,27 @@ void plainBackspace(TCEditor &e)
     e.DontPurgeSpaces = purge;
 }
 
-void typeCharacter(TCEditor &e, char c)
-{
-    if (!e.inEdit)
-        e.startEditLine();
-    e.insertCharacter(uchar(c), true);
-}
+// Bookmarks 7 to 9 as the markers of a body set them: each stands before what is
+// typed at it afterwards.
+struct BodyMarkers {
+    static constexpr int first = 7;
+    bool placed[3] = {};
+};
 
-// The cursor's offset from the start of the buffer, through an open edit line.
-uint32_t cursorOffset(const TCEditor &e)
+void typeCharacter(TCEditor &e, char c, const BodyMarkers &markers)
 {
-    if (e.inEdit)
-        return uint32_t(e.curLineStart - e.buffer) + uint32_t(e.editCursor - e.editLine);
-    return uint32_t(e.cursorPointer() - e.buffer);
+    if (!e.openEditLineAtCursor())
+        return;
+    const int32_t at = int32_t(e.editCursor - e.editLine);
+    bool atCursor[3];
+    for (int i = 0; i < 3; ++i)
+        atCursor[i] = markers.placed[i] && e.editBookmarks[BodyMarkers::first + i] == at;
+    e.insertCharacter(uchar(c), true);
+    if (!e.inEdit)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (atCursor[i])
+            e.editBookmarks[BodyMarkers::first + i] = at;
 }
 
 } // namespace
@@ -94,7 +102,7 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
     beginUndoRecord();
     const uint32_t savedOptions = packLocalOptions();
     applyLocalOptions(macro->mode, true);
-    uint32_t bookmarkOffsets[3] = {};
+    BodyMarkers markers;
     bool haveFinal = false;
     int32_t finalX = 0, finalY = 0;
     pmacroAutoActions = false;
@@ -108,11 +116,11 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         } else if (*p == '\n') {
             newLineSmartIndent();
         } else if (*p != '@') {
-            typeCharacter(*this, *p);
+            typeCharacter(*this, *p, markers);
         } else if (p[1] != 0) {
             char marker = *++p;
             if (marker == '@') {
-                typeCharacter(*this, '@');
+                typeCharacter(*this, '@', markers);
             } else if (marker == '0') {
                 haveFinal = true;
                 finalX = cursorX;
@@ -120,10 +128,12 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
             } else if (marker >= '1' && marker <= '3') {
                 // After a new line the cursor may stand in the virtual space of its
                 // indentation: the edit line makes those blanks text, so the mark
-                // stands where the next character goes.
-                if (!inEdit)
-                    startEditLine();
-                bookmarkOffsets[marker - '1'] = cursorOffset(*this);
+                // stands where the next character goes. As a bookmark it follows
+                // what the rest of the body changes before it, blanks purged too.
+                if (openEditLineAtCursor()) {
+                    setBookmark(BodyMarkers::first + (marker - '1'));
+                    markers.placed[marker - '1'] = true;
+                }
             }
         }
     }
@@ -133,9 +143,6 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
         gotoPosition(finalX, finalY, true);
         trackCursor(true);
     }
-    for (int i = 0; i < 3; ++i)
-        if (bookmarkOffsets[i] != 0)
-            bookmarks[7 + i] = bookmarkOffsets[i];
     applyLocalOptions(savedOptions, true);
     storeUndoRecord(undoRewrite);
     update(updateWholeView);

@@ -242,6 +242,7 @@ uint32_t EditorText::lineState(uint32_t line) const
 
 void EditorText::makeEmptyText()
 {
+    forgetCursorByteHint();
     bufLen = 0;
     if (buffer && bufSize > 0)
         buffer[0] = 0;
@@ -252,6 +253,7 @@ void EditorText::makeEmptyText()
 
 void EditorText::setBufferLength(uint32_t length)
 {
+    forgetCursorByteHint();
     bool sawNul = false;
     uint64_t lineEnds = 0;
     bool normalised = !buffer || normaliseLineEnds(length, sawNul, lineEnds);
@@ -262,6 +264,7 @@ void EditorText::setBufferLength(uint32_t length)
 
 void EditorText::adoptCrLfText(uint32_t length, bool sawNul, uint64_t lineEnds, const uint32_t *measuredLongest)
 {
+    forgetCursorByteHint();
     bufLen = length;
     blockStart = blockEnd = 0;
     drawStart = 0;
@@ -319,6 +322,7 @@ void EditorText::resetAfterNewText(uint32_t longest)
         editLineSize = editLine ? uint16_t(std::min<uint32_t>(width, UINT16_MAX)) : 0;
     }
     editCursor = editLine;
+    editCursorX = -1;
 
     editBlockStart = editBlockEnd = 0;
     editSelStart = editSelEnd = 0;
@@ -395,9 +399,9 @@ uint32_t EditorText::lineOfOffset(uint32_t offset, uint32_t *column) const
     return line;
 }
 
-uint32_t EditorText::columnsOf(const char *start, const char *end) const
+uint32_t EditorText::columnsOf(const char *start, const char *end, uint32_t from) const
 {
-    uint32_t column = 0;
+    uint32_t column = from;
     for (const char *p = start; p < end; ++p)
         column = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
     return column;

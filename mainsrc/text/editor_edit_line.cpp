@@ -17,15 +17,31 @@ char *EditorText::pointerAtColumn(int32_t &overshoot) const
     char *p = curLineStart;
     const char *end = buffer + bufLen;
     int32_t column = 0;
+    CursorByteHint &hint = cursorByteHint;
+    if (hint.lineStart == curLineStart && hint.buffer == buffer && hint.length == bufLen &&
+        hint.changeCount == changeCount && hint.tabSize == TabSize && hint.column >= 0 && hint.column <= cursorX) {
+        p = const_cast<char *>(hint.at);
+        column = hint.column;
+    }
     while (p < end && column < cursorX && *p != '\r' && *p != '\n') {
         column = *p == '\t' ? int32_t((uint32_t(column) / TabSize + 1) * TabSize) : column + 1;
         ++p;
     }
+    hint = CursorByteHint{buffer, curLineStart, p, column, bufLen, changeCount, TabSize};
     overshoot = column - cursorX;
     // Inside a tab the pointer stays on the tab.
     if (overshoot > 0)
         --p;
     return p;
+}
+
+void EditorText::renewCursorByteHint(const CursorByteHint &before, uint32_t offset)
+{
+    if (!before.buffer || before.lineStart - before.buffer != curLineStart - buffer ||
+        uint32_t(before.at - before.buffer) > offset)
+        return;
+    cursorByteHint = CursorByteHint{buffer,  curLineStart, buffer + (before.at - before.buffer), before.column,
+                                    bufLen,  changeCount,  TabSize};
 }
 
 char *EditorText::cursorPointer() const
@@ -63,7 +79,9 @@ int32_t EditorText::previousColumn() const
 bool EditorText::indentOnlyBeforeCursor() const
 {
     if (inEdit) {
-        for (const char *p = editLine; p < editCursor; ++p)
+        uint32_t column;
+        const char *cursor = editPointerAtCursor(column);
+        for (const char *p = editLine; p < cursor; ++p)
             if (!isBlank(*p))
                 return false;
         return true;
@@ -115,10 +133,10 @@ bool EditorText::growEditLine(uint32_t columns)
     return true;
 }
 
-uint32_t EditorText::placeEditCursor(bool countTail)
+char *EditorText::editPointerAtCursor(uint32_t &column) const
 {
     char *p = editLine;
-    uint32_t column = 0;
+    column = 0;
     while (*p && column < uint32_t(cursorX)) {
         uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
         if (next > uint32_t(cursorX))
@@ -126,15 +144,67 @@ uint32_t EditorText::placeEditCursor(bool countTail)
         column = next;
         ++p;
     }
-    editCursor = p;
+    return p;
+}
+
+uint32_t EditorText::placeEditCursor(bool countTail)
+{
+    uint32_t column;
+    editCursor = editPointerAtCursor(column);
+    editCursorX = cursorX;
     if (countTail)
-        editTail = uint32_t(std::strlen(p));
+        editTail = uint32_t(std::strlen(editCursor));
     return column;
+}
+
+uint32_t EditorText::fillEditLineToCursor(uint32_t column)
+{
+    char *end = writeFill(editCursor, column, uint32_t(cursorX), TabSize, OptimalFill);
+    const uint32_t padding = uint32_t(end - editCursor);
+    *end = 0;
+    if (padding > 0 && undoEnabled) {
+        // What is typed there next is one undo step with the blanks.
+        recordSplice(undoInserted, uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine), nullptr, 0,
+                     editCursor, padding);
+        attachNextUndo = true;
+    }
+    editCursor = end;
+    return padding;
+}
+
+bool EditorText::followCursorInEditLine()
+{
+    if (!inEdit)
+        return false;
+    if (editCursorX == cursorX)
+        return true;
+    uint32_t column = placeEditCursor(false);
+    if (*editCursor != 0 || column >= uint32_t(cursorX))
+        return true;
+    // The cursor went beyond the line's end: the line reaches it first.
+    if (!growEditLine(uint32_t(cursorX))) {
+        editCursorX = -1;
+        return false;
+    }
+    column = placeEditCursor(false);
+    const uint32_t at = uint32_t(editCursor - editLine);
+    const uint32_t padding = fillEditLineToCursor(column);
+    adjustEditSelection(at, padding, true, false);
+    return true;
 }
 
 void EditorText::editCursorColumn()
 {
     cursorX = int32_t(columnsOf(editLine, editCursor));
+    editCursorX = cursorX;
+}
+
+bool EditorText::openEditLineAtCursor()
+{
+    if (inEdit)
+        return followCursorInEditLine();
+    startEditLine();
+    return inEdit;
 }
 
 void EditorText::startEditLine()
@@ -162,27 +232,17 @@ void EditorText::startEditLine()
     inEdit = true;
     std::memcpy(editLine, curLineStart, length);
     editLine[length] = 0;
-    uint32_t column = placeEditCursor(false);
+    const uint32_t column = placeEditCursor(false);
+    // The record of the padding starts from the selection as it was.
+    editSelStart = blockStart;
+    editSelEnd = blockEnd;
     uint32_t padding = 0;
-    if (*editCursor == 0 && column < uint32_t(cursorX)) {
-        char *end = writeFill(editCursor, column, uint32_t(cursorX), TabSize, OptimalFill);
-        padding = uint32_t(end - editCursor);
-        *end = 0;
-        editCursor = end;
-    }
+    if (*editCursor == 0 && column < uint32_t(cursorX))
+        padding = fillEditLineToCursor(column);
     editTail = uint32_t(std::strlen(editCursor));
 
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
     const uint32_t lineEnd = lineStart + length;
-    // The record of the padding starts from the selection as it was.
-    editSelStart = blockStart;
-    editSelEnd = blockEnd;
-    if (padding > 0 && undoEnabled) {
-        // The blanks up to the cursor are part of the line now; what is typed there
-        // next is one undo step with them.
-        recordSplice(undoInserted, lineEnd, nullptr, 0, editCursor - padding, padding);
-        attachNextUndo = true;
-    }
     if (editSelStart > lineEnd)
         editSelStart += padding;
     if (editSelEnd > lineEnd)
@@ -282,6 +342,7 @@ void EditorText::commitEditLine()
             bookmarks[i] = uint32_t(int64_t(bookmarks[i]) + difference);
     }
     std::memcpy(line, editLine, length);
+    forgetCursorByteHint();
     inEdit = false;
     attachNextUndo = false;
     lineTable.setLine(lineInEdit, uint16_t(length), editLineState);

@@ -196,7 +196,9 @@ public:
     // their states are not known yet (the states are a cache of the text: const).
     uint32_t lineState(uint32_t line) const;
     void ensureLineStates(uint32_t through) const;
-    uint32_t columnsOf(const char *start, const char *end) const;
+    // The column reached over [start, end) from column `from`, every byte one column
+    // but a tab.
+    uint32_t columnsOf(const char *start, const char *end, uint32_t from = 0) const;
     static uint32_t fillCount(uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
     static char *writeFill(char *dest, uint32_t from, uint32_t to, uint32_t tabSize, bool useTabs);
 
@@ -218,7 +220,20 @@ public:
     void startEditLine();
     // False when the edit line could not hold `columns` columns.
     bool growEditLine(uint32_t columns);
+    // The byte of the line in edit that the cursor column stands on (a tab it stands
+    // inside), or the line's end; `column` gets the column that byte starts at.
+    char *editPointerAtCursor(uint32_t &column) const;
     uint32_t placeEditCursor(bool countTail);
+    // Fills the line in edit from its end (editCursor, at `column`) up to the cursor;
+    // returns the bytes added.
+    uint32_t fillEditLineToCursor(uint32_t column);
+    // Puts the edit line's cursor where the cursor column is after a motion inside the
+    // line, filling the line up to a cursor beyond its end; false when no line is in
+    // edit or it cannot reach the cursor.
+    bool followCursorInEditLine();
+    // The cursor line in edit with its cursor where the cursor column is; false when
+    // the line cannot be edited there.
+    bool openEditLineAtCursor();
     void editCursorColumn();
     void commitEditLine();
     void adjustEditSelection(uint32_t position, uint32_t delta, bool inserting, bool clip);
@@ -306,6 +321,20 @@ public:
     bool undoEnabled = true;
     bool modified = false;
     uint32_t changeCount = 0;
+    // Where the cursor's byte was last found in the cursor line, so that the next look
+    // goes on from there instead of from the line start (typing or inserting at the end
+    // of a long line stays linear). Good while the text is as it was: the same buffer,
+    // length, change count and tab size; what rewrites bytes in place forgets it.
+    struct CursorByteHint {
+        const char *buffer = nullptr, *lineStart = nullptr, *at = nullptr;
+        int32_t column = -1;
+        uint32_t length = 0, changeCount = 0, tabSize = 0;
+    };
+    mutable CursorByteHint cursorByteHint;
+    void forgetCursorByteHint() const { cursorByteHint = CursorByteHint(); }
+    // After a change of the cursor line that left its bytes before `offset` as they
+    // were, the hint taken before the change holds again if it lies there.
+    void renewCursorByteHint(const CursorByteHint &before, uint32_t offset);
     bool selecting = false;
     bool Overwrite = false;
     bool readOnly = false;
@@ -335,6 +364,8 @@ public:
     char *editLine = nullptr;
     uint16_t editLineSize = 0;
     char *editCursor = nullptr;
+    // The cursor column editCursor stands for; -1 when it must be found again.
+    int32_t editCursorX = -1;
     bool inEdit = false;
     int32_t cursorX = 0, cursorY = 0;
     TPoint lastPos;

@@ -153,7 +153,8 @@ bool TCEditor::updateMatchPairHighlight()
     lastChecked = CheckedPosition{this, cursorX, cursorY};
     bool wroteBack = false;
     if (inEdit) {
-        if (!isBracket(*editCursor))
+        uint32_t column;
+        if (!isBracket(*editPointerAtCursor(column)))
             return true;
         commitEditLine();
         wroteBack = true;

@@ -136,6 +136,7 @@ void TCEditor::deleteInEditLine(char *start, char *end, int32_t newColumn)
     const uint32_t from = uint32_t(start - editLine);
     const uint32_t length = uint32_t(end - start);
     std::memmove(start, end, std::strlen(end) + 1);
+    editCursorX = -1; // the cursor's byte is found again from its column when needed
     if (editCursor > end)
         editCursor -= length;
     else if (editCursor > start)

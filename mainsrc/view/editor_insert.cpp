@@ -61,14 +61,18 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
 
     int32_t overshoot;
     char *point = pointerAtColumn(overshoot);
+    const CursorByteHint hintBefore = cursorByteHint;
     const uint32_t lineStart = uint32_t(curLineStart - buffer);
     const uint32_t line = uint32_t(cursorY);
     bool onlyBlanksBefore = std::all_of(curLineStart, point, isBlank);
 
+    // The column the byte at the cursor starts at, known without measuring the line
+    // unless the cursor stands inside a tab.
+    const uint32_t pointColumn = overshoot <= 0 ? uint32_t(cursorX + overshoot) : columnsOf(curLineStart, point);
     // Fill up to a cursor beyond the line end, unless a new line end would leave it trailing.
     std::string fill;
     if (overshoot < 0 && !(startsLine && !DontPurgeSpaces)) {
-        const uint32_t from = columnsOf(curLineStart, point);
+        const uint32_t from = pointColumn;
         fill.resize(fillCount(from, uint32_t(cursorX), TabSize, OptimalFill) + TabSize);
         fill.resize(size_t(writeFill(fill.data(), from, uint32_t(cursorX), TabSize, OptimalFill) - fill.data()));
     }
@@ -164,20 +168,28 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
     limit.y = int32_t(lastLine + 1);
 
     // The cursor follows the text, or stays; the scrollable width covers the new lines.
-    uint32_t widest = 0;
+    // Only the new text and the rest of its last line are measured, from the column
+    // the text went in at: inserting at the end of a long line stays linear.
+    const uint32_t textColumn = fillLength > 0           ? uint32_t(cursorX)
+                                : removedBlanks.empty() ? pointColumn
+                                                        : columnsOf(buffer + lineStart, buffer + insertAt);
     const char *cursorLineStart = buffer + lineStart;
-    uint32_t cursorColumn = uint32_t(cursorX);
-    {
-        const char *start = buffer + lineStart;
-        for (uint32_t i = line; i <= line + newLineCount; ++i) {
-            const uint32_t lineLength = lineTable.lengths[i];
-            widest = std::max(widest, columnsOf(start, start + lineLength));
-            if (i == line + newLineCount) {
-                cursorLineStart = start;
-                cursorColumn = advanceColumns(0, start, buffer + textAt + length, TabSize);
-            }
-            start += lineLength;
+    uint32_t widest = 0, column = textColumn; // every byte counted, line ends too
+    uint32_t cursorColumn = textColumn;
+    for (uint32_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            widest = std::max(widest, column + 1);
+            column = cursorColumn = 0;
+            cursorLineStart = buffer + textAt + i + 1;
+            continue;
         }
+        column = columnsOf(&c, &c + 1, column);
+        cursorColumn = advanceColumns(cursorColumn, &c, &c + 1, TabSize);
+    }
+    {
+        const char *lineEnd = cursorLineStart + lineTable.lengths[line + newLineCount];
+        widest = std::max(widest, columnsOf(buffer + textAt + length, lineEnd, column));
     }
     if (this == clipboardEditor || moveCursor || !keepCursorOnPaste) {
         cursorY = int32_t(line + newLineCount);
@@ -198,6 +210,9 @@ bool TCEditor::insertText(const char *base, uint32_t offset, uint32_t length, bo
         modified = true;
         ++changeCount;
     }
+    // The bytes before the insertion stayed: the cursor's byte is found from there.
+    if (newLineCount == 0)
+        renewCursorByteHint(hintBefore, insertAt);
     update(updateWholeView);
     return true;
 }

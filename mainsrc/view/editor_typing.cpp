@@ -38,7 +38,8 @@ uint32_t TCEditor::typedTabTarget() const
 
 void TCEditor::insertCharacter(uchar ch, bool recordUndo)
 {
-    if (!inEdit)
+    // The character goes where the cursor is, also after a motion inside the line.
+    if (!followCursorInEditLine())
         return;
     if (ch == '\t' && !UseTabs && recordUndo) {
         // The blanks of one Tab are one undo step of their own (merged into the typing
@@ -65,14 +66,17 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
             editCursorColumn();
         *editCursor++ = char(ch);
     } else {
-        size_t length = std::strlen(editLine);
+        // Only the part from the cursor on is measured: typing at the end of a long line
+        // stays linear. (A tab the cursor stands inside reaches the same stop from it.)
+        const char *lineEnd = editCursor + std::strlen(editCursor);
+        size_t length = size_t(lineEnd - editLine);
         // The line with its line end must fit the line table.
         if (length + 3 > maxLineLength) {
             editorNotices().beep();
             return;
         }
         const uint32_t widening = ch == '\t' ? TabSize : 1;
-        if (!growEditLine(uint32_t(columnsOf(editLine, editLine + length)) + widening))
+        if (!growEditLine(columnsOf(editCursor, lineEnd, uint32_t(cursorX)) + widening))
             return;
         if (recordUndo)
             addUndo(undoTyped, &ch, 0, offset);
@@ -85,6 +89,8 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
         adjustEditSelection(uint32_t(at), 1, true, false);
     }
     cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
+    // Before a tab the cursor may have stood inside it: found again when needed.
+    editCursorX = *editCursor == '\t' ? -1 : cursorX;
     if (cursorX >= delta.x + size.x) {
         // The view scrolls 8 columns ahead, but no wider than an edit line reaches.
         limit.x = std::max(limit.x, std::min(cursorX + 8, int32_t(maxEditColumns) + 1));

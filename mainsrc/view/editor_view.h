@@ -291,6 +291,9 @@ public:
     void moveBlock();
     // Inserts a file asked for, selected, at the cursor.
     void readBlock();
+    // The text of a file as the loader reads it: CR LF line ends, a NUL warned about;
+    // false (the loader has said why) when it could not be read.
+    static bool loadFileText(const char *name, std::string &text);
     // Writes the selection to a file asked for; false when nothing was written.
     bool writeBlock();
     // Copies the shown rectangle into rectCopy: a 24-byte header (x1, y1, x2, y2),

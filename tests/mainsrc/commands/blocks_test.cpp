@@ -48,6 +48,34 @@ TEST(Blocks, MoveBlockMovesTheTextAndDoesNothingFromInside)
     }
 }
 
+// Taking the block out purges the blanks it leaves at a line end: the moved block is
+// selected where it went, and the next block command takes it from there.
+TEST(Blocks, MoveBlockSelectsTheBlockWhereItWentAfterBlanksArePurged)
+{
+    struct Case {
+        const char *text;
+        int cursorLine;
+        const char *moved, *copiedAtStart;
+    };
+    for (const Case &c : {Case{"    abc\r\n\r\nz", 1, "\nabc\nz", "abc\nabc\nz"},
+                          Case{"\r\n    abc", 0, "abc\n", "abcabc\n"}}) {
+        const std::string original = c.text;
+        EditorPtr editor = makeEditor(original);
+        editor->PersistentBlocks = true;
+        editor->blockStart = uint32_t(original.find('a'));
+        editor->blockEnd = editor->blockStart + 3;
+        editor->gotoPosition(0, c.cursorLine, false);
+        run(*editor, cmcMoveBlock);
+        EXPECT_EQ(plain(*editor), c.moved);
+        EXPECT_EQ(editor_test::text(*editor).substr(editor->blockStart, editor->blockEnd - editor->blockStart), "abc");
+        expectConsistent(*editor);
+        editor->gotoPosition(0, 0, false);
+        run(*editor, cmcCopyBlock);
+        EXPECT_EQ(plain(*editor), c.copiedAtStart);
+        expectConsistent(*editor);
+    }
+}
+
 TEST(Blocks, AMoveThatWouldJoinTwoLongLinesLeavesTheTextAsItWas)
 {
     // Taking "X\nY" out joins two lines of 40000 bytes; with the cursor before the

@@ -94,6 +94,37 @@ TEST_F(Clipboard, ClipboardFileRoundTrip)
     ASSERT_EQ(::chdir(previous), 0);
 }
 
+// A clipboard file written by another tool comes in as a read block does: its line
+// ends made CR LF, a NUL in it warned about.
+TEST_F(Clipboard, AClipboardFileComesInWithTheTextsLineEnds)
+{
+    struct Case {
+        std::string file, expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"one\ntwo\n", "xone\r\ntwo\r\ny", false},
+        {"lone\rcr", "xlone\r\ncry", false},
+        {std::string("a\0b\n", 4), std::string("xa\0b\r\ny", 7), true},
+        {"crlf\r\n", "xcrlf\r\ny", false},
+    };
+    pelix::test::TempDir dir;
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    for (const Case &c : cases) {
+        dir.write("clipboard", c.file);
+        editor_test::Recorder recorder;
+        EditorPtr editor = makeEditor("xy");
+        editor->gotoPosition(1, 0, false);
+        run(*editor, cmcPasteClipFile);
+        EXPECT_EQ(editor_test::text(*editor), c.expected);
+        EXPECT_EQ(recorder.boxes.size(), c.warned ? 1u : 0u) << c.expected;
+        expectConsistent(*editor);
+    }
+    ASSERT_EQ(::chdir(previous), 0);
+}
+
 TEST_F(Clipboard, NoOperatingSystemClipboardIsSaid)
 {
     editor_test::Recorder recorder;

@@ -121,6 +121,24 @@ TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
     EXPECT_EQ(editor->packLocalOptions(), loOverwrite | loUseTabs);
 }
 
+// A marker on a line of its own stays on that line, whose indentation the line feed
+// after it takes away, whichever way the editor keeps blanks.
+TEST_F(PseudoMacroExpandTest, AMarkerStaysOnItsLineWhenTheLineFeedAfterItPurgesBlanks)
+{
+    const std::string file = files.write("block.pmc", "Trigger: \"bl\"\nMode: 0,1\n\"{\\n@1\\n}\"\n");
+    for (bool keepBlanks : {false, true}) {
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        openAt("  bl\n", 4, 0);
+        editor->DontPurgeSpaces = keepBlanks;
+        editor->expandCodeAtCursor();
+        EXPECT_EQ(editor_test::text(*editor), "  {\r\n\r\n  }\r\n") << keepBlanks;
+        EXPECT_EQ(editor->bookmarks[7], uint32_t(std::string("  {\r\n").size())) << keepBlanks;
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
 // An expansion is one undo step, however long its body, and undoing it gives back the
 // insert mode it switched away from, also right after a cursor motion.
 TEST_F(PseudoMacroExpandTest, UndoTakesBackTheWholeExpansionAndItsMode)

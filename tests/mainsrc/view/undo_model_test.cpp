@@ -1,6 +1,7 @@
 // Random edit sequences through the editor's own entry points, reaching word wrap,
 // lines past the edit line's 30000 columns, the split of such a line, the cursor far
-// in virtual space, the clipboard with and without persistent blocks, overwrite mode,
+// in virtual space, the clipboard with and without persistent blocks, clipboard files
+// with LF line ends, blocks moved away from their indentation, overwrite mode,
 // whole-text rewrites, comments, pseudo-macros and the undo ring's edge.
 //
 // After every command: the line table sums to the text and agrees with its line ends,
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -40,6 +43,7 @@
 #include "mainsrc/view/editor_commands.h"
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/edit_test_support.h"
+#include "tests/mainsrc/support/model_seeds.h"
 #include "tvision/event.h"
 
 using namespace edit_test;
@@ -340,7 +344,7 @@ public:
     // One random command, or a motion or selection and a command.
     void step(TCEditor &editor)
     {
-        switch (pick(0, 24)) {
+        switch (pick(0, 26)) {
         case 0:
         case 1:
             motion(editor);
@@ -465,6 +469,36 @@ public:
             select(editor);
             command(editor, cmcQuotedPrintDecode, "decode");
             break;
+        case 23: {
+            // A block that ends an indented line, moved elsewhere: taking it out leaves
+            // blanks at a line end, which go with it; the next block command takes the
+            // block from where the move put it.
+            goTo(editor, 0, pick(0, int(editor.lastLine)));
+            const uint32_t at = editor.cursorByteOffset();
+            log << "insert '  mv\\r\\n'\n";
+            editor.insertAtCursor("  mv\r\n", 6, false);
+            ended(editor);
+            log << "select " << at + 2 << "-" << at + 4 << "\n";
+            editor.setSelect(at + 2, at + 4, chance(2));
+            ended(editor);
+            motion(editor);
+            command(editor, cmcMoveBlock, "move block");
+            command(editor, pickOf({cmcCopyBlock, cmcMoveBlock, cmcCut, cmcClear}), "block after the move");
+            break;
+        }
+        case 24: {
+            // A clipboard file as other tools write it: LF line ends, a lone CR.
+            static const char *const files[] = {"one\ntwo\n", "\tx\n\ny", "lone\rcr\r\n", "\n"};
+            const std::string contents = files[pick(0, std::size(files) - 1)];
+            log << "clipboard file '" << History::printable(contents) << "'\n";
+            std::ofstream("clipboard", std::ios::binary | std::ios::trunc) << contents;
+            if (chance(2))
+                select(editor);
+            else
+                motion(editor);
+            command(editor, cmcPasteClipFile, "paste the clipboard file");
+            break;
+        }
         default:
             select(editor);
             command(editor, pickOf({cmcCut, cmcClear, cmcPaste, cmcCopy, cmcCopyBlock, cmcMoveBlock}), "block");
@@ -657,6 +691,9 @@ protected:
         savedMacros = pmacrosGlobal;
         pmacrosGlobal = new TPMCollection(32, 8);
         ASSERT_EQ(parsePseudoMacros(files.write("model.pmc", macroFile).c_str(), pmacrosGlobal), 1);
+        // The clipboard file is written and read in the working directory.
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(files.path());
     }
     void TearDown() override
     {
@@ -667,6 +704,7 @@ protected:
         currentSyntaxDefinition = savedSyntax;
         TObject::destroy(pmacrosGlobal);
         pmacrosGlobal = savedMacros;
+        std::filesystem::current_path(previousDirectory);
     }
     TEditorDialog savedDialog;
     uint32_t savedFlags;
@@ -674,17 +712,13 @@ protected:
     const SyntaxDefinition *savedSyntax = nullptr;
     TPMCollection *savedMacros = nullptr;
     pelix::test::TempDir files;
+    std::filesystem::path previousDirectory;
 };
 
 TEST_F(UndoModel, RandomEditSequencesKeepTheTextSoundAndUndoExactly)
 {
-    uint32_t sequences = 3000;
-    if (const char *wanted = std::getenv("PELIX_UNDO_MODEL_SEQUENCES"))
-        sequences = uint32_t(std::strtoul(wanted, nullptr, 10));
-    uint32_t first = 1;
-    if (const char *from = std::getenv("PELIX_UNDO_MODEL_FIRST_SEED"))
-        first = uint32_t(std::strtoul(from, nullptr, 10));
-    for (uint32_t seed = first; seed < first + sequences; ++seed) {
+    const ModelSeeds seeds = modelSeedsFromEnvironment();
+    for (uint32_t seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         // Most sequences are short; every eighth runs long enough to overflow the ring.
         int steps = seed % 8 == 0 ? 40 + int(seed % 40) : 1 + int(seed % 8);
         if (const char *cut = std::getenv("PELIX_UNDO_MODEL_STEPS"))
