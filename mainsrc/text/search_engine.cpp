@@ -313,26 +313,13 @@ long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &match
     return -1;
 }
 
-// The first character boundary at or after `at`: a place inside a valid sequence moves
-// past it.
-uint32_t characterBoundaryFrom(const char *text, uint32_t length, uint32_t at)
-{
-    for (uint32_t back = 1; back <= 3 && back <= at; ++back) {
-        const uint32_t lead = at - back;
-        const uint32_t n = uint32_t(TextCharacters(true).lengthAt(text + lead, length - lead));
-        if (n > back)
-            return lead + n;
-    }
-    return at;
-}
-
 // Matches with the UTF form; false when there is none or the text it passed over is not
 // valid UTF-8, so that the byte form decides. rc is pcre2_match's result.
 bool matchedAsUtf8(const char *text, uint32_t length, uint32_t start, int &rc)
 {
     if (!pcre.utfCode)
         return false;
-    const uint32_t from = characterBoundaryFrom(text, length, start);
+    const uint32_t from = uint32_t(TextCharacters(true).boundaryFrom(text, length, start));
     rc = pcre2_match(pcre.utfCode, reinterpret_cast<PCRE2_SPTR>(text), length, from, 0, pcre.matchData, nullptr);
     if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
         return true;
