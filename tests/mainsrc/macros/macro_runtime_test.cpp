@@ -141,8 +141,8 @@ TEST_F(MacroCommandsTest, EditorCommandsChooseRepeatAndRunMacrosOnTheEditor)
     EXPECT_EQ(editor_test::text(*editor), "221xtext\r\n");
 }
 
-// The run leaves alone an editor its macro closed, and gives an outer macro no target
-// when the editor went.
+// A run leaves alone an editor its macro closed. A macro the editor itself runs, in the
+// middle of one of its events, closes the window once that event is done.
 TEST_F(MacroCommandsTest, AMacroThatClosesItsOwnEditorsWindow)
 {
     CreateMacroInterpreter();
@@ -157,8 +157,11 @@ TEST_F(MacroCommandsTest, AMacroThatClosesItsOwnEditorsWindow)
     editor->blockStart = 0;
     editor->blockEnd = 16;
     EXPECT_EQ(RunMacroText(editor, "(+ (SendCommands cmcRunSel_sLisp) (InsertText \"!\"))", false), macroRan);
-    EXPECT_FALSE(isOnDesktop());
+    EXPECT_EQ(editor_test::text(*editor), "!(SendCommands 4)\r\n");
     EXPECT_EQ(macroTargetEditor, nullptr);
+    editor->modified = false;
+    app->pump();
+    EXPECT_FALSE(isOnDesktop());
 }
 
 TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)
