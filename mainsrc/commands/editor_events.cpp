@@ -20,6 +20,13 @@ constexpr int wheelLines = 5;
 
 void TCEditor::handleEvent(TEvent &event)
 {
+    ++eventDepth;
+    dispatchEvent(event);
+    --eventDepth;
+}
+
+void TCEditor::dispatchEvent(TEvent &event)
+{
     TViewPlus::handleEvent(event);
     switch (event.what) {
     case evMouseDown:

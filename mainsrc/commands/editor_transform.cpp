@@ -14,30 +14,35 @@
 
 namespace {
 
-// Changes the case of the characters in [p, end); a character whose other case has
-// another length keeps its case, so the text keeps its length.
-void convertCharacters(char *p, char *end, UndoType kind)
+// Changes the case of the characters of text[0..length) that lie wholly in [from, to);
+// a character the range cuts stays as it is, and so does one whose other case has
+// another length, so the text keeps its length.
+void convertCharacters(char *text, size_t length, size_t from, size_t to, UndoType kind)
 {
     const TextCharacters chars(outsideTextIsUtf8());
     bool nextUpper = true;
+    char *p = text + chars.boundaryFrom(text, length, from);
+    char *const end = text + to;
     while (p < end) {
-        const size_t available = size_t(end - p);
+        const size_t characterLength = size_t(chars.lengthAt(p, size_t(text + length - p)));
+        if (characterLength > size_t(end - p))
+            break;
         switch (kind) {
         case undoCaseUpper:
-            p += chars.changeCaseAt(p, available, CaseChange::upper);
+            p += chars.changeCaseAt(p, characterLength, CaseChange::upper);
             break;
         case undoCaseLower:
-            p += chars.changeCaseAt(p, available, CaseChange::lower);
+            p += chars.changeCaseAt(p, characterLength, CaseChange::lower);
             break;
         case undoCaseInvert:
-            p += chars.changeCaseAt(p, available, CaseChange::invert);
+            p += chars.changeCaseAt(p, characterLength, CaseChange::invert);
             break;
         case undoCaseAlternate:
-            if (chars.isLetterAt(p, available)) {
-                p += chars.changeCaseAt(p, available, nextUpper ? CaseChange::upper : CaseChange::lower);
+            if (chars.isLetterAt(p, characterLength)) {
+                p += chars.changeCaseAt(p, characterLength, nextUpper ? CaseChange::upper : CaseChange::lower);
                 nextUpper = !nextUpper;
             } else {
-                p += chars.lengthAt(p, available);
+                p += chars.lengthAt(p, characterLength);
             }
             break;
         default:
@@ -115,7 +120,7 @@ void TCEditor::convertCase(UndoType kind, bool recordUndo)
     commitEditLine();
     if (recordUndo)
         beginUndoRecord(blockStart, blockEnd);
-    convertCharacters(buffer + blockStart, buffer + blockEnd, kind);
+    convertCharacters(buffer, bufLen, blockStart, blockEnd, kind);
     modified = true;
     ++changeCount;
     update(updateWholeView);

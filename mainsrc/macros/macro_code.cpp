@@ -4,6 +4,7 @@
 
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/keytrans/command_names.h"
+#include "mainsrc/macros/slisp_values.h"
 
 namespace {
 
@@ -21,17 +22,10 @@ std::string macroCodeText(std::span<const uint32_t> entries)
                 text += EditorCommandName(entries[i]);
             }
         } else {
-            text += "  (InsertText \"";
-            for (; i < entries.size() && entries[i] >= EditorMacro::typedChar; ++i) {
-                char c = char(entries[i] - EditorMacro::typedChar);
-                if (c == '\t')
-                    text += "\\t";
-                else if (c == '"')
-                    text += "\\\"";
-                else
-                    text += c;
-            }
-            text += '"';
+            std::string typed;
+            for (; i < entries.size() && entries[i] >= EditorMacro::typedChar; ++i)
+                typed += char(entries[i] - EditorMacro::typedChar);
+            text += "  (InsertText " + TLispString::sourceOf(typed);
         }
         text += ")\r\n";
     }

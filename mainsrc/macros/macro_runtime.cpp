@@ -81,17 +81,19 @@ void reportIfFailed(int result)
         ReportMacroError();
 }
 
-// Runs `action` with the editor as the macro target, then updates the editor. A run
-// inside another macro's run gives the outer macro its target back.
+// Runs `action` with the editor as the macro target, then updates the editor unless
+// the macro closed it. A run inside another macro's run gives the outer macro its
+// target back, or none when that editor went meanwhile.
 template <typename Action>
 int withTarget(TCEditor *editor, Action action)
 {
-    TCEditor *const outerTarget = macroTargetEditor;
+    const EditorWatch outerTarget = macroTargetEditor;
+    const EditorWatch target = editor;
     macroTargetEditor = editor;
     int result = action();
     reportIfFailed(result);
-    if (editor)
-        editor->update(updateWholeView);
+    if (target)
+        target->update(updateWholeView);
     macroTargetEditor = outerTarget;
     return result;
 }

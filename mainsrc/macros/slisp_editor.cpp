@@ -20,6 +20,7 @@
 #include "mainsrc/keytrans/key_translate.h"
 #include "mainsrc/keytrans/key_text.h"
 #include "mainsrc/text/search_engine.h"
+#include "mainsrc/text/text_edits.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "mainsrc/text/word_completion.h"
 #include "tvision/button.h"
@@ -30,7 +31,7 @@
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 
-TCEditor *macroTargetEditor = nullptr;
+EditorWatch macroTargetEditor;
 
 void TMacrosColl::define(const char *name, const char *code, size_t codeLength)
 {
@@ -94,9 +95,10 @@ void MLISendCommands(TMLIBase *o, int start, int count)
         MLIArgument command = o->integerArgument(start, i);
         if (!command)
             return;
-        TEvent event{};
+        TEvent event;
         event.what = evCommand;
         event.message.command = ushort(command.integer()->value);
+        event.message.infoPtr = nullptr;
         int number = command.integer()->value;
         TView *receiver = number >= firstEditorCommand && number <= lastEditorCommand
                               ? static_cast<TView *>(macroTargetEditor)
@@ -544,14 +546,10 @@ void MLIInsertText(TMLIBase *o, int start, int count)
         int how = numberOf(a, 2);
         move = how == 0 ? false : how == 1 ? true : !TCEditor::keepCursorOnPaste;
     }
-    // A CR alone is a line end: it gets its LF.
+    // A CR or an LF alone is a line end of its own.
     std::string text;
     std::string_view given = textOf(a, 0);
-    for (size_t i = 0; i < given.size(); ++i) {
-        text += given[i];
-        if (given[i] == '\r' && (i + 1 == given.size() || given[i + 1] != '\n'))
-            text += '\n';
-    }
+    appendWithCrLf(text, given.data(), given.size());
     const uint32_t before = uint32_t(editor->cursorPointer() - editor->buffer);
     bool inserted = editor->insertText(text.data(), 0, uint32_t(text.size()), true, select, true);
     if (inserted) {

@@ -5,6 +5,7 @@
 #include "dialogs/string_collections.h"
 #include "mainsrc/macros/slisp_base.h"
 #include "mainsrc/macros/slisp_primitives.h"
+#include "mainsrc/view/editor_watch.h"
 
 class TCEditor;
 
@@ -28,9 +29,9 @@ protected:
     void freeItem(void *item) override;
 };
 
-// The editor the commands act on; set around each run. Commands that need an editor
-// give 0 or the empty text without one.
-extern TCEditor *macroTargetEditor;
+// The editor the commands act on; set around each run, null once the editor goes.
+// Commands that need an editor give 0 or the empty text without one.
+extern EditorWatch macroTargetEditor;
 
 // The editor's commands, searched before the primitives; ended by {nullptr, nullptr}.
 extern const MLICommandName editorMacroCommandNames[];

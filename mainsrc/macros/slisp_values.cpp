@@ -68,6 +68,29 @@ TLispString *TLispString::fromSource(const char *source, int sourceLength, bool 
     return new TLispString(text, length, 0, lispTextOwned | lispTextTakenOver);
 }
 
+std::string TLispString::sourceOf(std::string_view text)
+{
+    std::string source = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (char c = text[i]) {
+        case '\\': source += "\\\\"; break;
+        case '"': source += "\\\""; break;
+        case '\t': source += "\\t"; break;
+        case '\n': source += "\\l"; break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                source += "\\n";
+                ++i;
+            } else {
+                source += "\\r";
+            }
+            break;
+        default: source += c; break;
+        }
+    }
+    return source + '"';
+}
+
 int TLispString::print(std::ostream &out)
 {
     out.write(str, len);

@@ -76,6 +76,8 @@ public:
     // backslash-n CR LF, backslash-r CR, backslash-t TAB and a backslash before any
     // other character that character; a backslash at the end stays.
     static TLispString *fromSource(const char *source, int sourceLength, bool escapes);
+    // The string literal, quotes included, that fromSource reads back as `text`.
+    static std::string sourceOf(std::string_view text);
 
     int print(std::ostream &out) override;
     std::string toStr() override;

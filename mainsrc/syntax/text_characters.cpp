@@ -47,6 +47,17 @@ int TextCharacters::lengthAt(const char *text, size_t available) const
     return length > 0 ? length : 1;
 }
 
+size_t TextCharacters::boundaryFrom(const char *text, size_t length, size_t at) const
+{
+    for (size_t back = 1; utf8 && back <= 3 && back <= at; ++back) {
+        char32_t c;
+        const size_t n = size_t(multiByteAt(utf8, text + at - back, length - (at - back), c));
+        if (n > back)
+            return at - back + n;
+    }
+    return at;
+}
+
 bool TextCharacters::wordCharAt(const char *text, size_t length, size_t at) const
 {
     char32_t c;

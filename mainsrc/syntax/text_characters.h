@@ -23,6 +23,10 @@ public:
     // The length in bytes of the character at text[0..available) (at least 1).
     int lengthAt(const char *text, size_t available) const;
 
+    // The first character boundary in text[0..length) at or after `at`: a place inside
+    // a character moves past its end.
+    size_t boundaryFrom(const char *text, size_t length, size_t at) const;
+
     // Whether the character at text[at..length) / the one ending at `at` is a word
     // character (a letter, a digit or "_").
     bool wordCharAt(const char *text, size_t length, size_t at) const;

@@ -86,22 +86,30 @@ struct PosixEngine {
 
 // ---- PCRE engine -------------------------------------------------------------------
 // Where text from outside is UTF-8 and the pattern is too, a second compiled form
-// matches characters (cases and word classes of Unicode) over text that is valid UTF-8;
-// text with other bytes is matched byte by byte.
+// matches characters (cases and word classes of Unicode) where the text is UTF-8; the
+// byte form matches where stray bytes show that it is not. Each hit is judged by the
+// text around it, so one stray byte elsewhere changes nothing.
 struct PcreEngine {
     pcre2_code *code = nullptr;
     pcre2_code *utfCode = nullptr;
-    pcre2_match_data *matchData = nullptr;
+    pcre2_match_data *byteMatch = nullptr;
+    pcre2_match_data *utfMatch = nullptr;
+    pcre2_match_context *byteContext = nullptr;
+    pcre2_match_data *hit = nullptr; // the match data of the hit given
     int pairs = 0;
     const char *text = nullptr;
 
     bool compiled() const { return code != nullptr; }
     void release()
     {
-        pcre2_match_data_free(matchData);
+        pcre2_match_data_free(byteMatch);
+        pcre2_match_data_free(utfMatch);
+        pcre2_match_context_free(byteContext);
         pcre2_code_free(code);
         pcre2_code_free(utfCode);
-        matchData = nullptr;
+        byteMatch = utfMatch = nullptr;
+        byteContext = nullptr;
+        hit = nullptr;
         code = utfCode = nullptr;
         pairs = 0;
     }
@@ -109,7 +117,7 @@ struct PcreEngine {
     {
         if (n < 0 || n >= pairs)
             return false;
-        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(matchData);
+        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(hit);
         if (ovector[2 * n] == PCRE2_UNSET)
             return false;
         span = {text + ovector[2 * n], size_t(ovector[2 * n + 1] - ovector[2 * n])};
@@ -230,19 +238,24 @@ int compilePcre(const char *pattern)
     uint32_t options = PCRE2_MULTILINE;
     if (!caseSensitive())
         options |= PCRE2_CASELESS;
+    // A pattern only UTF mode refuses is searched byte by byte everywhere.
+    const bool twoForms = outsideTextIsUtf8() && isValidUtf8(pattern, std::strlen(pattern));
     int error = 0;
-    pcre.code = compilePcrePattern(pattern, options, error);
+    pcre.code = compilePcrePattern(pattern, options | (twoForms ? PCRE2_USE_OFFSET_LIMIT : 0), error);
     if (!pcre.code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
         showRegexError(reinterpret_cast<const char *>(message));
         return -1;
     }
-    // A pattern only UTF mode refuses is searched byte by byte.
-    if (outsideTextIsUtf8() && isValidUtf8(pattern, std::strlen(pattern)))
+    if (twoForms)
         pcre.utfCode = compilePcrePattern(pattern, options | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, error);
-    pcre.matchData = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
-    if (!pcre.matchData) {
+    pcre.byteMatch = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
+    if (pcre.utfCode) {
+        pcre.utfMatch = pcre2_match_data_create_from_pattern(pcre.utfCode, nullptr);
+        pcre.byteContext = pcre2_match_context_create(nullptr);
+    }
+    if (!pcre.byteMatch || (pcre.utfCode && (!pcre.utfMatch || !pcre.byteContext))) {
         pcre.release();
         return -1;
     }
@@ -313,31 +326,66 @@ long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &match
     return -1;
 }
 
-// The first character boundary at or after `at`: a place inside a valid sequence moves
-// past it.
-uint32_t characterBoundaryFrom(const char *text, uint32_t length, uint32_t at)
+// Whether text[at] is a byte that is no part of a valid UTF-8 character.
+bool isStrayByte(const char *text, uint32_t length, uint32_t at)
 {
-    for (uint32_t back = 1; back <= 3 && back <= at; ++back) {
-        const uint32_t lead = at - back;
-        const uint32_t n = uint32_t(TextCharacters(true).lengthAt(text + lead, length - lead));
-        if (n > back)
-            return lead + n;
-    }
-    return at;
+    const TextCharacters chars(true);
+    return uchar(text[at]) >= 0x80 && chars.boundaryFrom(text, length, at) == at &&
+           chars.lengthAt(text + at, length - at) == 1;
 }
 
-// Matches with the UTF form; false when there is none or the text it passed over is not
-// valid UTF-8, so that the byte form decides. rc is pcre2_match's result.
-bool matchedAsUtf8(const char *text, uint32_t length, uint32_t start, int &rc)
+// Whether a hit of the byte form at text[begin..end) stands where the text is not
+// UTF-8: it cuts no character, and it holds or borders a stray byte.
+bool byteHitBelongs(const char *text, uint32_t length, uint32_t begin, uint32_t end)
 {
-    if (!pcre.utfCode)
+    const TextCharacters chars(true);
+    if (chars.boundaryFrom(text, length, begin) != begin || chars.boundaryFrom(text, length, end) != end)
         return false;
-    const uint32_t from = characterBoundaryFrom(text, length, start);
-    rc = pcre2_match(pcre.utfCode, reinterpret_cast<PCRE2_SPTR>(text), length, from, 0, pcre.matchData, nullptr);
-    if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
-        return true;
-    const size_t passedTo = rc >= 0 ? std::max<size_t>(pcre2_get_ovector_pointer(pcre.matchData)[1], from) : length;
-    return isValidUtf8(text + from, passedTo - from);
+    return !isValidUtf8(text + begin, end - begin) || (begin > 0 && isStrayByte(text, length, begin - 1)) ||
+           (end < length && isStrayByte(text, length, end));
+}
+
+// One match of a form from `start`; pcre2_match's result.
+int matchForm(const pcre2_code *code, pcre2_match_data *data, pcre2_match_context *context, const char *text,
+              uint32_t length, uint32_t start)
+{
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, data, context);
+}
+
+PCRE2_SIZE hitStart(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[0]; }
+PCRE2_SIZE hitEnd(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[1]; }
+
+// The first hit of the two forms: the character form's wherever it matches, the byte
+// form's before it only where the byte form belongs. Sets pcre.hit; pcre2_match's
+// result.
+int matchEitherForm(const char *text, uint32_t length, uint32_t start)
+{
+    const int utfResult = matchForm(pcre.utfCode, pcre.utfMatch, nullptr, text, length,
+                                    uint32_t(TextCharacters(true).boundaryFrom(text, length, start)));
+    if (utfResult < 0 && utfResult != PCRE2_ERROR_NOMATCH) {
+        pcre.hit = pcre.utfMatch;
+        return utfResult;
+    }
+    const bool utfHit = utfResult >= 0;
+    // Byte hits may start only before the character form's hit.
+    if (utfHit && hitStart(pcre.utfMatch) <= start) {
+        pcre.hit = pcre.utfMatch;
+        return utfResult;
+    }
+    pcre2_set_offset_limit(pcre.byteContext, utfHit ? hitStart(pcre.utfMatch) - 1 : PCRE2_UNSET);
+    for (uint32_t from = start; from <= length;) {
+        const int byteResult = matchForm(pcre.code, pcre.byteMatch, pcre.byteContext, text, length, from);
+        if (byteResult == PCRE2_ERROR_NOMATCH)
+            break;
+        if (byteResult < 0 ||
+            byteHitBelongs(text, length, uint32_t(hitStart(pcre.byteMatch)), uint32_t(hitEnd(pcre.byteMatch)))) {
+            pcre.hit = pcre.byteMatch;
+            return byteResult;
+        }
+        from = uint32_t(hitStart(pcre.byteMatch)) + 1;
+    }
+    pcre.hit = pcre.utfMatch;
+    return utfResult;
 }
 
 long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
@@ -347,8 +395,12 @@ long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchL
         return -1;
     pcre.text = text;
     int rc = 0;
-    if (!matchedAsUtf8(text, length, start, rc))
-        rc = pcre2_match(pcre.code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pcre.matchData, nullptr);
+    if (pcre.utfCode) {
+        rc = matchEitherForm(text, length, start);
+    } else {
+        rc = matchForm(pcre.code, pcre.byteMatch, nullptr, text, length, start);
+        pcre.hit = pcre.byteMatch;
+    }
     if (rc == PCRE2_ERROR_NOMATCH)
         return -1;
     if (rc < 0) {
@@ -356,10 +408,9 @@ long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchL
         pcre.release();
         return -1;
     }
-    pcre.pairs = rc == 0 ? int(pcre2_get_ovector_count(pcre.matchData)) : rc;
-    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(pcre.matchData);
-    matchLength = uint32_t(ovector[1] - ovector[0]);
-    return long(ovector[0]);
+    pcre.pairs = rc == 0 ? int(pcre2_get_ovector_count(pcre.hit)) : rc;
+    matchLength = uint32_t(hitEnd(pcre.hit) - hitStart(pcre.hit));
+    return long(hitStart(pcre.hit));
 }
 
 bool lastSubMatch(int n, Span &span)

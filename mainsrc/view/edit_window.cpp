@@ -83,10 +83,19 @@ TPalette &TCEditWindow::getPalette() const
 void TCEditWindow::close()
 {
     // The clipboard stays: its window only goes out of sight.
-    if (editor && editor == TCEditor::clipboardEditor)
+    if (editor && editor == TCEditor::clipboardEditor) {
         hide();
-    else
+    } else if (editor && editor->handlingEvent()) {
+        // A macro the editor runs closes its window: the editor's event is still on the
+        // way, so the window closes after it, as if asked anew.
+        TEvent event;
+        event.what = evCommand;
+        event.message.command = cmClose;
+        event.message.infoPtr = this;
+        putEvent(event);
+    } else {
         TWindow::close();
+    }
 }
 
 const char *TCEditWindow::getTitle(short)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mainsrc/text/editor_syntax.h"
+#include "mainsrc/view/editor_watch.h"
 #include "tvision/event.h"
 
 TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar,
@@ -47,7 +48,10 @@ TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVS
     }
 }
 
-TCEditor::~TCEditor() = default;
+TCEditor::~TCEditor()
+{
+    EditorWatch::editorGone(this);
+}
 
 void TCEditor::shutDown()
 {

@@ -155,6 +155,9 @@ public:
 
     // ---- events (editor_events.cpp) ----------------------------------------------
     void handleEvent(TEvent &event) override;
+    // Whether the editor is in the middle of an event: what it runs (a macro) may ask
+    // for its window to close, which must then wait for the event to end.
+    bool handlingEvent() const { return eventDepth > 0; }
     void handleKey(TEvent &event);
     void handleMouse(TEvent &event);
     void moveCursorToClick(TPoint where, unsigned flags);
@@ -474,6 +477,9 @@ protected:
     void *read(ipstream &is) override;
 
 private:
+    void dispatchEvent(TEvent &event);
+
     // The plain indicator an old record names, until attachStreamedIndicator replaces it.
     TIndicator *plainIndicator = nullptr;
+    int eventDepth = 0;
 };

@@ -96,6 +96,18 @@ TEST_F(BoundCommandTest, InsertKeyNameLeavesAReadOnlyTextAlone)
 
 // ---- RunSel_sLisp and RunEnter_sLisp: macro code in the text, run in place ----
 
+// The code closes the window of the editor it runs in: the window goes once the key
+// is done with.
+TEST_F(BoundCommandTest, SelectedCodeMayCloseItsOwnWindow)
+{
+    open("(SendCommands 4)\n", TRect(0, 0, 60, 8));
+    bindAltF12(cmcRunSel_sLisp);
+    editor->blockStart = 0;
+    editor->blockEnd = 16;
+    pressAltF12();
+    EXPECT_FALSE(isOnDesktop());
+}
+
 TEST_F(BoundCommandTest, RunSelectionRunsTheSelectedCodeAndNothingWithoutOne)
 {
     open("(ShowInStatusLine \"ran\")\nnext\n", TRect(0, 0, 60, 8));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mainsrc/view/editor_commands.h"
+#include "mainsrc/macros/macro_runtime.h"
 #include "mainsrc/options/editor_global_options.h"
 #include "mainsrc/options/local_options_record.h"
 #include "tests/mainsrc/support/view_test_app.h"
@@ -181,6 +182,33 @@ TEST_F(EditorWindowTest, RecordedMacroIsWrittenOutAsMacroCode)
                         ")\r\n"),
               std::string::npos)
         << text;
+}
+
+// Recorded typing written out as code types the same text again when it runs, whatever
+// characters it holds.
+TEST_F(EditorWindowTest, RecordedTypingWrittenAsCodeRunsBackAsTyped)
+{
+    const std::string typed = "x = \"a\\n\"; C:\\dir\\tab 'q' end\\";
+    open("\n", TRect(0, 0, 60, 10));
+    editor->handleCommand(cmcRecordMacro);
+    for (char c : typed) {
+        TEvent event = keyDownEvent(0, uchar(c));
+        editor->handleEvent(event);
+    }
+    editor->handleCommand(cmcStopMacro);
+    editor->handleCommand(cmcTextEnd);
+    editor->handleCommand(cmcGenCodeForMacro);
+    editor->commitEditLine();
+    const std::string text(editor->buffer, editor->bufLen);
+    ASSERT_EQ(text.substr(0, typed.size()), typed);
+    const size_t code = text.find("(InsertText");
+    ASSERT_NE(code, std::string::npos) << text;
+
+    CreateMacroInterpreter();
+    place(0, 0);
+    EXPECT_EQ(RunMacroText(editor, text.substr(code).c_str(), false), macroRan);
+    DestroyMacroInterpreter();
+    EXPECT_EQ(std::string(editor->buffer, editor->bufLen).substr(0, 2 * typed.size()), typed + typed);
 }
 
 TEST_F(EditorWindowTest, GlobalOptionsBroadcastReachesEveryEditor)

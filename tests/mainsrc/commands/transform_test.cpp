@@ -82,6 +82,36 @@ TEST(CaseConversion, Utf8CharactersFollowTheLocale)
     }
 }
 
+// A character the selection cuts at either edge keeps its bytes; the others convert.
+TEST(CaseConversion, ACharacterCutByTheSelectionStaysWhole)
+{
+    struct Case {
+        ushort command;
+        uint32_t start, end;
+        const char *expected;
+    };
+    const char *text = "\xC3\xA4\xE2\x82\xACx\xC3\xA4"; // "ä€xä"
+    const Case cases[] = {
+        {cmcToUpper, 1, 8, "ä€XÄ"},
+        {cmcToUpper, 3, 8, "ä€XÄ"},
+        {cmcToUpper, 0, 4, "Ä€xä"},
+        {cmcToUpper, 0, 7, "Ä€Xä"},
+        {cmcToUpper, 1, 2, "ä€xä"},
+        {cmcInvertCase, 4, 8, "ä€XÄ"},
+        {cmcAltCase, 1, 8, "ä€Xä"},
+    };
+    Utf8Locale locale;
+    for (const Case &c : cases) {
+        EditorPtr editor = makeEditor(text);
+        editor->blockStart = c.start;
+        editor->blockEnd = c.end;
+        run(*editor, c.command);
+        EXPECT_EQ(plain(*editor), c.expected) << c.command << " on " << c.start << ".." << c.end;
+        run(*editor, cmcUndo);
+        EXPECT_EQ(plain(*editor), text);
+    }
+}
+
 // Every character of the Basic Multilingual Plane, alone, converts as the locale
 // maps it.
 TEST(CaseConversion, EveryCharacterAsTheLocaleMapsIt)

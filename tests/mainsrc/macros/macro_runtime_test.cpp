@@ -105,6 +105,7 @@ TEST_F(MacroRuntimeTest, AFifoIsReadAsAMissingFile)
 
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/editor_test_support.h"
+#include "tests/mainsrc/support/slisp_test_support.h"
 #include "tests/mainsrc/support/view_test_app.h"
 
 namespace {
@@ -138,6 +139,29 @@ TEST_F(MacroCommandsTest, EditorCommandsChooseRepeatAndRunMacrosOnTheEditor)
     EXPECT_EQ(RunBoundMacro(editor, "a", false), macroRan);
     EXPECT_EQ(RunBoundMacro(editor, "(InsertText \"x\")", false), macroRan);
     EXPECT_EQ(editor_test::text(*editor), "221xtext\r\n");
+}
+
+// A run leaves alone an editor its macro closed. A macro the editor itself runs, in the
+// middle of one of its events, closes the window once that event is done.
+TEST_F(MacroCommandsTest, AMacroThatClosesItsOwnEditorsWindow)
+{
+    CreateMacroInterpreter();
+    open("text\n");
+    dirtyTheStack();
+    EXPECT_EQ(RunMacroText(editor, "(SendCommands 4)", false), macroRan);
+    EXPECT_FALSE(isOnDesktop());
+    EXPECT_EQ(macroTargetEditor, nullptr);
+
+    TObject::destroy(app);
+    open("(SendCommands 4)\n");
+    editor->blockStart = 0;
+    editor->blockEnd = 16;
+    EXPECT_EQ(RunMacroText(editor, "(+ (SendCommands cmcRunSel_sLisp) (InsertText \"!\"))", false), macroRan);
+    EXPECT_EQ(editor_test::text(*editor), "!(SendCommands 4)\r\n");
+    EXPECT_EQ(macroTargetEditor, nullptr);
+    editor->modified = false;
+    app->pump();
+    EXPECT_FALSE(isOnDesktop());
 }
 
 TEST_F(MacroCommandsTest, TheSelectionRunsAsCode)

@@ -95,6 +95,18 @@ TEST_F(MacroEditorTest, CursorCommandsAndEditorCommands)
     EXPECT_EQ(eval("(SetCursorXY \"a\")"), "error 0x2004");
 }
 
+// A command sent to the program is meant for whoever has the focus, as a key's is: the
+// editor's window closes. The rest of the macro then has no editor to work on.
+TEST_F(MacroEditorTest, AMacroMayCloseTheWindowOfItsEditor)
+{
+    openTarget("one\n");
+    dirtyTheStack();
+    EXPECT_EQ(eval("(eval (SendCommands 4) (InsertText \"after close\"))"), "0");
+    EXPECT_FALSE(isOnDesktop());
+    EXPECT_EQ(macroTargetEditor, nullptr);
+    EXPECT_EQ(eval("(GetCursorX)"), "0");
+}
+
 TEST_F(MacroEditorTest, WordSelectionAndFileName)
 {
     openTarget("alpha beta\nsecond line\n");
@@ -145,6 +157,8 @@ TEST_F(MacroEditorTest, InsertTextAtTheCursor)
     const InsertCase cases[] = {
         {"(InsertText \"new \")", "one new two\r\n", {8, 0}, false},
         {"(InsertText \"a\\rb\")", "one a\r\nbtwo\r\n", {1, 1}, false},
+        {"(InsertText \"a\\lb\")", "one a\r\nbtwo\r\n", {1, 1}, false},
+        {"(InsertText \"\\l\\r\\n\\r\")", "one\r\n\r\n\r\n\r\ntwo\r\n", {0, 4}, false},
         {"(InsertText \"xy\" 1)", "one xytwo\r\n", {6, 0}, true},
         {"(InsertText \"xy\" 0 0)", "one xytwo\r\n", {4, 0}, false},
     };

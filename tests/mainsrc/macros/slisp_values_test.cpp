@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -44,6 +45,22 @@ TEST(SlispValues, StringFromSourceAppliesEscapes)
     TLispString *plain = TLispString::fromSource("a\\tb", 4, false);
     EXPECT_EQ(text(plain), "a\\tb");
     delete plain;
+}
+
+// Any text written as a literal reads back as itself, wherever it lies in a form.
+TEST(SlispValues, AStringWrittenAsSourceReadsBackAsItself)
+{
+    const char pieces[] = {'a', 'n', 'l', '\\', '"', '\'', '\t', '\r', '\n', '(', ')', ';', '\xE4'};
+    SlispInterpreter interpreter;
+    std::mt19937 random(48);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = int(random() % 10); n > 0; --n)
+            text += pieces[random() % sizeof pieces];
+        const std::string source = TLispString::sourceOf(text);
+        ASSERT_EQ(interpreter.eval("(+ " + source + " " + source + ")"), "\"" + text + text + "\"") << source;
+    }
+    EXPECT_EQ(TLispString::sourceOf("C:\\d\tx\r\n\n\r\"end\\"), "\"C:\\\\d\\tx\\n\\l\\r\\\"end\\\\\"");
 }
 
 TEST(SlispValues, StringFromBufferCopiesOrTakesOver)

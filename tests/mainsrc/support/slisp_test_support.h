@@ -59,3 +59,12 @@ inline void PrintTo(const FormCase &c, std::ostream *os)
 {
     *os << c.form;
 }
+
+// Fills the stack below the caller with set bits, as earlier calls leave it in a
+// running program, so that a field nobody sets is not zero by luck.
+[[gnu::noinline]] inline void dirtyTheStack()
+{
+    volatile unsigned char junk[16384];
+    for (size_t i = 0; i < sizeof junk; ++i)
+        junk[i] = 0xA5;
+}

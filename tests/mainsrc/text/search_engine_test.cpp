@@ -183,18 +183,38 @@ TEST(SearchEngine, EmptyPatternMatchesNowhere)
     EXPECT_EQ(findTextNoCase("abc", 3, ""), -1);
 }
 
+struct Utf8SearchCase {
+    Engine engine;
+    const char *pattern, *text;
+    uint32_t start;
+    long offset;
+    uint32_t length;
+};
+
+// Each search in a UTF-8 locale finds its hit and shows no error.
+void expectUtf8Hits(std::initializer_list<Utf8SearchCase> cases)
+{
+    Utf8Locale locale;
+    for (const Utf8SearchCase &c : cases) {
+        editor_test::Recorder recorder;
+        configure(c.engine, 1);
+        ASSERT_EQ(compileSearch(c.pattern, nullptr), 0) << c.pattern;
+        uint32_t length = 0;
+        EXPECT_EQ(runSearch(c.text, uint32_t(std::strlen(c.text)), c.start, length), c.offset) << c.pattern << " in " << c.text;
+        if (c.offset >= 0)
+            EXPECT_EQ(length, c.length) << c.pattern << " in " << c.text;
+        EXPECT_TRUE(recorder.boxes.empty()) << c.pattern;
+    }
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
 // In a UTF-8 locale a character is compared as one, whatever the style; bytes that are
 // not UTF-8 are code page 437 and never make a search fail.
 TEST(SearchEngine, Utf8CharactersIgnoringCase)
 {
-    struct Case {
-        Engine engine;
-        const char *pattern, *text;
-        uint32_t start;
-        long offset;
-        uint32_t length;
-    };
-    const Case cases[] = {
+    expectUtf8Hits({
         {literalNoCase, "ä", "x Ä", 0, 2, 2},
         {literalNoCase, "Ä", "x ä", 0, 2, 2},
         {literalNoCase, "ä", "å Î ä", 0, 6, 2},
@@ -209,26 +229,30 @@ TEST(SearchEngine, Utf8CharactersIgnoringCase)
         {pcre, "caf.", "caf\x82", 0, 0, 4},
         {pcre, ".", "éa", 1, 2, 1},
         {pcre, "\x82", "é\x82", 0, 2, 1},
-    };
-    Utf8Locale locale;
-    for (const Case &c : cases) {
-        editor_test::Recorder recorder;
-        configure(c.engine, 1);
-        ASSERT_EQ(compileSearch(c.pattern, nullptr), 0) << c.pattern;
-        uint32_t length = 0;
-        EXPECT_EQ(runSearch(c.text, uint32_t(std::strlen(c.text)), c.start, length), c.offset) << c.pattern << " in " << c.text;
-        if (c.offset >= 0)
-            EXPECT_EQ(length, c.length) << c.pattern;
-        EXPECT_TRUE(recorder.boxes.empty()) << c.pattern;
-    }
-    releaseSearchEngines();
-    editorFlags = 0;
-    regexStyle = 0;
+    });
+}
+
+// A stray byte decides only the hits around it: the text elsewhere is still searched
+// character by character, and a hit that holds or borders a stray byte is found byte
+// by byte.
+TEST(SearchEngine, AStrayByteDecidesOnlyTheHitsAroundIt)
+{
+    expectUtf8Hits({
+        {pcreNoCase, "(ärger)", "/* \xA9 1999 */\r\nÄrger", 0, 14, 6},
+        {pcre, "\\w+", "\xA9\r\nnaïve", 0, 3, 6},
+        {pcre, "na.ve", "caf\xE9 naïve", 0, 5, 6},
+        {pcre, "caf.", "naïve caf\xE9", 0, 7, 4},
+        {pcre, "caf(?=.)", "ca caf\xE9", 0, 3, 3},
+        {pcre, "a..b", "\xA9 aéb", 0, -1, 0},
+        {pcre, "\\x{A9}", "é x\xE9", 0, -1, 0},
+        {pcre, "\\x{A9}", "\xA9 é", 0, 0, 1},
+        {pcre, "\\x{A9}", "é \xA9", 0, 3, 1},
+    });
 }
 
 // Text that mixes UTF-8 with stray bytes, searched from every kind of place (inside a
 // character too): no search fails, every hit lies inside the range, and a letter
-// ignoring case is found in either case wherever the text is UTF-8.
+// ignoring case is found in either case wherever it stands.
 TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
 {
     const char *pieces[] = {"a", "é", "Ä", "ä", "\x84", "\xC3", " ", "\r\n", "€", "\xA9", "E"};
@@ -242,13 +266,8 @@ TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
     std::mt19937 random(40);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
-        bool valid = true;
-        for (int n = int(random() % 12); n > 0; --n) {
-            const char *piece = pieces[random() % std::size(pieces)];
-            if (std::strlen(piece) == 1 && uchar(piece[0]) >= 0x80)
-                valid = false; // a stray byte
-            text += piece;
-        }
+        for (int n = int(random() % 12); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
         const auto &search = searches[size_t(round) % std::size(searches)];
         configure(search.engine, 1);
         ASSERT_EQ(compileSearch(search.pattern, nullptr), 0);
@@ -259,7 +278,7 @@ TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
             EXPECT_GE(hit, long(start)) << search.pattern << " in " << text;
             EXPECT_LE(size_t(hit) + length, text.size()) << search.pattern << " in " << text;
         }
-        if (std::strcmp(search.pattern, "ä") == 0 && valid) {
+        if (std::strcmp(search.pattern, "ä") == 0) {
             const size_t either = std::min(text.find("ä", start), text.find("Ä", start));
             EXPECT_EQ(hit, either == std::string::npos ? -1 : long(either)) << text;
         }
