@@ -46,11 +46,17 @@ protected:
         ASSERT_TRUE(pelix::test::copyFixture(fixture, dir.path() + "/" + program));
     }
 
-    void launch(const std::string &program)
+    // Starts PELIX on ./program, without waiting for anything.
+    void open(const std::string &program)
     {
         TmuxSession::Options options;
         options.workingDirectory = dir.path();
         tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+    }
+
+    void launch(const std::string &program)
+    {
+        open(program);
         ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     }
@@ -242,9 +248,7 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     std::string pxd = dir.write("squares.pxd", text);
     ASSERT_EQ(chmod(pxd.c_str(), 0666), 0);
     copyFixture("e2e_squares", "squares");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    open("squares");
     ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: other")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("users may write it.")) << tmux->screenText();
     tmux->sendKey("Enter");
@@ -266,9 +270,7 @@ TEST_F(PelixSession, ASessionEntryWithAPathLongerThanAnyIsToldAndLeftOut)
     dir.write("squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: " + hugeName + "\nLINE: 5\n"
                              "TYPE: 3\nFILE: squares.c\nLINE: 12\n[IDE]\nSOURCEDIR: " + hugeName + "\n");
     copyFixture("e2e_squares", "squares");
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    open("squares");
     ASSERT_TRUE(tmux->waitForText("These entries of the session file were not read")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("Line 3, FILE is 1048577 bytes long")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("Line 9, SOURCEDIR is 1048577 bytes long")) << tmux->screenText();
@@ -303,9 +305,7 @@ TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScre
     int status = 0;
     pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o many many.c", &status);
     ASSERT_EQ(status, 0);
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./many", options);
+    open("many");
     ASSERT_TRUE(tmux->waitForText("Setting breakpoints")) << tmux->screenText();
     EXPECT_NE(tmux->screenText().find("F8 Step"), std::string::npos) << tmux->screenText();
     ASSERT_TRUE(tmux->waitForTextGone("Setting breakpoints", std::chrono::seconds(60))) << tmux->screenText();
@@ -334,9 +334,7 @@ TEST_F(PelixSession, ASessionFileBesideItsProgramWorksFromAnotherDirectory)
 
 TEST_F(PelixSession, AProgramThatDoesNotExistLeavesNoSessionFileBehind)
 {
-    TmuxSession::Options options;
-    options.workingDirectory = dir.path();
-    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./typo", options);
+    open("typo");
     ASSERT_TRUE(tmux->waitForText("Could not find the program.")) << tmux->screenText();
     tmux->sendKey("Enter");
     tmux->sendKey("Alt+X");
