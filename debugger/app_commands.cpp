@@ -5,6 +5,7 @@
 #include "debugger/file_dialogs.h"
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/refused_breakpoints.h"
 #include "debugger/screen_handover.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
@@ -152,8 +153,10 @@ void LoadOptionsCommand()
     if (!RunFileDialog("*.pxd", T("Read options from file"), T("~N~ame"), FileDialogButton::open, chosen))
         return;
     bool notRegular = false;
-    if (!LoadSessionConfig(chosen, &notRegular) && notRegular)
+    std::vector<RefusedEntry> refused;
+    if (!LoadSessionConfig(chosen, &notRegular, &refused) && notRegular)
         messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
+    ShowRefusedSessionEntries(refused);
     ForgetMissingSource();   // the file may bring source directories
 }
 

@@ -92,6 +92,7 @@ public:
 
     void readLine(std::string_view line)
     {
+        ++lineNumber_;
         if (line.starts_with('[')) {
             endSection();
             beginSection(sectionNamed(line));
@@ -137,7 +138,10 @@ private:
                  if (int mode = 0; readNumber(value, mode))
                      settings_.screenMode = mode & 0xFFFF;
              }},
-            {"SOURCEDIR", [&](std::string_view value) { settings_.sourceDirs.emplace_back(value); }},
+            {"SOURCEDIR", [&](std::string_view value) {
+                 if (isPath("SOURCEDIR", value))
+                     settings_.sourceDirs.emplace_back(value);
+             }},
             {"TABSIZE", [&](std::string_view value) {
                  if (int size = 0; readNumber(value, size) && size >= minTabSize && size <= maxTabSize)
                      settings_.tabSize = size;
@@ -145,7 +149,10 @@ private:
             {"USE_DUAL", [&](std::string_view value) { readNumber(value, settings_.useDualDisplay); }},
             {"VERBOSEGDB", [&](std::string_view value) { readNumber(value, settings_.verboseGdb); }},
             {"MAIN", [&](std::string_view value) { settings_.mainFunction = value; }},
-            {"PROGRAM", [&](std::string_view value) { settings_.programFileName = value; }},
+            {"PROGRAM", [&](std::string_view value) {
+                 if (isPath("PROGRAM", value))
+                     settings_.programFileName = value;
+             }},
         });
     }
 
@@ -166,7 +173,12 @@ private:
              }},
             {"COUNT", [&](std::string_view value) { readNumber(value, breakpoint_.count); }},
             {"LINE", [&](std::string_view value) { readNumber(value, breakpoint_.line); }},
-            {"FILE", [&](std::string_view value) { breakpoint_.fileName = value; }},
+            {"FILE", [&](std::string_view value) {
+                 if (isPath("FILE", value))
+                     breakpoint_.fileName = value;
+                 else
+                     breakpointRefused_ = true;
+             }},
             {"FUNCTION", [&](std::string_view value) { breakpoint_.functionName = value; }},
             {"CONDITION", [&](std::string_view value) { breakpoint_.condition = value; }},
         });
@@ -176,12 +188,25 @@ private:
     // be set.
     void addBreakpoint()
     {
-        if (breakpoint_.flags != 0 && (!breakpoint_.fileName.empty() || !breakpoint_.functionName.empty()))
+        const bool placed = !breakpoint_.fileName.empty() || !breakpoint_.functionName.empty();
+        if (breakpoint_.flags != 0 && placed && !breakpointRefused_)
             settings_.breakpoints.push_back(breakpoint_);
         breakpoint_ = {};
+        breakpointRefused_ = false;
+    }
+
+    // No path is longer than the system takes: a longer value is refused and noted.
+    bool isPath(std::string_view key, std::string_view value)
+    {
+        if (value.size() <= maxPathBytes)
+            return true;
+        settings_.refused.push_back({lineNumber_, std::string(key), value.size()});
+        return false;
     }
 
     ConfigSettings &settings_;
+    int lineNumber_ = 0;
+    bool breakpointRefused_ = false;   // the record being read is not taken
     Section section_ = Section::none;
     bool argsTaken_ = false;
     SavedBreakpoint breakpoint_;

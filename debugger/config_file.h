@@ -1,6 +1,7 @@
 #pragma once
 #include "debugger/gdbbridge/breakpoints.h"
 
+#include <climits>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,19 @@ struct SavedBreakpoint {
     bool operator==(const SavedBreakpoint &) const = default;
 };
 
+// An entry the file holds that was not taken: the line it is on (from 1), its key, and
+// how long its value is. A path field longer than any path can be (PATH_MAX) is refused
+// so; for a breakpoint's FILE the whole breakpoint is.
+struct RefusedEntry {
+    int line = 0;
+    std::string key;
+    size_t bytes = 0;
+    bool operator==(const RefusedEntry &) const = default;
+};
+
+// The longest path a path field may hold, without the terminating null.
+constexpr size_t maxPathBytes = PATH_MAX - 1;
+
 struct ConfigSettings {
     std::vector<SavedBreakpoint> breakpoints;
     std::vector<std::string> watches;
@@ -34,6 +48,7 @@ struct ConfigSettings {
     int tabSize = 8;
     int verboseGdb = 0;
     int useDualDisplay = 0;
+    std::vector<RefusedEntry> refused;   // read only, never written
     bool operator==(const ConfigSettings &) const = default;
 };
 
@@ -41,7 +56,8 @@ struct ConfigSettings {
 // directories are appended; ARG lines count only when the arguments were empty where their
 // [IDE] section began; PROGRAM, MAIN and the numbers replace what is there (a number that
 // does not parse changes nothing). Breakpoint records of TYPE 0 or with neither a file nor
-// a function are dropped.
+// a function are dropped. A FILE, SOURCEDIR or PROGRAM longer than maxPathBytes is not
+// taken but added to `refused`.
 void ReadConfig(std::istream &file, ConfigSettings &settings);
 void WriteConfig(std::ostream &file, const ConfigSettings &settings);
 

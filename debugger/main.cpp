@@ -3,6 +3,7 @@
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdb_wait.h"
 #include "debugger/gdbbridge/bridge.h"
+#include "debugger/refused_breakpoints.h"
 #include "debugger/session_breakpoints.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     ConfigSettings settings = LoadStartupSettings(options, &notReadBecause);
     // The breakpoints follow once the interface is on the screen: there may be thousands.
     const std::vector<SavedBreakpoint> breakpoints = std::exchange(settings.breakpoints, {});
+    const std::vector<RefusedEntry> refusedEntries = std::exchange(settings.refused, {});
     ApplySessionSettings(settings);
 
     InstallFrontEndHooks();
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     }
     if (!notReadBecause.empty())
         CenteredMessageBox(SessionFileNotReadText(configFileName, notReadBecause).c_str(), mfError | mfOKButton);
+    ShowRefusedSessionEntries(refusedEntries);
     AddSessionBreakpoints(breakpoints);
 
     application->run();

@@ -68,22 +68,49 @@ std::vector<std::string> EndGatheringRefusedBreakpoints()
     return std::move(gathered);
 }
 
-void ShowRefusedBreakpoints(const std::vector<std::string> &places)
+namespace {
+
+// A box with a text that says why, then the lines it is about (they scroll).
+void showRefusedList(const char *title, const char *why, const std::vector<std::string> &lines)
 {
-    if (places.empty() || !TProgram::deskTop)
+    if (lines.empty() || !TProgram::deskTop)
         return;
     constexpr int width = 70, height = 18;
-    auto *dialog = new TDialog(CentredOnDesktop(width, height), TranslateText("Breakpoints"));
-    dialog->insert(new TStaticText(TRect(2, 2, width - 2, 5),
-                                   TranslateText("These breakpoints are invalid, probably their file is not compiled "
-                                                 "with debugging information or for their line is no code "
-                                                 "generated:")));
+    auto *dialog = new TDialog(CentredOnDesktop(width, height), title);
+    dialog->insert(new TStaticText(TRect(2, 2, width - 2, 5), why));
     auto *scrollBar = new TScrollBar(TRect(width - 3, 5, width - 2, height - 4));
     dialog->insert(scrollBar);
-    dialog->insert(new TPlacesList(TRect(2, 5, width - 3, height - 4), scrollBar, places));
+    dialog->insert(new TPlacesList(TRect(2, 5, width - 3, height - 4), scrollBar, lines));
     dialog->insert(new TButton(TRect(width / 2 - 5, height - 3, width / 2 + 5, height - 1), TranslateText("O~K~"),
                                cmOK, bfDefault));
     dialog->selectNext(false);
     TProgram::deskTop->execView(dialog);
     TObject::destroy(dialog);
+}
+
+} // namespace
+
+void ShowRefusedBreakpoints(const std::vector<std::string> &places)
+{
+    showRefusedList(TranslateText("Breakpoints"),
+                    TranslateText("These breakpoints are invalid, probably their file is not compiled with debugging "
+                                  "information or for their line is no code generated:"),
+                    places);
+}
+
+std::string RefusedEntryText(const RefusedEntry &entry)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, TranslateText("Line %d, %s is %zu bytes long; a path is at most %zu"),
+                  entry.line, entry.key.c_str(), entry.bytes, maxPathBytes);
+    return text;
+}
+
+void ShowRefusedSessionEntries(const std::vector<RefusedEntry> &entries)
+{
+    std::vector<std::string> lines;
+    for (const RefusedEntry &entry : entries)
+        lines.push_back(RefusedEntryText(entry));
+    showRefusedList(TranslateText("Session file"), TranslateText("These entries of the session file were not read:"),
+                    lines);
 }

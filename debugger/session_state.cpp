@@ -90,7 +90,7 @@ ConfigSettings CurrentSessionSettings()
     return settings;
 }
 
-bool LoadSessionConfig(const std::string &name, bool *notRegular)
+bool LoadSessionConfig(const std::string &name, bool *notRegular, std::vector<RefusedEntry> *refused)
 {
     // Lists start empty so that what the file adds can be told apart.
     ConfigSettings settings = CurrentSessionSettings();
@@ -101,6 +101,8 @@ bool LoadSessionConfig(const std::string &name, bool *notRegular)
     if (!LoadConfigFile(name, settings, notRegular))
         return false;
     ApplySessionSettings(settings);
+    if (refused)
+        *refused = std::move(settings.refused);
     return true;
 }
 

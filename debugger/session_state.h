@@ -40,7 +40,8 @@ void SetMainFunction(const std::string &name);
 // directories are added, the program, main function and numbers replaced, and the
 // arguments taken only while there are none. A file that cannot be read changes nothing
 // and gives false; `notRegular` then tells a directory, device or FIFO from a missing file.
-bool LoadSessionConfig(const std::string &name, bool *notRegular = nullptr);
+// The entries the file holds that were not taken are put in `refused`.
+bool LoadSessionConfig(const std::string &name, bool *notRegular = nullptr, std::vector<RefusedEntry> *refused = nullptr);
 // Takes settings read from a configuration file: their breakpoints, watches and source
 // directories are added, everything else replaces the current state.
 void ApplySessionSettings(const ConfigSettings &settings);

@@ -162,8 +162,12 @@ void TGroup::selectView(TView *p, bool enable)
 
 void TGroup::setCurrent(TView *p, selectMode mode)
 {
-    if (current == p)
+    // One change at a time: a change asked for while the views are told of another (a
+    // view that shows or hides a selectable sibling as it is selected or deselected) is
+    // left to that one, which would otherwise be undone and asked for again without end.
+    if (current == p || changingCurrent)
         return;
+    changingCurrent = true;
     lock();
     focusView(current, false);
     if (mode != enterSelect)
@@ -172,6 +176,7 @@ void TGroup::setCurrent(TView *p, selectMode mode)
         selectView(p, true);
     focusView(p, true);
     current = p;
+    changingCurrent = false;
     unlock();
 }
 

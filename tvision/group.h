@@ -96,4 +96,6 @@ private:
     void focusView(TView *p, bool enable);
     void selectView(TView *p, bool enable);
     bool ownsBuffer = false;
+    // A change of the current subview is under way.
+    bool changingCurrent = false;
 };

@@ -119,6 +119,7 @@ bool EngineProcess::start(const std::string &gdbPath, std::string &error)
     fromGdb_ = out[0];
     gdbErrors_ = err[0];
     fcntl(gdbErrors_, F_SETFL, O_NONBLOCK);
+    fcntl(toGdb_, F_SETFL, O_NONBLOCK);
     partial_.clear();
     errorTail_.clear();
     endStatus_ = -1;
@@ -141,6 +142,8 @@ void EngineProcess::stop()
     }
     pid_ = -1;
     partial_.clear();
+    unsent_.clear();
+    unsentFrom_ = 0;
     lineBeingWritten_ = false;
 }
 
@@ -245,18 +248,33 @@ bool EngineProcess::writeLine(const std::string &line)
 {
     if (toGdb_ < 0)
         return false;
-    std::string data = line + "\n";
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(toGdb_, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(n);
+    unsent_.append(line).push_back('\n');
+    sendSome();
+    return toGdb_ >= 0;
+}
+
+void EngineProcess::sendSome()
+{
+    if (unsentBytes() == 0)
+        return;
+    // One write: no more than the pipe has room for, so whoever waits looks around in between.
+    ssize_t n;
+    do
+        n = ::write(toGdb_, unsent_.data() + unsentFrom_, unsentBytes());
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EAGAIN)
+        return;
+    if (n < 0) {
+        // gdb reads no more: its end is seen where its output ends.
+        closeFd(toGdb_);
+        n = ssize_t(unsentBytes());
     }
-    return true;
+    unsentFrom_ += size_t(n);
+    if (unsentBytes() == 0) {
+        unsent_.clear();
+        unsent_.shrink_to_fit();   // a huge line's room is not kept
+        unsentFrom_ = 0;
+    }
 }
 
 namespace {
@@ -277,7 +295,10 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
         nanosleep(&pause, nullptr);
     }
     std::vector<pollfd> &fds = pollFds_;
-    fds.assign({{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}});
+    // (poll passes over a negative descriptor: gdb's input is watched only while there
+    // is something to write.)
+    constexpr size_t firstExtra = 3;
+    fds.assign({{fromGdb_, POLLIN, 0}, {gdbErrors_, POLLIN, 0}, {unsentBytes() > 0 ? toGdb_ : -1, POLLOUT, 0}});
     for (int fd : extraFds)
         if (fd >= 0)
             fds.push_back({fd, POLLIN, 0});
@@ -288,9 +309,11 @@ bool EngineProcess::wait(int timeoutMs, const std::vector<int> &extraFds, Input 
         input.timedOut = true;
         return true;
     }
-    for (size_t i = 2; i < fds.size(); ++i)
+    for (size_t i = firstExtra; i < fds.size(); ++i)
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
             input.readyExtras.push_back(fds[i].fd);
+    if (fds[2].revents & (POLLOUT | POLLERR))
+        sendSome();
     char chunk[65536];
     if (fds[1].revents & (POLLIN | POLLHUP)) {
         ssize_t n = read(gdbErrors_, chunk, sizeof chunk);

@@ -34,13 +34,17 @@ public:
     // The last of what gdb wrote on its standard error (read so far).
     const std::string &errorTail() const { return errorTail_; }
 
-    // Writes one command line (a line feed is added). False when gdb is gone.
+    // Sends one command line (a line feed is added): what gdb takes at once is written
+    // now, the rest by the waits that follow, a pipe's room at a time, so that no write
+    // keeps PELIX from reading gdb or hearing what woke a wait. False when gdb is gone.
     bool writeLine(const std::string &line);
+    // How much of the lines sent gdb has not taken yet.
+    size_t unsentBytes() const { return unsent_.size() - unsentFrom_; }
 
     // Waits up to timeoutMs (-1: no limit) for output; a readable extra descriptor (-1
-    // entries are skipped) ends the wait too. Complete lines of standard output are
-    // appended to `lines`; standard error text to `errors`. Returns false when gdb's
-    // output has ended (gdb died).
+    // entries are skipped) ends the wait too, and so does a piece of an unsent line
+    // written. Complete lines of standard output are appended to `lines`; standard error
+    // text to `errors`. Returns false when gdb's output has ended (gdb died).
     struct Input {
         std::string lines;      // complete lines, each ending with '\n'
         std::string errors;
@@ -64,6 +68,11 @@ private:
     int gdbErrors_ = -1;
     void keepErrors(const char *text, size_t length);
     void readRemainingErrors();
+    // Writes what gdb takes now of the unsent lines, without waiting.
+    void sendSome();
+
+    std::string unsent_;   // lines sent, written to gdb from unsentFrom_ on
+    size_t unsentFrom_ = 0;
 
     std::string partial_;   // standard output after the last line feed
     bool lineBeingWritten_ = false;   // the last read was a few bytes that ended inside a line

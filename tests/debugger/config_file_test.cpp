@@ -1,4 +1,5 @@
 #include "debugger/config_file.h"
+#include "debugger/refused_breakpoints.h"
 
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
@@ -220,6 +221,41 @@ TEST(ConfigFile, BreakpointRecordsWithoutTypeOrPlaceAreDropped)
         {1, 0, 0, "", "f", ""},
     };
     EXPECT_EQ(settings.breakpoints, expected);
+}
+
+// No path is longer than the system takes: a path field beyond that is not read but
+// told by its line and key, and a breakpoint with such a file is left out whole; the
+// entries around it are read as ever.
+TEST(ConfigFile, PathsLongerThanAnyPathAreRefusedByLineAndKey)
+{
+    const std::string longest(maxPathBytes, 'p'), tooLong(maxPathBytes + 1, 'q');
+    ConfigSettings before;
+    before.programFileName = "./given";
+    ConfigSettings settings = read("[BREAKPOINTS]\n"
+                                   "TYPE: 3\nFILE: a.c\nLINE: 1\n"
+                                   "TYPE: 3\nLINE: 2\nFILE: " + tooLong + "\nCONDITION: x\n"
+                                   "TYPE: 3\nFILE: /" + longest.substr(1) + "\nLINE: 3\n"
+                                   "TYPE: 5\nFUNCTION: f\n"
+                                   "[IDE]\n"
+                                   "SOURCEDIR: " + tooLong + "\n"
+                                   "SOURCEDIR: /src\n"
+                                   "PROGRAM: " + tooLong + "x\n",
+                                   before);
+    std::vector<SavedBreakpoint> expected = {
+        {3, 0, 1, "a.c", "", ""},
+        {3, 0, 3, "/" + longest.substr(1), "", ""},
+        {5, 0, 0, "", "f", ""},
+    };
+    EXPECT_EQ(settings.breakpoints, expected);
+    EXPECT_EQ(settings.sourceDirs, Strings{"/src"});
+    EXPECT_EQ(settings.programFileName, "./given");
+    std::vector<RefusedEntry> refused = {
+        {7, "FILE", maxPathBytes + 1},
+        {15, "SOURCEDIR", maxPathBytes + 1},
+        {17, "PROGRAM", maxPathBytes + 2},
+    };
+    EXPECT_EQ(settings.refused, refused);
+    EXPECT_EQ(RefusedEntryText(refused[0]), "Line 7, FILE is 4096 bytes long; a path is at most 4095");
 }
 
 TEST(ConfigFile, OnlyTheThreeExactHeadersOpenSections)

@@ -320,6 +320,29 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     EXPECT_EQ(readFile("squares.pxd"), text);
 }
 
+// A path field longer than any path is told by its line and not read; the rest of the
+// file is, and the session saved at exit keeps the rest only.
+TEST_F(PelixSession, ASessionEntryWithAPathLongerThanAnyIsToldAndLeftOut)
+{
+    const std::string hugeName = "/" + std::string(size_t(1) << 20, 'n');
+    dir.write("squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: " + hugeName + "\nLINE: 5\n"
+                             "TYPE: 3\nFILE: squares.c\nLINE: 12\n[IDE]\nSOURCEDIR: " + hugeName + "\n");
+    copyFixture("e2e_squares", "squares");
+    open("./squares");
+    ASSERT_TRUE(tmux->waitForText("These entries of the session file were not read")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Line 3, FILE is 1048577 bytes long")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Line 9, SOURCEDIR is 1048577 bytes long")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("were not read")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    const std::string saved = readFile("squares.pxd");
+    EXPECT_EQ(saved.find("nnnn"), std::string::npos);
+    EXPECT_NE(saved.find("[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n[WATCHES]"), std::string::npos) << saved;
+}
+
 TEST_F(PelixSession, ManySavedBreakpointsAreSetUnderTheProgressWindowOnceTheScreenIsUp)
 {
     // 3,000 lines with code in 30 functions, a breakpoint on each.

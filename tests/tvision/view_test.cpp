@@ -6,6 +6,8 @@
 
 #include "tvision/draw_buffer.h"
 #include "tvision/group.h"
+#include "tvision/list_viewer.h"
+#include "tvision/scroll_bar.h"
 #include "tvision/view.h"
 
 namespace {
@@ -292,6 +294,34 @@ TEST(ShutDownWatchers, SeeSubviewsFirstAndTheGroupLastUntilRemoved)
     TView::removeShutDownWatcher(&noteShutDown);
     TObject::destroy(new TView(TRect(0, 0, 1, 1)));
     EXPECT_EQ(shutDownSeen.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// Two lists share a scroll bar that takes the focus (as a damaged stream may claim it
+// does). Deselecting the active list shows the bar, selecting the inactive one hides
+// it, and each showing or hiding asks the group for another current view: the change
+// under way decides, and none is asked for again without end.
+TEST(CurrentView, AChangeAskedForWhileOneIsUnderWayIsLeftToIt)
+{
+    auto *group = new TGroup(TRect(0, 0, 20, 10));
+    auto *bar = new TScrollBar(TRect(19, 0, 20, 10));
+    bar->options |= ofSelectable;
+    auto *active = new TListViewer(TRect(0, 5, 10, 10), 1, nullptr, bar);
+    auto *inactive = new TListViewer(TRect(0, 0, 10, 5), 1, nullptr, bar);
+    group->insert(bar);
+    group->insert(active);
+    group->insert(inactive);
+    active->setState(sfActive, true);
+    active->select();
+    bar->hide();
+    group->setCurrent(inactive, TView::normalSelect);
+    EXPECT_EQ(group->current, inactive);
+    EXPECT_TRUE(inactive->getState(sfSelected));
+    EXPECT_FALSE(active->getState(sfSelected));
+    TObject::destroy(group);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 using namespace pelix::test;
@@ -311,6 +313,53 @@ TEST_F(EngineWaits, AGdbStoppedBySignalIsGivenUpOn)
     ExecuteGdbCommand("echo fine", 0);
     EXPECT_FALSE(LastGdbCommandFailed());
     EXPECT_NE(pelix::gdb::EnginePid(), first);
+}
+
+// A command far longer than the pipe to gdb holds, sent to a gdb that takes none of it
+// (stopped by a signal): the wait hook still hears of the wait, after the slow limit or at
+// once when woken, and what it answers ends that gdb. (Should the write keep the wait
+// from ever coming, gdb is killed after a while so that the test ends and fails.)
+TEST_F(EngineWaits, ACommandGdbDoesNotTakeHoldsOffNoWait)
+{
+    int wake[2];
+    ASSERT_EQ(pipe(wake), 0);
+    const std::string longCommand = "echo " + std::string(size_t(4) << 20, 'x');
+    for (bool signalled : {false, true}) {
+        SCOPED_TRACE(signalled ? "woken" : "ticks");
+        waitRecord = WaitRecord();
+        waitRecord.giveUpAt = 1;
+        pelix::gdb::SetEngineLimits({.slowMs = 200, .tickMs = 50, .stalledMs = 600000});
+        ExecuteGdbCommand("echo started", 0);
+        ASSERT_FALSE(LastGdbCommandFailed());
+        const pid_t gdb = pelix::gdb::EnginePid();
+        pelix::gdb::SetEngineWaitHook({recordCheck, [] { ++waitRecord.ended; }, {wake[0]}});
+        ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+        if (signalled) {
+            ASSERT_EQ(write(wake[1], "s", 1), 1);
+        }
+        std::promise<void> answered;
+        std::thread watchdog([gdb, done = answered.get_future()] {
+            if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout)
+                kill(gdb, SIGKILL);
+        });
+        ExecuteGdbCommand(longCommand.c_str(), 0);
+        answered.set_value();
+        watchdog.join();
+        char byte;
+        if (signalled) {
+            EXPECT_EQ(read(wake[0], &byte, 1), 1);
+        }
+        EXPECT_TRUE(LastGdbCommandFailed());
+        EXPECT_NE(std::string(gdbErrorText).find("given up by the test"), std::string::npos) << gdbErrorText;
+        ASSERT_EQ(waitRecord.checks.size(), 1u);
+        EXPECT_EQ(waitRecord.checks.front().slow, !signalled);
+        EXPECT_TRUE(processGone(gdb));
+        pelix::gdb::SetEngineWaitHook({});
+    }
+    ExecuteGdbCommand("echo fine", 0);
+    EXPECT_FALSE(LastGdbCommandFailed()) << "a new gdb answers";
+    close(wake[0]);
+    close(wake[1]);
 }
 
 // Once PELIX ends, a gdb that does not answer is not waited for, nothing is told, and no
