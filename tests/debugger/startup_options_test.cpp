@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/harness/case_names.h"
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -26,6 +28,17 @@ struct OptionCase {
     Words args;
     std::string configFile;
 };
+
+// The words of the command line, as the case's name and in a failure's message.
+std::string commandLine(const OptionCase &c)
+{
+    std::string line = "pelix";
+    for (const std::string &word : c.words)
+        line += " " + (word.empty() ? std::string("''") : word);
+    return line;
+}
+
+void PrintTo(const OptionCase &c, std::ostream *os) { *os << commandLine(c); }
 
 class OptionTable : public ::testing::TestWithParam<OptionCase> {};
 
@@ -58,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-x", "prog"}, UsageDue::now},
         OptionCase{{"-Z", "prog"}, UsageDue::now},
         OptionCase{{"-", "prog"}, UsageDue::now},
-        OptionCase{{"", "prog"}, UsageDue::now}));
+        OptionCase{{"", "prog"}, UsageDue::now}),
+    [](const testing::TestParamInfo<OptionCase> &info) { return pelix::test::caseName(commandLine(info.param), info.index); });
 
 TEST(StartupOptions, AProgramInPelixoptMakesTheCommandLineItsArguments)
 {

@@ -151,6 +151,8 @@ struct Ending {
     int signal;   // 0: Alt+X; -1: the terminal goes away
 };
 
+void PrintTo(const Ending &c, std::ostream *os) { *os << c.name; }
+
 class EndWhileSetting : public ManyBreakpoints, public testing::WithParamInterface<Ending> {
 protected:
     void endAndExpectTheSessionWhole();

@@ -180,6 +180,8 @@ struct StartEnding {
     int exitStatus;
 };
 
+void PrintTo(const StartEnding &c, std::ostream *os) { *os << c.name; }
+
 class GdbStart : public GdbFaults, public testing::WithParamInterface<StartEnding> {};
 
 } // namespace
@@ -318,6 +320,8 @@ struct Ending {
                               // without display swap) or "waiting" (the stand-in)
     int signal;               // 0: Alt+X
 };
+
+void PrintTo(const Ending &c, std::ostream *os) { *os << c.name; }
 
 class SessionEnd : public GdbFaults, public testing::WithParamInterface<Ending> {};
 

@@ -43,6 +43,8 @@ struct TerminalSize {
     int columns, rows;
 };
 
+void PrintTo(const TerminalSize &size, std::ostream *os) { *os << size.columns << "x" << size.rows; }
+
 class ProgramTerminal : public testing::TestWithParam<TerminalSize> {
 protected:
     void TearDown() override
@@ -350,6 +352,8 @@ struct Ending {
     int signal;
     std::vector<std::pair<std::string, std::string>> keysAndThenShown;
 };
+
+void PrintTo(const Ending &c, std::ostream *os) { *os << c.name; }
 
 class SignalEnd : public testing::TestWithParam<Ending> {
 protected:

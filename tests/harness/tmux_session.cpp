@@ -59,10 +59,54 @@ std::string runProgram(const std::vector<std::string> &argv, int *status, bool c
     return output;
 }
 
-std::string uniqueSocketName()
+// Removes the directory of this process's tmux servers once the process has ended, however
+// it ended: a test killed by a time-out or by Ctrl+C leaves no server or socket behind.
+// The guard runs in a session of its own, so that a signal to the test's process group
+// does not reach it, and with its output on /dev/null, so that it does not hold open the
+// pipes a test runner reads to its end.
+void startServerGuard(const std::string &directory)
+{
+    const std::string script = "while kill -0 " + std::to_string(getpid()) +
+                               " 2>/dev/null; do sleep 1; done; "
+                               "for socket in \"$0\"/*.socket; do "
+                               "[ -S \"$socket\" ] && tmux -S \"$socket\" kill-server; done 2>/dev/null; "
+                               "rm -rf \"$0\"";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const char *argv[] = {"sh", "-c", script.c_str(), directory.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "sh", &actions, &attributes, const_cast<char **>(argv), environ) != 0)
+        throw std::runtime_error("cannot start the guard of the tmux servers");
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// The private directory of this process's tmux servers: their sockets, configurations
+// and exit statuses. Made, and its guard started, at the first session.
+const std::string &serverDirectory()
+{
+    static const std::string directory = [] {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pelix-test-tmux-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a directory for tmux in " + pattern);
+        startServerGuard(pattern);
+        return pattern;
+    }();
+    return directory;
+}
+
+// A path of its own for each session: "<directory>/<n>" with the extension given.
+std::string uniqueSessionPath()
 {
     static std::atomic<int> counter{0};
-    return "pelix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    return serverDirectory() + "/" + std::to_string(counter++);
 }
 
 bool startsWith(const std::string &s, const std::string &prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -153,11 +197,12 @@ const std::string exitedTitle = "command-ended";
 TmuxSession::TmuxSession(const std::string &shellCommand) : TmuxSession(shellCommand, Options{}) {}
 
 TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options)
-    : socketName_(uniqueSocketName()), columns_(options.columns), rows_(options.rows)
+    : columns_(options.columns), rows_(options.rows)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    configPath_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + socketName_ + ".conf";
-    statusPath_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + socketName_ + ".status";
+    const std::string path = uniqueSessionPath();
+    socketPath_ = path + ".socket";
+    configPath_ = path + ".conf";
+    statusPath_ = path + ".status";
     {
         std::ofstream config(configPath_);
         config << "set -g default-terminal xterm-256color\n"
@@ -185,7 +230,7 @@ TmuxSession::TmuxSession(const std::string &shellCommand, const Options &options
     // title, so tmux has read all of it when the title is set.
     args.push_back(shellCommand + "\nstatus=$?; printf '\\033]2;" + exitedTitle + "\\033\\\\'; echo $status > '" +
                    statusPath_ + "'; cd / && exec sleep 3600");
-    std::vector<std::string> argv = {"tmux", "-L", socketName_};
+    std::vector<std::string> argv = {"tmux", "-S", socketPath_};
     argv.insert(argv.end(), args.begin(), args.end());
     int status = 0;
     runProgram(argv, &status, false);
@@ -199,13 +244,14 @@ TmuxSession::~TmuxSession()
         tmux({"kill-server"});
     } catch (...) {
     }
+    std::remove(socketPath_.c_str());
     std::remove(configPath_.c_str());
     std::remove(statusPath_.c_str());
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string> &arguments, int *status)
 {
-    std::vector<std::string> argv = {"tmux", "-L", socketName_};
+    std::vector<std::string> argv = {"tmux", "-S", socketPath_};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProgram(argv, status);
 }

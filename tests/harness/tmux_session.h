@@ -17,7 +17,8 @@ struct ScreenCell {
 };
 
 // Runs a terminal program inside a private tmux server at a fixed size, types keys
-// into it and reads its screen back. The server is killed when the object goes away.
+// into it and reads its screen back. The server is killed and its socket removed when
+// the object goes away, or once the test process has ended if it never went away.
 class TmuxSession {
 public:
     struct Options {
@@ -78,7 +79,7 @@ private:
     std::string tmux(const std::vector<std::string> &arguments, int *status = nullptr);
     std::string capture(bool withColours);
 
-    std::string socketName_;
+    std::string socketPath_;
     std::string configPath_;
     std::string statusPath_;
     int columns_;

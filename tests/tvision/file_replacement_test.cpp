@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ struct NameCase {
     bool hardLink;
     bool existing;
 };
+
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.what; }
 
 class SaveFileByNameKinds : public ::testing::TestWithParam<NameCase> {};
 
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveFileByNameKinds,
                                            NameCase{"a link to a file not made yet", "real/file", false, false},
                                            NameCase{"a new file", nullptr, false, false},
                                            NameCase{"a file with a second name", nullptr, true, true}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+                         pelix::test::namedBy(&NameCase::what));
 
 // A save that runs out of room, beside the file or in place (a second hard link makes it
 // write there), leaves the old file whole and says why.

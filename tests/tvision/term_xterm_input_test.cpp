@@ -1,6 +1,7 @@
 #include "tvision/xterm_input.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <vector>
 
@@ -24,6 +25,8 @@ struct KeyCase {
     ushort keyCode;
     uchar charCode;
 };
+
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.bytes)); }
 
 class XtermKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Table, XtermKeys, testing::Values(
     KeyCase{"\x1bOM", kbEnter, '\r'},
     KeyCase{"\x1bOk", kbPlus, '+'},
     KeyCase{"\xc3\xa9", kbUnknown, 0x82},  // e-acute
-    KeyCase{"\xe2\x94\x82", kbUnknown, 0xB3}));  // a vertical box line
+    KeyCase{"\xe2\x94\x82", kbUnknown, 0xB3}),  // a vertical box line
+    pelix::test::namedBy(&KeyCase::bytes));
 
 // Extended key reports, as xterm sends them with modifyOtherKeys and tmux with its
 // extended-keys option: the Ctrl letters that share a byte with Tab, Enter and Backspace
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(ExtendedReports, XtermKeys, testing::Values(
     KeyCase{"\x1b[9;5u", kbCtrlCode | kbTab, 0},
     KeyCase{"\x1b[13u", kbEnter, '\r'},
     KeyCase{"\x1b[97;3u", kbAltRCode | kbA, 0},
-    KeyCase{"\x1b[233u", kbUnknown, 0x82}));  // e-acute
+    KeyCase{"\x1b[233u", kbUnknown, 0x82}),  // e-acute
+    pelix::test::namedBy(&KeyCase::bytes));
 
 TEST(XtermInput, ScanCodeAndShiftStateAreFilledIn)
 {

@@ -37,6 +37,8 @@ struct Fault {
     const char *reason;   // what the user is told
 };
 
+void PrintTo(const Fault &c, std::ostream *os) { *os << c.name; }
+
 class FaultyAnswer : public BridgeTest, public ::testing::WithParamInterface<Fault> {
 protected:
     void SetUp() override
@@ -97,6 +99,8 @@ struct EndlessOutput {
     pelix::gdb::EngineLimits limits;
     const char *reason;
 };
+
+void PrintTo(const EndlessOutput &c, std::ostream *os) { *os << c.fault; }
 
 class EndlessAnswer : public ::testing::TestWithParam<EndlessOutput> {};
 
@@ -192,6 +196,8 @@ struct StartFault {
     pelix::gdb::EngineLimits limits;
     const char *reason;
 };
+
+void PrintTo(const StartFault &c, std::ostream *os) { *os << c.fault; }
 
 class StartFailure : public ::testing::TestWithParam<StartFault> {};
 

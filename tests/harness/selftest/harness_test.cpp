@@ -3,6 +3,8 @@
 #include "tests/harness/tmux_session.h"
 #include "tests/harness/unprivileged.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -52,6 +54,56 @@ TEST(TmuxSession, SendsXtermSequencesForNamedKeys)
     ASSERT_TRUE(session.waitUntilStable());
     session.sendKeys({"Ctrl+Home", "Shift+F8", "Alt+X", "Ctrl+F9", "F1", "Enter"});
     ASSERT_TRUE(session.waitForText("^[[1;5H^[[19;2~^[x^[[20;5~^[OP"));
+}
+
+bool pathExists(const std::string &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Whether `path` is gone within a few seconds.
+bool goneSoon(const std::string &path)
+{
+    for (int tries = 0; tries < 150 && pathExists(path); ++tries)
+        usleep(100 * 1000);
+    return !pathExists(path);
+}
+
+TEST(TmuxSession, RemovesItsSocketWhenItGoesAway)
+{
+    std::string socket;
+    {
+        TmuxSession session("cat");
+        socket = session.paneState("#{socket_path}");
+        ASSERT_TRUE(pathExists(socket)) << socket;
+    }
+    EXPECT_FALSE(pathExists(socket));
+}
+
+// The test below, run as a process of its own that is killed while its session lives.
+const char *const killedChildVariable = "PELIX_HARNESS_KILLED_CHILD";
+
+TEST(TmuxSession, AKilledTestLeavesNoServerNorSocket)
+{
+    if (std::getenv(killedChildVariable)) {
+        auto *session = new TmuxSession("cat");
+        std::printf("socket=%s\n", session->paneState("#{socket_path}").c_str());
+        std::fflush(stdout);
+        raise(SIGKILL);
+    }
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string output = runCommand(std::string(killedChildVariable) + "=1 '" + self +
+                                          "' --gtest_filter=TmuxSession.AKilledTestLeavesNoServerNorSocket");
+    const size_t at = output.find("socket=");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string socket = output.substr(at + 7, output.find('\n', at) - at - 7);
+    EXPECT_TRUE(goneSoon(socket)) << socket;
+    EXPECT_TRUE(goneSoon(socket.substr(0, socket.rfind('/')))) << socket;
+    int status = 0;
+    runCommand("tmux -S '" + socket + "' has-session 2>/dev/null", &status);
+    EXPECT_NE(status, 0) << "the server still answers";
 }
 
 TEST(TmuxSession, KeyNamesTranslate)

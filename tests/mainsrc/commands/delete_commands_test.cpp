@@ -18,6 +18,8 @@ struct CommandCase {
     TPoint cursorAfter;
 };
 
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
+
 class DeleteCommands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(DeleteCommands, ChangeTheTextAndUndoRestoresIt)

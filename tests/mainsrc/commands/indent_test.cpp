@@ -20,6 +20,8 @@ struct NewLineCase {
     TPoint cursorAfter;
 };
 
+void PrintTo(const NewLineCase &c, std::ostream *os) { *os << c.name; }
+
 class NewLine : public ::testing::TestWithParam<NewLineCase> {};
 
 TEST_P(NewLine, IndentsTheNewLine)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <string>
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, SlispParserTest, ::testing::Values(
     FormCase{"(frob 1)", "error 0x2005"},
     FormCase{"(print frob)", "error 0x2005"},
     // The first error stops the whole form.
-    FormCase{"(print \"a\" (frob) (print \"b\"))", "error 0x2005"}));
+    FormCase{"(print \"a\" (frob) (print \"b\"))", "error 0x2005"}),
+                         pelix::test::namedBy(&FormCase::form));
 
 TEST(SlispParser, PrintWritesEachArgumentAndCountsCharacters)
 {

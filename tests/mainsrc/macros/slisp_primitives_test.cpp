@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <string>
 
@@ -173,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Primitives, SlispPrimitiveTest, ::testing::Values(
     PrimitiveCase{"", "(prex \"abc\")", "error 0x2003"},
     // A group that took no part in the match sets no variable.
     PrimitiveCase{"(prex \"ab\" \"(x)?(a)b\")", "(+ _0 _2)", "\"aba\""},
-    PrimitiveCase{"(prex \"ab\" \"(x)?(a)b\")", "(print _1)", "error 0x2005"}));
+    PrimitiveCase{"(prex \"ab\" \"(x)?(a)b\")", "(print _1)", "error 0x2005"}),
+                         pelix::test::namedBy(&PrimitiveCase::form));
 
 INSTANTIATE_TEST_SUITE_P(Operators, SlispPrimitiveTest, ::testing::Values(
     PrimitiveCase{"", "(+ 1 2 3)", "6"},
@@ -213,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Operators, SlispPrimitiveTest, ::testing::Values(
     PrimitiveCase{"(setv \"i\" 1) (++ i)", "(eval i)", "1"},
     PrimitiveCase{"", "(++ \"nope\")", "error 0x2005"},
     PrimitiveCase{"(setv \"s\" \"a\")", "(++ \"s\")", "error 0x2007"},
-    PrimitiveCase{"", "(= \"v\" 3)", "3"}));
+    PrimitiveCase{"", "(= \"v\" 3)", "3"}),
+                         pelix::test::namedBy(&PrimitiveCase::form));
 // clang-format on
 
 TEST(SlispPrimitives, OnlyTheChosenArgumentsAreEvaluated)

@@ -4,6 +4,7 @@
 #include "tests/mainsrc/support/shl_test_languages.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <cstring>
 #include <string>
@@ -53,6 +54,8 @@ struct OptionLineCase {
     std::vector<int> markers;
 };
 
+void PrintTo(const OptionLineCase &c, std::ostream *os) { *os << c.line; }
+
 class OptionLines : public ::testing::TestWithParam<OptionLineCase> {};
 
 TEST_P(OptionLines, ApplyToARecord)
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionLineCase{"+ColMarkersArray=8 16", 0, all, 0, 0, 0, {}},
                       OptionLineCase{"+ColMarkersArray=\"8 16", 0, all, 0, 0, 0, {}},
                       OptionLineCase{"+ColMarkersArray=\"0 30000 30001 99999999999999 5\"", 0, all, 0, 0, 0,
-                                     {5, 30000}}));
+                                     {5, 30000}}),
+                         pelix::test::namedBy(&OptionLineCase::line));
 
 TEST_F(DefaultOptionsFile, LongLinesAreReadInPieces)
 {

@@ -4,6 +4,7 @@
 #include "tests/harness/full_disk.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv"
                  "vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv"
                  "vvvvvvvvvvv"},
-        FileCase{"DefaultsWithoutFile", "", "ORL_CREATE_DST", "1"}));
+        FileCase{"DefaultsWithoutFile", "", "ORL_CREATE_DST", "1"}),
+                         pelix::test::namedBy(&FileCase::name));
 
 TEST_F(EditorVariablesTest, EnvironmentWinsAndOldVersionsAreUpgraded)
 {

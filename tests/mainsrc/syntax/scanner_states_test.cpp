@@ -4,6 +4,7 @@
 #include "tests/mainsrc/support/shl_test_languages.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <cstdint>
 #include <cstring>
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"PreprocessorWithOpenComment", scanLineC, 0, 0, "#if 1 /* c\r\n", 0x5C},
         ScanCase{"CommentCloserInLineComment", scanLineC, 0, 0, "x // */ y\r\n", 0x1},
         ScanCase{"LineCommentMarkInBlockComment", scanLineC, 0, 0x52, "x // */ y\r\n", 0xA0},
-        ScanCase{"CarriageReturnIsOrdinary", scanLineC, 0, 0, "a\rb\r\n", 0x0}));
+        ScanCase{"CarriageReturnIsOrdinary", scanLineC, 0, 0, "a\rb\r\n", 0x0}),
+                         pelix::test::namedBy(&ScanCase::name));
 
 INSTANTIATE_TEST_SUITE_P(
     Pascal, ScannerTable,
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"InsideParenComment", scanLinePascal, 0, 0x52, "x { y\r\n", 0xC2},
                       ScanCase{"BraceInString", scanLinePascal, 0, 0, "s := 'it''s { not';\r\n", 0x0},
                       ScanCase{"ParenInsideBrace", scanLinePascal, 0, 0, "x { (* *) } y\r\n", 0x600},
-                      ScanCase{"PreprocessorContinues", scanLinePascal, 0, 0, "#include \\\r\n", 0xC}));
+                      ScanCase{"PreprocessorContinues", scanLinePascal, 0, 0, "#include \\\r\n", 0xC}),
+                         pelix::test::namedBy(&ScanCase::name));
 
 INSTANTIATE_TEST_SUITE_P(
     Clipper, ScannerTable,
@@ -115,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"SemicolonContinuesPreprocessor", scanLineClipper, 0, 0, "#define A ;\r\n", 0xC},
                       ScanCase{"OpenBlockComment", scanLineClipper, 0, 0, "/* a\r\n", 0x52},
                       ScanCase{"CloseBlockComment", scanLineClipper, 0, 0x52, "b */ c\r\n", 0xA0},
-                      ScanCase{"CommentMarksInString", scanLineClipper, 0, 0, "? \"a // b\" // c\r\n", 0x1}));
+                      ScanCase{"CommentMarksInString", scanLineClipper, 0, 0, "? \"a // b\" // c\r\n", 0x1}),
+                         pelix::test::namedBy(&ScanCase::name));
 
 INSTANTIATE_TEST_SUITE_P(
     Generic, ScannerTable,
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"WordDelimitersWithoutCase", scanLineGeneric, 1, 0, "a ReM b mEr c\r\n", 0x30},
                       ScanCase{"EolCommentContinues", scanLineGeneric, 1, 0, "x // a \\\r\n", 0x8001},
                       ScanCase{"ContinuedEolCommentEnds", scanLineGeneric, 1, 0x8001, "more\r\n", 0x82},
-                      ScanCase{"ShortStringNeverContinues", scanLineGeneric, 1, 0, "x `abc\r\n", 0x0}));
+                      ScanCase{"ShortStringNeverContinues", scanLineGeneric, 1, 0, "x `abc\r\n", 0x0}),
+                         pelix::test::namedBy(&ScanCase::name));
 
 TEST(Scanners, EmptyTextAndLastLineWithoutLineEnd)
 {

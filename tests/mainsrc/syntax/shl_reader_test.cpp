@@ -3,6 +3,7 @@
 #include "tests/mainsrc/support/shl_test_languages.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <cstring>
 #include <string>
@@ -105,6 +106,8 @@ struct DelimiterCase {
     bool upperHasBit, lowerHasBit;
 };
 
+void PrintTo(const DelimiterCase &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.settings)); }
+
 class ShlDelimiters : public ::testing::TestWithParam<DelimiterCase> {};
 
 TEST_P(ShlDelimiters, StoredFormAndClassBits)
@@ -126,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DelimiterCase{"PartialKeywords=1\nOpenComment1=rem\n", "rem", false, true},
                       DelimiterCase{"OpenComment1=\"r\\\"x\"\n", "R\"X", true, true},
                       DelimiterCase{"OpenComment1=remarks\n", "REMA", true, true},
-                      DelimiterCase{"OpenComment1=\"r,\n", "R,", true, true}));
+                      DelimiterCase{"OpenComment1=\"r,\n", "R,", true, true}),
+                         pelix::test::namedBy(&DelimiterCase::settings));
 
 TEST(ShlReader, UseInternalOutOfRangeIsGenericAndEntryZero)
 {

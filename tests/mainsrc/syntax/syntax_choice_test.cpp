@@ -6,6 +6,7 @@
 #include "tests/mainsrc/support/shl_test_languages.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/case_names.h"
 
 #include <cstdlib>
 #include <string>
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoExtension", "README", "", nullptr, 0, nullptr, 0},
         ChoiceCase{"EditorVariable", "notes.txt", "", "pascal", 2, "Pascal", 0},
         ChoiceCase{"EditorVariableUnknownLanguage", "notes.txt", "", "cobol", 0, nullptr, 0},
-        ChoiceCase{"EditorVariableGeneric", "notes.txt", "", "LISP", 4, "Lisp", 0}));
+        ChoiceCase{"EditorVariableGeneric", "notes.txt", "", "LISP", 4, "Lisp", 0}),
+                         pelix::test::namedBy(&ChoiceCase::name));
 
 TEST(SyntaxChoiceParsers, ExtensionAndInterpreter)
 {

@@ -13,6 +13,8 @@ struct NormaliseCase {
     Lines expected;
 };
 
+void PrintTo(const NormaliseCase &c, std::ostream *os) { *os << c.name; }
+
 class LineEndNormalisation : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(LineEndNormalisation, MakesEveryLineEndCrLfWithoutPhantomLines)

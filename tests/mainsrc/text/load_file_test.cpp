@@ -79,6 +79,8 @@ std::function<std::string(const pelix::test::TempDir &)> madeFile(std::function<
     return [contents](const pelix::test::TempDir &dir) { return dir.write("f.c", contents()); };
 }
 
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
+
 class LoadFile : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadFile, GivesLinesFlagsAndQuestions)

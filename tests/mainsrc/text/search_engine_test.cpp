@@ -41,6 +41,8 @@ void configure(Engine engine, uint16_t always)
     regexStyle = engine >= pcre ? 2 : engine == posixExtended ? 1 : 0;
 }
 
+void PrintTo(const SearchCase &c, std::ostream *os) { *os << c.name; }
+
 class Search : public ::testing::TestWithParam<SearchCase> {
 protected:
     void TearDown() override

@@ -17,6 +17,8 @@ struct DeleteCase {
     TPoint cursorAfter;
 };
 
+void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.name; }
+
 class DeleteRange : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteRange, ChangesTextLinesAndCursor)

@@ -33,6 +33,8 @@ struct NavigationCase {
     TPoint delta;
 };
 
+void PrintTo(const NavigationCase &c, std::ostream *os) { *os << c.name; }
+
 class NavigationKeys : public EditorWindowTest, public ::testing::WithParamInterface<NavigationCase> {};
 
 // The window is 20x6: the editor shows 18 columns and 4 lines.

@@ -16,6 +16,8 @@ struct InsertCase {
     TPoint cursorAfter;
 };
 
+void PrintTo(const InsertCase &c, std::ostream *os) { *os << c.name; }
+
 class InsertText : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertText, ChangesTextLinesAndCursor)

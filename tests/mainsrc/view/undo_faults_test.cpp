@@ -38,6 +38,8 @@ struct TypingCase {
     bool overwrite;
 };
 
+void PrintTo(const TypingCase &c, std::ostream *os) { *os << c.name; }
+
 class TypingThenMotion : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(TypingThenMotion, UndoTakesBackOnlyWhatWasTyped)

@@ -33,6 +33,8 @@ struct RoundTrip {
     std::function<void(TCEditor &)> edit;
 };
 
+void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
+
 class UndoRedoRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(UndoRedoRoundTrip, UndoRestoresTheExactTextAndRedoTheEdited)
