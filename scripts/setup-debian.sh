@@ -7,7 +7,7 @@ packages=(
   g++ gcc make cmake ninja-build pkg-config
   libncurses-dev libpcre2-dev zlib1g-dev libbz2-dev gettext
   gdb tmux
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   groff-base dpkg-dev file lintian
 )

@@ -2,11 +2,13 @@
 // under tmux on the example program in another directory: it finds the data files of
 // its own prefix.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -133,11 +135,10 @@ std::vector<std::string> quotedWords(const std::string &script, size_t start, si
     return words;
 }
 
-// The files of the build directory that `cmake --install` takes, optional ones aside,
-// as the install script and those it includes name them, relative to the build directory.
-void filesTheInstallTakes(const std::string &scriptPath, std::vector<std::string> &files)
+// The files of the build directory `build` that `cmake --install` takes, optional ones
+// aside, as the install script and those it includes name them, relative to `build`.
+void filesTheInstallTakes(const std::string &build, const std::string &scriptPath, std::vector<std::string> &files)
 {
-    const std::string build = pelix::test::buildDir() + "/";
     std::stringstream text;
     text << std::ifstream(scriptPath).rdbuf();
     const std::string script = text.str();
@@ -150,41 +151,156 @@ void filesTheInstallTakes(const std::string &scriptPath, std::vector<std::string
         bool installs = command == "file" && arguments.starts_with("INSTALL ") &&
                         arguments.find(" OPTIONAL ") == std::string::npos;
         for (const std::string &word : words) {
-            if (!word.starts_with(build))
+            if (!word.starts_with(build + "/"))
                 continue;
             if (command == "include")
-                filesTheInstallTakes(word, files);
+                filesTheInstallTakes(build, word, files);
             else if (installs)
-                files.push_back(word.substr(build.size()));
+                files.push_back(word.substr(build.size() + 1));
         }
         at = end;
     }
 }
 
-// Every file of the build directory that building `target` makes or reads.
-std::set<std::string> filesBuiltFor(const std::string &target)
+// A value of the build's CMake cache.
+std::string cacheValue(const std::string &name)
 {
-    std::istringstream graph(pelix::test::runCommand("ninja -C '" + pelix::test::buildDir() + "' -t graph " + target));
-    std::set<std::string> files;
-    for (std::string line; std::getline(graph, line);) {
-        size_t label = line.find("[label=\"");
-        if (label != std::string::npos && line.find("->") == std::string::npos)
-            files.insert(line.substr(label + 8, line.rfind('"') - label - 8));
-    }
-    return files;
+    std::ifstream cache(pelix::test::buildDir() + "/CMakeCache.txt");
+    for (std::string line; std::getline(cache, line);)
+        if (line.starts_with(name + ":"))
+            return line.substr(line.find('=') + 1);
+    return "";
 }
+
+nlohmann::json readJson(const std::string &path)
+{
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+// The project as CMake describes it, configured afresh in `build` with the generator and
+// build type of the build under test, nothing built: its targets, what each depends on
+// and makes, which of them `all` builds, and what the install takes. The targets and
+// their outputs come from CMake's file API, so every generator gives the same answer.
+class ProjectModel {
+public:
+    explicit ProjectModel(const std::string &build) : build_(build)
+    {
+        const std::string query = build + "/.cmake/api/v1/query";
+        pelix::test::runCommand("mkdir -p '" + query + "' && touch '" + query + "/codemodel-v2'");
+        int status = -1;
+        configureOutput_ = pelix::test::runCommand(
+            "cmake -S '" + pelix::test::sourceDir() + "' -B '" + build + "' -G '" + cacheValue("CMAKE_GENERATOR") +
+                "' -DCMAKE_BUILD_TYPE='" + cacheValue("CMAKE_BUILD_TYPE") + "' -DCMAKE_PROJECT_INCLUDE='" +
+                pelix::test::sourceDir() + "/tests/install/targets_in_all.cmake' 2>&1",
+            &status);
+        configured_ = status == 0;
+        if (!configured_)
+            return;
+        readTargets();
+        std::ifstream inAll(build + "/targets-in-all.txt");
+        std::string name;
+        for (int built; inAll >> name >> built;)
+            targets_[name].inAll = built != 0;
+        filesTheInstallTakes(build, build + "/cmake_install.cmake", installed_);
+    }
+
+    bool configured() const { return configured_; }
+    const std::string &configureOutput() const { return configureOutput_; }
+    const std::vector<std::string> &installed() const { return installed_; }
+
+    // Every file of the build directory that building `target` makes.
+    std::set<std::string> filesBuiltFor(const std::string &target) const
+    {
+        std::set<std::string> files;
+        std::set<std::string> visited;
+        collect(target, visited, files);
+        return files;
+    }
+
+    // Every file of the build directory that building `all` makes.
+    std::set<std::string> filesBuiltForAll() const
+    {
+        std::set<std::string> files;
+        std::set<std::string> visited;
+        for (const auto &[name, target] : targets_)
+            if (target.inAll)
+                collect(name, visited, files);
+        return files;
+    }
+
+private:
+    struct Target {
+        std::vector<std::string> dependencies;
+        std::vector<std::string> makes;
+        bool inAll = false;
+    };
+
+    void readTargets()
+    {
+        const std::string reply = build_ + "/.cmake/api/v1/reply/";
+        std::string index = pelix::test::runCommand("ls '" + reply + "' | grep '^codemodel-v2-'");
+        index.erase(index.find_last_not_of('\n') + 1);
+        const nlohmann::json codemodel = readJson(reply + index);
+        std::map<std::string, std::string> nameOfId;
+        for (const nlohmann::json &entry : codemodel["configurations"][0]["targets"])
+            nameOfId[entry["id"]] = entry["name"];
+        for (const nlohmann::json &entry : codemodel["configurations"][0]["targets"]) {
+            const nlohmann::json described = readJson(reply + entry["jsonFile"].get<std::string>());
+            Target &target = targets_[entry["name"]];
+            for (const nlohmann::json &dependency : described.value("dependencies", nlohmann::json::array()))
+                target.dependencies.push_back(nameOfId[dependency["id"]]);
+            for (const nlohmann::json &artifact : described.value("artifacts", nlohmann::json::array()))
+                target.makes.push_back(inBuild(artifact["path"], build_));
+            // A custom command's output is a generated source of its target, named with
+            // ".rule" appended.
+            for (const nlohmann::json &source : described.value("sources", nlohmann::json::array())) {
+                std::string path = source["path"];
+                if (source.value("isGenerated", false) && path.ends_with(".rule"))
+                    target.makes.push_back(inBuild(path.substr(0, path.size() - 5), pelix::test::sourceDir()));
+            }
+        }
+    }
+
+    // A path of the file API, relative to `base` unless absolute, relative to the build.
+    std::string inBuild(const std::string &path, const std::string &base) const
+    {
+        const std::string full = path.starts_with("/") ? path : base + "/" + path;
+        return full.starts_with(build_ + "/") ? full.substr(build_.size() + 1) : full;
+    }
+
+    void collect(const std::string &name, std::set<std::string> &visited, std::set<std::string> &files) const
+    {
+        auto target = targets_.find(name);
+        if (target == targets_.end() || !visited.insert(name).second)
+            return;
+        files.insert(target->second.makes.begin(), target->second.makes.end());
+        for (const std::string &dependency : target->second.dependencies)
+            collect(dependency, visited, files);
+    }
+
+    std::string build_;
+    bool configured_ = false;
+    std::string configureOutput_;
+    std::map<std::string, Target> targets_;
+    std::vector<std::string> installed_;
+};
 
 // The README's install command works after either of its two commands alone: the start
 // command builds `pelix_demo`, the test command everything.
 TEST(InstallAfterTheReadmeCommands, TakesOnlyFilesThatEitherCommandBuilds)
 {
-    std::vector<std::string> taken;
-    filesTheInstallTakes(pelix::test::buildDir() + "/cmake_install.cmake", taken);
+    pelix::test::TempDir dir;
+    ProjectModel project(dir.path() + "/build");
+    ASSERT_TRUE(project.configured()) << project.configureOutput();
+    const std::vector<std::string> &taken = project.installed();
     ASSERT_NE(std::find(taken.begin(), taken.end(), "pelix"), taken.end());
-    for (const char *target : {"pelix_demo", "all"}) {
-        std::set<std::string> built = filesBuiltFor(target);
-        for (const std::string &file : taken)
-            EXPECT_TRUE(built.contains(file)) << file << " is not built by " << target;
+    ASSERT_NE(std::find(taken.begin(), taken.end(), "man/pelix.1.gz"), taken.end());
+    const std::set<std::string> builtForStart = project.filesBuiltFor("pelix_demo");
+    const std::set<std::string> builtForAll = project.filesBuiltForAll();
+    for (const std::string &file : taken) {
+        EXPECT_TRUE(builtForStart.contains(file)) << file << " is not built by pelix_demo";
+        EXPECT_TRUE(builtForAll.contains(file)) << file << " is not built by all";
     }
 }
 
