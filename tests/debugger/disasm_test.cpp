@@ -303,12 +303,29 @@ TEST_F(Disassembler, RegisterValueTexts)
     TRegisterValueValidator twoBytes(0xFFFF);
     EXPECT_TRUE(twoBytes.isValid("0xffff"));
     EXPECT_FALSE(twoBytes.isValid("0x10000"));
+    // Whatever an 80-bit register holds is a number; beyond its largest magnitude, or
+    // so small that nothing but zero is left, is out of range.
+    using Reading = TFloatValidator::Reading;
+    const struct {
+        const char *text;
+        Reading reading;
+    } floatTexts[] = {
+        {"2.5e3", Reading::Number},          {"2.5.3", Reading::NotANumber},
+        {"", Reading::NotANumber},           {"1e400", Reading::Number},
+        {"1e-4940", Reading::Number},        {"-1.18973149535723176502e4932", Reading::Number},
+        {"0e-9999", Reading::Number},        {"1.2e4932", Reading::OutOfRange},
+        {"-1e5000", Reading::OutOfRange},    {"1e-5000", Reading::OutOfRange},
+    };
+    for (const auto &c : floatTexts) {
+        long double value;
+        EXPECT_EQ(TFloatValidator::read(c.text, value), c.reading) << c.text;
+        TFloatValidator floats;
+        EXPECT_EQ(floats.isValid(c.text), c.reading == Reading::Number) << c.text;
+    }
     TFloatValidator floats;
-    EXPECT_TRUE(floats.isValid("2.5e3"));
-    EXPECT_FALSE(floats.isValid("2.5.3"));
-    EXPECT_FALSE(floats.isValid(""));
 
-    // An accepted number is written back with nine significant digits, within the line.
+    // An accepted number is written back with nine significant digits, or as many more
+    // as keep its value; a text the line cannot hold in that form stays as typed.
     const struct {
         const char *typed;
         int maxLen;
@@ -316,10 +333,12 @@ TEST_F(Disassembler, RegisterValueTexts)
     } reformats[] = {
         {"2.5e3", 30, "2500"},
         {"1e-12", 30, "1E-12"},
-        {"3.14159265358979", 30, "3.14159265"},
+        {"3.14159265358979", 30, "3.14159265358979"},
         {"-0.000001", 30, "-1E-06"},
-        {"123456789012", 30, "1.23456789E+11"},
-        {"123456789012", 5, "1.234"},
+        {"123456789012", 30, "123456789012"},
+        {"1.00000000000000000021684", 30, "1.0000000000000000002"},
+        {"1e400", 30, "1E+400"},
+        {"3.14159265358979", 10, "3.14159265358979"},
     };
     for (const auto &c : reformats) {
         char text[32];
@@ -341,6 +360,36 @@ TEST_F(Disassembler, TheRegisterPaneShowsWhatGdbHoldsAfterAWrite)
     expectThePaneShowsWhatGdbHolds("cs", "0x1234", Outcome::Refused);
     expectThePaneShowsWhatGdbHolds("rdi", "0x77", Outcome::Taken);
     expectThePaneShowsWhatGdbHolds("st0", "2.5", Outcome::EitherWay);
+}
+
+// Magnitudes beyond a double's range and digits beyond its precision reach the register
+// whole, where gdb takes the write; where it does not, its reason is told.
+TEST_F(Disassembler, AFloatRegisterHoldsTheTypedValueToTheLastBit)
+{
+    stopInTwice();
+    for (const char *typed : {"1e400", "1e-4940", "1.00000000000000000021684", "-1e400"})
+        expectThePaneShowsWhatGdbHolds("st0", typed, Outcome::EitherWay);
+}
+
+// A number no float register can hold is refused in the box, and nothing is written.
+TEST_F(Disassembler, AFloatRegisterRefusesANumberOutOfItsRange)
+{
+    stopInTwice();
+    TRegisterView *pane = window->registers;
+    int st0 = 0;
+    while (st0 < pane->count && pane->entries[size_t(st0)].name != "st0")
+        ++st0;
+    ASSERT_LT(st0, pane->count);
+    for (const char *typed : {"1e5000", "-1e-5000"}) {
+        app->dryScreens.clear();
+        long double before = ReadFloatRegister(st0);
+        screen->pushText(typed);
+        screen->pushKey(kbEnter);
+        pane->changeRegister(st0);
+        app->pump();
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, "Number out of range")) << typed;
+        EXPECT_EQ(ReadFloatRegister(st0), before) << typed;
+    }
 }
 
 // A float register write, refused as gdb refuses it on processors whose state it cannot
