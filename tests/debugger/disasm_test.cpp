@@ -192,6 +192,57 @@ TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromIts
     EXPECT_EQ(viewer()->listedLines()[size_t(stopLine - 1)].address, expected.back());
 }
 
+// Late in a function of some thousand instructions, lines and pages scrolled up are
+// those of one disassembly from the function's start, however the walk was read.
+TEST_F(Disassembler, ScrollingUpLateInALongFunctionListsItAsDisassembledFromItsStart)
+{
+    fixture = "long_function";
+    programPath = pelix::test::fixturePath(fixture);
+    RunToCursor("long_function.c", 16);
+    ASSERT_TRUE(IsProgramRunning());
+    app->pump();
+    open();
+    uint64_t stop = GetStopAddress();
+    ASSERT_EQ(viewer()->firstAddress, stop);
+    char *value = EvaluateExpression("(long)&long_function");
+    ASSERT_NE(value, nullptr);
+    uint64_t start = std::strtoull(value, nullptr, 10);
+
+    std::vector<std::string> expected;   // the function's lines before the stop, label included
+    int count = 1 << 13;
+    uint64_t next = 0;
+    char **text = DisassembleLines(start, &count, 1, 1, &next);
+    for (int i = 0; i < count && (text[i][0] == ' ' || std::strtoull(text[i], nullptr, 16) < stop); ++i)
+        expected.push_back(text[i][0] == ' ' ? text[i] + 1 : text[i]);
+    ASSERT_GT(expected.size(), 1000u);
+
+    viewer()->focusItemNum(0);
+    auto shownBeforeTheStop = [&] {
+        std::vector<std::string> shown;
+        for (const DisassemblyLine &line : viewer()->listedLines()) {
+            if (!line.symbolLine && line.address == stop)
+                break;
+            shown.push_back(line.text);
+        }
+        return shown;
+    };
+    // A few lines, then pages, then lines again, until past the function's start.
+    for (int i = 0; i < 5; ++i)
+        key(kbUp);
+    std::vector<std::string> shown = shownBeforeTheStop();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected.end() - 5));
+    while (viewer()->firstAddress > start + 200)
+        key(kbPgUp);
+    while (viewer()->firstAddress > start)
+        key(kbUp);
+    key(kbUp);
+    shown = shownBeforeTheStop();
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shown.end() - std::ptrdiff_t(expected.size())));
+    EXPECT_EQ(viewer()->focused, 0);
+}
+
 TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
 {
     runTo("twice");
