@@ -51,7 +51,7 @@ TEvaluateDialog::TEvaluateDialog(const TRect &bounds, const char *aTitle, const 
         insert(new THistory(TRect(w - 4, 6, w - 1, 7), newValueLine, newValueHistory));
         insert(newValueLine);
         insert(new TLabel(TRect(2, 5, w - 4, 6), TranslateText("~N~ew value"), newValueLine));
-        cutNote = new TStaticText(TRect(2, 7, w - 4, 8), TranslateText("The value goes on: Inspect shows it whole."));
+        cutNote = new TStaticText(TRect(3, 7, w - 4, 8), TranslateText("The value goes on: Inspect shows it whole."));
         cutNote->hide();
         insert(cutNote);
         button = TRect(2, 8, 12, 10);
