@@ -1,4 +1,5 @@
 #include "bench/bench_stats.h"
+#include "bench/raw_gdb.h"
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/disassembler_window.h"
 #include "tests/harness/fixtures.h"
@@ -45,9 +46,7 @@ static void BM_DisassemblyScrollUpLateInALongFunction(benchmark::State &state)
     int returnLine = 0;
     std::string source = dir.write("big.c", longFunctionSource(returnLine));
     programPath = dir.path() + "/big";
-    int status = 0;
-    pelix::test::runCommand("gcc -g -O0 -o " + programPath + " " + source, &status);
-    if (status != 0 || !InitGdbEngine()) {
+    if (!pelix::bench::compileProgram(source, programPath) || !InitGdbEngine()) {
         state.SkipWithError("cannot compile the program or start gdb");
         return;
     }

@@ -44,6 +44,12 @@ protected:
         return -1;
     }
     int registerColumn() { return window->registers->makeGlobal({0, 0}).x; }
+    // The address of one of the program's functions; 0 when gdb knows none.
+    uint64_t addressOf(const std::string &function)
+    {
+        char *value = EvaluateExpression(("(long)&" + function).c_str());
+        return value ? std::strtoull(value, nullptr, 10) : 0;
+    }
     // The screen row of a disassembly line.
     int screenRow(int line) { return viewer()->makeGlobal({0, line - viewer()->topItem}).y; }
 
@@ -156,9 +162,8 @@ TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromIts
     open();
     uint64_t stop = GetStopAddress();
     ASSERT_EQ(viewer()->firstAddress, stop);
-    char *value = EvaluateExpression("(long)&twice");
-    ASSERT_NE(value, nullptr);
-    uint64_t start = std::strtoull(value, nullptr, 10);
+    uint64_t start = addressOf("twice");
+    ASSERT_NE(start, 0u);
     ASSERT_LT(start, stop);
 
     std::vector<uint64_t> expected;   // the instructions of twice before the stop
@@ -204,9 +209,8 @@ TEST_F(Disassembler, ScrollingUpLateInALongFunctionListsItAsDisassembledFromItsS
     open();
     uint64_t stop = GetStopAddress();
     ASSERT_EQ(viewer()->firstAddress, stop);
-    char *value = EvaluateExpression("(long)&long_function");
-    ASSERT_NE(value, nullptr);
-    uint64_t start = std::strtoull(value, nullptr, 10);
+    uint64_t start = addressOf("long_function");
+    ASSERT_NE(start, 0u);
 
     std::vector<std::string> expected;   // the function's lines before the stop, label included
     int count = 1 << 13;
@@ -258,9 +262,7 @@ TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
     viewer()->setAddress(third + 1);   // inside an instruction: the focus stays
     EXPECT_EQ(viewer()->focused, 2);
 
-    char *value = EvaluateExpression("(long)&name_of");
-    ASSERT_NE(value, nullptr);
-    uint64_t elsewhere = std::strtoull(value, nullptr, 10);
+    uint64_t elsewhere = addressOf("name_of");
     ASSERT_GT(elsewhere, viewer()->lastAddress);
     viewer()->setAddress(elsewhere);
     EXPECT_EQ(viewer()->firstAddress, elsewhere);
