@@ -2,6 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/control_helpers.h"
+#include "debugger/views/value_window.h"
 #include "debugsupport/fit_button.h"
 #include "debugsupport/history_ids.h"
 #include "dialogs/piped_input_line.h"
@@ -9,7 +10,6 @@
 #include "tvision/desktop.h"
 #include "tvision/history.h"
 #include "tvision/label.h"
-#include "debugger/views/value_window.h"
 #include "tvision/program.h"
 #include "tvision/static_text.h"
 #include "tvision/utf8_text.h"
