@@ -4,6 +4,7 @@
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,16 @@ int registerWritten(const CommandOutcome &outcome, std::string *failure)
     return outcome.error ? 1 : 0;
 }
 
+// A literal gdb reads as exactly the ten bytes of value: hexadecimal digits carry every
+// bit of the significand, and the sign comes from a multiplication, which keeps a
+// negative zero (gdb's unary minus gives a positive one).
+std::string exactLiteral(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%LaL", std::fabs(value));
+    return std::signbit(value) ? std::string(text) + " * -1" : text;
+}
+
 } // namespace
 
 int WriteRegister(int n, uint64_t value, std::string *failure)
@@ -239,9 +250,12 @@ int StoreRegisterBytes(int n, long double value, std::string *failure)
             *failure = info ? "The program is not being run." : "No such register.";
         return 1;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg", value);
-    return registerWritten(QueryConsole("set var $" + info->name + " = " + text), failure);
+    if (!std::isfinite(value)) {
+        if (failure)
+            *failure = "Not a finite number.";
+        return 1;
+    }
+    return registerWritten(QueryConsole("set var $" + info->name + " = " + exactLiteral(value)), failure);
 }
 
 void PrintToLineBuffer(const char *format, ...)

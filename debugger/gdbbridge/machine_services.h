@@ -16,8 +16,8 @@ long double ReadFloatRegister(int n);
 // Writes register n; 0 when gdb took the value, else nonzero with gdb's reason in
 // `failure` when one is given.
 int WriteRegister(int n, uint64_t value, std::string *failure = nullptr);
-// Only while the program runs: stores an 80-bit extended value into register n. Returns
-// as WriteRegister does.
+// Only while the program runs: stores an 80-bit extended value into register n, every
+// bit of it (a value that is not finite is refused). Returns as WriteRegister does.
 int StoreRegisterBytes(int n, long double value, std::string *failure = nullptr);
 
 // Appends prefix, the name of the function or symbol holding `address` ("+N" when the

@@ -58,6 +58,7 @@ void TDisassemblyViewer::refill(uint64_t address, int count)
 {
     char **text = DisassembleLines(address, &count, 1, 1, &nextAddress);
     lines.clear();
+    walk = FunctionWalk();
     widest = 0;
     firstAddress = 0;
     lastAddress = 0;
@@ -111,42 +112,60 @@ void TDisassemblyViewer::prependBefore(int count)
 bool TDisassemblyViewer::prependFromFunctionStart(int count)
 {
     uint64_t start;
-    if (!FindFunctionStart(firstAddress - 1, start) || start >= firstAddress)
+    if (!FindFunctionStart(firstAddress - 1, start) || start >= firstAddress || !walkFunctionTo(start, firstAddress))
         return false;
+    auto reached = std::find_if(walk.lines.begin(), walk.lines.end(), [&](const DisassemblyLine &line) {
+        return !line.symbolLine && line.address >= firstAddress;
+    });
+    if (reached->address != firstAddress)
+        return false;   // the first address is not where an instruction of the function starts
+    auto end = reached;
+    while (end != walk.lines.begin() && std::prev(end)->symbolLine)
+        --end;   // the label of the first address is listed already
+    // The last `count` instructions, with the label line of the first of them.
+    auto from = end;
+    for (int instructions = 0; from != walk.lines.begin() && instructions < count;)
+        if (!(--from)->symbolLine)
+            ++instructions;
+    if (from != walk.lines.begin() && std::prev(from)->symbolLine)
+        --from;
+    if (from == end)
+        return false;
+    insertFront(std::vector<DisassemblyLine>(from, end));
+    return true;
+}
+
+// Walks the function at start (anew when the walk held another one) on until an
+// instruction at or after address; false when it runs into unreadable memory first, or
+// the function is too long to walk.
+bool TDisassemblyViewer::walkFunctionTo(uint64_t start, uint64_t address)
+{
     // Functions longer than this are searched backwards instead.
     constexpr int longestWalk = 1 << 14;
-    for (int wanted = 64; wanted <= longestWalk; wanted *= 2) {
-        int produced = wanted;
-        uint64_t next = 0;
-        char **text = DisassembleLines(start, &produced, 1, 1, &next);
-        uint64_t oldFirst = firstAddress;
-        std::vector<DisassemblyLine> walked = parse(text, produced, false);   // keeps the first address
-        auto reached = std::find_if(walked.begin(), walked.end(), [&](const DisassemblyLine &line) {
-            return !line.symbolLine && line.address >= oldFirst;
-        });
-        if (reached == walked.end() && next < oldFirst) {
-            if (produced == 0)
-                return false;   // nothing more readable
-            continue;
-        }
-        if (reached != walked.end() && reached->address != oldFirst)
-            return false;   // the first address is not where an instruction of the function starts
-        walked.erase(reached, walked.end());
-        while (!walked.empty() && walked.back().symbolLine)
-            walked.pop_back();   // the label of the first address is listed already
-        // The last `count` instructions, with the label line of the first of them.
-        auto from = walked.end();
-        for (int instructions = 0; from != walked.begin() && instructions < count;)
-            if (!(--from)->symbolLine)
-                ++instructions;
-        if (from != walked.begin() && std::prev(from)->symbolLine)
-            --from;
-        if (from == walked.end())
-            return false;
-        insertFront(std::vector<DisassemblyLine>(from, walked.end()));
-        return true;
+    if (walk.start != start) {
+        walk = FunctionWalk();
+        walk.start = walk.next = start;
     }
-    return false;
+    for (int chunk = 64; walk.instructions == 0 || walk.lastAddress < address; chunk *= 2) {
+        int produced = std::min(chunk, longestWalk - walk.instructions);
+        if (produced <= 0)
+            return false;
+        uint64_t next = 0;
+        char **text = DisassembleLines(walk.next, &produced, 1, 1, &next);
+        std::vector<DisassemblyLine> more = parse(text, produced, false);   // keeps the first address
+        int added = 0;
+        for (const DisassemblyLine &line : more)
+            if (!line.symbolLine) {
+                walk.lastAddress = line.address;
+                ++added;
+            }
+        if (added == 0)
+            return false;   // nothing more readable
+        walk.instructions += added;
+        walk.next = next;
+        walk.lines.insert(walk.lines.end(), more.begin(), more.end());
+    }
+    return true;
 }
 
 // Finds the lowest start below the first address whose `count` instructions end at or

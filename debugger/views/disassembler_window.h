@@ -16,6 +16,17 @@ struct DisassemblyLine {
     bool symbolLine = false;   // a label line, not an instruction
 };
 
+// Lines of one function disassembled from its start, kept while the list is not filled
+// anew: scrolling up through the function takes its lines from here, so that each of its
+// instructions is disassembled once.
+struct FunctionWalk {
+    uint64_t start = 0;         // the function's first address; 0 while none is walked
+    uint64_t next = 0;          // the address after the last walked instruction
+    uint64_t lastAddress = 0;   // of the last walked instruction
+    int instructions = 0;
+    std::vector<DisassemblyLine> lines;
+};
+
 class TDisassemblyViewer : public TListViewer {
 public:
     TDisassemblyViewer(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVScrollBar);
@@ -42,12 +53,14 @@ public:
 private:
     std::vector<DisassemblyLine> lines;
     int widest = 0;
+    FunctionWalk walk;
 
     void refill(uint64_t address, int count);
     // Parses the bridge's lines; instruction lines move lastAddress when `last` is set.
     std::vector<DisassemblyLine> parse(char **text, int count, bool moveLast);
     void prependBefore(int count);
     bool prependFromFunctionStart(int count);
+    bool walkFunctionTo(uint64_t start, uint64_t address);
     void prependBySearch(int count);
     void insertFront(std::vector<DisassemblyLine> front);
     void append(int count);

@@ -8,7 +8,9 @@
 #include "tvision/msg_box.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -187,12 +189,12 @@ void TRegisterView::changeFloatRegister(int index)
 {
     RegisterEntry &entry = entries[size_t(index)];
     char text[valueLimit + 1];
-    std::snprintf(text, sizeof text, "%.9LG", entry.floatValue);
+    std::snprintf(text, sizeof text, "%s", TFloatValidator::text(entry.floatValue).c_str());
     if (RangeInputBox(TranslateText("Change register value"), TranslateText("~V~alue"), text, sizeof text,
                       new TFloatValidator) != cmOK)
         return;
     long double value;
-    if (std::sscanf(text, "%Lg", &value) != 1 || value == entry.floatValue)
+    if (TFloatValidator::read(text, value) != TFloatValidator::Reading::Number || value == entry.floatValue)
         return;
     std::string why;
     bool written = StoreRegisterBytes(first + index, value, &why) == 0;
@@ -224,17 +226,59 @@ TFloatValidator::TFloatValidator() : TFilterValidator("+-.0123456789eE") {}
 bool TFloatValidator::isValid(const char *s)
 {
     long double value;
-    char rest;
-    return TFilterValidator::isValid(s) && std::sscanf(s, "%Lg %c", &value, &rest) == 1;
+    lastReading = TFilterValidator::isValid(s) ? read(s, value) : Reading::NotANumber;
+    return lastReading == Reading::Number;
 }
 
-void TFloatValidator::error() { messageBox(TranslateText("invalid number"), mfError | mfOKButton); }
+void TFloatValidator::error()
+{
+    if (lastReading != Reading::OutOfRange) {
+        messageBox(TranslateText("invalid number"), mfError | mfOKButton);
+        return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, TranslateText("Number out of range: a float register holds magnitudes from %.3LG to %.3LG"),
+                  LDBL_TRUE_MIN, LDBL_MAX);
+    messageBox(text, mfError | mfOKButton);
+}
 
 void TFloatValidator::reformat(char *s, int maxLen)
 {
     long double value;
-    if (maxLen > 0 && std::sscanf(s, "%Lg", &value) == 1)
-        std::snprintf(s, size_t(maxLen) + 1, "%.9LG", value);
+    if (maxLen <= 0 || read(s, value) != Reading::Number)
+        return;
+    std::string shown = text(value);
+    if (int(shown.size()) <= maxLen)
+        std::memcpy(s, shown.c_str(), shown.size() + 1);
+}
+
+TFloatValidator::Reading TFloatValidator::read(const char *s, long double &value)
+{
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtold(s, &end);
+    if (end == s)
+        return Reading::NotANumber;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (*end != '\0')
+        return Reading::NotANumber;
+    // strtold also reports a result that keeps only some of its digits (a subnormal
+    // number); that still fits the register.
+    bool underflow = errno == ERANGE && value == 0;
+    return std::isinf(value) || underflow ? Reading::OutOfRange : Reading::Number;
+}
+
+std::string TFloatValidator::text(long double value)
+{
+    // Twenty-one significant digits tell every value of a 64-bit significand apart.
+    char shown[64];
+    for (int digits = 9; digits <= 21; ++digits) {
+        std::snprintf(shown, sizeof shown, "%.*LG", digits, value);
+        if (std::strtold(shown, nullptr) == value)
+            break;
+    }
+    return shown;
 }
 
 TRegisterValueValidator::TRegisterValueValidator(uint64_t aMaximum)

@@ -49,14 +49,25 @@ private:
     void showWrite(int index, bool written, const std::string &why);
 };
 
-// Admits the characters of a floating-point number; the text must read as one number,
-// which is then written back with nine significant digits.
+// Admits the characters of a floating-point number; the text must read as one number
+// that an 80-bit float register can hold, and is then written back as text().
 class TFloatValidator : public TFilterValidator {
 public:
+    enum class Reading { Number, NotANumber, OutOfRange };
+
     TFloatValidator();
     bool isValid(const char *s) override;
     void error() override;
     void reformat(char *s, int maxLen) override;
+    // The value of a text, to the 80-bit format's precision. Out of range: beyond its
+    // largest magnitude, or so small that only zero is left of it.
+    static Reading read(const char *s, long double &value);
+    // The value with nine significant digits, or with as many more as it takes to read
+    // back as the same value.
+    static std::string text(long double value);
+
+private:
+    Reading lastReading = Reading::NotANumber;
 };
 
 // A register value typed as hexadecimal ("0x..."), octal (a leading "0") or decimal,

@@ -96,11 +96,16 @@ void InspectCommand()
     auto *dialog = new TExpressionDialog(TRect(0, 0, 40, 8), "Inspect", expression);
     if (TProgram::deskTop->execView(dialog) == cmOK) {
         std::string chosen = dialog->expressionLine->data;
-        auto *window = new TInspectorWindow(TProgram::deskTop->getExtent(), chosen.c_str());
-        window->options |= ofCentered;
-        window->helpCtx = hcInspector;
-        window->fill(chosen.c_str());
-        InsertWindow(window, nullptr, 0, 0, 1, 0);
+        OpenInspectorWindow(chosen.c_str());
     }
     TObject::destroy(dialog);
+}
+
+void OpenInspectorWindow(const char *expression)
+{
+    auto *window = new TInspectorWindow(TProgram::deskTop->getExtent(), expression);
+    window->options |= ofCentered;
+    window->helpCtx = hcInspector;
+    window->fill(expression);
+    InsertWindow(window, nullptr, 0, 0, 1, 0);
 }

@@ -37,3 +37,5 @@ public:
 // The Inspect command: asks for an expression (the word at the source cursor to start
 // with) and opens an inspector window on it.
 void InspectCommand();
+// Opens an inspector window on expression.
+void OpenInspectorWindow(const char *expression);

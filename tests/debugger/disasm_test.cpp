@@ -44,6 +44,12 @@ protected:
         return -1;
     }
     int registerColumn() { return window->registers->makeGlobal({0, 0}).x; }
+    // The address of one of the program's functions; 0 when gdb knows none.
+    uint64_t addressOf(const std::string &function)
+    {
+        char *value = EvaluateExpression(("(long)&" + function).c_str());
+        return value ? std::strtoull(value, nullptr, 10) : 0;
+    }
     // The screen row of a disassembly line.
     int screenRow(int line) { return viewer()->makeGlobal({0, line - viewer()->topItem}).y; }
 
@@ -156,9 +162,8 @@ TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromIts
     open();
     uint64_t stop = GetStopAddress();
     ASSERT_EQ(viewer()->firstAddress, stop);
-    char *value = EvaluateExpression("(long)&twice");
-    ASSERT_NE(value, nullptr);
-    uint64_t start = std::strtoull(value, nullptr, 10);
+    uint64_t start = addressOf("twice");
+    ASSERT_NE(start, 0u);
     ASSERT_LT(start, stop);
 
     std::vector<uint64_t> expected;   // the instructions of twice before the stop
@@ -192,6 +197,56 @@ TEST_F(Disassembler, ScrollingUpFromTheStopShowsTheFunctionAsDisassembledFromIts
     EXPECT_EQ(viewer()->listedLines()[size_t(stopLine - 1)].address, expected.back());
 }
 
+// Late in a function of some thousand instructions, lines and pages scrolled up are
+// those of one disassembly from the function's start, however the walk was read.
+TEST_F(Disassembler, ScrollingUpLateInALongFunctionListsItAsDisassembledFromItsStart)
+{
+    fixture = "long_function";
+    programPath = pelix::test::fixturePath(fixture);
+    RunToCursor("long_function.c", 16);
+    ASSERT_TRUE(IsProgramRunning());
+    app->pump();
+    open();
+    uint64_t stop = GetStopAddress();
+    ASSERT_EQ(viewer()->firstAddress, stop);
+    uint64_t start = addressOf("long_function");
+    ASSERT_NE(start, 0u);
+
+    std::vector<std::string> expected;   // the function's lines before the stop, label included
+    int count = 1 << 13;
+    uint64_t next = 0;
+    char **text = DisassembleLines(start, &count, 1, 1, &next);
+    for (int i = 0; i < count && (text[i][0] == ' ' || std::strtoull(text[i], nullptr, 16) < stop); ++i)
+        expected.push_back(text[i][0] == ' ' ? text[i] + 1 : text[i]);
+    ASSERT_GT(expected.size(), 1000u);
+
+    viewer()->focusItemNum(0);
+    auto shownBeforeTheStop = [&] {
+        std::vector<std::string> shown;
+        for (const DisassemblyLine &line : viewer()->listedLines()) {
+            if (!line.symbolLine && line.address == stop)
+                break;
+            shown.push_back(line.text);
+        }
+        return shown;
+    };
+    // A few lines, then pages, then lines again, until past the function's start.
+    for (int i = 0; i < 5; ++i)
+        key(kbUp);
+    std::vector<std::string> shown = shownBeforeTheStop();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected.end() - 5));
+    while (viewer()->firstAddress > start + 200)
+        key(kbPgUp);
+    while (viewer()->firstAddress > start)
+        key(kbUp);
+    key(kbUp);
+    shown = shownBeforeTheStop();
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shown.end() - std::ptrdiff_t(expected.size())));
+    EXPECT_EQ(viewer()->focused, 0);
+}
+
 TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
 {
     runTo("twice");
@@ -207,9 +262,7 @@ TEST_F(Disassembler, ShowingAnAddressMovesTheFocusOrRefills)
     viewer()->setAddress(third + 1);   // inside an instruction: the focus stays
     EXPECT_EQ(viewer()->focused, 2);
 
-    char *value = EvaluateExpression("(long)&name_of");
-    ASSERT_NE(value, nullptr);
-    uint64_t elsewhere = std::strtoull(value, nullptr, 10);
+    uint64_t elsewhere = addressOf("name_of");
     ASSERT_GT(elsewhere, viewer()->lastAddress);
     viewer()->setAddress(elsewhere);
     EXPECT_EQ(viewer()->firstAddress, elsewhere);
@@ -303,12 +356,29 @@ TEST_F(Disassembler, RegisterValueTexts)
     TRegisterValueValidator twoBytes(0xFFFF);
     EXPECT_TRUE(twoBytes.isValid("0xffff"));
     EXPECT_FALSE(twoBytes.isValid("0x10000"));
+    // Whatever an 80-bit register holds is a number; beyond its largest magnitude, or
+    // so small that nothing but zero is left, is out of range.
+    using Reading = TFloatValidator::Reading;
+    const struct {
+        const char *text;
+        Reading reading;
+    } floatTexts[] = {
+        {"2.5e3", Reading::Number},          {"2.5.3", Reading::NotANumber},
+        {"", Reading::NotANumber},           {"1e400", Reading::Number},
+        {"1e-4940", Reading::Number},        {"-1.18973149535723176502e4932", Reading::Number},
+        {"0e-9999", Reading::Number},        {"1.2e4932", Reading::OutOfRange},
+        {"-1e5000", Reading::OutOfRange},    {"1e-5000", Reading::OutOfRange},
+    };
+    for (const auto &c : floatTexts) {
+        long double value;
+        EXPECT_EQ(TFloatValidator::read(c.text, value), c.reading) << c.text;
+        TFloatValidator floats;
+        EXPECT_EQ(floats.isValid(c.text), c.reading == Reading::Number) << c.text;
+    }
     TFloatValidator floats;
-    EXPECT_TRUE(floats.isValid("2.5e3"));
-    EXPECT_FALSE(floats.isValid("2.5.3"));
-    EXPECT_FALSE(floats.isValid(""));
 
-    // An accepted number is written back with nine significant digits, within the line.
+    // An accepted number is written back with nine significant digits, or as many more
+    // as keep its value; a text the line cannot hold in that form stays as typed.
     const struct {
         const char *typed;
         int maxLen;
@@ -316,10 +386,12 @@ TEST_F(Disassembler, RegisterValueTexts)
     } reformats[] = {
         {"2.5e3", 30, "2500"},
         {"1e-12", 30, "1E-12"},
-        {"3.14159265358979", 30, "3.14159265"},
+        {"3.14159265358979", 30, "3.14159265358979"},
         {"-0.000001", 30, "-1E-06"},
-        {"123456789012", 30, "1.23456789E+11"},
-        {"123456789012", 5, "1.234"},
+        {"123456789012", 30, "123456789012"},
+        {"1.00000000000000000021684", 30, "1.0000000000000000002"},
+        {"1e400", 30, "1E+400"},
+        {"3.14159265358979", 10, "3.14159265358979"},
     };
     for (const auto &c : reformats) {
         char text[32];
@@ -341,6 +413,36 @@ TEST_F(Disassembler, TheRegisterPaneShowsWhatGdbHoldsAfterAWrite)
     expectThePaneShowsWhatGdbHolds("cs", "0x1234", Outcome::Refused);
     expectThePaneShowsWhatGdbHolds("rdi", "0x77", Outcome::Taken);
     expectThePaneShowsWhatGdbHolds("st0", "2.5", Outcome::EitherWay);
+}
+
+// Magnitudes beyond a double's range and digits beyond its precision reach the register
+// whole, where gdb takes the write; where it does not, its reason is told.
+TEST_F(Disassembler, AFloatRegisterHoldsTheTypedValueToTheLastBit)
+{
+    stopInTwice();
+    for (const char *typed : {"1e400", "1e-4940", "1.00000000000000000021684", "-1e400"})
+        expectThePaneShowsWhatGdbHolds("st0", typed, Outcome::EitherWay);
+}
+
+// A number no float register can hold is refused in the box, and nothing is written.
+TEST_F(Disassembler, AFloatRegisterRefusesANumberOutOfItsRange)
+{
+    stopInTwice();
+    TRegisterView *pane = window->registers;
+    int st0 = 0;
+    while (st0 < pane->count && pane->entries[size_t(st0)].name != "st0")
+        ++st0;
+    ASSERT_LT(st0, pane->count);
+    for (const char *typed : {"1e5000", "-1e-5000"}) {
+        app->dryScreens.clear();
+        long double before = ReadFloatRegister(st0);
+        screen->pushText(typed);
+        screen->pushKey(kbEnter);
+        pane->changeRegister(st0);
+        app->pump();
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, "Number out of range")) << typed;
+        EXPECT_EQ(ReadFloatRegister(st0), before) << typed;
+    }
 }
 
 // A float register write, refused as gdb refuses it on processors whose state it cannot

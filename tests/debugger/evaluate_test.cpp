@@ -1,9 +1,11 @@
 #include "debugger/views/evaluate_dialog.h"
+#include "debugger/views/value_window.h"
 
 #include "tests/debugger/views_test_app.h"
 #include "tests/harness/gdb_abilities.h"
 #include "dialogs/piped_input_line.h"
 #include "tvision/input_line.h"
+#include "tvision/utf8_text.h"
 
 #include <cstring>
 #include <string>
@@ -142,6 +144,69 @@ TEST_F(Evaluate, ABlankExpressionHasNoValueAfterAnotherOne)
     command(dialog, cmEvaluateExpression);
     EXPECT_STREQ(dialog->resultLine->data, "0x20");
     TObject::destroy(dialog);
+}
+
+// A value longer than the result line is cut between characters, before a mark: every
+// place a character of one to four bytes (or a byte that is none) can straddle the end.
+TEST(EvaluateResult, AValueLongerThanTheLineIsCutBetweenCharactersBeforeAMark)
+{
+    constexpr size_t room = 255;
+    EXPECT_EQ(FitResult("{a = 1}", room), "{a = 1}");
+    EXPECT_EQ(FitResult(std::string(room, 'a'), room), std::string(room, 'a'));
+    for (const std::string character : {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF"}) {
+        for (size_t lead = 0; lead < 4; ++lead) {
+            std::string value(lead, 'x');
+            while (value.size() < 2 * room)
+                value += character;
+            SCOPED_TRACE(std::to_string(character.size()) + "-byte characters after " + std::to_string(lead));
+            std::string shown = FitResult(value, room);
+            ASSERT_LE(shown.size(), room);
+            ASSERT_TRUE(shown.ends_with("..."));
+            size_t kept = shown.size() - 3;
+            EXPECT_EQ(shown.substr(0, kept), value.substr(0, kept));
+            EXPECT_EQ(utf8BoundaryBefore(value, kept), kept);   // a whole character last
+            EXPECT_GT(kept + character.size(), room - 3);        // and no room for one more
+        }
+    }
+}
+
+// The value of a structure longer than the result line: its start, marked as going on,
+// and the Inspect button closes the dialog and opens an inspector with the whole value.
+TEST_F(Evaluate, AValueLongerThanTheResultLineIsMarkedAndInspectShowsItWhole)
+{
+    fixture = "long_value";
+    runTo("main");
+    const char *whole = EvaluateExpression("long_value");
+    ASSERT_NE(whole, nullptr);
+    const std::string value = whole;
+    ASSERT_GT(value.size(), 255u);
+
+    TEvaluateDialog *dialog = openDialog("long_value");
+    command(dialog, cmEvaluateExpression);
+    std::string shown = dialog->resultLine->data;
+    EXPECT_EQ(shown, FitResult(value, 255));
+    EXPECT_GE(rowWith("The value goes on: Inspect shows it whole."), 0) << screenText();
+    std::strcpy(dialog->expressionLine->data, "long_value.values[1]");
+    command(dialog, cmEvaluateExpression);
+    EXPECT_STREQ(dialog->resultLine->data, "101");
+    EXPECT_EQ(rowWith("The value goes on"), -1) << screenText();
+    TObject::destroy(dialog);
+
+    screen->pushKey(kbEnter);
+    screen->pushKey(tvtest::alt(kbI));
+    ShowEvaluateDialog("long_value");
+    app->pump();
+    auto *inspector = static_cast<TInspectorWindow *>(app->deskTop->current);
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_STREQ(inspector->getTitle(0), "long_value");
+    EXPECT_GE(rowWith("values = {"), 0) << screenText();
+    bool lastElementListed = false;   // the end of the value
+    for (int item = 0; item < inspector->listBox->range; ++item) {
+        char line[64];
+        inspector->listBox->getText(line, item, sizeof line - 1);
+        lastElementListed |= std::string(line).find("131") != std::string::npos;
+    }
+    EXPECT_TRUE(lastElementListed);
 }
 
 TEST_F(Evaluate, WatchModeHasOnlyTheExpressionAndEnterIsOk)
