@@ -46,7 +46,7 @@ int pendingSourceQuiet = 0;
 
 // The commands that run the program: the keys typed so far wait in the interface's queue.
 struct RunCommandKeys {
-    RunCommandKeys() { KeepKeysTypedBeforeRun(); }
+    explicit RunCommandKeys(RunExpected run = RunExpected::endsAtOnce) { KeepKeysTypedBeforeRun(run); }
     ~RunCommandKeys() { EndRunCommand(); }
 };
 
@@ -85,7 +85,7 @@ void WithSourceWord(void (*command)(const char *))
 
 void RunCommand()
 {
-    RunCommandKeys keys;
+    RunCommandKeys keys(RunExpected::lasts);
     screenSwap = 1;
     RunOrContinue();
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,12 @@ bool delayStarted = false;  // the program runs since `runningSince`
 bool handedOver = false; // and the terminal really went to the program
 bool interruptSent = false;  // this run was interrupted for PELIX's end
 bool typedAheadKept = false;  // a run command kept the keys typed before it
+// During a run the user expects to end at once, the interface's command keys typed while
+// the program has the screen stay the interface's.
+bool commandKeysStay = true;
+// The last keys read when they may be the start of a longer key, with when they came.
+std::string unfinishedKey;
+Clock::time_point unfinishedKeySince;
 Clock::time_point runningSince;
 Clock::time_point lastCtrlC;
 bool ctrlCSeen = false;
@@ -157,6 +164,34 @@ void forwardKeys(const char *keys, size_t length)
     }
 }
 
+void forwardKeys(const std::string &keys) { forwardKeys(keys.data(), keys.size()); }
+
+// The interface's command keys go to its queue, to be acted on in order once the program
+// stopped; the rest goes to the program. A key whose start only was read waits for its
+// rest.
+void sortKeys(const std::string &keys)
+{
+    TypedAheadKeys sorted = SplitTypedAheadKeys(keys);
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->feedInput(sorted.forInterface);
+    forwardKeys(sorted.forProgram);
+    unfinishedKey = std::move(sorted.unfinished);
+    unfinishedKeySince = Clock::now();
+}
+
+// A program that reads its terminal key by key gets every key, as during a run that lasts:
+// it may well read function keys itself.
+bool commandKeysStayNow() { return commandKeysStay && ProgramTerminalReadsLines(); }
+
+void passKeysOn(std::string keys)
+{
+    keys.insert(0, std::exchange(unfinishedKey, {}));
+    if (commandKeysStayNow())
+        sortKeys(keys);
+    else
+        forwardKeys(keys);
+}
+
 // Called when the keyboard was found readable: one read takes all that waits, unless
 // it filled the buffer.
 void relayKeys()
@@ -166,8 +201,21 @@ void relayKeys()
     do {
         n = read(STDIN_FILENO, keys, sizeof keys);
         if (n > 0)
-            forwardKeys(keys, size_t(n));
+            passKeysOn(std::string(keys, size_t(n)));
     } while (n == ssize_t(sizeof keys) && keyWaiting());
+}
+
+// A key's start that waited the escape delay for its rest is a key of its own (an Esc)
+// or one cut short: the program's. Returns when to look again (-1: nothing waits).
+int passUnfinishedKeyOn()
+{
+    if (unfinishedKey.empty())
+        return -1;
+    auto due = unfinishedKeySince + std::chrono::milliseconds(TTerminalScreen::escapeDelay) - Clock::now();
+    if (due > Clock::duration::zero())
+        return int(std::chrono::ceil<std::chrono::milliseconds>(due).count());
+    forwardKeys(std::exchange(unfinishedKey, {}));
+    return -1;
 }
 
 // A run with the interface kept on the screen (the commands without display swap): once it
@@ -209,10 +257,7 @@ void sortKeysTypedAhead()
             break;
         typed.append(keys, size_t(n));
     }
-    TypedAheadKeys sorted = SplitTypedAheadKeys(typed);
-    if (backend)
-        backend->feedInput(sorted.forInterface);
-    forwardKeys(sorted.forProgram.data(), sorted.forProgram.size());
+    sortKeys(typed);
 }
 
 void giveTerminalToProgram()
@@ -222,6 +267,21 @@ void giveTerminalToProgram()
     handedOver = true;
     ctrlCSeen = false;
     watchForRelay();
+}
+
+void takeTerminalBack()
+{
+    // Keys typed while the program had the screen are its own, the last ones too, but for
+    // the interface's command keys during a run that ends at once. The start of a key
+    // whose rest has not come is the interface's now: its own wait tells an Esc.
+    if (keyWaiting())
+        relayKeys();
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->feedInput(std::exchange(unfinishedKey, {}));
+    writeOut(TakeProgramOutput());
+    handedOver = false;
+    watchForRelay();
+    showInterfaceAgain();
 }
 
 bool foundReadable(int fd)
@@ -288,13 +348,18 @@ void InstallScreenHandOver()
         backend->watchDescriptor(ProgramTerminalFd());
 }
 
-void KeepKeysTypedBeforeRun()
+void KeepKeysTypedBeforeRun(RunExpected run)
 {
     keepKeysTypedSoFar();
     typedAheadKept = true;
+    commandKeysStay = run == RunExpected::endsAtOnce;
 }
 
-void EndRunCommand() { typedAheadKept = false; }
+void EndRunCommand()
+{
+    typedAheadKept = false;
+    commandKeysStay = true;
+}
 
 void SuspendApplication()
 {
@@ -309,15 +374,9 @@ void SuspendApplication()
 void ResumeApplication()
 {
     marked = false;
-    if (!handedOver)
-        return;  // the interface never left the screen; the output stays kept
-    // Keys typed while the program had the screen are its own, the last ones too.
-    if (keyWaiting())
-        relayKeys();
-    writeOut(TakeProgramOutput());
-    handedOver = false;
-    watchForRelay();
-    showInterfaceAgain();
+    if (handedOver)
+        takeTerminalBack();   // (if not, the interface never left the screen: the output stays kept)
+    commandKeysStay = true;   // a function called for an expression next ends at once
 }
 
 bool ScreenHandedOver() { return handedOver; }
@@ -356,7 +415,7 @@ int RelayProgramTerminal()
     writeOut(TakeKeptProgramOutput());
     if (foundReadable(STDIN_FILENO))
         relayKeys();
-    return -1;
+    return passUnfinishedKeyOn();
 }
 
 void KeepProgramTerminalIdle()

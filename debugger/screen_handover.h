@@ -19,10 +19,16 @@ inline constexpr int doubleCtrlCMs = 1000;
 
 // Installs the relay with the bridge and has the event loop wake for the program's output.
 void InstallScreenHandOver();
+// What the user expects of a run: a step, trace or go to cursor ends at once (so does a
+// function the interface calls for an expression); Run lasts until the program stops.
+enum class RunExpected { endsAtOnce, lasts };
 // A run command (step, run, go to cursor) begins: what was typed so far is read into
 // the interface's queue (the hand-over sorts it). EndRunCommand when it is done; the
 // start of a program without a run command reads what was typed until then.
-void KeepKeysTypedBeforeRun();
+// During a run that ends at once the interface's command keys typed while the program
+// has the screen stay its own too, queued in order, unless the program reads its terminal
+// key by key: such a program gets every key, as during a run that lasts.
+void KeepKeysTypedBeforeRun(RunExpected run);
 void EndRunCommand();
 // The suspendScreen and resumeScreen hooks.
 void SuspendApplication();

@@ -1,7 +1,5 @@
 #include "debugger/typed_ahead_keys.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr char esc = '\033';
@@ -9,6 +7,7 @@ constexpr char esc = '\033';
 struct Key {
     size_t length;
     bool interfaces;
+    bool unfinished = false;   // the bytes end before the key does
 };
 
 bool isFunctionKeyFinal(char c) { return c == 'P' || c == 'Q' || c == 'R' || c == 'S'; }
@@ -22,11 +21,11 @@ Key controlSequence(std::string_view bytes)
     while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x40 || static_cast<unsigned char>(bytes[end]) > 0x7E))
         ++end;
     if (end >= bytes.size())
-        return {bytes.size(), false};   // cut short: the program's, as it came
+        return {bytes.size(), false, true};
     const std::string_view parameters = bytes.substr(2, end - 2);
     const char final = bytes[end];
-    if (final == 'M' && parameters.empty())
-        return {std::min(bytes.size(), end + 4), true};   // a mouse report's three bytes follow
+    if (final == 'M' && parameters.empty())   // a mouse report's three bytes follow
+        return end + 4 <= bytes.size() ? Key {end + 4, true} : Key {bytes.size(), false, true};
     if (!parameters.empty() && parameters[0] == '<')
         return {end + 1, true};
     if (isFunctionKeyFinal(final))
@@ -47,11 +46,13 @@ Key controlSequence(std::string_view bytes)
 
 Key nextKey(std::string_view bytes)
 {
-    if (bytes[0] != esc || bytes.size() == 1)
+    if (bytes[0] != esc)
         return {1, false};
+    if (bytes.size() == 1 || (bytes[1] == 'O' && bytes.size() == 2))
+        return {bytes.size(), false, true};
     if (bytes[1] == '[')
         return controlSequence(bytes);
-    if (bytes[1] == 'O' && bytes.size() > 2)
+    if (bytes[1] == 'O')
         return {3, isFunctionKeyFinal(bytes[2])};
     if (bytes[1] == esc)
         return {1, false};   // Esc, then whatever follows
@@ -65,7 +66,8 @@ TypedAheadKeys SplitTypedAheadKeys(std::string_view bytes)
     TypedAheadKeys keys;
     while (!bytes.empty()) {
         Key key = nextKey(bytes);
-        (key.interfaces ? keys.forInterface : keys.forProgram).append(bytes.substr(0, key.length));
+        std::string &part = key.unfinished ? keys.unfinished : key.interfaces ? keys.forInterface : keys.forProgram;
+        part.append(bytes.substr(0, key.length));
         bytes.remove_prefix(key.length);
     }
     return keys;

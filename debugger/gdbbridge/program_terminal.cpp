@@ -103,11 +103,19 @@ void ForwardKeysToProgram(const char *keys, size_t length)
     }
 }
 
-bool ProgramTerminalMakesSignals()
+namespace {
+
+// Whether the pseudo-terminal has `localMode` on; true when it cannot be told.
+bool hasLocalMode(tcflag_t localMode)
 {
     termios modes {};
-    return masterFd < 0 || tcgetattr(masterFd, &modes) != 0 || (modes.c_lflag & ISIG);
+    return masterFd < 0 || tcgetattr(masterFd, &modes) != 0 || (modes.c_lflag & localMode);
 }
+
+} // namespace
+
+bool ProgramTerminalMakesSignals() { return hasLocalMode(ISIG); }
+bool ProgramTerminalReadsLines() { return hasLocalMode(ICANON); }
 
 void CopyTerminalSize(int terminalFd)
 {

@@ -33,6 +33,9 @@ std::string TakeProgramOutput();
 void ForwardKeysToProgram(const char *keys, size_t length);
 // True when a Ctrl+C typed into the pseudo-terminal makes a SIGINT (ISIG is on).
 bool ProgramTerminalMakesSignals();
+// True when the program reads its terminal by lines (canonical mode, as it starts), false
+// when it reads key by key.
+bool ProgramTerminalReadsLines();
 // Gives the pseudo-terminal the window size of the terminal `terminalFd`; the program
 // gets SIGWINCH when the size changed.
 void CopyTerminalSize(int terminalFd);

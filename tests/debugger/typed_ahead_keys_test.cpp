@@ -7,7 +7,7 @@ namespace {
 TEST(TypedAheadKeys, CommandKeysStayTheInterfacesAndTheRestGoesToTheProgram)
 {
     struct Case {
-        std::string typed, forInterface, forProgram;
+        std::string typed, forInterface, forProgram, unfinished = "";
     } cases[] = {
         {"abc\r", "", "abc\r"},
         {"\033[19~\033[19~", "\033[19~\033[19~", ""},                 // F8 F8
@@ -16,13 +16,18 @@ TEST(TypedAheadKeys, CommandKeysStayTheInterfacesAndTheRestGoesToTheProgram)
         {"\033x\033[A\033[H\033[5~", "\033x", "\033[A\033[H\033[5~"},  // Alt+X; Up, Home, PgUp
         {"\033[<0;3;4M\033[M !!q", "\033[<0;3;4M\033[M !!", "q"},      // mouse reports
         {"caf\xc3\xa9\003", "", "caf\xc3\xa9\003"},                    // UTF-8 and Ctrl+C
-        {"\033", "", "\033"},                                         // a lone Esc
-        {"\033[1", "", "\033[1"},                                     // a sequence cut short
+        // The last key may be cut short: its rest may come in the next read.
+        {"a\033", "", "a", "\033"},                                    // an Esc
+        {"a\033[1", "", "a", "\033[1"},                                // F8's start
+        {"\033[19~\033O", "\033[19~", "", "\033O"},                    // F1's start
+        {"\033[M !", "", "", "\033[M !"},                               // a mouse report's start
+        {"\033\033", "", "\033", "\033"},                              // Esc, then perhaps a key
     };
     for (const Case &c : cases) {
         TypedAheadKeys keys = SplitTypedAheadKeys(c.typed);
         EXPECT_EQ(keys.forInterface, c.forInterface) << testing::PrintToString(c.typed);
         EXPECT_EQ(keys.forProgram, c.forProgram) << testing::PrintToString(c.typed);
+        EXPECT_EQ(keys.unfinished, c.unfinished) << testing::PrintToString(c.typed);
     }
 }
 

@@ -111,6 +111,9 @@ protected:
         ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << "the program never got the screen";
     }
 
+    void startSlowly();
+    void typeThenLetItGoOn(const std::vector<std::string> &keys);
+
     pelix::test::TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
 };
@@ -265,6 +268,91 @@ TEST_P(ProgramTerminal, KeysTypedWhileTheProgramStartsAreTheInterfaces)
     tmux->typeText("total");
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText("145")) << tmux->screenText();
+}
+
+// The first step starts slowstart, which waits in its start-up until the file "go" exists
+// and has the screen meanwhile.
+void ProgramTerminal::startSlowly()
+{
+    tmux->sendKey("F8");
+    ASSERT_TRUE(waitForFile("started")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForTextGone("F8 Step")) << "the program never got the screen\n" << tmux->screenText();
+}
+
+// Types the keys, then "xyz": its echo by the program's terminal shows that the relay has
+// dealt with every key before it. Then the program goes on.
+void ProgramTerminal::typeThenLetItGoOn(const std::vector<std::string> &keys)
+{
+    tmux->sendKeys(keys);
+    tmux->typeText("xyz");
+    ASSERT_TRUE(tmux->waitForText("xyz")) << tmux->screenText();
+    dir.write("go", "");
+}
+
+TEST_P(ProgramTerminal, CommandKeysTypedWhileAStepRunsAreStepsAndTheLineReadIsTheTextTyped)
+{
+    start("e2e_slowstart", "slowstart");
+    ASSERT_NO_FATAL_FAILURE(startSlowly());
+    // An Esc waits a moment for the rest of a longer key; alone, it is the program's.
+    tmux->sendKeys({"F8", "Esc"});
+    ASSERT_TRUE(tmux->waitForText("^[")) << tmux->screenText();
+    ASSERT_NO_FATAL_FAILURE(typeThenLetItGoOn({"F8"}));
+    // The first F8 stopped at main's first line, the two typed meanwhile stepped on.
+    ASSERT_TRUE(tmux->waitForText(" 36:1 ")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForTextGone("F8 Step")) << tmux->screenText();
+    tmux->typeText("ok");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 6")) << tmux->screenText();
+    EXPECT_EQ(readFile("read.txt"), "\033xyzok\n");
+}
+
+TEST_P(ProgramTerminal, CtrlF4TypedWhileAStepRunsOpensTheEvaluateBox)
+{
+    start("e2e_slowstart", "slowstart");
+    ASSERT_NO_FATAL_FAILURE(startSlowly());
+    ASSERT_NO_FATAL_FAILURE(typeThenLetItGoOn({"F8", "Ctrl+F4"}));
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("total+110");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText("111")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    EXPECT_TRUE(tmux->waitForText(" 35:1 ")) << tmux->screenText();
+}
+
+// A program that reads its terminal key by key gets every key, function keys too, as it
+// would in a terminal of its own.
+TEST_P(ProgramTerminal, AProgramReadingItsTerminalRawGetsEveryKeyTypedWhileAStepRuns)
+{
+    start("e2e_slowstart", "slowstart", {{"READ_RAW", "1"}});
+    ASSERT_NO_FATAL_FAILURE(startSlowly());
+    ASSERT_NO_FATAL_FAILURE(typeThenLetItGoOn({"F8"}));
+    ASSERT_TRUE(tmux->waitForText(" 34:1 ")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 6")) << tmux->screenText();
+    EXPECT_EQ(readFile("read.txt"), "1b5b31397e78797a");   // F8, then "xyz"
+}
+
+// An F8 typed while a watch calls a function of the program is a step once it returned.
+TEST_P(ProgramTerminal, AStepTypedWhileAWatchCallsAFunctionIsMadeAfterTheCall)
+{
+    PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();
+    dir.write("go", "");
+    start("e2e_slowstart", "slowstart");
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText(" 34:1 ")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F7");
+    ASSERT_TRUE(tmux->waitUntilStable());
+    tmux->sendKey("C-u");
+    tmux->typeText("wait_for(\"called\")");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("F8 Step")) << "the program never got the screen\n" << tmux->screenText();
+    tmux->sendKey("F8");
+    tmux->typeText("xyz");
+    ASSERT_TRUE(tmux->waitForText("xyz")) << tmux->screenText();
+    dir.write("called", "");
+    EXPECT_TRUE(tmux->waitForText(" 35:1 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("wait_for(\"called\"): 7")) << tmux->screenText();
 }
 
 TEST_P(ProgramTerminal, ALineTypedWhileTheProgramStartsIsTheProgramsOnceItHasTheScreen)
