@@ -1,5 +1,6 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/called_functions.h"
 #include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
@@ -106,8 +107,6 @@ void programStopped(const MiValue &results)
 {
     ResumeUserInterface();
     UpdateRunningState();
-    if (silentStop > 0)
-        return;
     const MiValue *frame = results.find("frame");
     if (!frame || !frame->find("file")) {
         debuggerHooks.stopPosition(nullptr, 0, nullptr, nullptr);
@@ -138,38 +137,34 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
-// The innermost frame's address as gdb reports it now, or `fallback` when it reports none.
-uint64_t innermostFrameAddress(uint64_t fallback)
-{
-    pelix::gdb::CommandOutcome answer = pelix::gdb::Query("-stack-list-frames 0 0");
-    const MiValue *stack = answer.error ? nullptr : answer.results.find("stack");
-    if (!stack || stack->items.empty())
-        return fallback;
-    return parseAddress(stack->items.front().second.get("addr", "0"));
-}
+// Counts the stops the user may see (in this and earlier runs).
+unsigned long programStops = 0;
 
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
-    if (const MiValue *frame = results.find("frame")) {
+    if (const MiValue *frame = results.find("frame"))
         gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
-        // A function called from an expression stopped (silently): gdb may have unwound
-        // the call since, and the program stands where gdb says after the command.
-        if (silentStop > 0)
-            gdbState.stopAddress = innermostFrameAddress(gdbState.stopAddress);
-    }
     if (reason == "exited-normally") {
         programExited(0);
     } else if (reason == "exited") {
         programExited(int(std::strtol(results.get("exit-code", "0").c_str(), nullptr, 8)));
     } else if (reason == "exited-signalled") {
         programTerminated(results);
-    } else {
-        if (reason == "signal-received")
-            showSignal(results);
-        programStopped(results);
+    } else if (silentStop > 0) {
+        // A function called from an expression stopped: the call is abandoned, and the
+        // evaluation tells why. Only a call gdb would not abandon leaves the program moved.
+        ResumeUserInterface();
+        UpdateRunningState();
+        if (!AbandonCalledFunctions(gdbState.stopAddress))
+            ++programStops;
+        return;
+    } else if (reason == "signal-received") {
+        showSignal(results);
     }
+    ++programStops;
+    programStopped(results);
 }
 
 void onRecord(const MiRecord &record)
@@ -541,6 +536,7 @@ void ClearInferiorPid() { gdbState.inferiorPid = 0; }
 void UpdateRunningState() { gdbState.runningPid = gdbState.inferiorPid; }
 void ClearRunningState() { gdbState.runningPid = 0; }
 uint64_t GetStopAddress() { return gdbState.stopAddress; }
+unsigned long ProgramStopCount() { return programStops; }
 unsigned long LoadedProgramGeneration() { return programGeneration; }
 
 void StepLine() { StepCommand("step"); }

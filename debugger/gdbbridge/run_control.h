@@ -35,6 +35,9 @@ void UpdateRunningState();
 void ClearRunningState();
 // The address of the last stop (0 before the first).
 uint64_t GetStopAddress();
+// How many times the program stopped so far (in this and earlier runs). A function
+// called from an expression that stopped, and whose call was abandoned, is no stop.
+unsigned long ProgramStopCount();
 
 // Run control; each does nothing when the mayRun hook says no.
 void StepLine();

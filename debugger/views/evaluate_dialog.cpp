@@ -2,6 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/control_helpers.h"
+#include "debugger/views/value_lines.h"
 #include "debugsupport/fit_button.h"
 #include "debugsupport/history_ids.h"
 #include "dialogs/piped_input_line.h"
@@ -58,8 +59,9 @@ void TEvaluateDialog::handleEvent(TEvent &event)
         return;
     switch (event.message.command) {
     case cmEvaluateExpression: {
-        const char *value = EvaluateExpression(expressionLine->data);
-        SetInputLineText(resultLine, value ? value : TranslateText("not available"));
+        std::string whyNoValue;
+        const char *value = EvaluateExpression(expressionLine->data, &whyNoValue);
+        SetInputLineText(resultLine, value ? value : MissingValueText(TranslateText("not available"), whyNoValue).c_str());
         SetInputLineText(newValueLine, "");
         expressionLine->selectAll(true);
         expressionLine->drawView();
@@ -68,8 +70,10 @@ void TEvaluateDialog::handleEvent(TEvent &event)
     }
     case cmModifyExpression: {
         std::string expression = expressionLine->data;
-        const char *value = AssignExpression(expression.c_str(), newValueLine->data);
-        SetInputLineText(resultLine, value ? value : TranslateText("could not change"));
+        std::string whyNotChanged;
+        const char *value = AssignExpression(expression.c_str(), newValueLine->data, &whyNotChanged);
+        SetInputLineText(resultLine,
+                         value ? value : MissingValueText(TranslateText("could not change"), whyNotChanged).c_str());
         clearEvent(event);
         break;
     }
