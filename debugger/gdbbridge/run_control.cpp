@@ -103,8 +103,12 @@ void showSignal(const MiValue &results)
         debuggerHooks.suspendScreen();
 }
 
+// Counts the stops the user may see (in this and earlier runs).
+unsigned long programStops = 0;
+
 void programStopped(const MiValue &results)
 {
+    ++programStops;
     ResumeUserInterface();
     UpdateRunningState();
     const MiValue *frame = results.find("frame");
@@ -117,6 +121,16 @@ void programStopped(const MiValue &results)
     int line = std::atoi(frame->get("line", "0").c_str());
     debuggerHooks.stopPosition(file.c_str(), line, directory.empty() ? nullptr : directory.c_str(),
                                fullName.empty() ? nullptr : fullName.c_str());
+}
+
+// A function called from an expression stopped: the call is abandoned and the
+// evaluation tells why. Only a call gdb would not abandon leaves the program moved.
+void calledFunctionStopped()
+{
+    ResumeUserInterface();
+    UpdateRunningState();
+    if (!AbandonCalledFunctions(gdbState.stopAddress))
+        ++programStops;
 }
 
 void programExited(int exitCode)
@@ -137,9 +151,6 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
-// Counts the stops the user may see (in this and earlier runs).
-unsigned long programStops = 0;
-
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
@@ -152,19 +163,14 @@ void onStopped(const MiRecord &record)
         programExited(int(std::strtol(results.get("exit-code", "0").c_str(), nullptr, 8)));
     } else if (reason == "exited-signalled") {
         programTerminated(results);
-    } else if (silentStop > 0) {
-        // A function called from an expression stopped: the call is abandoned, and the
-        // evaluation tells why. Only a call gdb would not abandon leaves the program moved.
-        ResumeUserInterface();
-        UpdateRunningState();
-        if (!AbandonCalledFunctions(gdbState.stopAddress))
-            ++programStops;
-        return;
-    } else if (reason == "signal-received") {
-        showSignal(results);
+    } else {
+        if (reason == "signal-received")
+            showSignal(results);
+        if (silentStop > 0)
+            calledFunctionStopped();
+        else
+            programStopped(results);
     }
-    ++programStops;
-    programStopped(results);
 }
 
 void onRecord(const MiRecord &record)
@@ -342,15 +348,22 @@ std::string sendProgramArguments(const char *programName)
 std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
 
 // Starts the program when it is not running: a new session, the before-run hook, the
-// hand-over and then `firstCommand` (if any) and "run".
+// hand-over and then `firstCommand` (if any: the breakpoint at the main function; a
+// refused one starts nothing) and "run".
 void startProgram(const char *firstCommand)
 {
     if (!StartDebugSession())
         return;
     NotifyBeforeRun();
     SuspendUserInterface();
-    if (firstCommand)
+    if (firstCommand) {
         send(firstCommand, 0);
+        if (LastGdbCommandFailed()) {
+            ResumeUserInterface();
+            debuggerHooks.showMessage(msgMainFunctionNotFound, lastErrorLine().c_str());
+            return;
+        }
+    }
     send("run", 1);
     if (!reportStartFailure())
         ResumeUserInterface();
@@ -489,18 +502,24 @@ const char *LoadedProgramName()
     return gdbState.loadedProgram.set ? gdbState.loadedProgram.name.c_str() : nullptr;
 }
 
-const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
+const char *FindMainFunction(uint64_t *lineOrAddress, char **directory, std::string *whyNotFound)
 {
     *lineOrAddress = 0;
     *directory = nullptr;
+    if (whyNotFound)
+        whyNotFound->clear();
     std::string name = debuggerHooks.mainFunctionName();
     if (name.find_first_of("\r\n") != std::string::npos)
         return nullptr;
     std::string text;
-    if (pelix::gdb::QueryConsole("info line " + name, &text).error) {
+    if (pelix::gdb::CommandOutcome lineAnswer = pelix::gdb::QueryConsole("info line " + name, &text);
+        lineAnswer.error) {
         // No function of that name; perhaps a symbol without debugging information.
         std::string address;
-        if (!pelix::gdb::QueryConsole("info address " + name, &address).error) {
+        if (pelix::gdb::QueryConsole("info address " + name, &address).error) {
+            if (whyNotFound)
+                *whyNotFound = pelix::gdb::LastLine(lineAnswer.message);
+        } else {
             size_t at = address.find(" at address 0x");
             if (at == std::string::npos)
                 at = address.find(" at 0x");
