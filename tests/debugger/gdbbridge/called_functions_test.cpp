@@ -34,6 +34,10 @@ const char *const workSource = "int work(int n)\n"           // 1
                                "int inner(int k)\n"          // 6
                                "{\n"                         // 7
                                "    return k - 1;\n"         // 8
+                               "}\n"                         // 9
+                               "int crash(int n)\n"          // 10
+                               "{\n"                         // 11
+                               "    return *(volatile int *)0 + n;\n"
                                "}\n";
 
 class CalledFunctions : public BridgeTest {
@@ -172,6 +176,14 @@ TEST_F(CalledFunctions, AnEvaluationWhoseCallStopsKeepsTheStackAndTheChosenFrame
     EXPECT_NE(whyNot[1].find("work (n=2)"), std::string::npos) << whyNot[1];
     EXPECT_EQ(values[2], std::optional<std::string>("13"));
     EXPECT_EQ(callStack(), stack);
+
+    // A signal in the call: gdb unwinds it itself, and says so.
+    EXPECT_EQ(EvaluateExpression("crash(1)", &why), nullptr);
+    EXPECT_EQ(why, "Program received signal SIGSEGV, Segmentation fault. The program being debugged was signaled "
+                   "while in a function called from GDB. GDB has restored the context to what it was before the "
+                   "call. Evaluation of the expression containing the function (crash) will be abandoned.");
+    EXPECT_EQ(callStack(), stack);
+    EXPECT_STREQ(EvaluateExpression("a"), "13");
 
     // Changing a value through a call that stops changes nothing and says why.
     EXPECT_EQ(AssignExpression("a", "work(2)", &why), nullptr);
