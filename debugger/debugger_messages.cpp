@@ -86,6 +86,8 @@ std::string ComposeDebuggerMessage(int code, va_list arguments)
         return limited(TranslateText("Program has terminated with signal: ") + textOf(va_arg(arguments, const char *)));
     case msgEngineEnded:
         return limited(textOf(va_arg(arguments, const char *)));
+    case msgMainFunctionNotFound:
+        return limited(TranslateText("The main function could not be found: ") + textOf(va_arg(arguments, const char *)));
     default:
         return {};
     }

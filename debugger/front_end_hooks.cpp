@@ -31,16 +31,15 @@ std::vector<char *> argumentPointers;
 // that ends the same command has nothing new to show it.
 unsigned long stopShownInCommand = ~0ul;
 
-// A message longer than the standard box holds gets the larger centred box.
-void showErrorText(const std::string &text)
+} // namespace
+
+void ShowErrorText(const std::string &text)
 {
     if (NeedsCenteredMessageBox(text))
         CenteredMessageBox(text.c_str(), mfError | mfOKButton);
     else
         messageBox(text.c_str(), mfError | mfOKButton);
 }
-
-} // namespace
 
 std::string ExitCodeText(int exitCode)
 {
@@ -141,7 +140,7 @@ void ReportDebuggerMessage(int code, ...)
     if (code == msgEngineEnded)
         ClearExecutionMark();
     if (!text.empty())
-        showErrorText(text);
+        ShowErrorText(text);
 }
 
 void RefreshDebugViews()

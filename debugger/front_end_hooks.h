@@ -22,6 +22,10 @@ void ShowStopPosition(const char *fileName, int line, const char *directory, con
 void ReportDebuggerMessage(int code, ...);
 void RefreshDebugViews();
 
+// An error box with the text; one longer than the standard box holds gets the larger
+// centred box.
+void ShowErrorText(const std::string &text);
+
 // The text of the program's exit box.
 std::string ExitCodeText(int exitCode);
 

@@ -21,9 +21,9 @@ std::string answerKeys()
         case WaitKey::none:
             return {};
         case WaitKey::escape:
-            return "it was given up on (Esc)";
+            return "gdb was given up on (Esc)";
         case WaitKey::ctrlC:
-            return "it was given up on (Ctrl+C)";
+            return "gdb was given up on (Ctrl+C)";
         case WaitKey::altX:
             RequestTermination();
             pelix::gdb::SetEngineEnding();

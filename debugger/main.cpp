@@ -31,16 +31,19 @@
 namespace {
 
 // Opens the main function's source at its line, marked as the execution position, or
-// its machine code when it has no source.
+// its machine code when it has no source; says so when gdb knows no such function.
 void ShowMainFunction()
 {
     uint64_t lineOrAddress = 0;
     char *directory = nullptr;
-    const char *fileName = FindMainFunction(&lineOrAddress, &directory);
+    std::string whyNotFound;
+    const char *fileName = FindMainFunction(&lineOrAddress, &directory, &whyNotFound);
     if (!fileName) {
         if (lineOrAddress != 0) {
             OpenDisassemblerWindow();
             ShowAddressInDisassembler(lineOrAddress);
+        } else if (!whyNotFound.empty()) {
+            ReportDebuggerMessage(msgMainFunctionNotFound, whyNotFound.c_str());
         }
         return;
     }

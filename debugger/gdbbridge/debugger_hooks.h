@@ -80,4 +80,5 @@ enum DebuggerMessage {
     msgProgramTerminated = 11,   // const char *: signal name ", " meaning
     msgConditionRefused = 12,    // gdb refused a breakpoint's condition, so the breakpoint is not
                                  // set; BreakpointRecord *, then const char *: gdb's reason
+    msgMainFunctionNotFound = 13,   // const char *: gdb's reason
 };

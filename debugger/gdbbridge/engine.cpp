@@ -229,6 +229,8 @@ void dispatch(MiRecord &&record)
         if (record.klass == "error") {
             waiting->outcome->error = true;
             waiting->outcome->message = record.results.get("msg");
+            if (activeCapture)
+                activeCapture->errorMessage = waiting->outcome->message;
             if (activeCapture && !activeCapture->logSeen)
                 keep(activeCapture->errors, waiting->outcome->message + "\n");
         } else {
@@ -245,6 +247,8 @@ void dispatch(MiRecord &&record)
                 // command calls may stop it too).
                 waiting->stopped = waiting->running;
                 waiting->stopRecord = std::move(record);
+                if (activeCapture)
+                    activeCapture->programStopped = true;
                 return;
             }
             if (listener.stopped)

@@ -22,6 +22,8 @@ struct Capture {
     std::string errors;
     bool logSeen = false;   // a log record carried the error message already
     bool failed = false;    // the command ended with an error
+    std::string errorMessage;     // gdb's message when the command ended with an error
+    bool programStopped = false;  // the program stopped while the command ran
 };
 
 struct CommandOutcome {

@@ -1,9 +1,11 @@
 #include "debugger/gdbbridge/expressions.h"
+#include "debugger/gdbbridge/called_functions.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/gdb_commands.h"
 #include "debugger/gdbbridge/run_control.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -66,45 +68,76 @@ bool namesNoValue(const char *expression)
 
 } // namespace
 
-char *EvaluateExpression(const char *expression)
+char *EvaluateExpression(const char *expression, std::string *whyNoValue)
 {
+    if (whyNoValue)
+        whyNoValue->clear();
     if (namesNoValue(expression))
         return nullptr;
     ExecuteGdbCommandSilently((std::string("print ") + expression).c_str());
+    if (whyNoValue)
+        *whyNoValue = LastAbandonedCall();
     return printedValue(gdbOutputText);
 }
 
-std::vector<std::optional<std::string>> EvaluateExpressions(const std::vector<std::string> &expressions)
+std::vector<std::optional<std::string>> EvaluateExpressions(const std::vector<std::string> &expressions,
+                                                            std::vector<std::string> *whyNoValue)
 {
     std::vector<std::string> commands;
     commands.reserve(expressions.size());
     for (const std::string &expression : expressions)
         if (!namesNoValue(expression.c_str()))
             commands.push_back("print " + expression);
+    // All in one round trip; but the commands after one whose call stopped ran inside
+    // that call, so once it is abandoned they are sent again.
+    std::vector<std::string> outputs, abandoned;
     ++silentStop;
-    std::vector<std::string> outputs = ExecuteGdbCommands(commands);
+    while (outputs.size() < commands.size()) {
+        std::vector<std::string> rest(commands.begin() + std::ptrdiff_t(outputs.size()), commands.end()), stopped;
+        std::vector<std::string> answers = ExecuteGdbCommands(rest, nullptr, nullptr, &stopped);
+        if (answers.empty())
+            break;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            outputs.push_back(std::move(answers[i]));
+            abandoned.push_back(std::move(stopped[i]));
+            if (!abandoned.back().empty())
+                break;
+        }
+    }
     --silentStop;
     std::vector<std::optional<std::string>> values;
     values.reserve(expressions.size());
+    if (whyNoValue)
+        whyNoValue->assign(expressions.size(), {});
     size_t next = 0;
-    for (const std::string &expression : expressions) {
+    for (size_t e = 0; e < expressions.size(); ++e) {
         const char *value = nullptr;
-        if (!namesNoValue(expression.c_str()) && next < outputs.size())
+        if (!namesNoValue(expressions[e].c_str()) && next < outputs.size()) {
+            if (whyNoValue)
+                (*whyNoValue)[e] = abandoned[next];
             value = printedValue(outputs[next++].data());
+        }
         values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
     }
     return values;
 }
 
-char *AssignExpression(const char *expression, const char *newValue)
+char *AssignExpression(const char *expression, const char *newValue, std::string *whyNotChanged)
 {
-    if (!EvaluateExpression(expression))
+    if (!EvaluateExpression(expression, whyNotChanged))
         return nullptr;
     ExecuteGdbCommandSilently(
         (std::string("set variable ") + expression + " " + assignmentOperator() + " " + newValue).c_str());
-    if (LastGdbCommandFailed())
+    if (LastGdbCommandFailed()) {
+        if (whyNotChanged)
+            *whyNotChanged = LastAbandonedCall();
         return nullptr;   // gdb refused: nothing was changed
-    return EvaluateExpression(expression);
+    }
+    return EvaluateExpression(expression, whyNotChanged);
 }
 
-void SelectFrame(int level) { ExecuteGdbCommand(("f " + std::to_string(level)).c_str(), 0); }
+void SelectFrame(int level)
+{
+    ExecuteGdbCommand(("f " + std::to_string(level)).c_str(), 0);
+    RememberSelectedFrame(level);
+}

@@ -1,4 +1,6 @@
 #include "debugger/gdbbridge/gdb_commands.h"
+#include "debugger/gdbbridge/called_functions.h"
+#include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/run_control.h"
@@ -106,6 +108,20 @@ std::string EngineVersionLine()
 
 bool LastGdbCommandFailed() { return lastCapture.failed; }
 
+std::string LastAbandonedCall() { return AbandonedCallAccount(lastCapture); }
+
+std::string LastGdbCommandRefusal()
+{
+    if (!lastCapture.failed)
+        return {};
+    std::string account = AbandonedCallAccount(lastCapture);
+    if (!account.empty())
+        return account;
+    if (!lastCapture.errorMessage.empty())
+        return lastCapture.errorMessage;
+    return pelix::gdb::LastLine(lastCapture.errors);
+}
+
 unsigned long GdbCommandCount() { return commandsRun; }
 
 namespace {
@@ -181,13 +197,16 @@ pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &comman
 }
 
 std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands, std::vector<bool> *failed,
-                                            std::vector<std::string> *errors)
+                                            std::vector<std::string> *errors,
+                                            std::vector<std::string> *abandonedCalls)
 {
     std::vector<std::string> outputs;
     if (failed)
         failed->assign(commands.size(), false);
     if (errors)
         errors->assign(commands.size(), {});
+    if (abandonedCalls)
+        abandonedCalls->assign(commands.size(), {});
     if (commands.empty())
         return outputs;
     commandsRun += commands.size();
@@ -204,6 +223,8 @@ std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &comm
         outputs.push_back(activeCaptures.back()->output);
         if (errors)
             (*errors)[i] = activeCaptures.back()->errors;
+        if (abandonedCalls)
+            (*abandonedCalls)[i] = AbandonedCallAccount(*activeCaptures.back());
         lastCapture = std::move(*activeCaptures.back());
         activeCaptures.pop_back();
     }

@@ -34,11 +34,14 @@ pelix::gdb::CommandOutcome ExecuteGdbMiCommandSilently(const std::string &comman
 // Runs command lines as ExecuteGdbCommand(command, 0) would, one after another, but
 // sends them all before reading an answer (one round trip to gdb for all). Returns what
 // each printed on its standard output; gdbOutputText and gdbErrorText hold the last
-// one's; `failed`, when given, tells for each whether it ended with an engine error, and
-// `errors` what each wrote as errors. For commands that do not run the program.
+// one's; `failed`, when given, tells for each whether it ended with an engine error,
+// `errors` what each wrote as errors, and `abandonedCalls` for each gdb's account of a
+// function of the program it called that stopped (empty when none did; the commands
+// after such a one ran inside the call). For commands that do not run the program.
 std::vector<std::string> ExecuteGdbCommands(const std::vector<std::string> &commands,
                                             std::vector<bool> *failed = nullptr,
-                                            std::vector<std::string> *errors = nullptr);
+                                            std::vector<std::string> *errors = nullptr,
+                                            std::vector<std::string> *abandonedCalls = nullptr);
 // Runs one command line into the current capture, without showing anything.
 void RunGdbCommand(const char *command);
 
@@ -48,6 +51,13 @@ std::string EngineVersionLine();
 
 // True when the last finished ExecuteGdbCommand ended with an engine error.
 bool LastGdbCommandFailed();
+// gdb's words for why the last finished command failed: the account of a function of the
+// program it called that stopped (the call was abandoned), or gdb's error message. Empty
+// when it did not fail.
+std::string LastGdbCommandRefusal();
+// gdb's account of a function of the program that the last finished command called and
+// that stopped before it returned (the call was abandoned); empty when none did.
+std::string LastAbandonedCall();
 
 // How many commands ExecuteGdbCommand has run; what was read from gdb before the count
 // changed may be stale.

@@ -336,4 +336,4 @@ bool FindFunctionStart(uint64_t address, uint64_t &start)
     return true;
 }
 
-unsigned long GetStopCount() { return pelix::gdb::StopCount(); }
+unsigned long GetStopCount() { return ProgramStopCount(); }

@@ -1,5 +1,6 @@
 #include "debugger/gdbbridge/run_control.h"
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/called_functions.h"
 #include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
@@ -102,12 +103,14 @@ void showSignal(const MiValue &results)
         debuggerHooks.suspendScreen();
 }
 
+// Counts the stops the user may see (in this and earlier runs).
+unsigned long programStops = 0;
+
 void programStopped(const MiValue &results)
 {
+    ++programStops;
     ResumeUserInterface();
     UpdateRunningState();
-    if (silentStop > 0)
-        return;
     const MiValue *frame = results.find("frame");
     if (!frame || !frame->find("file")) {
         debuggerHooks.stopPosition(nullptr, 0, nullptr, nullptr);
@@ -118,6 +121,16 @@ void programStopped(const MiValue &results)
     int line = std::atoi(frame->get("line", "0").c_str());
     debuggerHooks.stopPosition(file.c_str(), line, directory.empty() ? nullptr : directory.c_str(),
                                fullName.empty() ? nullptr : fullName.c_str());
+}
+
+// A function called from an expression stopped: the call is abandoned and the
+// evaluation tells why. Only a call gdb would not abandon leaves the program moved.
+void calledFunctionStopped()
+{
+    ResumeUserInterface();
+    UpdateRunningState();
+    if (!AbandonCalledFunctions(gdbState.stopAddress))
+        ++programStops;
 }
 
 void programExited(int exitCode)
@@ -138,27 +151,12 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
-// The innermost frame's address as gdb reports it now, or `fallback` when it reports none.
-uint64_t innermostFrameAddress(uint64_t fallback)
-{
-    pelix::gdb::CommandOutcome answer = pelix::gdb::Query("-stack-list-frames 0 0");
-    const MiValue *stack = answer.error ? nullptr : answer.results.find("stack");
-    if (!stack || stack->items.empty())
-        return fallback;
-    return parseAddress(stack->items.front().second.get("addr", "0"));
-}
-
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
-    if (const MiValue *frame = results.find("frame")) {
+    if (const MiValue *frame = results.find("frame"))
         gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
-        // A function called from an expression stopped (silently): gdb may have unwound
-        // the call since, and the program stands where gdb says after the command.
-        if (silentStop > 0)
-            gdbState.stopAddress = innermostFrameAddress(gdbState.stopAddress);
-    }
     if (reason == "exited-normally") {
         programExited(0);
     } else if (reason == "exited") {
@@ -168,7 +166,10 @@ void onStopped(const MiRecord &record)
     } else {
         if (reason == "signal-received")
             showSignal(results);
-        programStopped(results);
+        if (silentStop > 0)
+            calledFunctionStopped();
+        else
+            programStopped(results);
     }
 }
 
@@ -347,15 +348,22 @@ std::string sendProgramArguments(const char *programName)
 std::string mainBreakCommand() { return std::string("tbreak ") + debuggerHooks.mainFunctionName(); }
 
 // Starts the program when it is not running: a new session, the before-run hook, the
-// hand-over and then `firstCommand` (if any) and "run".
+// hand-over and then `firstCommand` (if any: the breakpoint at the main function; a
+// refused one starts nothing) and "run".
 void startProgram(const char *firstCommand)
 {
     if (!StartDebugSession())
         return;
     NotifyBeforeRun();
     SuspendUserInterface();
-    if (firstCommand)
+    if (firstCommand) {
         send(firstCommand, 0);
+        if (LastGdbCommandFailed()) {
+            ResumeUserInterface();
+            debuggerHooks.showMessage(msgMainFunctionNotFound, lastErrorLine().c_str());
+            return;
+        }
+    }
     send("run", 1);
     if (!reportStartFailure())
         ResumeUserInterface();
@@ -494,18 +502,24 @@ const char *LoadedProgramName()
     return gdbState.loadedProgram.set ? gdbState.loadedProgram.name.c_str() : nullptr;
 }
 
-const char *FindMainFunction(uint64_t *lineOrAddress, char **directory)
+const char *FindMainFunction(uint64_t *lineOrAddress, char **directory, std::string *whyNotFound)
 {
     *lineOrAddress = 0;
     *directory = nullptr;
+    if (whyNotFound)
+        whyNotFound->clear();
     std::string name = debuggerHooks.mainFunctionName();
     if (name.find_first_of("\r\n") != std::string::npos)
         return nullptr;
     std::string text;
-    if (pelix::gdb::QueryConsole("info line " + name, &text).error) {
+    if (pelix::gdb::CommandOutcome lineAnswer = pelix::gdb::QueryConsole("info line " + name, &text);
+        lineAnswer.error) {
         // No function of that name; perhaps a symbol without debugging information.
         std::string address;
-        if (!pelix::gdb::QueryConsole("info address " + name, &address).error) {
+        if (pelix::gdb::QueryConsole("info address " + name, &address).error) {
+            if (whyNotFound)
+                *whyNotFound = pelix::gdb::LastLine(lineAnswer.message);
+        } else {
             size_t at = address.find(" at address 0x");
             if (at == std::string::npos)
                 at = address.find(" at 0x");
@@ -541,6 +555,7 @@ void ClearInferiorPid() { gdbState.inferiorPid = 0; }
 void UpdateRunningState() { gdbState.runningPid = gdbState.inferiorPid; }
 void ClearRunningState() { gdbState.runningPid = 0; }
 uint64_t GetStopAddress() { return gdbState.stopAddress; }
+unsigned long ProgramStopCount() { return programStops; }
 unsigned long LoadedProgramGeneration() { return programGeneration; }
 
 void StepLine() { StepCommand("step"); }

@@ -4,6 +4,7 @@
 // exiting program into calls of the debugger hooks.
 
 #include <cstdint>
+#include <string>
 
 extern int screenSwap;   // hand the screen to the program while it runs
 extern int uiSuspended;  // the interface is handed over
@@ -20,7 +21,8 @@ int StartDebugSession();
 int RestartDebugSession();
 // The source file of the main function (its line in *lineOrAddress, the compilation
 // directory in *directory), or null with the function's address (0 when unknown).
-const char *FindMainFunction(uint64_t *lineOrAddress, char **directory);
+// When gdb knows no function of that name, `whyNotFound` (if given) gets gdb's words.
+const char *FindMainFunction(uint64_t *lineOrAddress, char **directory, std::string *whyNotFound = nullptr);
 // The name of the program loaded with "file" (a copy), or null.
 const char *LoadedProgramName();
 // Changes whenever another program (or the same one anew) is loaded or a new gdb starts:
@@ -35,6 +37,9 @@ void UpdateRunningState();
 void ClearRunningState();
 // The address of the last stop (0 before the first).
 uint64_t GetStopAddress();
+// How many times the program stopped so far (in this and earlier runs). A function
+// called from an expression that stopped, and whose call was abandoned, is no stop.
+unsigned long ProgramStopCount();
 
 // Run control; each does nothing when the mayRun hook says no.
 void StepLine();

@@ -1,12 +1,12 @@
 #include "debugger/views/data_window.h"
 
+#include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/bridge.h"
 #include "debugsupport/standard_boxes.h"
 #include "debugsupport/window_list.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
 #include "tvision/frame.h"
-#include "tvision/msg_box.h"
 #include "tvision/program.h"
 #include "tvision/scroll_bar.h"
 
@@ -37,11 +37,13 @@ int byteOrder()
     return engineByteOrder;
 }
 
+// What gdb said to an expression that gave no address: its reason when it refused it,
+// else what it printed.
 void showEngineOutput(bool evenEmpty)
 {
-    const char *text = gdbOutputText ? gdbOutputText : "";
-    if (*text || evenEmpty)
-        messageBox(text, mfError | mfOKButton);
+    std::string text = LastGdbCommandFailed() ? LastGdbCommandRefusal() : std::string(gdbOutputText ? gdbOutputText : "");
+    if (!text.empty() || evenEmpty)
+        ShowErrorText(text);
 }
 
 // Where the terminal cannot tell Ctrl+H, Ctrl+I and Ctrl+M from Backspace, Tab and Enter,

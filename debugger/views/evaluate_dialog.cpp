@@ -2,6 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/control_helpers.h"
+#include "debugger/views/value_lines.h"
 #include "debugger/views/value_window.h"
 #include "debugsupport/fit_button.h"
 #include "debugsupport/history_ids.h"
@@ -92,8 +93,9 @@ void TEvaluateDialog::handleEvent(TEvent &event)
         clearEvent(event);
         break;
     case cmEvaluateExpression: {
-        const char *value = EvaluateExpression(expressionLine->data);
-        showResult(value ? value : TranslateText("not available"));
+        std::string whyNoValue;
+        const char *value = EvaluateExpression(expressionLine->data, &whyNoValue);
+        showResult(value ? value : MissingValueText(TranslateText("not available"), whyNoValue).c_str());
         SetInputLineText(newValueLine, "");
         expressionLine->selectAll(true);
         expressionLine->drawView();
@@ -102,8 +104,9 @@ void TEvaluateDialog::handleEvent(TEvent &event)
     }
     case cmModifyExpression: {
         std::string expression = expressionLine->data;
-        const char *value = AssignExpression(expression.c_str(), newValueLine->data);
-        showResult(value ? value : TranslateText("could not change"));
+        std::string whyNotChanged;
+        const char *value = AssignExpression(expression.c_str(), newValueLine->data, &whyNotChanged);
+        showResult(value ? value : MissingValueText(TranslateText("could not change"), whyNotChanged).c_str());
         clearEvent(event);
         break;
     }

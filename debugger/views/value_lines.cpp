@@ -165,3 +165,8 @@ TPlainCollection *InspectorLines(const char *value)
         lines->insert(strdup(piece));
     return lines;
 }
+
+std::string MissingValueText(const char *missing, const std::string &why)
+{
+    return why.empty() ? std::string(missing) : std::string(missing) + ": " + why;
+}

@@ -47,7 +47,14 @@ TInspectorListBox::TInspectorListBox(const TRect &bounds, int aNumCols, TScrollB
 void TInspectorListBox::fill(const char *expression)
 {
     newList(nullptr);
-    const char *value = EvaluateExpression(expression);
+    std::string whyNoValue;
+    const char *value = EvaluateExpression(expression, &whyNoValue);
+    if (!whyNoValue.empty()) {
+        auto *lines = new TPlainCollection(1, 1);
+        lines->insert(strdup(MissingValueText(TranslateText("not available"), whyNoValue).c_str()));
+        newList(lines);
+        return;
+    }
     if (!value || !*value)
         return;
     std::string text = value;

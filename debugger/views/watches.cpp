@@ -2,6 +2,7 @@
 
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/views/evaluate_dialog.h"
+#include "debugger/views/value_lines.h"
 #include "dialogs/piped_input_line.h"
 #include "debugsupport/standard_boxes.h"
 #include "debugger/session_state.h"
@@ -58,11 +59,15 @@ TWatchViewer::TWatchViewer(const TRect &bounds, int aNumCols, TScrollBar *aHScro
 
 void TWatchViewer::updateValues()
 {
-    std::vector<std::optional<std::string>> evaluated = EvaluateExpressions(WatchExpressionTexts());
+    std::vector<std::string> whyNoValue;
+    std::vector<std::optional<std::string>> evaluated = EvaluateExpressions(WatchExpressionTexts(), &whyNoValue);
     int widest = 0;
     for (size_t i = 0; i < watchExpressions.size(); ++i) {
         WatchEntry &entry = watchExpressions[i];
-        entry.value = i < evaluated.size() && evaluated[i] ? *evaluated[i] : TranslateText("not available");
+        if (i < evaluated.size() && evaluated[i])
+            entry.value = *evaluated[i];
+        else
+            entry.value = MissingValueText(TranslateText("not available"), i < whyNoValue.size() ? whyNoValue[i] : "");
         if (hScrollBar)
             widest = std::max(widest, int(entry.expression.size() + 2 + entry.value->size()));
     }

@@ -523,6 +523,37 @@ TEST_F(DataWindows, GoingToPointersAndExpressions)
     EXPECT_EQ(dataWindows->view->expression, expected);
 }
 
+// An expression gdb refuses opens no window and shows gdb's reason; so does going to one
+// in an open window.
+TEST_F(DataWindows, AnExpressionGdbRefusesShowsGdbsReason)
+{
+    openOnBuffer();
+    const struct {
+        const char *expression;
+        const char *said;
+    } cases[] = {
+        {"nosuchname", "No symbol \"nosuchname\" in"},
+        {"1 / 0", "Division by zero"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        app->dryScreens.clear();
+        TDataWindow *first = dataWindows;
+        EXPECT_EQ(OpenDataWindow(c.expression), nullptr);
+        EXPECT_EQ(dataWindows, first);
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
+
+        app->dryScreens.clear();
+        uint64_t shown = view()->address;
+        screen->pushKey(kbG | kbCtrlCode);
+        screen->pushText(c.expression);
+        screen->pushKey(kbEnter);
+        app->pump();
+        EXPECT_TRUE(viewtest::SawOnScreen(*app, c.said)) << screenText();
+        EXPECT_EQ(view()->address, shown);
+    }
+}
+
 // A window on a position-independent C++ program: twelve-digit addresses and names
 // with namespaces and classes.
 class PieDataWindows : public DataWindows {

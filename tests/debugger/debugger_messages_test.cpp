@@ -32,7 +32,9 @@ TEST(DebuggerMessages, EachCodeHasItsText)
     EXPECT_EQ(compose(msgProgramNotStarted, "During startup program exited with code 126."),
               "Program could not be started: During startup program exited with code 126.");
     EXPECT_EQ(compose(msgProgramTerminated, "SIGABRT, Aborted."), "Program has terminated with signal: SIGABRT, Aborted.");
-    for (int silent : {0, 6, 7, 13, -1})
+    EXPECT_EQ(compose(msgMainFunctionNotFound, "Function \"nosuchfunc\" not defined."),
+              "The main function could not be found: Function \"nosuchfunc\" not defined.");
+    for (int silent : {0, 6, 7, 99, -1})
         EXPECT_EQ(compose(silent), "") << silent;
 }
 

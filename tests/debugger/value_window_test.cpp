@@ -1,6 +1,7 @@
 #include "debugger/views/value_window.h"
 
 #include "tests/debugger/views_test_app.h"
+#include "tests/harness/gdb_abilities.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +93,28 @@ TEST_F(Inspector, TheWindowShowsTheValueAndFollowsItsSize)
     EXPECT_EQ(failing->listBox->range, 0);
     EXPECT_STREQ(failing->getTitle(100), "nosuchname");
     TObject::destroy(failing);
+}
+
+// A call that stops at a breakpoint has no value: the window says where it stopped, and
+// the program stays where it stood.
+TEST_F(Inspector, ACallThatStopsSaysWhereItStopped)
+{
+    PELIX_SKIP_UNLESS_GDB_CAN_CALL_FUNCTIONS();
+    runTo("main");
+    BreakpointRecord inTwice = {bfEnabled | bfFunction, -1, 0, nullptr, nullptr, const_cast<char *>("twice"), 0, 0};
+    AddBreakpoint(&inTwice);
+    const uint64_t stopAddress = GetStopAddress();
+    auto *window = new TInspectorWindow(TRect(0, 0, 40, 12), "twice(5)");
+    window->fill("twice(5)");
+    ASSERT_EQ(window->listBox->range, 1);
+    EXPECT_THAT(linesOf(window->listBox->list()),
+                testing::ElementsAre(testing::AllOf(testing::StartsWith("not available: Breakpoint "),
+                                                    testing::HasSubstr(", twice (value=5) at "))));
+    EXPECT_EQ(GetStopAddress(), stopAddress);
+    GetCallStack(1);
+    ASSERT_EQ(frameCount, 1);
+    EXPECT_STREQ(frameRecords[0]->function, "main");
+    TObject::destroy(window);
 }
 
 TEST_F(Inspector, ACppStructureShowsOneLinePerMember)

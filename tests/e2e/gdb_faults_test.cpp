@@ -368,7 +368,7 @@ TEST_F(GdbFaults, EscGivesUpOnAGdbThatKeepsACommandWaiting)
     keepACommandWaiting();
     pid_t first = gdbPid();
     tmux->sendKey("Esc");
-    ASSERT_TRUE(tmux->waitForText("it was given up on (Esc)")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("gdb was given up on (Esc);")) << tmux->screenText();
     EXPECT_TRUE(processGone(first));
     EXPECT_EQ(tmux->screenText().find("gdb has not answered for"), std::string::npos) << tmux->screenText();
 }

@@ -61,7 +61,7 @@ void showMessage(int code, ...)
     va_list args;
     va_start(args, code);
     if (code == msgSignalReceived || code == msgEngineEnded || code == msgProgramNotStarted
-        || code == msgProgramTerminated)
+        || code == msgProgramTerminated || code == msgMainFunctionNotFound)
         event += std::string(" ") + va_arg(args, const char *);
     else if (code == msgBreakpointInvalid || code == msgConditionRefused)
         event += " line " + std::to_string(va_arg(args, BreakpointRecord *)->line);

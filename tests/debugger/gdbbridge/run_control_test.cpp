@@ -183,6 +183,27 @@ TEST_F(RunControl, MayRunHookCanForbidRunning)
     EXPECT_FALSE(IsProgramRunning());
 }
 
+// A main function gdb does not know: a step says gdb's refusal and runs nothing, and a
+// step once the name is right starts the program there.
+TEST_F(RunControl, AStepWithAnUnknownMainFunctionTellsGdbsRefusalAndDoesNotRun)
+{
+    useProgram("bridge_stepper");
+    hooks.mainFunction = "nosuchfunc";
+    for (void (*step)() : {NextLine, StepLine}) {
+        hooks.clear();
+        step();
+        EXPECT_EQ(hooks.named("showMessage"),
+                  std::vector<std::string>{"showMessage 13 Function \"nosuchfunc\" not defined."});
+        EXPECT_TRUE(hooks.named("programExited").empty());
+        EXPECT_FALSE(IsProgramRunning());
+        EXPECT_EQ(GetInferiorPid(), 0);
+        EXPECT_EQ(uiSuspended, 0);
+    }
+    hooks.mainFunction = "add";
+    NextLine();
+    EXPECT_EQ(hooks.lastStopLine, 21);
+}
+
 TEST_F(RunControl, ExitStatus255ReachesTheExitHook)
 {
     useProgram("bridge_exit255");

@@ -136,7 +136,12 @@ TEST_F(Session, FindMainFunctionGivesFileLineAndDirectory)
     ASSERT_NE(directory, nullptr);
     EXPECT_EQ(std::string(directory), buildDir() + "/tests/debugger/gdbbridge");
 
+    std::string whyNotFound;
+    EXPECT_NE(FindMainFunction(&line, &directory, &whyNotFound), nullptr);
+    EXPECT_EQ(whyNotFound, "");
+
     hooks.mainFunction = "no_such_function";
-    EXPECT_EQ(FindMainFunction(&line, &directory), nullptr);
+    EXPECT_EQ(FindMainFunction(&line, &directory, &whyNotFound), nullptr);
     EXPECT_EQ(line, 0u);
+    EXPECT_EQ(whyNotFound, "Function \"no_such_function\" not defined.");
 }
