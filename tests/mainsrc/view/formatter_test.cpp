@@ -16,6 +16,7 @@
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/shl_test_languages.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 #include "mainsrc/syntax/syntax_definitions.h"
 #include "tvision/draw_buffer.h"
 
@@ -257,6 +258,32 @@ TEST_F(Formatter, DefinitionDrivenLines)
     };
     for (uint32_t line = 0; line < expected.size(); ++line)
         EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+// In a UTF-8 locale a letter of several bytes belongs to its word: "café" is one
+// identifier, "inté" no keyword, "12é" no number, and no byte of a dash starts a word.
+// Each byte keeps its own cell.
+TEST_F(Formatter, WordsOfUtf8TextAreWholeCharacters)
+{
+    struct Case {
+        int kind;
+        LineScanner scanner;
+        const char *line;
+        const char *utf8, *cp437;
+    } cases[] = {
+        {1, scanLineC, "int café = 41; inté; 12é — x",
+         "rrr.iiiii.S.nns.iiiiis.!!!!.....i", "rrr.iii...S.nns.rrr..s.nn....ii.i"},
+        {2, scanLinePascal, "naïve := 1; for — x",
+         "iiiiii.SS.ns.rrr.....i", "ii..ii.SS.ns.rrr..ii.i"},
+    };
+    for (const Case &c : cases) {
+        for (bool utf8 : {true, false}) {
+            Utf8Locale locale(utf8);
+            load(std::string(c.line) + "\n", c.kind, c.scanner);
+            const std::string expected = utf8 ? c.utf8 : c.cp437;
+            EXPECT_EQ(classes(0, int(expected.size())), expected) << c.line << (utf8 ? " in UTF-8" : " in CP437");
+        }
+    }
 }
 
 TEST_F(Formatter, ClipperLogicalConstants)
