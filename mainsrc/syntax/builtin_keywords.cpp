@@ -117,12 +117,12 @@ bool rebuildKeywordTables()
     return buildFrom(clipperKeywordTable, clipperReservedWords) && ok;
 }
 
-bool findUserWord(const char *text, int length, bool withCase)
+bool findUserWord(const char *text, int length)
 {
     const SyntaxDefinition *definition = currentSyntaxDefinition;
     if (definition && definition->userWords && !definition->userWords->empty())
-        return findKeyword(text, length, withCase, definition->userWordTable) != 0;
-    return findKeyword(text, length, withCase, globalUserWordTable) != 0;
+        return findKeyword(text, length, definition->userWordTable) != 0;
+    return findKeyword(text, length, globalUserWordTable) != 0;
 }
 
 int classifyCNumber(const char *text, int available, int &length)

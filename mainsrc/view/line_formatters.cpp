@@ -206,7 +206,7 @@ void colourC(LinePainter &p, uint32_t state)
             cls = clIdent;
             if ((std::islower(uchar(c)) || c == '_') && findKeyword(text + i, end - i, true, cKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, true))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (isDigit(c)) {
             cls = cNumberColour(p, i, end);
@@ -258,7 +258,7 @@ void colourPascal(LinePainter &p, uint32_t state)
             cls = clIdent;
             if (findKeyword(text + i, end - i, false, pascalKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, true))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (c == '$') {
             int length = 0;
@@ -399,7 +399,7 @@ void colourClipper(LinePainter &p, uint32_t state)
             cls = clIdent;
             if (findKeyword(text + i, end - i, false, clipperKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, false))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             int length = 0;
@@ -517,7 +517,7 @@ private:
         if (!(d.flagsA & shlPartialKeywords)) {
             if (findKeyword(text + i, end - i, withCase, d.keywordTable))
                 p.paint(i, end, clReserved);
-            else if (findUserWord(text + i, end - i, withCase))
+            else if (findUserWord(text + i, end - i))
                 p.paint(i, end, clUser);
             else if (p.letterAt(i))
                 p.paint(i, end, clIdent);
@@ -542,7 +542,7 @@ private:
                 }
             }
         }
-        if (findUserWord(text + i, end - i, withCase))
+        if (findUserWord(text + i, end - i))
             p.paint(i, end, clUser);
         else if (p.letterAt(i))
             p.paint(i, end, clIdent);

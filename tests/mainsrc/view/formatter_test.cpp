@@ -18,6 +18,7 @@
 #include "tests/mainsrc/support/shl_test_languages.h"
 #include "tests/mainsrc/support/utf8_locale.h"
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/user_words.h"
 #include "tvision/draw_buffer.h"
 
 namespace {
@@ -258,6 +259,39 @@ TEST_F(Formatter, DefinitionDrivenLines)
     };
     for (uint32_t line = 0; line < expected.size(); ++line)
         EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+// A user word is found whatever case it was listed in, by its language's case rule:
+// C tells MYWORD from myword, Pascal does not.
+TEST_F(Formatter, UserWordsFollowTheCaseRuleOfTheirLanguage)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=C/C++\nFiles=c\nUseInternal=1\nEnd\n"
+                                            "Name=Pascal\nFiles=pas\nUseInternal=2\nEnd\n",
+                                            "", languages.list),
+              shlLoaded);
+    pelix::test::TempDir dir;
+    const std::string words = dir.write("userword.txt", ".C/C++\n+counter_total\n+MYWORD\n+Total_Count\n"
+                                                        ".Pascal\n+MyProc\n+TOTAL\n");
+    const char *savedName = userWordsFileName;
+    userWordsFileName = words.c_str();
+    struct Case {
+        int kind;
+        LineScanner scanner;
+        int definition;
+        const char *line, *expected;
+    } cases[] = {
+        {1, scanLineC, 0, "counter_total MYWORD Total_Count myword total_count",
+         "uuuuuuuuuuuuu.uuuuuu.uuuuuuuuuuu.iiiiii.iiiiiiiiiii"},
+        {2, scanLinePascal, 1, "myproc MYPROC MyProc Total total", "uuuuuu.uuuuuu.uuuuuu.uuuuu.uuuuu"},
+    };
+    for (const Case &c : cases) {
+        editor->syntaxIndex = c.definition;
+        load(std::string(c.line) + "\n", c.kind, c.scanner);
+        EXPECT_EQ(classes(0, int(std::strlen(c.expected))), c.expected) << c.line;
+    }
+    userWordsFileName = savedName;
+    currentSyntaxDefinition = nullptr;
 }
 
 // In a UTF-8 locale a letter of several bytes belongs to its word: "café" is one
