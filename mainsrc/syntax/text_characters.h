@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mainsrc/syntax/char_classes.h"
+
 // Whether text from outside is UTF-8: the one decision the drawing code makes.
 bool outsideTextIsUtf8();
 
@@ -59,10 +61,17 @@ public:
     CharacterWalk(const char *text, size_t length, bool utf8) : chars(utf8), text(text), length(length) {}
 
     // The start of the character that holds text[at] (at < length).
-    size_t startOf(size_t at) const { return chars.characterStart(text, length, at); }
+    size_t startOf(size_t at) const
+    {
+        if (!chars.multiByte() || (uchar(text[at]) & 0xC0) != 0x80)
+            return at;
+        return chars.characterStart(text, length, at);
+    }
     // The end of the character that holds text[at] (at < length).
     size_t next(size_t at) const
     {
+        if (!chars.multiByte() || uchar(text[at]) < 0x80)
+            return at + 1;
         const size_t start = startOf(at);
         return start + size_t(chars.lengthAt(text + start, length - start));
     }
@@ -71,7 +80,12 @@ public:
     // The start of the character that holds text[at - 1] (0 < at <= length).
     size_t previous(size_t at) const { return startOf(at - 1); }
     // Whether the character that holds text[at] / text[at - 1] is a word character.
-    bool wordAt(size_t at) const { return chars.wordCharAt(text, length, startOf(at)); }
+    bool wordAt(size_t at) const
+    {
+        if (!chars.multiByte() || uchar(text[at]) < 0x80)
+            return isWordChar(uchar(text[at]));
+        return chars.wordCharAt(text, length, startOf(at));
+    }
     bool wordBefore(size_t at) const { return at > 0 && wordAt(at - 1); }
     // Whether the character that holds text[at] takes more than one byte.
     bool multiByteAt(size_t at) const { return next(at) - startOf(at) > 1; }
