@@ -16,7 +16,7 @@ namespace {
 using pelix::test::ScreenCell;
 using pelix::test::TmuxSession;
 
-class Utf8Words : public testing::Test {
+class Utf8SourceWords : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<TmuxSession> tmux;
 };
 
-TEST_F(Utf8Words, CtrlF4OffersTheWholeWordUnderTheCursor)
+TEST_F(Utf8SourceWords, CtrlF4OffersTheWholeWordUnderTheCursor)
 {
     start();
     // Onto the "a" of "café" on line 7.
@@ -80,7 +80,7 @@ TEST_F(Utf8Words, CtrlF4OffersTheWholeWordUnderTheCursor)
     EXPECT_EQ(tmux->screenText().find("not available"), std::string::npos) << tmux->screenText();
 }
 
-TEST_F(Utf8Words, UserWordsInCapitalsTakeTheUserWordColour)
+TEST_F(Utf8SourceWords, UserWordsInCapitalsTakeTheUserWordColour)
 {
     start();
     const auto cells = tmux->screenCells();
