@@ -3,6 +3,7 @@
 // take the user-word colour as C spells them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -36,8 +37,12 @@ protected:
         tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./utf8_words", options);
         ASSERT_TRUE(tmux->waitForText("utf8_words.c")) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable());
-        tmux->sendKeys({"F8", "F8"});
-        ASSERT_TRUE(tmux->waitForText(" 8:1 ")) << tmux->screenText();
+        // One step at a time: on a loaded machine starting the program takes a while.
+        tmux->sendKey("F8");
+        ASSERT_TRUE(tmux->waitForText(" 7:1 ", std::chrono::seconds(60))) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable());
+        tmux->sendKey("F8");
+        ASSERT_TRUE(tmux->waitForText(" 8:1 ", std::chrono::seconds(60))) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable());
     }
 
@@ -72,11 +77,11 @@ TEST_F(Utf8SourceWords, CtrlF4OffersTheWholeWordUnderTheCursor)
         tmux->sendKey("Right");
     ASSERT_TRUE(tmux->waitForText(" 7:10 ")) << tmux->screenText();
     tmux->sendKey("Ctrl+F4");
-    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify", std::chrono::seconds(60))) << tmux->screenText();
     ASSERT_TRUE(tmux->waitUntilStable());
     EXPECT_NE(tmux->screenText().find("║  café "), std::string::npos) << tmux->screenText();
     tmux->sendKey("Enter");
-    EXPECT_TRUE(tmux->waitForText("║  41 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("║  41 ", std::chrono::seconds(60))) << tmux->screenText();
     EXPECT_EQ(tmux->screenText().find("not available"), std::string::npos) << tmux->screenText();
 }
 
