@@ -12,19 +12,17 @@
 #include "tvision/event.h"
 
 namespace {
-bool isWord(char c) { return isWordChar(uchar(c)); }
-
 // Where the deletion of a word from p ends (p before the line end): a word and the
 // blanks after it, a run of blanks, or another character and the blanks after it.
-char *wordDeleteExtent(char *p, char *lineEnd)
+size_t wordDeleteExtent(const CharacterWalk &text, const char *buffer, size_t p, size_t lineEnd)
 {
-    char *q = p;
-    if (isWord(*q))
-        while (q < lineEnd && isWord(*q))
-            ++q;
-    else if (*q != ' ' && *q != '\t')
-        ++q;
-    while (q < lineEnd && isBlank(*q))
+    size_t q = p;
+    if (text.wordAt(q))
+        while (q < lineEnd && text.wordAt(q))
+            q = text.next(q);
+    else if (!isBlank(buffer[q]))
+        q = text.next(q);
+    while (q < lineEnd && isBlank(buffer[q]))
         ++q;
     return q;
 }
@@ -99,7 +97,10 @@ void TCEditor::deleteWordRight()
         deleteCharacter(false);
         return;
     }
-    char *q = wordDeleteExtent(p, end);
+    // Whole characters go: a cursor inside one deletes from its start.
+    const CharacterWalk text(buffer, bufLen);
+    p = buffer + text.startOf(size_t(p - buffer));
+    char *q = buffer + wordDeleteExtent(text, buffer, size_t(p - buffer), size_t(end - buffer));
     keepingCursor(*this, [&] { deleteRange(p, q, undoEnabled); });
 }
 
@@ -115,18 +116,22 @@ void TCEditor::deleteWordLeft()
         gotoPosition(int32_t(lineWidth()), cursorY, false);
         return;
     }
-    char *q = p;
-    while (q > curLineStart && isBlank(q[-1]))
+    // Whole characters go: a cursor inside one deletes up to its end.
+    const CharacterWalk text(buffer, bufLen);
+    p = buffer + text.boundaryFrom(size_t(p - buffer));
+    const size_t lineStart = size_t(curLineStart - buffer);
+    size_t q = size_t(p - buffer);
+    while (q > lineStart && isBlank(buffer[q - 1]))
         --q;
-    if (q > curLineStart && isWord(q[-1]))
-        while (q > curLineStart && isWord(q[-1]))
-            --q;
-    else if (q > curLineStart)
-        --q;
-    if (q < p) {
+    if (q > lineStart && text.wordBefore(q))
+        while (q > lineStart && text.wordBefore(q))
+            q = text.previous(q);
+    else if (q > lineStart)
+        q = text.previous(q);
+    if (buffer + q < p) {
         const bool savedPurge = DontPurgeSpaces;
         DontPurgeSpaces = true; // only what lies between the word start and the cursor
-        deleteRange(q, p, undoEnabled);
+        deleteRange(buffer + q, p, undoEnabled);
         DontPurgeSpaces = savedPurge;
     }
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_colors.h"
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/options/editor_global_options.h"
@@ -168,35 +168,35 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
 
 void TCEditor::selectWordAtCursor()
 {
-    const char *end = buffer + bufLen;
-    const char *p = cursorPointer();
-    auto word = [](const char *q) { return isWordChar(uchar(*q)); };
-    const char *start;
-    if (p < end && word(p)) {
+    const CharacterWalk text(buffer, bufLen);
+    const size_t p = std::min<size_t>(size_t(cursorPointer() - buffer), bufLen);
+    size_t start;
+    if (p < bufLen && text.wordAt(p)) {
         start = p;
     } else {
-        const char *after = p;
-        while (after < end && !word(after))
-            ++after;
-        const char *before = std::min(p, end);
-        while (before > buffer && !word(before - 1))
-            --before;
-        const bool hasAfter = after < end, hasBefore = before > buffer;
+        size_t after = p;
+        while (after < bufLen && !text.wordAt(after))
+            after = text.next(after);
+        size_t before = p;
+        while (before > 0 && !text.wordBefore(before))
+            before = text.previous(before);
+        const bool hasAfter = after < bufLen, hasBefore = before > 0;
         if (!hasAfter && !hasBefore)
             return;
-        // Distances in bytes to the first word character each way.
+        // Distances in bytes to the nearest byte of a word character each way.
         if (hasBefore && (!hasAfter || p - (before - 1) < after - p))
             start = before - 1;
         else
             start = after;
     }
-    while (start > buffer && word(start - 1))
-        --start;
-    const char *stop = start;
-    while (stop < end && word(stop))
-        ++stop;
-    selAnchor = blockStart = uint32_t(start - buffer);
-    blockEnd = uint32_t(stop - buffer);
+    start = text.startOf(start);
+    while (start > 0 && text.wordBefore(start))
+        start = text.previous(start);
+    size_t stop = start;
+    while (stop < bufLen && text.wordAt(stop))
+        stop = text.next(stop);
+    selAnchor = blockStart = uint32_t(start);
+    blockEnd = uint32_t(stop);
 }
 
 void TCEditor::checkScrollBar(TEvent &event, TScrollBar *bar, int &value)

@@ -12,6 +12,7 @@
 #include "mainsrc/text/editor_syntax.h"
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/text_characters.h"
 
 namespace {
 
@@ -137,10 +138,11 @@ uint32_t TCEditor::smartIndentTarget(uint32_t reference, bool &unindent) const
         }
         return base;
     }
-    const char *wordEnd = p;
-    while (wordEnd < end && isWordChar(uchar(*wordEnd)))
-        ++wordEnd;
-    const std::string word(p, wordEnd);
+    const CharacterWalk line(p, size_t(end - p));
+    size_t wordLength = 0;
+    while (p + wordLength < end && line.wordAt(wordLength))
+        wordLength = line.next(wordLength);
+    const std::string word(p, wordLength);
     const uint32_t c = columnOf(p);
     if ((word == "if" || word == "do" || word == "while") && last != ';')
         return c + 2;

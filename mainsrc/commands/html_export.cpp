@@ -27,18 +27,38 @@ void writeEscaped(std::FILE *file, uchar ch)
     }
 }
 
-void writeTitle(std::FILE *file, const char *name)
+// Writes the character at the start of text[0..available) in the page's character set;
+// the number of bytes it took. On a UTF-8 page a valid sequence goes out as it is and
+// any other byte as the code page 437 character the screen shows for it, so the page
+// stays valid UTF-8.
+int writeCharacter(std::FILE *file, const char *text, size_t available, bool utf8)
+{
+    const uchar ch = uchar(text[0]);
+    if (!utf8 || ch < 0x80) {
+        writeEscaped(file, ch);
+        return 1;
+    }
+    char32_t character;
+    const int length = decodeUtf8(std::string_view(text, available), character);
+    if (length == 0) {
+        std::fprintf(file, "&#x%X;", unsigned(cp437ToUnicode(ch)));
+        return 1;
+    }
+    std::fwrite(text, 1, size_t(length), file);
+    return length;
+}
+
+void writeTitle(std::FILE *file, std::string_view name, bool utf8)
 {
     std::fputs("<Title>", file);
-    for (const char *p = name; *p; ++p)
-        writeEscaped(file, uchar(*p));
+    for (size_t i = 0; i < name.size();)
+        i += size_t(writeCharacter(file, name.data() + i, name.size() - i, utf8));
     std::fputs("</Title>", file);
 }
 
 // Writes the character of cell i of a line of `count` cells; the number of cells it
 // took. A blank is "&nbsp;" first, last and before another blank, so runs keep their
-// width and single blanks between words stay breakable. On a UTF-8 page a valid
-// sequence goes out as it is and any other byte as its code page 437 character.
+// width and single blanks between words stay breakable.
 int writeCellChar(std::FILE *file, const TScreenCell *cells, int i, int count, bool utf8)
 {
     uchar ch = cellChar(cells[i]);
@@ -54,14 +74,7 @@ int writeCellChar(std::FILE *file, const TScreenCell *cells, int i, int count, b
     int available = 0;
     for (; available < 4 && i + available < count; ++available)
         bytes[available] = char(cellChar(cells[i + available]));
-    char32_t character;
-    const int length = decodeUtf8(std::string_view(bytes, size_t(available)), character);
-    if (length == 0) {
-        std::fprintf(file, "&#x%X;", unsigned(cp437ToUnicode(ch)));
-        return 1;
-    }
-    std::fwrite(bytes, 1, size_t(length), file);
-    return length;
+    return writeCharacter(file, bytes, size_t(available), utf8);
 }
 
 // The character set the page declares: that of the text.
@@ -98,7 +111,7 @@ public:
     {
         std::fputs("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<HTML><HEAD>\n", file);
         if (flags & htmlTitle)
-            writeTitle(file, editor.fileName);
+            writeTitle(file, editor.fileName, utf8);
         std::fputs(generatorLine, file);
         std::fputs("<meta name=\"resource-type\" content=\"document\">\n"
                    "<meta name=\"distribution\" content=\"global\">\n"
@@ -162,7 +175,7 @@ public:
             std::fprintf(file, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
                          charsetOfText(utf8));
         if (flags & htmlTitle)
-            writeTitle(file, editor.fileName);
+            writeTitle(file, editor.fileName, utf8);
         std::fputs("</HEAD>", file);
         if (flags & htmlBackground)
             std::fprintf(file, "<Body BGColor=#%06X>\n", unsigned(pageBackground()));

@@ -74,7 +74,7 @@ bool EditUserWords(int index)
 
     definition.userWords = copy.words;
     std::vector<std::string> tableWords = copy.words;
-    buildKeywordTable(definition.userWordTable, definition.caseSensitive(), tableWords);
+    buildKeywordTable(definition.userWordTable, definition.wordsCaseSensitive(), tableWords);
     const std::string name = definition.name;
     std::string source = FindDataFile(userWordsFileName);
     return SaveSectionFile(source.c_str(), wordsTarget.c_str(), name.c_str(), true,

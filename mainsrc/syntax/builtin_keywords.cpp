@@ -6,6 +6,7 @@
 
 #include "mainsrc/syntax/char_classes.h"
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/text_characters.h"
 
 TNoCaseStringCollection *cReservedWords = nullptr;
 TNoCaseStringCollection *pascalReservedWords = nullptr;
@@ -30,7 +31,10 @@ bool buildFrom(KeywordTable &table, TNoCaseStringCollection *words)
     return buildKeywordTable(table, true, list);
 }
 
-bool isWordAt(const char *text, int i, int available) { return i < available && isWordChar(uchar(text[i])); }
+bool isWordAt(const char *text, int i, int available)
+{
+    return i < available && CharacterWalk(text, size_t(available)).wordAt(size_t(i));
+}
 
 int digitsFrom(const char *text, int i, int available)
 {
@@ -54,8 +58,9 @@ int exponentFrom(const char *text, int i, int available)
 
 int invalidToken(const char *text, int i, int available, int &length)
 {
-    while (isWordAt(text, i, available))
-        ++i;
+    const CharacterWalk chars(text, size_t(available));
+    while (i < available && chars.wordAt(size_t(i)))
+        i = int(chars.next(size_t(i)));
     length = i;
     return 0;
 }
@@ -112,12 +117,12 @@ bool rebuildKeywordTables()
     return buildFrom(clipperKeywordTable, clipperReservedWords) && ok;
 }
 
-bool findUserWord(const char *text, int length, bool withCase)
+bool findUserWord(const char *text, int length)
 {
     const SyntaxDefinition *definition = currentSyntaxDefinition;
     if (definition && definition->userWords && !definition->userWords->empty())
-        return findKeyword(text, length, withCase, definition->userWordTable) != 0;
-    return findKeyword(text, length, withCase, globalUserWordTable) != 0;
+        return findKeyword(text, length, definition->userWordTable) != 0;
+    return findKeyword(text, length, globalUserWordTable) != 0;
 }
 
 int classifyCNumber(const char *text, int available, int &length)

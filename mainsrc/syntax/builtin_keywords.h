@@ -22,8 +22,8 @@ extern KeywordTable clipperKeywordTable;
 bool rebuildKeywordTables();
 
 // Looks a word up among the user words of the definition in effect, or among the
-// global user words when that definition has none.
-bool findUserWord(const char *text, int length, bool withCase);
+// global user words when that definition has none, by the case rule of the table.
+bool findUserWord(const char *text, int length);
 
 // 0 not a valid number, 1 an integer, 2 a floating-point number; `length` gets the
 // characters the number (or the invalid token) takes.

@@ -35,6 +35,7 @@ bool buildKeywordTable(KeywordTable &table, bool withCase, std::vector<std::stri
 
     freeKeywordTable(table);
     table.words = words;
+    table.withCase = withCase;
     std::sort(table.words.begin(), table.words.end(), byLengthThenBytes);
     table.words.erase(std::unique(table.words.begin(), table.words.end()), table.words.end());
 

@@ -14,6 +14,7 @@ struct KeywordTable {
     std::vector<int> countByLength;           // index: length
     std::vector<int> firstIndexByLength;      // index: length
     int longest = 0;                          // 0: every lookup fails
+    bool withCase = true;                     // false: the words are lower case
 };
 
 // Builds the table from a word list. Without case the words are lower-cased
@@ -24,4 +25,9 @@ bool buildKeywordTable(KeywordTable &table, bool withCase, std::vector<std::stri
 // The 1-based index of the word in table order, or 0. Without case the text is
 // lower-cased (code page 437) before comparing.
 int findKeyword(const char *text, int length, bool withCase, const KeywordTable &table);
+// The same by the case rule the table was built with.
+inline int findKeyword(const char *text, int length, const KeywordTable &table)
+{
+    return findKeyword(text, length, table.withCase, table);
+}
 void freeKeywordTable(KeywordTable &table);

@@ -87,6 +87,12 @@ struct SyntaxDefinition {
     PatternHandle namePattern, fullNamePattern;
 
     bool caseSensitive() const { return (flagsA & shlCase) != 0; }
+    // Whether the language's words differ by case, as its highlighter reads them: C/C++
+    // does, Pascal and Clipper do not; a definition-driven language says so by "Case".
+    bool wordsCaseSensitive() const
+    {
+        return internalKind == kindC || (internalKind == kindGeneric && caseSensitive());
+    }
 };
 
 // Module state. The records keep their addresses until the next load.

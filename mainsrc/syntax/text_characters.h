@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mainsrc/syntax/char_classes.h"
+
 // Whether text from outside is UTF-8: the one decision the drawing code makes.
 bool outsideTextIsUtf8();
 
@@ -26,6 +28,8 @@ public:
     // The first character boundary in text[0..length) at or after `at`: a place inside
     // a character moves past its end.
     size_t boundaryFrom(const char *text, size_t length, size_t at) const;
+    // The start of the character of text[0..length) that holds text[at].
+    size_t characterStart(const char *text, size_t length, size_t at) const;
 
     // Whether the character at text[at..length) / the one ending at `at` is a word
     // character (a letter, a digit or "_").
@@ -45,6 +49,51 @@ public:
 
 private:
     bool utf8;
+};
+
+// A text walked one character at a time, for everything that looks for words (word
+// motion and selection, the word under the cursor, word deletion, the highlighters'
+// tokens): an offset is read as the character that holds it, and every offset given
+// back is a character boundary.
+class CharacterWalk {
+public:
+    CharacterWalk(const char *text, size_t length) : CharacterWalk(text, length, outsideTextIsUtf8()) {}
+    CharacterWalk(const char *text, size_t length, bool utf8) : chars(utf8), text(text), length(length) {}
+
+    // The start of the character that holds text[at] (at < length).
+    size_t startOf(size_t at) const
+    {
+        if (!chars.multiByte() || (uchar(text[at]) & 0xC0) != 0x80)
+            return at;
+        return chars.characterStart(text, length, at);
+    }
+    // The end of the character that holds text[at] (at < length).
+    size_t next(size_t at) const
+    {
+        if (!chars.multiByte() || uchar(text[at]) < 0x80)
+            return at + 1;
+        const size_t start = startOf(at);
+        return start + size_t(chars.lengthAt(text + start, length - start));
+    }
+    // The first character boundary at or after `at` (at <= length).
+    size_t boundaryFrom(size_t at) const { return chars.boundaryFrom(text, length, at); }
+    // The start of the character that holds text[at - 1] (0 < at <= length).
+    size_t previous(size_t at) const { return startOf(at - 1); }
+    // Whether the character that holds text[at] / text[at - 1] is a word character.
+    bool wordAt(size_t at) const
+    {
+        if (!chars.multiByte() || uchar(text[at]) < 0x80)
+            return isWordChar(uchar(text[at]));
+        return chars.wordCharAt(text, length, startOf(at));
+    }
+    bool wordBefore(size_t at) const { return at > 0 && wordAt(at - 1); }
+    // Whether the character that holds text[at] takes more than one byte.
+    bool multiByteAt(size_t at) const { return next(at) - startOf(at) > 1; }
+
+private:
+    TextCharacters chars;
+    const char *text;
+    size_t length;
 };
 
 // The offset of the first byte in text[0..length) that is not part of a valid UTF-8

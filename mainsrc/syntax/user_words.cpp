@@ -50,7 +50,7 @@ void LoadUserWords(SyntaxDefinition &definition, int index)
     std::fclose(file);
     if (definition.userWords) {
         std::vector<std::string> words = *definition.userWords;
-        buildKeywordTable(definition.userWordTable, definition.caseSensitive(), words);
+        buildKeywordTable(definition.userWordTable, definition.wordsCaseSensitive(), words);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/view/editor_view.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr int32_t maxCursorColumn = 29999;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isWord(char c) { return isWordChar(uchar(c)); }
 
 // With NoInsideTabs a cursor that landed inside a tab goes to the tab's start.
 void snapToTabs(TCEditor &editor)
@@ -194,93 +194,96 @@ bool TCEditor::moveToFirstNonBlank()
 void TCEditor::wordRight()
 {
     commitEditLine();
-    const char *end = buffer + bufLen;
-    const char *start = cursorPointer();
-    const char *p = start;
-    if (p >= end)
+    const CharacterWalk text(buffer, bufLen);
+    const uint32_t start = uint32_t(cursorPointer() - buffer);
+    if (start >= bufLen)
         return;
+    // A cursor inside a character stands on that character.
+    size_t p = text.startOf(start);
     bool lineEndReached = false;
-    if (isLineEnd(*p)) {
-        if (*p == '\r')
+    if (isLineEnd(buffer[p])) {
+        if (buffer[p] == '\r')
             ++p;
-        if (p < end && *p == '\n')
+        if (p < bufLen && buffer[p] == '\n')
             ++p;
-        if (p >= end)
+        if (p >= bufLen)
             return;
         lineEndReached = true;
-    } else if (isWord(*p)) {
-        while (p < end && isWord(*p))
-            ++p;
+    } else if (text.wordAt(p)) {
+        while (p < bufLen && text.wordAt(p))
+            p = text.next(p);
     } else {
-        while (p < end && !isWord(*p) && !isLineEnd(*p))
-            ++p;
+        while (p < bufLen && !text.wordAt(p) && !isLineEnd(buffer[p]))
+            p = text.next(p);
     }
-    if (p < end && isLineEnd(*p))
+    if (p < bufLen && isLineEnd(buffer[p]))
         lineEndReached = true;
     if (!lineEndReached)
-        while (p < end && !isWord(*p) && !isLineEnd(*p))
-            ++p;
-    if (p >= end)
-        p = end - 1;
+        while (p < bufLen && !text.wordAt(p) && !isLineEnd(buffer[p]))
+            p = text.next(p);
+    if (p >= bufLen)
+        p = text.previous(bufLen);
     if (p > start)
-        advanceCursor(start, p);
+        advanceCursor(buffer + start, buffer + p);
 }
 
 void TCEditor::wordLeft()
 {
     commitEditLine();
-    const char *end = buffer + bufLen;
-    const char *p = cursorPointer();
-    if (p <= buffer)
+    const CharacterWalk text(buffer, bufLen);
+    const size_t cursor = size_t(cursorPointer() - buffer);
+    if (cursor == 0)
         return;
-    const char *q;
-    if (p < end && isWord(*p) && isWord(p[-1])) {
-        q = p;
-        while (q > buffer && isWord(q[-1]))
-            --q;
+    // A cursor inside a character stands on that character.
+    const size_t p = cursor < bufLen ? text.startOf(cursor) : cursor;
+    size_t q = p;
+    if (p == 0) {
+        // Inside the first character: its start.
+    } else if (p < bufLen && text.wordAt(p) && text.wordBefore(p)) {
+        while (q > 0 && text.wordBefore(q))
+            q = text.previous(q);
     } else {
-        q = p;
-        if (p >= end || isWord(*p) || isLineEnd(*p))
-            --q;
-        while (q > buffer && !isWord(*q) && !isLineEnd(*q))
-            --q;
-        if (isWord(*q)) {
-            while (q > buffer && isWord(q[-1]))
-                --q;
-        } else if (*q == '\n' && q > buffer && q[-1] == '\r') {
+        if (p >= bufLen || text.wordAt(p) || isLineEnd(buffer[p]))
+            q = text.previous(q);
+        while (q > 0 && !text.wordAt(q) && !isLineEnd(buffer[q]))
+            q = text.previous(q);
+        if (text.wordAt(q)) {
+            while (q > 0 && text.wordBefore(q))
+                q = text.previous(q);
+        } else if (buffer[q] == '\n' && q > 0 && buffer[q - 1] == '\r') {
             --q;
         }
     }
-    if (q < p)
-        advanceCursor(p, q);
+    if (q < cursor)
+        advanceCursor(buffer + cursor, buffer + q);
 }
 
 char *TCEditor::wordUnderCursor(uint32_t maxLength, unsigned flags)
 {
     commitEditLine();
-    const char *end = buffer + bufLen;
-    const char *p = cursorPointer();
+    const CharacterWalk text(buffer, bufLen);
+    size_t p = size_t(cursorPointer() - buffer);
     pipedWord.editor = this;
-    pipedWord.offset = uint32_t(p - buffer);
-    auto startsWord = [&](const char *q) { return q < end && (isWord(*q) || ((flags & 4) && *q == ':')); };
-    auto inWord = [&](char c) { return isWord(c) || ((flags & 2) && c == ':'); };
+    pipedWord.offset = uint32_t(p);
+    auto inWord = [&](size_t q) { return text.wordAt(q) || ((flags & 2) && buffer[q] == ':'); };
+    auto startsWord = [&](size_t q) { return q < bufLen && (text.wordAt(q) || ((flags & 4) && buffer[q] == ':')); };
     if (!startsWord(p)) {
-        if ((flags & 1) && p > buffer && startsWord(p - 1))
-            --p;
+        if ((flags & 1) && p > 0 && startsWord(p - 1))
+            p = p - 1;
         else
             return nullptr;
     }
-    const char *first = p, *last = p + 1;
-    while (first > buffer && inWord(first[-1]))
-        --first;
-    while (last < end && inWord(*last))
-        ++last;
-    pipedWord.offset = uint32_t(first - buffer);
+    size_t first = text.startOf(p), last = text.next(p);
+    while (first > 0 && inWord(first - 1))
+        first = text.previous(first);
+    while (last < bufLen && inWord(last))
+        last = text.next(last);
+    pipedWord.offset = uint32_t(first);
     uint32_t length = uint32_t(last - first);
     if (maxLength < length + 2)
         return nullptr;
     char *word = new char[length + 1];
-    std::memcpy(word, first, length);
+    std::memcpy(word, buffer + first, length);
     word[length] = 0;
     return word;
 }
@@ -447,13 +450,14 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
         commitEditLine();
         int32_t overshoot;
         const char *p = pointerAtColumn(overshoot);
-        const char *end = buffer + bufLen;
-        if (overshoot <= 0 && p < end && isWord(*p)) {
-            const char *q = p;
-            while (q < end && isWord(*q))
-                ++q;
+        const CharacterWalk text(buffer, bufLen);
+        const size_t at = size_t(p - buffer);
+        if (overshoot <= 0 && at < bufLen && text.wordAt(at)) {
+            size_t q = at;
+            while (q < bufLen && text.wordAt(q))
+                q = text.next(q);
             addUndo(undoMotion);
-            advanceCursor(p, q);
+            advanceCursor(p, buffer + q);
             motion = true;
         }
         break;

@@ -13,6 +13,7 @@
 #include "mainsrc/view/line_formatter_cells.h"
 #include "mainsrc/syntax/line_scanners.h"
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "tvision/cp437.h"
 #include "tvision/draw_buffer.h"
 
@@ -21,15 +22,13 @@ namespace {
 constexpr uint32_t commentMarks = 0x631;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWord(char c) { return isWordChar(uchar(c)); }
-bool isLetter(char c) { return isWord(c) && !isDigit(c); }
 
 // One line being coloured: its bytes, the cell where each byte starts, and the
 // cells themselves.
 class LinePainter {
 public:
     LinePainter(const char *text, uint32_t length, LineCells &out, bool seeTabs)
-        : text(text), n(int(length)), out(out), seeTabs(seeTabs)
+        : text(text), n(int(length)), out(out), seeTabs(seeTabs), chars(text, length)
     {
         static std::vector<int> firstCells;
         if (firstCells.size() < size_t(length) + 1)
@@ -73,10 +72,16 @@ public:
 
     int wordEnd(int from) const
     {
-        while (from < n && isWord(text[from]))
-            ++from;
+        while (from < n && chars.wordAt(size_t(from)))
+            from = next(from);
         return from;
     }
+
+    // The index after the character at i.
+    int next(int i) const { return int(chars.next(size_t(i))); }
+
+    // Whether i < n holds a letter: a word character that is no digit.
+    bool letterAt(int i) const { return i < n && chars.wordAt(size_t(i)) && !isDigit(text[i]); }
 
     bool at(int i, const char *s) const
     {
@@ -112,6 +117,7 @@ public:
     int n;
     LineCells &out;
     bool seeTabs;
+    CharacterWalk chars;
     int *firstCell;
 };
 
@@ -179,7 +185,7 @@ void colourC(LinePainter &p, uint32_t state)
     }
     while (i < n) {
         const char c = text[i];
-        int end = i + 1;
+        int end = p.next(i);
         uchar cls = 0;
         if (c == '"') {
             end = p.afterQuote(i + 1, '"', true);
@@ -195,12 +201,12 @@ void colourC(LinePainter &p, uint32_t state)
         } else if (p.at(i, "/*")) {
             end = p.after(i + 2, "*/");
             cls = clComment;
-        } else if (isLetter(c)) {
+        } else if (p.letterAt(i)) {
             end = p.wordEnd(i);
             cls = clIdent;
             if ((std::islower(uchar(c)) || c == '_') && findKeyword(text + i, end - i, true, cKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, true))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (isDigit(c)) {
             cls = cNumberColour(p, i, end);
@@ -234,7 +240,7 @@ void colourPascal(LinePainter &p, uint32_t state)
     }
     while (i < n) {
         const char c = text[i];
-        int end = i + 1;
+        int end = p.next(i);
         uchar cls = 0;
         if (c == '\'') {
             end = p.afterQuote(i + 1, '\'', false);
@@ -247,12 +253,12 @@ void colourPascal(LinePainter &p, uint32_t state)
         } else if (c == '{') {
             end = p.after(i + 1, "}");
             cls = clComment;
-        } else if (isLetter(c)) {
+        } else if (p.letterAt(i)) {
             end = p.wordEnd(i);
             cls = clIdent;
             if (findKeyword(text + i, end - i, false, pascalKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, true))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (c == '$') {
             int length = 0;
@@ -366,7 +372,7 @@ void colourClipper(LinePainter &p, uint32_t state)
     }
     while (i < n) {
         const char c = text[i];
-        int end = i + 1;
+        int end = p.next(i);
         uchar cls = 0;
         if (c == '"' || c == '\'') {
             end = p.afterQuote(i + 1, c, false);
@@ -388,19 +394,19 @@ void colourClipper(LinePainter &p, uint32_t state)
             } else if (charClassTable[uchar(c)] & chClipperSymbol) {
                 cls = clSymbol;
             }
-        } else if (isLetter(c)) {
+        } else if (p.letterAt(i)) {
             end = p.wordEnd(i);
             cls = clIdent;
             if (findKeyword(text + i, end - i, false, clipperKeywordTable))
                 cls = clReserved;
-            else if (findUserWord(text + i, end - i, false))
+            else if (findUserWord(text + i, end - i))
                 cls = clUser;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             int length = 0;
             int kind = classifyCNumber(text + i, n - i, length);
             end = i + std::max(length, 1);
             cls = kind == 0 ? clIllegal : kind == 2 ? clFloat : clInteger;
-        } else if (c == '.' && i + 1 < n && isLetter(text[i + 1])) {
+        } else if (c == '.' && p.letterAt(i + 1)) {
             int wordEnd = p.wordEnd(i + 1);
             bool closed = wordEnd < n && text[wordEnd] == '.';
             end = closed ? wordEnd + 1 : wordEnd;
@@ -444,6 +450,14 @@ public:
 
 private:
     uint16_t classOf(int i) const { return d.charClass[uchar(p.text[i])]; }
+    // The classes of the character at i: one of several bytes is part of a name when
+    // it is a letter or a digit, and nothing else.
+    uint16_t characterClassAt(int i) const
+    {
+        if (!p.chars.multiByteAt(size_t(i)))
+            return classOf(i);
+        return p.chars.wordAt(size_t(i)) ? uint16_t(ccInsideName | ccStartsName) : uint16_t(0);
+    }
     bool isHexDigit(int i) const { return i < p.n && std::isxdigit(uchar(p.text[i])); }
 
     // Paints from `from` up to and including `close` (searched from `search`), or
@@ -490,9 +504,9 @@ private:
 
     int nameEnd(int i) const
     {
-        int j = i + 1;
-        while (j < p.n && (classOf(j) & ccInsideName))
-            ++j;
+        int j = p.next(i);
+        while (j < p.n && (characterClassAt(j) & ccInsideName))
+            j = p.next(j);
         return j;
     }
 
@@ -503,9 +517,9 @@ private:
         if (!(d.flagsA & shlPartialKeywords)) {
             if (findKeyword(text + i, end - i, withCase, d.keywordTable))
                 p.paint(i, end, clReserved);
-            else if (findUserWord(text + i, end - i, withCase))
+            else if (findUserWord(text + i, end - i))
                 p.paint(i, end, clUser);
-            else if (isLetter(text[i]))
+            else if (p.letterAt(i))
                 p.paint(i, end, clIdent);
             return end;
         }
@@ -528,9 +542,9 @@ private:
                 }
             }
         }
-        if (findUserWord(text + i, end - i, withCase))
+        if (findUserWord(text + i, end - i))
             p.paint(i, end, clUser);
-        else if (isLetter(text[i]))
+        else if (p.letterAt(i))
             p.paint(i, end, clIdent);
         return end;
     }
@@ -540,7 +554,7 @@ private:
         const char *text = p.text;
         const int n = p.n;
         const char c = text[i];
-        const uint16_t cls = classOf(i);
+        const uint16_t cls = characterClassAt(i);
         if ((d.flagsB & shlEscapeAnywhere) && d.escape && c == char(d.escape)) {
             p.paint(i, i + 2, clSymbol);
             return std::min(i + 2, n);
@@ -603,9 +617,9 @@ private:
             p.paint(i, i + 1, clSymbol2);
         else if (d.escape && c == char(d.escape))
             p.paint(i, i + 1, clIllegal);
-        else if (isLetter(c))
-            p.paint(i, i + 1, clIdent);
-        return i + 1;
+        else if (p.letterAt(i))
+            p.paint(i, p.next(i), clIdent);
+        return p.next(i);
     }
 
     LinePainter &p;

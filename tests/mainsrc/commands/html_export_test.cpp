@@ -11,6 +11,7 @@
 #include "mainsrc/view/editor_view.h"
 #include "mainsrc/commands/html_export.h"
 #include "mainsrc/syntax/line_scanners.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/editor_syntax.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/utf8_locale.h"
@@ -171,6 +172,26 @@ TEST_F(HtmlExport, UtfEightTextMakesAUtfEightPage)
     EXPECT_EQ(styledBody(0), "café € &#x2502;<br>\n</p></Body></HTML>");
     EXPECT_EQ(page(0), "<HTML><HEAD>\n<Meta name=\"GENERATOR\" content=\"Olvane v0.5.4\">\n" + declaration +
                            "</HEAD><Body>\ncafé € &#x2502;<br>\n</Body></HTML>");
+}
+
+// A file name is text from outside: on a UTF-8 page its title is valid UTF-8 too, a
+// byte that is no UTF-8 written as the code page 437 character the screen shows.
+TEST_F(HtmlExport, TheTitleIsInTheCharacterSetOfThePage)
+{
+    std::strcpy(editor->fileName, "/tmp/caf\xE9 \xC3 <ünï>.c");
+    load("x\n", 0, scanLinePlain);
+    {
+        Utf8Locale locale;
+        for (unsigned variant : {0u, unsigned(htmlStyleSheet)}) {
+            const std::string html = page(variant | htmlTitle);
+            EXPECT_NE(html.find("<Title>/tmp/caf&#x398; &#x251C; &lt;ünï&gt;.c</Title>"), std::string::npos) << html;
+            EXPECT_TRUE(isValidUtf8(html.data(), html.size())) << html;
+        }
+    }
+    // A page of code page 437 text declares ISO-8859-1, where every byte is a character.
+    Utf8Locale cp437(false);
+    EXPECT_NE(page(htmlStyleSheet | htmlTitle).find("<Title>/tmp/caf\xE9 \xC3 &lt;ünï&gt;.c</Title>"),
+              std::string::npos);
 }
 
 TEST_F(HtmlExport, BoldPagesDropTheNormalWeightAndTheMapIsRestored)

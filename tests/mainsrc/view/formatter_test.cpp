@@ -16,7 +16,9 @@
 #include "tests/harness/fixtures.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/shl_test_languages.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/user_words.h"
 #include "tvision/draw_buffer.h"
 
 namespace {
@@ -257,6 +259,65 @@ TEST_F(Formatter, DefinitionDrivenLines)
     };
     for (uint32_t line = 0; line < expected.size(); ++line)
         EXPECT_EQ(classes(line), expected[line]) << "line " << line;
+}
+
+// A user word is found whatever case it was listed in, by its language's case rule:
+// C tells MYWORD from myword, Pascal does not.
+TEST_F(Formatter, UserWordsFollowTheCaseRuleOfTheirLanguage)
+{
+    TestLanguageList languages;
+    ASSERT_EQ(loadSyntaxDefinitionsFromText("Name=C/C++\nFiles=c\nUseInternal=1\nEnd\n"
+                                            "Name=Pascal\nFiles=pas\nUseInternal=2\nEnd\n",
+                                            "", languages.list),
+              shlLoaded);
+    pelix::test::TempDir dir;
+    const std::string words = dir.write("userword.txt", ".C/C++\n+counter_total\n+MYWORD\n+Total_Count\n"
+                                                        ".Pascal\n+MyProc\n+TOTAL\n");
+    const char *savedName = userWordsFileName;
+    userWordsFileName = words.c_str();
+    struct Case {
+        int kind;
+        LineScanner scanner;
+        int definition;
+        const char *line, *expected;
+    } cases[] = {
+        {1, scanLineC, 0, "counter_total MYWORD Total_Count myword total_count",
+         "uuuuuuuuuuuuu.uuuuuu.uuuuuuuuuuu.iiiiii.iiiiiiiiiii"},
+        {2, scanLinePascal, 1, "myproc MYPROC MyProc Total total", "uuuuuu.uuuuuu.uuuuuu.uuuuu.uuuuu"},
+    };
+    for (const Case &c : cases) {
+        editor->syntaxIndex = c.definition;
+        load(std::string(c.line) + "\n", c.kind, c.scanner);
+        EXPECT_EQ(classes(0, int(std::strlen(c.expected))), c.expected) << c.line;
+    }
+    userWordsFileName = savedName;
+    currentSyntaxDefinition = nullptr;
+}
+
+// In a UTF-8 locale a letter of several bytes belongs to its word: "café" is one
+// identifier, "inté" no keyword, "12é" no number, and no byte of a dash starts a word.
+// Each byte keeps its own cell.
+TEST_F(Formatter, WordsOfUtf8TextAreWholeCharacters)
+{
+    struct Case {
+        int kind;
+        LineScanner scanner;
+        const char *line;
+        const char *utf8, *cp437;
+    } cases[] = {
+        {1, scanLineC, "int café = 41; inté; 12é — x",
+         "rrr.iiiii.S.nns.iiiiis.!!!!.....i", "rrr.iii...S.nns.rrr..s.nn....ii.i"},
+        {2, scanLinePascal, "naïve := 1; for — x",
+         "iiiiii.SS.ns.rrr.....i", "ii..ii.SS.ns.rrr..ii.i"},
+    };
+    for (const Case &c : cases) {
+        for (bool utf8 : {true, false}) {
+            Utf8Locale locale(utf8);
+            load(std::string(c.line) + "\n", c.kind, c.scanner);
+            const std::string expected = utf8 ? c.utf8 : c.cp437;
+            EXPECT_EQ(classes(0, int(expected.size())), expected) << c.line << (utf8 ? " in UTF-8" : " in CP437");
+        }
+    }
 }
 
 TEST_F(Formatter, ClipperLogicalConstants)
