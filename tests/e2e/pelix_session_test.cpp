@@ -111,6 +111,14 @@ protected:
 
     std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
 
+    // A symbolic link in the test's directory, as another user would make it (needs root).
+    void plantAnotherUsersLink(const std::string &name, const std::string &target)
+    {
+        const std::string link = dir.path() + "/" + name;
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), otherUser, otherUser), 0);
+    }
+
     pelix::test::TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
 };
@@ -333,9 +341,7 @@ TEST_F(PelixSession, ASessionFileThatIsAnotherUsersLinkIsRefusedAndNotWrittenThr
     ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
     const std::string victim = "[WATCHES]\ntotal\n";
     dir.write("victim.txt", victim);
-    const std::string pxd = dir.path() + "/squares.pxd";
-    ASSERT_EQ(symlink("victim.txt", pxd.c_str()), 0);
-    ASSERT_EQ(lchown(pxd.c_str(), otherUser, otherUser), 0);
+    plantAnotherUsersLink("squares.pxd", "victim.txt");
     copyFixture("e2e_squares", "squares");
     open("./squares");
     ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: it is a")) << tmux->screenText();
@@ -358,9 +364,7 @@ TEST_F(PelixSession, ASessionFileLinkPlantedDuringTheSessionIsNotWrittenThrough)
     ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
     dir.write("victim.txt", "mine\n");
     start("e2e_squares", "squares");
-    const std::string pxd = dir.path() + "/squares.pxd";
-    ASSERT_EQ(symlink("victim.txt", pxd.c_str()), 0);
-    ASSERT_EQ(lchown(pxd.c_str(), otherUser, otherUser), 0);
+    plantAnotherUsersLink("squares.pxd", "victim.txt");
     tmux->sendKey("Alt+X");
     ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("could not be saved to ./squares.pxd: it is a symbolic link th"))
