@@ -5,6 +5,7 @@
 #include "debugger/gdbbridge/bridge.h"
 #include "debugger/refused_breakpoints.h"
 #include "debugger/session_breakpoints.h"
+#include "debugger/session_file_trust.h"
 #include "debugger/session_state.h"
 #include "debugger/source_files.h"
 #include "debugger/startup.h"
@@ -114,7 +115,12 @@ int main(int argc, char **argv)
     if (LoadedProgramName())
         sessionWorthSaving = true;
     const bool leftAlone = sessionWorthSaving && !notReadBecause.empty();
-    const bool saved = !sessionWorthSaving || leftAlone || SaveSessionConfig(configFileName, &saveProblem);
+    // A file planted while the session ran (a link of another user) is not written through.
+    const std::string plantedBecause = sessionWorthSaving && !leftAlone ? SessionFileDistrust(configFileName) : "";
+    if (!plantedBecause.empty())
+        saveProblem = plantedBecause;
+    const bool saved = !sessionWorthSaving || leftAlone ||
+                       (plantedBecause.empty() && SaveSessionConfig(configFileName, &saveProblem));
     TObject::destroy(application);
     TScreen::setBackend(nullptr);
     terminal.reset();

@@ -59,11 +59,43 @@ std::string directoryDistrust(const std::string &directory)
     return {};
 }
 
+// The name a link leads to: relative to the directory that holds the link.
+std::string linkTarget(const std::string &link)
+{
+    char linked[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), linked, sizeof linked - 1);
+    if (length <= 0)
+        return {};
+    std::string next(linked, size_t(length));
+    return next.front() == '/' ? next : directoryOf(link) + "/" + next;
+}
+
+// Why a link on the way to the session file is not the user's to trust: a link another
+// user owns is as good as a file another user may write, whatever it leads to now.
+std::string linkDistrust(const std::string &link, const struct stat &status)
+{
+    if (!ownedByUserOrRoot(status))
+        return TranslateText("it is a symbolic link that belongs to another user");
+    return directoryDistrust(directoryOf(link));
+}
+
+constexpr int maxLinksFollowed = 40;
+
 } // namespace
 
 std::string SessionFileDistrust(const std::string &name)
 {
+    // Every link on the way is judged by itself before what it leads to.
+    std::string current = name;
     struct stat status;
+    for (int links = 0; lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode); ++links) {
+        std::string why = linkDistrust(current, status);
+        if (!why.empty())
+            return why;
+        current = linkTarget(current);
+        if (current.empty() || links == maxLinksFollowed)
+            return {};
+    }
     if (stat(name.c_str(), &status) != 0)
         return {};
     if (!ownedByUserOrRoot(status))

@@ -5,7 +5,9 @@
 #include <string>
 
 // Why the file may not be read: an empty text when it may, and also when it does not
-// exist (there is nothing to read then). The file (symbolic links followed) must belong
+// exist (there is nothing to read then). Every symbolic link on the way must belong to
+// the user or root and lie in a directory as safe as the file's (a link another user
+// owns is refused, whatever it leads to). The file (links followed) must belong
 // to the user or root and be writable by no one else: not by others, and by its group
 // only when that is the owner's private group (named after the owner, with no other
 // member); the directory

@@ -1,8 +1,7 @@
 #include "debugsupport/list_editors.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <string>
 
 #include "debugsupport/dir_list.h"
 #include "debugsupport/heap_string.h"
@@ -10,25 +9,16 @@
 #include "debugsupport/standard_boxes.h"
 #include "platform/message_translation.h"
 #include "tvision/commands.h"
-#include "tvision/history_list.h"
 #include "tvision/msg_box.h"
 
 namespace {
 
-// The edit buffer for a joined line: room for twice the largest of its length, 1024
-// characters and the longest line of the history (so that an earlier line taken from
-// the history fits whole), and the terminator.
-std::vector<char> editBuffer(char *&line, ushort historyId)
+// The text of a heap string, which is freed.
+std::string takeString(char *&line)
 {
-    size_t length = std::strlen(line);
-    size_t longest = std::max<size_t>(length, 1024);
-    for (int i = 0; i < historyCount(historyId); ++i)
-        longest = std::max(longest, std::strlen(historyStr(historyId, i)));
-    size_t room = 2 * longest;
-    std::vector<char> buffer(room + 1, '\0');
-    std::memcpy(buffer.data(), line, length);
+    std::string text = line ? line : "";
     FreeString(&line);
-    return buffer;
+    return text;
 }
 
 // The program gets its arguments on one command line to gdb, and the session file keeps
@@ -43,26 +33,28 @@ bool holdsLineBreak(TParamList &list)
 
 } // namespace
 
+// Both lines take whatever length is typed or pasted.
 ushort EditParameters(TParamList *list, const char *title, ushort historyId)
 {
     char *line = nullptr;
     list->join(&line);
-    std::vector<char> buffer = editBuffer(line, historyId);
-    int maxLen = int(buffer.size());
+    std::string text = takeString(line);
+    int cursorAt = startSelected;
     for (;;) {
-        ushort command =
-            CenteredHistoryInputBox(title, TranslateText("~P~arameter"), buffer.data(), maxLen, historyId);
+        ushort command = CenteredHistoryInputBox(title, TranslateText("~P~arameter"), text, historyId, cursorAt);
         if (command != cmOK)
             return command;
         TParamList scratch;
-        if (!scratch.parse(buffer.data())) {
+        if (!scratch.parse(text.c_str())) {
             messageBox(TranslateText("There is an unmatched quote in your arguments"), mfError | mfOKButton);
         } else if (holdsLineBreak(scratch)) {
             messageBox(TranslateText("An argument cannot hold a line break"), mfError | mfOKButton);
         } else {
-            list->parse(buffer.data());
+            list->parse(text.c_str());
             return command;
         }
+        // Back to the text as it was left, to be completed where it ends.
+        cursorAt = int(text.size());
     }
 }
 
@@ -70,12 +62,11 @@ ushort EditPathList(TDirList *list, const char *title, ushort historyId)
 {
     char *line = nullptr;
     list->joinForEditing(&line);
-    std::vector<char> buffer = editBuffer(line, historyId);
-    int maxLen = int(buffer.size());
-    ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), buffer.data(), maxLen, historyId);
+    std::string text = takeString(line);
+    ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), text, historyId);
     if (command == cmOK) {
-        BackslashesToSlashes(buffer.data());
-        list->parse(buffer.data());
+        BackslashesToSlashes(text.data());
+        list->parse(text.c_str());
     }
     return command;
 }

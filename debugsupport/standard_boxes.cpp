@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
 #include "tvision/history.h"
+#include "tvision/history_list.h"
 #include "tvision/input_line.h"
 #include "tvision/label.h"
 #include "tvision/msg_box.h"
@@ -73,6 +75,22 @@ ushort runInputDialog(TDialog *dialog, char *buffer, int maxLen)
     return result;
 }
 
+// The history input box with its line, not yet run.
+TDialog *makeHistoryInputBox(const TRect &bounds, const char *title, const char *label, int maxLen,
+                             ushort historyId, int cursorAt, TInputLine *&line)
+{
+    int labelLength = label ? int(std::strlen(label)) : 0;
+    int w = bounds.b.x - bounds.a.x;
+    line = inputLineFactory(TRect(labelLength + 4, 2, w - 4, 3), maxLen);
+    TDialog *dialog = cursorAt == startSelected ? new TDialog(bounds, title)
+                                                : new TCompletionBox(bounds, title, line, cursorAt);
+    dialog->insert(line);
+    RegisterHistoryId(historyId);
+    dialog->insert(new THistory(TRect(w - 4, 2, w - 1, 3), line, historyId));
+    addLabelAndButtons(dialog, label, line);
+    return dialog;
+}
+
 } // namespace
 
 TRect CentredOnDesktop(int width, int height)
@@ -113,15 +131,8 @@ ushort CenteredInputBox(const char *title, const char *label, char *buffer, int 
 ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label, char *buffer, int maxLen,
                        ushort historyId, int cursorAt)
 {
-    int labelLength = label ? int(std::strlen(label)) : 0;
-    int w = bounds.b.x - bounds.a.x;
-    TInputLine *line = inputLineFactory(TRect(labelLength + 4, 2, w - 4, 3), maxLen);
-    TDialog *dialog = cursorAt == startSelected ? new TDialog(bounds, title)
-                                                : new TCompletionBox(bounds, title, line, cursorAt);
-    dialog->insert(line);
-    RegisterHistoryId(historyId);
-    dialog->insert(new THistory(TRect(w - 4, 2, w - 1, 3), line, historyId));
-    addLabelAndButtons(dialog, label, line);
+    TInputLine *line;
+    TDialog *dialog = makeHistoryInputBox(bounds, title, label, maxLen, historyId, cursorAt, line);
     return runInputDialog(dialog, buffer, maxLen);
 }
 
@@ -129,6 +140,32 @@ ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffe
                                int cursorAt)
 {
     return HistoryInputBox(CentredOnDesktop(60, 8), title, label, buffer, maxLen, historyId, cursorAt);
+}
+
+ushort CenteredHistoryInputBox(const char *title, const char *label, std::string &text, ushort historyId,
+                               int cursorAt)
+{
+    // The room starts with space for the text and for any line of the history (which
+    // the history list puts in whole) and grows from there.
+    size_t room = std::max<size_t>(text.size(), 1024);
+    for (int i = 0; i < historyCount(historyId); ++i)
+        room = std::max(room, std::strlen(historyStr(historyId, i)));
+    TInputLine *line;
+    TDialog *dialog = makeHistoryInputBox(CentredOnDesktop(60, 8), title, label, int(2 * room + 1), historyId,
+                                          cursorAt, line);
+    line->setRoomGrows(true);
+    dialog->selectNext(false);
+    std::string data = text;
+    data.resize(dialog->dataSize(), '\0');
+    dialog->setData(data.data());
+    ushort result = TProgram::deskTop->execView(dialog);
+    if (result != cmCancel) {
+        data.assign(dialog->dataSize(), '\0');
+        dialog->getData(data.data());
+        text = data.c_str();
+    }
+    TObject::destroy(dialog);
+    return result;
 }
 
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator)

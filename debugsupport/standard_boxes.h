@@ -3,6 +3,8 @@
 // box, input boxes with a history list or a validator, and a plain input box. Each
 // returns the command that closed it; an input buffer changes only when the box was
 // not cancelled.
+#include <string>
+
 #include "tvision/geometry.h"
 #include "tvision/ttypes.h"
 
@@ -31,6 +33,10 @@ ushort HistoryInputBox(const TRect &bounds, const char *title, const char *label
                        ushort historyId, int cursorAt = startSelected);
 // HistoryInputBox of 60 x 8.
 ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffer, int maxLen, ushort historyId,
+                               int cursorAt = startSelected);
+// CenteredHistoryInputBox for a text without a bound: the line's room grows with
+// whatever is typed or pasted, and the text changes only when the box was not cancelled.
+ushort CenteredHistoryInputBox(const char *title, const char *label, std::string &text, ushort historyId,
                                int cursorAt = startSelected);
 // An input box of 60 x 9 whose plain input line takes the validator.
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator);

@@ -4,11 +4,17 @@
 #include <vector>
 #include "tvision/control_keys.h"
 #include "tvision/pstream.h"
+#include "tvision/screen.h"
+#include "tvision/screen_backend.h"
+#include "tvision/utf8_text.h"
 #include "tvision/validator.h"
 
 namespace {
 constexpr uchar leftArrow = 0x11;
 constexpr uchar rightArrow = 0x10;
+
+// Typed text comes as UTF-8 bytes where the screen shows text from outside as UTF-8.
+bool typedTextIsUtf8() { return TScreen::backend() && TScreen::backend()->showsUtf8Text(); }
 } // namespace
 
 TInputLine::TInputLine(const TRect &bounds, int aMaxLen, TValidator *aValid)
@@ -102,7 +108,7 @@ int TInputLine::mousePos(TEvent &event)
 {
     TPoint mouse = makeLocal(event.mouse.where);
     int pos = std::max(mouse.x, 1) + firstPos - 1;
-    return std::clamp(pos, 0, length());
+    return characterStart(std::clamp(pos, 0, length()));
 }
 
 void TInputLine::deleteSelect()
@@ -156,11 +162,75 @@ bool TInputLine::checkValid(bool noAutoFill)
     return true;
 }
 
+int TInputLine::bytesOfTypedCharacter(char first)
+{
+    const uchar byte = uchar(first);
+    if (byte < 0xC2 || byte > 0xF4 || !typedTextIsUtf8())
+        return 1;
+    return byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+int TInputLine::characterStart(int position) const
+{
+    return typedTextIsUtf8() ? int(utf8BoundaryBefore(data, size_t(position))) : position;
+}
+
+int TInputLine::characterEnd(int position) const
+{
+    return typedTextIsUtf8() ? int(utf8BoundaryAfter(data, size_t(position))) : position;
+}
+
+bool TInputLine::makeRoom(int bytes)
+{
+    if (length() + bytes <= maxLen)
+        return true;
+    if (!roomGrows)
+        return false;
+    const int grown = std::max(2 * maxLen, length() + bytes);
+    for (char **text : {&data, &oldData}) {
+        char *larger = new char[size_t(grown) + 1]();
+        std::memcpy(larger, *text, size_t(maxLen) + 1);
+        delete[] *text;
+        *text = larger;
+    }
+    maxLen = grown;
+    return true;
+}
+
+void TInputLine::refuseTyping()
+{
+    if (!refusing)
+        TScreen::ringBell();
+    refusing = true;
+}
+
 bool TInputLine::insertChar(char ch)
 {
+    // A character typed as several bytes comes one byte at a time: the rest of one taken
+    // goes in after it, the rest of one refused goes with it.
+    const bool isTail = (uchar(ch) & 0xC0) == 0x80;
+    if (isTail && refusedTail > 0) {
+        --refusedTail;
+        return false;
+    }
+    refusedTail = 0;
+    const bool continues = isTail && takenTail > 0;
+    takenTail = continues ? takenTail - 1 : 0;
+    const int bytes = continues ? 1 : bytesOfTypedCharacter(ch);
+    // What the selection and, in overwrite mode, the character under the cursor free.
+    const int selected = std::max(0, selEnd - selStart);
+    const int under = selected > 0 ? selEnd : curPos;
+    const int overwritten =
+        (state & sfCursorIns) && !continues && under < length() ? characterEnd(under + 1) - under : 0;
+    if (!makeRoom(bytes - selected - overwritten)) {
+        refusedTail = bytes - 1;
+        refuseTyping();
+        return false;
+    }
+    refusing = false;
     deleteSelect();
-    if ((state & sfCursorIns) && curPos < length())
-        std::memmove(data + curPos, data + curPos + 1, std::strlen(data + curPos + 1) + 1);
+    if (overwritten > 0)
+        std::memmove(data + curPos, data + curPos + overwritten, std::strlen(data + curPos + overwritten) + 1);
     if (!checkValid(true))
         return false;
     if (length() < maxLen) {
@@ -168,6 +238,8 @@ bool TInputLine::insertChar(char ch)
             firstPos = curPos;
         std::memmove(data + curPos + 1, data + curPos, std::strlen(data + curPos) + 1);
         data[curPos++] = ch;
+        if (!continues)
+            takenTail = bytes - 1;
     }
     return checkValid(false);
 }
@@ -215,6 +287,7 @@ void TInputLine::handleEvent(TEvent &event)
         return;
 
     saveState();
+    bool typed = false;
     ushort key = ctrlToArrow(event.keyDown.keyCode);
     ushort plainKey = key & ushort(~kbShiftCode);
     bool extendBlock = false;
@@ -232,11 +305,11 @@ void TInputLine::handleEvent(TEvent &event)
     switch (key) {
     case kbLeft:
         if (curPos > 0)
-            --curPos;
+            curPos = characterStart(curPos - 1);
         break;
     case kbRight:
         if (curPos < length())
-            ++curPos;
+            curPos = characterEnd(curPos + 1);
         break;
     case kbHome:
         curPos = 0;
@@ -246,7 +319,7 @@ void TInputLine::handleEvent(TEvent &event)
         break;
     case kbBackSpace:
         if (selStart == selEnd && curPos > 0) {
-            selStart = curPos - 1;
+            selStart = characterStart(curPos - 1);
             selEnd = curPos;
         }
         deleteSelect();
@@ -255,7 +328,7 @@ void TInputLine::handleEvent(TEvent &event)
     case kbDelete:
         if (selStart == selEnd && curPos < length()) {
             selStart = curPos;
-            selEnd = curPos + 1;
+            selEnd = characterEnd(curPos + 1);
         }
         deleteSelect();
         checkValid(true);
@@ -269,10 +342,15 @@ void TInputLine::handleEvent(TEvent &event)
             curPos = 0;
         } else if (event.keyDown.charCode >= ' ') {
             insertChar(char(event.keyDown.charCode));
+            typed = true;
         } else {
             return;
         }
         break;
+    }
+    if (!typed) {
+        refusing = false;
+        refusedTail = 0;
     }
     if (extendBlock)
         adjustSelectBlock();
@@ -311,6 +389,9 @@ void TInputLine::setData(void *rec)
     }
     std::memcpy(data, rec, size_t(maxLen));
     data[maxLen] = '\0';
+    // A text longer than the line is cut between characters.
+    if (length() == maxLen && typedTextIsUtf8())
+        data[utf8BoundaryBefore(std::string_view(static_cast<const char *>(rec), size_t(maxLen) + 1), size_t(maxLen))] = '\0';
     selectAll(true);
 }
 

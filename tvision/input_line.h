@@ -2,6 +2,10 @@
 // A one-line text editor. The length given to the constructor includes the NUL, so
 // the line holds maxLen = length - 1 characters and moves dataSize() = maxLen + 1
 // bytes. A validator, when given, is owned by the line.
+// A line whose room grows (setRoomGrows) takes whatever is typed: maxLen and the data
+// size grow with the text. A line that keeps its length refuses what does not fit and
+// rings the bell (once for a run of refused keys, such as the rest of a paste). In a
+// UTF-8 locale a character typed as several bytes is taken whole or not at all.
 #include "tvision/view.h"
 
 class TValidator;
@@ -25,6 +29,8 @@ public:
     void setState(ushort aState, bool enable) override;
     // Replaces the validator (the old one is destroyed).
     void setValidator(TValidator *aValid);
+    // Lets the room grow with the text (for lines that have no natural bound).
+    void setRoomGrows(bool grows) { roomGrows = grows; }
     bool valid(ushort command) override;
 
     char *data;
@@ -51,6 +57,23 @@ private:
     bool checkValid(bool noAutoFill);
     void keepCursorInView();
     int length() const;
+    // Room for `bytes` more characters in the text, grown when the line may grow.
+    bool makeRoom(int bytes);
+    // The start or end of the character that holds the byte at position; in a UTF-8
+    // locale a character may take several bytes, and the cursor never stands inside one.
+    int characterStart(int position) const;
+    int characterEnd(int position) const;
+    // The bytes a typed byte begins: its UTF-8 sequence's length for a lead byte typed in
+    // a UTF-8 locale, else 1.
+    static int bytesOfTypedCharacter(char first);
+    void refuseTyping();
+
+    bool roomGrows = false;
+    // Continuation bytes still to come of a character taken, or of one refused whole.
+    int takenTail = 0;
+    int refusedTail = 0;
+    // A key was refused since the last one taken: the bell has rung for it.
+    bool refusing = false;
 
     int anchor = 0;
     // The line before the key being handled, restored when the validator refuses.

@@ -181,7 +181,7 @@ bool TView::containsMouse(TEvent &event)
 
 void TView::locate(TRect &bounds)
 {
-    squeezed = {0, 0};
+    laidOutValid = false;
     TPoint min, max;
     sizeLimits(min, max);
     bounds.b.x = bounds.a.x + clampInt(bounds.b.x - bounds.a.x, min.x, max.x);
@@ -267,33 +267,35 @@ void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, T
 
 void TView::calcBounds(TRect &bounds, TPoint delta)
 {
-    bounds = getBounds();
-    bounds.b += squeezed;
     TPoint ownerSize = owner ? owner->size : TPoint{0, 0};
-    auto grow = [&](int &value, int s, int d) {
-        if (growMode & gfGrowRel) {
-            if (s != d)
-                value = (value * s + ((s - d) >> 1)) / (s - d);
-        } else {
-            value += d;
-        }
+    // Placed otherwise since the last resize: that placement is the base from now on.
+    if (!laidOutValid || getBounds() != laidOut) {
+        layoutBase = getBounds();
+        layoutOwnerSize = ownerSize - delta;
+    }
+    bounds = layoutBase;
+    auto grow = [&](int &value, int s, int baseSize) {
+        if ((growMode & gfGrowRel) && baseSize > 0)
+            value = (value * s + (baseSize >> 1)) / baseSize;
+        else
+            value += s - baseSize;
     };
-    int sx = ownerSize.x, sy = ownerSize.y;
-    if (growMode & gfGrowLoX) grow(bounds.a.x, sx, delta.x);
-    if (growMode & gfGrowHiX) grow(bounds.b.x, sx, delta.x);
-    if (growMode & gfGrowLoY) grow(bounds.a.y, sy, delta.y);
-    if (growMode & gfGrowHiY) grow(bounds.b.y, sy, delta.y);
+    const int sx = ownerSize.x, sy = ownerSize.y;
+    if (growMode & gfGrowLoX) grow(bounds.a.x, sx, layoutOwnerSize.x);
+    if (growMode & gfGrowHiX) grow(bounds.b.x, sx, layoutOwnerSize.x);
+    if (growMode & gfGrowLoY) grow(bounds.a.y, sy, layoutOwnerSize.y);
+    if (growMode & gfGrowHiY) grow(bounds.b.y, sy, layoutOwnerSize.y);
     TPoint min, max;
     sizeLimits(min, max);
-    const TPoint wanted = bounds.b - bounds.a;
-    bounds.b.x = bounds.a.x + clampInt(wanted.x, min.x, max.x);
-    bounds.b.y = bounds.a.y + clampInt(wanted.y, min.y, max.y);
-    squeezed = {std::max(0, wanted.x - max.x), std::max(0, wanted.y - max.y)};
+    bounds.b.x = bounds.a.x + clampInt(bounds.b.x - bounds.a.x, min.x, max.x);
+    bounds.b.y = bounds.a.y + clampInt(bounds.b.y - bounds.a.y, min.y, max.y);
     // A view centred when it was inserted stays centred in its owner.
     if (owner && (options & ofCenterX))
         bounds.move((sx - (bounds.b.x - bounds.a.x)) / 2 - bounds.a.x, 0);
     if (owner && (options & ofCenterY))
         bounds.move(0, (sy - (bounds.b.y - bounds.a.y)) / 2 - bounds.a.y);
+    laidOut = bounds;
+    laidOutValid = true;
 }
 
 void TView::changeBounds(const TRect &bounds)

@@ -195,9 +195,14 @@ public:
     TPoint origin;
     TPoint cursor;
     uchar growMode = 0;
-    // What an owner grown too small took off this view's size (calcBounds gives it back
-    // as the owner grows again); a move or resize by locate() forgets it.
-    TPoint squeezed;
+    // Where resizes of the owner place the view: calcBounds works from the bounds the
+    // view had, and the owner's size, when it was last placed otherwise (inserted, moved,
+    // resized), never from bounds an earlier resize limited; so whatever sizes the owner
+    // passes through, the view ends where the owner's last size puts it.
+    TRect layoutBase;
+    TPoint layoutOwnerSize;
+    TRect laidOut;
+    bool laidOutValid = false;
     uchar dragMode = dmLimitLoY;
     ushort helpCtx = hcNoContext;
     TGroup *owner = nullptr;

@@ -27,6 +27,17 @@ struct TrustCase {
 
 std::string asIs(const std::string &, const std::string &pxd) { return pxd; }
 
+// Moves the session file to sub/real.pxd and returns sub/link.pxd, a link to `target`
+// (relative) owned by `owner` (-1: the user).
+std::string linkTo(const std::string &sub, const std::string &pxd, const char *target, uid_t owner)
+{
+    EXPECT_EQ(rename(pxd.c_str(), (sub + "/real.pxd").c_str()), 0);
+    const std::string link = sub + "/link.pxd";
+    EXPECT_EQ(symlink(target, link.c_str()), 0);
+    EXPECT_EQ(lchown(link.c_str(), owner, -1), 0);
+    return link;
+}
+
 TEST(SessionFileTrust, OnlyAFileNoOtherUserCanHaveWrittenIsRead)
 {
     const TrustCase cases[] = {
@@ -60,6 +71,22 @@ TEST(SessionFileTrust, OnlyAFileNoOtherUserCanHaveWrittenIsRead)
         {"a directory of another user", true,
          [](const std::string &sub, const std::string &pxd) { EXPECT_EQ(chown(sub.c_str(), otherUser, -1), 0); return pxd; },
          "the directory it is in belongs to another user"},
+        {"a link of the user's own to the user's file", false,
+         [](const std::string &sub, const std::string &pxd) { return linkTo(sub, pxd, "real.pxd", -1); }, ""},
+        {"a link of another user to the user's file", true,
+         [](const std::string &sub, const std::string &pxd) { return linkTo(sub, pxd, "real.pxd", otherUser); },
+         "it is a symbolic link that belongs to another user"},
+        {"a link of another user that leads nowhere yet", true,
+         [](const std::string &sub, const std::string &pxd) { return linkTo(sub, pxd, "none.pxd", otherUser); },
+         "it is a symbolic link that belongs to another user"},
+        {"the user's link to a link of another user", true,
+         [](const std::string &sub, const std::string &pxd) {
+             linkTo(sub, pxd, "real.pxd", otherUser);
+             rename((sub + "/link.pxd").c_str(), (sub + "/theirs.pxd").c_str());
+             EXPECT_EQ(symlink("theirs.pxd", (sub + "/link.pxd").c_str()), 0);
+             return sub + "/link.pxd";
+         },
+         "it is a symbolic link that belongs to another user"},
         {"a link to a file in a directory anyone may write", false,
          [](const std::string &sub, const std::string &pxd) {
              std::string shared = sub + "/shared";

@@ -1,5 +1,7 @@
 // The one-line editors of the program's arguments and the source directories.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "debugsupport/dir_list.h"
 #include "debugsupport/list_editors.h"
@@ -49,6 +51,53 @@ TEST_F(ListEditorTest, AnUnmatchedQuoteIsReportedAndTheTextCanBeMended)
     EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
     EXPECT_TRUE(app->dryScreens.empty());
     EXPECT_EQ(items(args), (std::vector<std::string>{"a", "b c", "d e"}));
+}
+
+// After the message the box shows the text with the cursor at its end and nothing
+// selected: the missing quote is typed where it belongs.
+TEST_F(ListEditorTest, AfterAnUnmatchedQuoteTheMissingQuoteIsTypedAtTheEnd)
+{
+    TParamList args;
+    screen->pushText("'a b");
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);  // OK on the message box
+    screen->pushText("'");
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_TRUE(app->dryScreens.empty());
+    EXPECT_EQ(items(args), (std::vector<std::string>{"a b"}));
+}
+
+// Both boxes take whatever length is typed or pasted, in a UTF-8 locale too.
+TEST_F(ListEditorTest, ATypedOrPastedLineOfAnyLengthIsKeptWhole)
+{
+    screen->setUtf8Text(true);
+    std::vector<std::string> words;
+    std::string pasted;
+    for (int i = 0; i < 800; ++i) {
+        char word[16];
+        std::snprintf(word, sizeof word, "w%05d_\xC3\xA9", i);
+        words.push_back(word);
+        pasted += (i ? " " : "") + std::string(word);
+    }
+    TParamList args;
+    screen->pushText(pasted);
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditParameters(&args, "Arguments", 20), cmOK);
+    EXPECT_EQ(items(args), words);
+    EXPECT_EQ(screen->bellCount(), 0);
+
+    std::vector<std::string> directories;
+    std::string typed;
+    for (int i = 0; i < 300; ++i) {
+        directories.push_back("/src/project/module" + std::to_string(i) + "/include");
+        typed += (i ? " " : "") + directories.back();
+    }
+    TDirList dirs;
+    screen->pushText(typed);
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(EditPathList(&dirs, "Source directories", 21), cmOK);
+    EXPECT_EQ(items(dirs), directories);
 }
 
 TEST_F(ListEditorTest, AnArgumentWithALineBreakIsRefusedUntilMended)

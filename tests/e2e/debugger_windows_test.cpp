@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -163,6 +165,56 @@ TEST_F(DebuggerWindows, DialogsSqueezedByAResizeComeBackWholeWhenTheScreenGrows)
         EXPECT_NE(screen.find(part), std::string::npos) << part << "\n" << screen;
     // The list is its own width again, not the small screen's: its heading is whole.
     EXPECT_TRUE(std::regex_search(screen, std::regex("Line/Function *│Condition *│Count"))) << screen;
+}
+
+// Where the windows and dialogs are: the screen cells of their frames' corners.
+std::vector<std::string> frameCorners(TmuxSession &tmux)
+{
+    std::vector<std::string> corners;
+    const auto cells = tmux.screenCells();
+    for (size_t row = 0; row < cells.size(); ++row)
+        for (size_t column = 0; column < cells[row].size(); ++column)
+            for (const char *corner : {"\u2554", "\u2557", "\u255A", "\u255D", "\u250C", "\u2510", "\u2514", "\u2518"})
+                if (cells[row][column].glyph == corner)
+                    corners.push_back(std::to_string(row) + "," + std::to_string(column) + corner);
+    return corners;
+}
+
+// Whatever sizes the terminal passes through, the windows and the Evaluate dialog end
+// where a direct resize to the last size puts them; the disassembler window too, whose
+// smallest size is larger than a small desktop.
+TEST_F(DebuggerWindows, WindowsEndAtTheirSizeWhateverTinySizesTheTerminalPassedThrough)
+{
+    start();
+    tmux->sendKey("F8");
+    waitForStopAt("int total = outer(argc);");
+    auto travel = [&](const std::vector<std::pair<int, int>> &sizes) {
+        for (auto [columns, rows] : sizes) {
+            tmux->resize(columns, rows);
+            EXPECT_TRUE(tmux->waitUntilStable()) << columns << "x" << rows;
+        }
+        return frameCorners(*tmux);
+    };
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    const std::vector<std::string> atStart = frameCorners(*tmux);
+    ASSERT_GE(atStart.size(), 8u) << tmux->screenText();
+    EXPECT_EQ(travel({{1, 1}, {80, 25}}), atStart) << tmux->screenText();
+    EXPECT_EQ(travel({{2, 30}, {80, 25}}), atStart) << tmux->screenText();
+    const std::vector<std::string> large = travel({{200, 60}});
+    EXPECT_EQ(travel({{80, 25}}), atStart) << tmux->screenText();
+    EXPECT_EQ(travel({{40, 12}, {1, 1}, {2, 30}, {200, 60}}), large) << tmux->screenText();
+    EXPECT_EQ(travel({{80, 25}}), atStart) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << tmux->screenText();
+
+    debugMenu("d");
+    ASSERT_TRUE(tmux->waitForText("Disassembler window")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable());
+    const std::vector<std::string> withDisassembler = frameCorners(*tmux);
+    EXPECT_EQ(travel({{40, 12}, {80, 25}}), withDisassembler) << tmux->screenText();
+    EXPECT_EQ(travel({{1, 1}, {80, 25}}), withDisassembler) << tmux->screenText();
 }
 
 TEST_F(DebuggerWindows, AStopSelectsTheInnermostFrameWhateverFrameWasHighlighted)

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/harness/fixtures.h"
 #include "tests/harness/pelix_launch.h"
@@ -26,6 +27,9 @@ using namespace std::chrono_literals;
 constexpr int ansiRed = 1;
 constexpr int ansiBlue = 4;
 constexpr int ansiCyan = 6;
+
+// Someone else: a user id no account on a test machine has.
+constexpr uid_t otherUser = 54321;
 
 class PelixSession : public testing::Test {
 protected:
@@ -106,6 +110,14 @@ protected:
     bool waitForCursorLine(int line) { return tmux->waitForText(" " + std::to_string(line) + ":1 "); }
 
     std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
+
+    // A symbolic link in the test's directory, as another user would make it (needs root).
+    void plantAnotherUsersLink(const std::string &name, const std::string &target)
+    {
+        const std::string link = dir.path() + "/" + name;
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), otherUser, otherUser), 0);
+    }
 
     pelix::test::TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
@@ -318,6 +330,64 @@ TEST_F(PelixSession, ASessionFileOthersMayWriteIsNeitherReadNorWrittenOver)
     EXPECT_TRUE(tmux->waitForText("the session was not saved to ./squares.pxd, which was not read at start"))
         << tmux->screenText();
     EXPECT_EQ(readFile("squares.pxd"), text);
+}
+
+// In a shared sticky folder (as /tmp) another user plants the session file as a link to
+// a file of the user's: it is refused, and at exit nothing is written through it.
+TEST_F(PelixSession, ASessionFileThatIsAnotherUsersLinkIsRefusedAndNotWrittenThrough)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+    const std::string victim = "[WATCHES]\ntotal\n";
+    dir.write("victim.txt", victim);
+    plantAnotherUsersLink("squares.pxd", "victim.txt");
+    copyFixture("e2e_squares", "squares");
+    open("./squares");
+    ASSERT_TRUE(tmux->waitForText("The session file ./squares.pxd was not read: it is a")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("symbolic link that belongs to another user.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("was not read")) << tmux->screenText();
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiBlue)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("the session was not saved to ./squares.pxd, which was not read at start"))
+        << tmux->screenText();
+    EXPECT_EQ(readFile("victim.txt"), victim);
+}
+
+// The same link planted while the session runs, where there was no session file at start.
+TEST_F(PelixSession, ASessionFileLinkPlantedDuringTheSessionIsNotWrittenThrough)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+    dir.write("victim.txt", "mine\n");
+    start("e2e_squares", "squares");
+    plantAnotherUsersLink("squares.pxd", "victim.txt");
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("could not be saved to ./squares.pxd: it is a symbolic link th"))
+        << tmux->screenText();
+    EXPECT_EQ(readFile("victim.txt"), "mine\n");
+}
+
+// A link of the user's own leads to the session file as before: read at start, and the
+// file it leads to (not the link) gets the session at exit.
+TEST_F(PelixSession, ASessionFileThatIsTheUsersOwnLinkIsReadAndWrittenThrough)
+{
+    ASSERT_EQ(mkdir((dir.path() + "/sessions").c_str(), 0755), 0);
+    dir.write("sessions/squares.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: squares.c\nLINE: 12\n");
+    ASSERT_EQ(symlink("sessions/squares.pxd", (dir.path() + "/squares.pxd").c_str()), 0);
+    start("e2e_squares", "squares");
+    EXPECT_TRUE(waitForBackground("int total = 0;", ansiRed)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+    struct stat status;
+    ASSERT_EQ(lstat((dir.path() + "/squares.pxd").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_NE(readFile("sessions/squares.pxd").find("PROGRAM: squares\n"), std::string::npos);
 }
 
 // A path field longer than any path is told by its line and not read; the rest of the

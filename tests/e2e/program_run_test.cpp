@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,6 +78,27 @@ protected:
         tmux = std::make_unique<TmuxSession>(command, options);
         ASSERT_TRUE(tmux->waitForText(awaited.empty() ? program + ".c" : awaited)) << tmux->screenText();
         ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    // Starts PELIX on ./program in a terminal whose locale is UTF-8.
+    void launchUtf8(const std::string &program)
+    {
+        TmuxSession::Options options;
+        options.workingDirectory = dir.path();
+        options.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}};
+        tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./" + program, options);
+        ASSERT_TRUE(tmux->waitForText(program + ".c")) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    }
+
+    bool waitUntil(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
     }
 
     std::string readFile(const std::string &name) { return pelix::test::readTextFile(dir.path() + "/" + name); }
@@ -190,6 +212,90 @@ TEST_F(ProgramRun, ArgumentsBeyondSixtyFourKilobytesStayWholeThroughTheArguments
         EXPECT_EQ(tmux->exitStatus(), 0);
         EXPECT_NE(readFile("argv_to_file.pxd").find("ARG: " + word + "\nARG: tail\n"), std::string::npos);
     }
+}
+
+// In a UTF-8 terminal, 800 words (8,000 bytes) pasted into Run > Arguments and 300
+// directories into Options > Directories are kept whole, to the program and the session.
+TEST_F(ProgramRun, APastedArgumentListOfAnyLengthReachesTheProgramWhole)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launchUtf8("argv_to_file");
+    std::vector<std::string> words;
+    std::string pasted;
+    for (int i = 0; i < 800; ++i) {
+        char word[16];
+        std::snprintf(word, sizeof word, "w%05d_\u00e9", i);
+        words.push_back(word);
+        pasted += (i ? " " : "") + words.back();
+    }
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->typeText(pasted);
+    ASSERT_TRUE(tmux->waitForText("w00799_\u00e9")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile(words));
+
+    std::string directories;
+    for (int i = 0; i < 300; ++i)
+        directories += (i ? " " : "") + std::string("/src/project/module") + std::to_string(i) + "/include";
+    tmux->sendKeys({"Alt+O", "d"});
+    ASSERT_TRUE(tmux->waitForText("Pathlist for source files")) << tmux->screenText();
+    tmux->typeText(directories);
+    ASSERT_TRUE(tmux->waitForText("module299/include")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Pathlist for source files")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    const std::string saved = readFile("argv_to_file.pxd");
+    std::string argLines, dirLines;
+    for (const std::string &word : words)
+        argLines += "ARG: " + word + "\n";
+    for (int i = 0; i < 300; ++i)
+        dirLines += "SOURCEDIR: /src/project/module" + std::to_string(i) + "/include\n";
+    EXPECT_NE(saved.find(argLines), std::string::npos) << saved.substr(0, 400);
+    EXPECT_NE(saved.find(dirLines), std::string::npos) << saved.substr(0, 400);
+}
+
+// After "There is an unmatched quote" the box shows the text with the cursor at its end:
+// the quote typed then closes it instead of replacing the line.
+TEST_F(ProgramRun, TheMissingQuoteIsTypedAtTheEndAfterTheUnmatchedQuoteMessage)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->typeText("one 'two three");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("There is an unmatched quote")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("There is an unmatched quote")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->typeText("'");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile({"one", "two three"}));
+}
+
+// A line that keeps a limit (the main function's name, 255 bytes) refuses a character
+// that does not fit whole and rings the terminal's bell; the name stays valid UTF-8.
+TEST_F(ProgramRun, ALineAtItsLimitRefusesACharacterWholeWithTheBell)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launchUtf8("argv_to_file");
+    tmux->sendKeys({"Alt+R", "m"});
+    ASSERT_TRUE(tmux->waitForText("Name of the main function")) << tmux->screenText();
+    ASSERT_EQ(tmux->paneState("#{window_bell_flag}"), "0");
+    tmux->typeText(std::string(254, 'm') + "\u00e4\u00e4");
+    ASSERT_TRUE(waitUntil([&] { return tmux->paneState("#{window_bell_flag}") == "1"; })) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Name of the main function")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_NE(readFile("argv_to_file.pxd").find("MAIN: " + std::string(254, 'm') + "\n"), std::string::npos)
+        << readFile("argv_to_file.pxd");
 }
 
 TEST_F(ProgramRun, ConfigurationFileArgumentsReachArgvExactly)

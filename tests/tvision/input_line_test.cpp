@@ -1,12 +1,14 @@
 // Input line editing on the memory screen: typing, cursor keys, selection,
 // scrolling, overwrite, and the range and filter validators.
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "test_app.h"
 #include "tvision/button.h"
 #include "tvision/dialog.h"
 #include "tvision/input_line.h"
+#include "tvision/utf8_text.h"
 #include "tvision/validator.h"
 
 namespace tvtest {
@@ -159,6 +161,106 @@ TEST_F(InputLineTest, Utf8TextShowsItsCharacters)
     app->pump();
     const std::string scrolled = screen->shownRow(p.y);
     EXPECT_NE(scrolled.find("\u25C4 \u00DF e \u20AC  12\u25BA"), std::string::npos) << scrolled;
+}
+
+// A line that keeps its length refuses what does not fit, and says so with the bell:
+// once for a run of refused keys (the rest of a paste), again after a key it took.
+TEST_F(InputLineTest, WhatDoesNotFitIsRefusedWithTheBell)
+{
+    make(6);
+    show();
+    type("abcdefghij");
+    EXPECT_STREQ(line->data, "abcde");
+    EXPECT_EQ(screen->bellCount(), 1);
+    key(kbBackSpace);
+    type("xyz");
+    EXPECT_STREQ(line->data, "abcdx");
+    EXPECT_EQ(screen->bellCount(), 2);
+    // Replacing the selection needs no more room.
+    key(shift(kbLeft));
+    type("q");
+    EXPECT_STREQ(line->data, "abcdq");
+    EXPECT_EQ(screen->bellCount(), 2);
+}
+
+// Outside a UTF-8 locale every byte is a character of its own (code page 437).
+TEST_F(InputLineTest, OutsideAUtf8LocaleEveryByteIsACharacter)
+{
+    make(4);
+    show();
+    type("ab\xC3\xA9");
+    EXPECT_STREQ(line->data, "ab\xC3");
+    key(kbLeft);
+    EXPECT_EQ(line->curPos, 2);
+}
+
+// In a UTF-8 locale a character typed as several bytes is taken whole or not at all,
+// the cursor never stands inside one, and deleting takes it whole. A line that grows
+// takes everything. Checked after every key of random edits that reach the limit.
+TEST_F(InputLineTest, Utf8CharactersAreTakenWholeOrNotAtAll)
+{
+    screen->setUtf8Text(true);
+    const std::vector<std::string> characters = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const std::vector<ushort> keys = {kbLeft, kbRight, kbHome, kbEnd, kbBackSpace, kbDelete, shift(kbLeft), kbInsert};
+    for (bool grows : {false, true}) {
+        SCOPED_TRACE(grows ? "growing" : "bounded");
+        make(12);
+        line->setRoomGrows(grows);
+        show();
+        std::srand(7);
+        size_t typedBytes = 0;
+        const int bellsBefore = screen->bellCount();
+        for (int step = 0; step < 3000; ++step) {
+            const std::string before = line->data;
+            const bool typing = std::rand() % 3 != 0;
+            const std::string character = characters[size_t(std::rand()) % characters.size()];
+            const bool overwriting = (line->state & sfCursorIns) != 0 || line->selStart < line->selEnd;
+            if (typing) {
+                type(character);
+                typedBytes += character.size();
+            } else {
+                key(keys[size_t(std::rand()) % keys.size()]);
+            }
+            const std::string text = line->data;
+            ASSERT_LE(int(text.size()), line->maxLen);
+            for (size_t at = 0; at < text.size();) {
+                char32_t decoded;
+                const int bytes = decodeUtf8(std::string_view(text).substr(at), decoded);
+                ASSERT_GT(bytes, 0) << "a part of a character at " << at << " after step " << step;
+                at += size_t(bytes);
+            }
+            ASSERT_EQ(utf8BoundaryBefore(text, size_t(line->curPos)), size_t(line->curPos)) << step;
+            if (typing && !overwriting) {
+                const bool taken = text.size() == before.size() + character.size();
+                ASSERT_TRUE(taken || text == before) << step;
+                if (grows)
+                    ASSERT_TRUE(taken) << step;
+                else if (!taken)
+                    ASSERT_GT(int(before.size() + character.size()), line->maxLen) << step;
+                if (!taken)
+                    ASSERT_GT(screen->bellCount(), bellsBefore) << step;
+            }
+        }
+        if (grows) {
+            EXPECT_EQ(screen->bellCount(), bellsBefore);
+            EXPECT_GT(typedBytes, 1000u);
+        } else {
+            EXPECT_GT(screen->bellCount(), bellsBefore);
+            EXPECT_EQ(line->maxLen, 11);
+        }
+        TObject::destroy(dialog);
+        dialog = nullptr;
+    }
+}
+
+// A text longer than the line is cut between characters when it is set.
+TEST_F(InputLineTest, ATextSetLongerThanTheLineIsCutBetweenCharacters)
+{
+    screen->setUtf8Text(true);
+    make(5);
+    char record[8] = "ab\xE2\x82\xAC";
+    line->setData(record);
+    EXPECT_STREQ(line->data, "ab");
 }
 
 TEST_F(InputLineTest, MouseDragSelectsAndDoubleClickSelectsAll)

@@ -1,5 +1,6 @@
 // Draw buffers, palettes and colour mapping, and small helpers.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +226,78 @@ TEST(ViewGeometry, AViewSqueezedByItsOwnerGetsItsSizeBackWhenTheOwnerGrows)
     dialog->locate(chosen);   // as a resize by the user
     owner.changeBounds(TRect(0, 0, 200, 60));
     EXPECT_EQ(dialog->size, (TPoint{30, 10}));
+}
+
+// A group with a minimum size, as windows have.
+class MinimumGroup : public TGroup {
+public:
+    MinimumGroup(const TRect &bounds, TPoint aMinimum, uchar aGrowMode) : TGroup(bounds), minimum(aMinimum)
+    {
+        growMode = aGrowMode;
+    }
+    void sizeLimits(TPoint &min, TPoint &max) override
+    {
+        TGroup::sizeLimits(min, max);
+        min = minimum;
+    }
+    TPoint minimum;
+};
+
+// A screen, its desktop, windows that follow it (one whose minimum is larger than a small
+// desktop), a centred dialog and what they hold: whatever sizes the screen passes
+// through, every view ends where a direct resize to the last size puts it.
+TEST(ViewGeometry, ViewsEndWhereTheLastSizePutsThemWhateverSizesCameBefore)
+{
+    struct Desk {
+        TGroup screen{TRect(0, 0, 80, 25)};
+        std::vector<TView *> views;
+        Desk()
+        {
+            auto *desktop = new MinimumGroup(TRect(0, 1, 80, 24), {0, 0}, gfGrowHiX | gfGrowHiY);
+            screen.insert(desktop);
+            auto *source = new MinimumGroup(TRect(0, 0, 80, 14), {16, 6}, gfGrowAll | gfGrowRel);
+            auto *disassembler = new MinimumGroup(TRect(5, 3, 75, 20), {60, 12}, gfGrowAll | gfGrowRel);
+            auto *dialog = new MinimumGroup(TRect(0, 0, 60, 12), {16, 6}, 0);
+            dialog->options |= ofCentered;
+            for (TGroup *window : {source, disassembler, dialog}) {
+                auto *interior = new TView(TRect(1, 1, window->size.x - 1, window->size.y - 1));
+                interior->growMode = gfGrowHiX | gfGrowHiY;
+                window->insert(interior);
+                desktop->insert(window);
+                views.push_back(window);
+                views.push_back(interior);
+            }
+            views.push_back(desktop);
+        }
+        std::vector<TRect> bounds() const
+        {
+            std::vector<TRect> all;
+            for (TView *view : views)
+                all.push_back(view->getBounds());
+            return all;
+        }
+    };
+    auto resize = [](Desk &desk, TPoint size) { desk.screen.changeBounds(TRect(0, 0, size.x, size.y)); };
+    const std::vector<std::vector<TPoint>> journeys = {
+        {{1, 1}, {80, 25}},     {{2, 30}, {80, 25}},   {{40, 12}, {80, 25}},
+        {{40, 12}, {1, 1}, {2, 30}, {200, 60}},          {{1, 1}, {1, 1}, {132, 43}},
+    };
+    for (const auto &journey : journeys) {
+        Desk direct, stepped;
+        resize(direct, journey.back());
+        for (TPoint size : journey)
+            resize(stepped, size);
+        EXPECT_EQ(stepped.bounds(), direct.bounds()) << journey.size() << " steps to " << journey.back().x;
+    }
+    // Random journeys through tiny and large sizes, back to the start.
+    std::srand(11);
+    for (int trial = 0; trial < 200; ++trial) {
+        Desk fresh, stepped;
+        for (int step = 0; step < 6; ++step)
+            resize(stepped, {1 + std::rand() % 220, 1 + std::rand() % 70});
+        resize(stepped, {80, 25});
+        ASSERT_EQ(stepped.bounds(), fresh.bounds()) << trial;
+    }
 }
 
 TEST(ViewGeometry, LocalAndGlobalPointsAreInverse)
