@@ -181,10 +181,11 @@ bool lineListed(const char *fileName, int line)
     return false;
 }
 
-// Whether gdb has code at FILE:LINE. gdb moves a breakpoint on the first line of a
-// function past its prologue; only a line without code is a real move. The answers hold
-// while the program stays the same, so each run does not ask again.
-std::optional<bool> askLineHasCode(const char *fileName, int line);
+// Whether a breakpoint asked for at FILE:LINE stays on that line: the line has code, or
+// it opens a function. gdb moves a breakpoint on a function's first lines past its
+// prologue, and that is not a move; only a line without code elsewhere is. The answers
+// hold while the program stays the same, so each run does not ask again.
+std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line);
 
 using LineKey = std::pair<std::string, int>;
 
@@ -199,27 +200,70 @@ std::map<LineKey, bool> &lineAnswers()
     return answers;
 }
 
-bool lineHasCode(const char *fileName, int line)
+bool lineKeepsBreakpoint(const char *fileName, int line)
 {
     auto &answers = lineAnswers();
     auto key = std::make_pair(std::string(fileName), line);
     auto known = answers.find(key);
     if (known != answers.end())
         return known->second;
-    std::optional<bool> hasCode = askLineHasCode(fileName, line);
-    if (!hasCode)
+    std::optional<bool> keeps = askLineKeepsBreakpoint(fileName, line);
+    if (!keeps)
         return false;   // no answer: asked again next time
-    answers.emplace(std::move(key), *hasCode);
-    return *hasCode;
+    answers.emplace(std::move(key), *keeps);
+    return *keeps;
 }
 
-bool lineHasCodeIn(const std::string &infoLineText)
+// The address of "<function+offset>" in an "info line" answer, and that offset (0 for
+// "<function>"; a function's name may hold a '+' itself).
+std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string &text, const char *after)
 {
-    return infoLineText.find("but contains no code") == std::string::npos
-        && infoLineText.find("out of range") == std::string::npos;
+    size_t at = text.find(after);
+    if (at == std::string::npos)
+        return std::nullopt;
+    at += std::strlen(after);
+    const uint64_t address = std::strtoull(text.c_str() + at, nullptr, 0);
+    // The name may hold '<' and '>' too (a template's): the brackets are the line's last.
+    const size_t close = text.rfind('>', text.find('\n', at));
+    const size_t open = text.find(" <", at);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
+    const size_t plus = text.rfind('+', close);
+    uint64_t offset = 0;
+    if (plus != std::string::npos && plus > open && plus + 1 < close
+        && text.find_first_not_of("0123456789", plus + 1) == close)
+        offset = std::strtoull(text.c_str() + plus + 1, nullptr, 10);
+    return std::make_pair(address, offset);
 }
 
-std::optional<bool> askLineHasCode(const char *fileName, int line)
+// g++ gives the opening line of a function defined in its class, or of a template, no
+// code of its own: gdb says "Line 4 ... is at address A <K::get() const+8> but contains
+// no code", A being where the function's first statement starts. The line opens the
+// function when nothing lies between the function's first line (the line of its entry,
+// at or before the asked one) and A.
+bool opensFunction(const std::string &infoLineText, int line)
+{
+    auto code = addressInFunction(infoLineText, " is at address ");
+    if (!code || code->second == 0)
+        return false;
+    std::string entryText;
+    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->first - code->second), &entryText).error)
+        return false;
+    std::string file;
+    int entryLine = 0;
+    auto entryEnd = addressInFunction(entryText, " and ends at ");
+    return pelix::gdb::ParseLineAnswer(entryText, file, entryLine) && entryLine <= line && entryEnd
+        && entryEnd->first == code->first;
+}
+
+bool lineKeepsBreakpointIn(const std::string &infoLineText, int line)
+{
+    if (infoLineText.find("out of range") != std::string::npos)
+        return false;
+    return infoLineText.find("but contains no code") == std::string::npos || opensFunction(infoLineText, line);
+}
+
+std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line)
 {
     std::string command = FormatLineLocation("info line", fileName, line);
     if (command.empty())
@@ -227,11 +271,11 @@ std::optional<bool> askLineHasCode(const char *fileName, int line)
     std::string text;
     if (pelix::gdb::QueryConsole(command, &text).error)
         return std::nullopt;
-    return lineHasCodeIn(text);
+    return lineKeepsBreakpointIn(text, line);
 }
 
 // Asks gdb about the lines not known yet, all in one round trip.
-void askLinesHaveCode(const std::vector<LineKey> &lines)
+void askLinesKeepBreakpoints(const std::vector<LineKey> &lines)
 {
     auto &answers = lineAnswers();
     std::vector<LineKey> asked;
@@ -241,7 +285,7 @@ void askLinesHaveCode(const std::vector<LineKey> &lines)
             continue;
         std::string command = FormatLineLocation("info line", key.first.c_str(), key.second);
         if (command.empty())
-            continue;   // lineHasCode asks through the machine interface
+            continue;   // lineKeepsBreakpoint asks through the machine interface
         asked.push_back(key);
         commands.push_back(std::move(command));
     }
@@ -249,13 +293,13 @@ void askLinesHaveCode(const std::vector<LineKey> &lines)
     auto outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
     for (size_t i = 0; i < asked.size(); ++i)
         if (!outcomes[i].error)
-            answers.emplace(asked[i], lineHasCodeIn(captures[i].output));
+            answers.emplace(asked[i], lineKeepsBreakpointIn(captures[i].output, asked[i].second));
 }
 
-// A placed breakpoint was moved off the line asked for when that line has no code.
+// A placed breakpoint was moved off the line asked for when that line keeps none.
 bool movedOffLine(const char *askedFile, int askedLine)
 {
-    return askedFile && lastBreakpoint.line != askedLine && !lineHasCode(askedFile, askedLine);
+    return askedFile && lastBreakpoint.line != askedLine && !lineKeepsBreakpoint(askedFile, askedLine);
 }
 
 // -break-insert with the given location options, judged like a break command.
@@ -589,7 +633,7 @@ void setBatch(int first, int last)
         std::sort(alone.begin(), alone.end());
         batched.clear();
     }
-    // Lines gdb did not use as asked may have no code: all asked about together.
+    // Lines gdb did not use as asked may keep no breakpoint: all asked about together.
     std::vector<Placement> placedAt(batched.size());
     std::vector<LineKey> linesToCheck;
     for (size_t k = 0, next = 0; k < batched.size(); ++k) {
@@ -600,7 +644,7 @@ void setBatch(int first, int last)
         if ((entry.flags & bfFileLine) && placedAt[k].line != entry.line)
             linesToCheck.emplace_back(entry.fileName, entry.line);
     }
-    askLinesHaveCode(linesToCheck);
+    askLinesKeepBreakpoints(linesToCheck);
     std::vector<std::string> completions;
     std::vector<int> placedEntries;
     size_t nextAlone = 0;
@@ -613,7 +657,7 @@ void setBatch(int first, int last)
             break;
         BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
         bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
-                     && !lineHasCode(entry.fileName, entry.line);
+                     && !lineKeepsBreakpoint(entry.fileName, entry.line);
         if (failed[k] && mayRetryByBaseName(entry)) {
             setEntry(batched[k], true);
             continue;

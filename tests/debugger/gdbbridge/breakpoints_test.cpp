@@ -208,6 +208,55 @@ TEST_F(Breakpoints, AnEntryFollowsTheLineGdbPutsItOn)
     EXPECT_EQ(GetBreakpoint(0)->line, 21) << "the line stays gdb's when gdb no longer holds it";
 }
 
+// g++ gives the opening line of a member function defined in its class, or of a function
+// template, no code of its own. A breakpoint there takes gdb's line, the function's first
+// statement, as on a C function's opening line; lines between functions stay refused,
+// though gdb would put them on the next function's first statement too.
+TEST_F(BridgeTest, ABreakpointOnTheOpeningLineOfAnInClassMemberOrATemplateTakesGdbsLine)
+{
+    useProgram("cpp_names");
+    struct Case {
+        int asked, kept;   // kept 0: refused
+    } cases[] = {
+        {14, 15},   // Counter::bump's "{"
+        {27, 28},   // make_map's "{"
+        {26, 28},   // make_map's signature
+        {21, 22},   // an inline function's "{", which has code
+        {18, 0},    // the class's "};"
+        {24, 0},    // the blank line before the template
+    };
+    // Set by a session start's batch, then one by one into a loaded program.
+    for (bool atSessionStart : {true, false}) {
+        SCOPED_TRACE(atSessionStart ? "session start" : "one by one");
+        ResetProgram();
+        while (GetBreakpointCount() > 0)
+            DeleteBreakpoint(0);
+        if (!atSessionStart) {
+            ASSERT_EQ(StartDebugSession(), 1);
+        }
+        hooks.clear();
+        for (const Case &c : cases)
+            AddLineBreakpoint("names.h", c.asked);
+        if (atSessionStart) {
+            ASSERT_EQ(StartDebugSession(), 1);
+        }
+        std::vector<std::string> refused;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const BreakpointRecord &entry = *GetBreakpoint(int(i));
+            EXPECT_EQ(entry.number > 0, cases[i].kept > 0) << cases[i].asked;
+            EXPECT_EQ(entry.line, cases[i].kept ? cases[i].kept : cases[i].asked);
+            if (!cases[i].kept)
+                refused.push_back("showMessage 2 line " + std::to_string(cases[i].asked));
+        }
+        EXPECT_EQ(hooks.named("showMessage"), refused);
+        RunOrContinue();
+        EXPECT_TRUE(hooks.lastStopFile.ends_with("/names.h")) << hooks.lastStopFile;
+        EXPECT_EQ(hooks.lastStopLine, 15);   // in bump
+        RunOrContinue();
+        EXPECT_EQ(hooks.lastStopLine, 28);   // in make_map
+    }
+}
+
 // A condition gdb cannot read: the user is told gdb's reason, and gdb holds no breakpoint
 // that would stop as if it had no condition; told once, as other refusals are.
 TEST_F(Breakpoints, ABreakpointWhoseConditionGdbRefusesIsNotSetAndGdbsReasonIsTold)
