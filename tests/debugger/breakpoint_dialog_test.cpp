@@ -199,4 +199,35 @@ TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
     TObject::destroy(dialog);
 }
 
+// A C++ symbol of hundreds of bytes picked from the list is the whole symbol in the
+// function line and in the entry, and gdb stops there.
+TEST_F(BreakpointDialogs, AFunctionWithALongSymbolIsPickedWhole)
+{
+    fixture = "long_symbols";
+    runTo("main");
+    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
+    app->deskTop->insert(dialog);
+    dialog->typeButtons->press(1);
+    dialog->functionInput->select();
+    screen->pushText("_M_range_initialize<std::__cxx11::basic_string");
+    screen->pushKey(kbEnter);   // the expression box
+    screen->pushKey(kbEnter);   // the function list
+    message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+    const std::string symbol = dialog->functionInput->data;
+    EXPECT_GT(symbol.size(), 500u) << symbol;
+    EXPECT_TRUE(symbol.starts_with("std::vector<std::__cxx11::basic_string<char")) << symbol;
+    EXPECT_TRUE(symbol.ends_with(" const*, std::forward_iterator_tag)")) << symbol;
+    TObject::destroy(dialog);
+
+    add(bfEnabled | bfFunction, nullptr, 0, symbol.c_str());
+    ASSERT_EQ(GetBreakpointCount(), 1);
+    EXPECT_EQ(GetBreakpoint(0)->functionName, symbol);
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    RunOrContinue();
+    ASSERT_NE(GetBreakpoint(0)->fileName, nullptr);
+    EXPECT_EQ(std::string(GetBreakpoint(0)->fileName).substr(std::string(GetBreakpoint(0)->fileName).rfind('/')),
+              "/stl_vector.h");
+    EXPECT_EQ(GetStopAddress(), GetBreakpoint(0)->address);
+}
+
 } // namespace
