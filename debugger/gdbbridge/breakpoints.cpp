@@ -79,6 +79,9 @@ Placement placementOf(const MiValue &breakpoint)
     return placed;
 }
 
+// Whether gdb was told to stop the program where it loads libraries.
+bool libraryStopsAsked = false;
+
 // While a batch of break commands runs: every breakpoint gdb creates, in order.
 std::vector<Placement> *placementsOfBatch = nullptr;
 // The numbers of the breakpoints gdb holds now.
@@ -108,16 +111,36 @@ void forgetRefusalsOfPlacesGone()
     std::erase_if(refusalsShown, [&](const std::string &key) { return !named.contains(key); });
 }
 
-// Tells the user once that gdb refused the entry: in gdb's words when it gave a reason of
-// its own (a condition it cannot read).
-void reportRefusal(BreakpointRecord &entry, const std::string &gdbReason = {})
+// The entry is refused: the user is told once, with `message` (and gdb's reason, for the
+// messages that carry one). A refusal told while the program has the screen (gdb stopped
+// it where it loads libraries) takes the interface back for it.
+void reportRefusal(BreakpointRecord &entry, int message = msgBreakpointInvalid, const std::string &gdbReason = {})
 {
+    entry.number = -1;
+    entry.refusal = BreakpointRefusal::refused;
     if (!refusalsShown.insert(refusalKey(entry)).second)
         return;
-    if (gdbReason.empty())
-        debuggerHooks.showMessage(msgBreakpointInvalid, &entry);
+    ResumeUserInterface();
+    if (message == msgBreakpointInvalid)
+        debuggerHooks.showMessage(message, &entry);
     else
-        debuggerHooks.showMessage(msgConditionRefused, &entry, gdbReason.c_str());
+        debuggerHooks.showMessage(message, &entry, gdbReason.c_str());
+}
+
+// While entries are set because the program has loaded its libraries, none waits for them
+// any more.
+bool settlingAwaitedEntries = false;
+
+// gdb knows no place the entry names (gdb's reason says which). Before the program has
+// loaded its libraries the place may be in one of them: the entry waits for them, untold.
+void refuseUnknownPlace(BreakpointRecord &entry, const std::string &gdbReason)
+{
+    if (!settlingAwaitedEntries && GetInferiorPid() == 0) {
+        entry.number = -1;
+        entry.refusal = BreakpointRefusal::awaitingLibraries;
+        return;
+    }
+    reportRefusal(entry, msgBreakpointNotFound, gdbReason);
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
@@ -405,6 +428,7 @@ bool GdbHoldsBreakpoint(int number) { return numbersHeld.contains(number); }
 void ForgetGdbBreakpoints()
 {
     numbersHeld.clear();
+    libraryStopsAsked = false;
     for (BreakpointRecord &entry : breakpointTable)
         entry.number = -1;
 }
@@ -428,6 +452,7 @@ void AddBreakpoint(const BreakpointRecord *record)
     entry.condition = copyOf(record->condition);
     entry.functionName = copyOf(record->functionName);
     entry.number = -1;
+    entry.refusal = BreakpointRefusal::none;
     breakpointTable.push_back(entry);
     breakpointTable.shrink_to_fit();
     if (SessionCount() > 0)
@@ -459,6 +484,7 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
     forgetRefusalsOfPlacesGone();
     sendIfHeld(entry, "delete");
     entry.number = -1;
+    entry.refusal = BreakpointRefusal::none;
     if (SessionCount() > 0)
         SetGdbBreakpoint(index);
 }
@@ -520,6 +546,7 @@ namespace {
 void takePlacement(BreakpointRecord &entry, const Placement &placed)
 {
     entry.number = placed.number;
+    entry.refusal = BreakpointRefusal::none;
     followPlacement(entry, placed);
 }
 
@@ -550,8 +577,7 @@ std::vector<std::string> completionAfterCondition(const BreakpointRecord &entry)
 std::string refuseCondition(BreakpointRecord &entry, const std::string &gdbErrors)
 {
     std::string deletion = "delete " + std::to_string(entry.number);
-    entry.number = -1;
-    reportRefusal(entry, pelix::gdb::LastLine(gdbErrors));
+    reportRefusal(entry, msgConditionRefused, pelix::gdb::LastLine(gdbErrors));
     return deletion;
 }
 
@@ -616,8 +642,9 @@ void setBatch(int first, int last)
     }
     std::vector<Placement> placements;
     std::vector<bool> failed;
+    std::vector<std::string> errors;
     placementsOfBatch = &placements;
-    ExecuteGdbCommands(commands, &failed);
+    ExecuteGdbCommands(commands, &failed, &errors);
     placementsOfBatch = nullptr;
     if (SessionCount() == 0)
         return;   // gdb ended: it holds nothing now
@@ -662,11 +689,13 @@ void setBatch(int first, int last)
             setEntry(batched[k], true);
             continue;
         }
-        if (failed[k] || moved) {
-            entry.number = -1;
+        if (failed[k]) {
+            refuseUnknownPlace(entry, pelix::gdb::LastLine(errors[k]));
+            continue;
+        }
+        if (moved) {
             reportRefusal(entry);
-            if (moved)
-                completions.push_back("delete " + std::to_string(placedAt[k].number));
+            completions.push_back("delete " + std::to_string(placedAt[k].number));
             continue;
         }
         takePlacement(entry, placedAt[k]);
@@ -751,6 +780,13 @@ bool sendCondition(int index)
     return false;
 }
 
+// Whether gdb is asked for the entry at all: it names a function, or a file.
+bool askable(const BreakpointRecord &entry)
+{
+    const char *name = entry.flags & bfFunction ? entry.functionName : entry.fileName;
+    return name && *name;
+}
+
 // Sets an entry gdb does not hold by its file's path, then by the base name; the path is
 // not asked for again when gdb refused it already (in a batch).
 int setEntry(int index, bool pathRefused)
@@ -761,8 +797,11 @@ int setEntry(int index, bool pathRefused)
     if (!placed && mayRetryByBaseName(breakpointTable[size_t(index)]))
         placed = sendEntry(breakpointTable[size_t(index)], true);
     BreakpointRecord &current = breakpointTable[size_t(index)];
+    if (!placed && askable(current)) {
+        refuseUnknownPlace(current, pelix::gdb::LastLine(gdbErrorText ? gdbErrorText : ""));
+        return 0;
+    }
     if (!placed || lastBreakpoint.moved) {
-        current.number = -1;
         reportRefusal(current);
         if (placed)
             send("delete " + std::to_string(lastBreakpoint.number));
@@ -793,7 +832,10 @@ BreakpointSettingHook settingHook = nullptr;
 
 void SetBreakpointSettingHook(BreakpointSettingHook hook) { settingHook = hook; }
 
-void SetBreakpointsAtSessionStart()
+namespace {
+
+// Sets every entry gdb does not hold, through the setting hook when there is one.
+void setUnheldEntries()
 {
     if (!settingHook) {
         SetAllBreakpoints();
@@ -802,6 +844,39 @@ void SetBreakpointsAtSessionStart()
     const auto unheld = std::count_if(breakpointTable.begin(), breakpointTable.end(),
                                       [](const BreakpointRecord &entry) { return !heldByEngine(entry); });
     settingHook(int(unheld), [](const BreakpointProgress &progress) { SetAllBreakpoints(progress); });
+}
+
+// gdb stops the program where it loads libraries exactly while entries wait for them.
+void followLibraryLoads()
+{
+    const bool wanted = BreakpointsAwaitLibraries();
+    if (wanted == libraryStopsAsked || SessionCount() == 0)
+        return;
+    if (!pelix::gdb::QueryConsole(std::string("set stop-on-solib-events ") + (wanted ? "1" : "0")).error)
+        libraryStopsAsked = wanted;
+}
+
+} // namespace
+
+void SetBreakpointsAtSessionStart()
+{
+    setUnheldEntries();
+    followLibraryLoads();
+}
+
+bool BreakpointsAwaitLibraries()
+{
+    return std::any_of(breakpointTable.begin(), breakpointTable.end(), [](const BreakpointRecord &entry) {
+        return entry.refusal == BreakpointRefusal::awaitingLibraries;
+    });
+}
+
+void SetBreakpointsAwaitingLibraries()
+{
+    settlingAwaitedEntries = true;
+    setUnheldEntries();
+    settlingAwaitedEntries = false;
+    followLibraryLoads();
 }
 
 void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress)
@@ -814,6 +889,7 @@ void AddBreakpoints(const std::vector<BreakpointRecord> &records, const Breakpoi
         record.condition = copyOf(record.condition);
         record.functionName = copyOf(record.functionName);
         record.number = -1;
+        record.refusal = BreakpointRefusal::none;
         breakpointTable.push_back(record);
     }
     if (SessionCount() > 0)

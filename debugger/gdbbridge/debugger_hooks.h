@@ -80,4 +80,6 @@ enum DebuggerMessage {
     msgProgramTerminated = 11,   // const char *: signal name ", " meaning
     msgConditionRefused = 12,    // gdb refused a breakpoint's condition, so the breakpoint is not
                                  // set; BreakpointRecord *, then const char *: gdb's reason
+    msgBreakpointNotFound = 13,  // gdb knows no such place in the program and the libraries it
+                                 // loaded; BreakpointRecord *, then const char *: gdb's reason
 };

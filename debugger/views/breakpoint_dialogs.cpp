@@ -63,6 +63,21 @@ void setCommands(std::initializer_list<ushort> commands, bool enable)
     }
 }
 
+// The first column: a breakpoint gdb refused is never shown as set, whether enabled or
+// not: '?' while it waits for the program's libraries, '!' once refused.
+char stateMark(const BreakpointRecord &record)
+{
+    switch (record.refusal) {
+    case BreakpointRefusal::awaitingLibraries:
+        return '?';
+    case BreakpointRefusal::refused:
+        return '!';
+    case BreakpointRefusal::none:
+        break;
+    }
+    return (record.flags & bfEnabled) ? checkMark : ' ';
+}
+
 // Enable and Disable follow the state of the focused breakpoint.
 void followFocusedState(int index)
 {
@@ -105,7 +120,7 @@ void TBreakpointViewer::getText(char *dest, int item, int maxLen)
     const BreakpointRecord *record = GetBreakpoint(item);
     if (!record || maxLen <= 0)
         return;
-    std::string text(1, (record->flags & bfEnabled) ? checkMark : ' ');
+    std::string text(1, stateMark(*record));
     text += column(shownFileName(record->fileName, fileWidth), fileWidth);
     text += separator;
     if (record->flags & bfFunction)

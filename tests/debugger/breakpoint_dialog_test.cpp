@@ -199,6 +199,31 @@ TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
     TObject::destroy(dialog);
 }
 
+// A breakpoint gdb refused is never shown as set, enabled or not: '?' while it waits for
+// the program's libraries, '!' once refused; the check mark is for the others.
+TEST_F(BreakpointDialogs, TheFirstColumnTellsWhatGdbMadeOfTheBreakpoint)
+{
+    struct Case {
+        unsigned short flags;
+        BreakpointRefusal refusal;
+        char mark;
+    } cases[] = {
+        {bfEnabled | bfFileLine, BreakpointRefusal::none, char(251)},
+        {bfFileLine, BreakpointRefusal::none, ' '},
+        {bfEnabled | bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
+        {bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
+        {bfEnabled | bfFileLine, BreakpointRefusal::refused, '!'},
+        {bfFileLine, BreakpointRefusal::refused, '!'},
+    };
+    auto *dialog = new TBreakpointsDialog(app->deskTop->getExtent(), "BreakPoints");
+    for (const Case &c : cases) {
+        add(c.flags, "util.c", 4);
+        GetBreakpoint(GetBreakpointCount() - 1)->refusal = c.refusal;
+        EXPECT_EQ(rowText(*dialog->viewer, GetBreakpointCount() - 1)[0], c.mark) << GetBreakpointCount() - 1;
+    }
+    TObject::destroy(dialog);
+}
+
 // A C++ symbol of hundreds of bytes picked from the list is the whole symbol in the
 // function line and in the entry, and gdb stops there.
 TEST_F(BreakpointDialogs, AFunctionWithALongSymbolIsPickedWhole)
