@@ -28,6 +28,20 @@ protected:
                                    const_cast<char *>(function), count, line};
         AddBreakpoint(&record);
     }
+    // A new breakpoint dialog on the desktop with the function picked through Ctrl+F1
+    // from the list of those that match `expression` (the first of them).
+    TBreakpointEditDialog *pickFunction(const std::string &expression)
+    {
+        auto *dialog = new TBreakpointEditDialog("New Breakpoint");
+        app->deskTop->insert(dialog);
+        dialog->typeButtons->press(1);
+        dialog->functionInput->select();
+        screen->pushText(expression);
+        screen->pushKey(kbEnter);   // the expression box
+        screen->pushKey(kbEnter);   // the function list
+        message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+        return dialog;
+    }
     std::string rowText(TBreakpointViewer &viewer, int item)
     {
         char text[200];
@@ -185,14 +199,7 @@ TEST_F(BreakpointDialogs, TheTypeDecidesWhichInputsAreSelectable)
 TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
 {
     runTo("main");
-    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
-    app->deskTop->insert(dialog);
-    dialog->typeButtons->press(1);
-    dialog->functionInput->select();
-    screen->pushText("^name_");
-    screen->pushKey(kbEnter);   // the expression box
-    screen->pushKey(kbEnter);   // the function list
-    message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+    auto *dialog = pickFunction("^name_");
     EXPECT_STREQ(dialog->functionInput->data, "name_of");
     EXPECT_TRUE(std::string(dialog->fileInput->data).ends_with("views_program.c")) << dialog->fileInput->data;
     EXPECT_STREQ(dialog->lineInput->data, "31");   // the line where name_of's code starts
@@ -230,14 +237,7 @@ TEST_F(BreakpointDialogs, AFunctionWithALongSymbolIsPickedWhole)
 {
     fixture = "long_symbols";
     runTo("main");
-    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
-    app->deskTop->insert(dialog);
-    dialog->typeButtons->press(1);
-    dialog->functionInput->select();
-    screen->pushText("_M_range_initialize<std::__cxx11::basic_string");
-    screen->pushKey(kbEnter);   // the expression box
-    screen->pushKey(kbEnter);   // the function list
-    message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+    auto *dialog = pickFunction("_M_range_initialize<std::__cxx11::basic_string");
     const std::string symbol = dialog->functionInput->data;
     EXPECT_GT(symbol.size(), 500u) << symbol;
     EXPECT_TRUE(symbol.starts_with("std::vector<std::__cxx11::basic_string<char")) << symbol;

@@ -529,6 +529,17 @@ TEST_F(FileNamesGdbReadsBack, BreakpointsRunsToALineAndLineChecks)
     KillProgram();
 }
 
+// Builds the program of the end-to-end fixture `program` in `dir` with its build script,
+// and makes it the program to debug.
+void buildAsUsersDo(const TempDir &dir, const std::string &program)
+{
+    int status = -1;
+    std::string said = runCommand(sourceDir() + "/tests/e2e/fixtures/" + program + "/build.sh '" + dir.path() + "' 2>&1",
+                                  &status);
+    ASSERT_EQ(status, 0) << said;
+    recording->programName = dir.path() + "/" + program;
+}
+
 // A program with a shared library of its own: util.c is built into libutil.so, which is
 // loaded only once the program runs.
 class LibraryBreakpoints : public BridgeTest {
@@ -536,10 +547,7 @@ protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
-        int status = -1;
-        runCommand(sourceDir() + "/tests/e2e/fixtures/shared_lib/build.sh '" + dir.path() + "'", &status);
-        ASSERT_EQ(status, 0);
-        hooks.programName = dir.path() + "/shared_lib";
+        buildAsUsersDo(dir, "shared_lib");
     }
     void clearTable()
     {
@@ -650,10 +658,7 @@ protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
-        int status = -1;
-        runCommand(sourceDir() + "/tests/e2e/fixtures/same_names/build.sh '" + dir.path() + "'", &status);
-        ASSERT_EQ(status, 0);
-        hooks.programName = dir.path() + "/same_names";
+        buildAsUsersDo(dir, "same_names");
     }
     std::string source(const char *name) const { return dir.path() + "/" + name; }
     int exits() const { return int(hooks.named("programExited").size()); }
