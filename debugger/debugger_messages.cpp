@@ -72,6 +72,16 @@ std::string ComposeDebuggerMessage(int code, va_list arguments)
             fillSlots(TranslateText("The condition \"%s\" of the breakpoint is invalid, so the breakpoint is not set:\n%s"),
                       {textOf(breakpoint->condition), textOf(reason)}));
     }
+    case msgBreakpointNotFound: {
+        const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *);
+        const char *reason = va_arg(arguments, const char *);
+        if (!breakpoint)
+            return {};
+        return FormatBreakpointMessage(
+            *breakpoint, fillSlots(TranslateText("gdb finds no such place in the program or the libraries it has "
+                                                 "loaded, so the breakpoint is not set:\n%s"),
+                                   {textOf(reason)}));
+    }
     case msgNoProgramName:
     case msgProgramNotFound:
         return TranslateText("Could not find the program. You must build at first the program to use this function, "

@@ -16,9 +16,9 @@ inline constexpr std::size_t StandardBoxMessageLimit = 50;
 
 // The translated message for a code and the hook's further argument: the
 // BreakpointRecord * of msgBreakpointInvalid, the BreakpointRecord * and gdb's reason of
-// msgConditionRefused, the text of msgSignalReceived, msgEngineEnded and the others that
-// carry gdb's reason. Empty for a code
-// that shows nothing.
+// msgConditionRefused and msgBreakpointNotFound, the text of msgSignalReceived,
+// msgEngineEnded and the others that carry gdb's reason. Empty for a code that shows
+// nothing.
 std::string ComposeDebuggerMessage(int code, va_list arguments);
 
 // Where a breakpoint is: "Breakpoint at line 17 in file prog.c", or at a function.

@@ -126,9 +126,10 @@ void ReportDebuggerMessage(int code, ...)
 {
     va_list arguments;
     va_start(arguments, code);
-    if ((code == msgBreakpointInvalid || code == msgConditionRefused) && GatheringRefusedBreakpoints()) {
+    const bool refusal = code == msgBreakpointInvalid || code == msgConditionRefused || code == msgBreakpointNotFound;
+    if (refusal && GatheringRefusedBreakpoints()) {
         const BreakpointRecord *breakpoint = va_arg(arguments, BreakpointRecord *);
-        const char *reason = code == msgConditionRefused ? va_arg(arguments, const char *) : nullptr;
+        const char *reason = code != msgBreakpointInvalid ? va_arg(arguments, const char *) : nullptr;
         if (breakpoint)
             GatherRefusedBreakpoint(*breakpoint, reason ? reason : "");
         va_end(arguments);

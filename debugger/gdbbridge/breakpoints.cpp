@@ -79,6 +79,9 @@ Placement placementOf(const MiValue &breakpoint)
     return placed;
 }
 
+// Whether gdb was told to stop the program where it loads libraries.
+bool libraryStopsAsked = false;
+
 // While a batch of break commands runs: every breakpoint gdb creates, in order.
 std::vector<Placement> *placementsOfBatch = nullptr;
 // The numbers of the breakpoints gdb holds now.
@@ -108,16 +111,36 @@ void forgetRefusalsOfPlacesGone()
     std::erase_if(refusalsShown, [&](const std::string &key) { return !named.contains(key); });
 }
 
-// Tells the user once that gdb refused the entry: in gdb's words when it gave a reason of
-// its own (a condition it cannot read).
-void reportRefusal(BreakpointRecord &entry, const std::string &gdbReason = {})
+// The entry is refused: the user is told once, with `message` (and gdb's reason, for the
+// messages that carry one). A refusal told while the program has the screen (gdb stopped
+// it where it loads libraries) takes the interface back for it.
+void reportRefusal(BreakpointRecord &entry, int message = msgBreakpointInvalid, const std::string &gdbReason = {})
 {
+    entry.number = -1;
+    entry.refusal = BreakpointRefusal::refused;
     if (!refusalsShown.insert(refusalKey(entry)).second)
         return;
-    if (gdbReason.empty())
-        debuggerHooks.showMessage(msgBreakpointInvalid, &entry);
+    ResumeUserInterface();
+    if (message == msgBreakpointInvalid)
+        debuggerHooks.showMessage(message, &entry);
     else
-        debuggerHooks.showMessage(msgConditionRefused, &entry, gdbReason.c_str());
+        debuggerHooks.showMessage(message, &entry, gdbReason.c_str());
+}
+
+// While entries are set because the program has loaded its libraries, none waits for them
+// any more.
+bool settlingAwaitedEntries = false;
+
+// gdb knows no place the entry names (gdb's reason says which). Before the program has
+// loaded its libraries the place may be in one of them: the entry waits for them, untold.
+void refuseUnknownPlace(BreakpointRecord &entry, const std::string &gdbReason)
+{
+    if (!settlingAwaitedEntries && GetInferiorPid() == 0) {
+        entry.number = -1;
+        entry.refusal = BreakpointRefusal::awaitingLibraries;
+        return;
+    }
+    reportRefusal(entry, msgBreakpointNotFound, gdbReason);
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
@@ -181,10 +204,11 @@ bool lineListed(const char *fileName, int line)
     return false;
 }
 
-// Whether gdb has code at FILE:LINE. gdb moves a breakpoint on the first line of a
-// function past its prologue; only a line without code is a real move. The answers hold
-// while the program stays the same, so each run does not ask again.
-std::optional<bool> askLineHasCode(const char *fileName, int line);
+// Whether a breakpoint asked for at FILE:LINE stays on that line: the line has code, or
+// it opens a function. gdb moves a breakpoint on a function's first lines past its
+// prologue, and that is not a move; only a line without code elsewhere is. The answers
+// hold while the program stays the same, so each run does not ask again.
+std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line);
 
 using LineKey = std::pair<std::string, int>;
 
@@ -199,27 +223,70 @@ std::map<LineKey, bool> &lineAnswers()
     return answers;
 }
 
-bool lineHasCode(const char *fileName, int line)
+bool lineKeepsBreakpoint(const char *fileName, int line)
 {
     auto &answers = lineAnswers();
     auto key = std::make_pair(std::string(fileName), line);
     auto known = answers.find(key);
     if (known != answers.end())
         return known->second;
-    std::optional<bool> hasCode = askLineHasCode(fileName, line);
-    if (!hasCode)
+    std::optional<bool> keeps = askLineKeepsBreakpoint(fileName, line);
+    if (!keeps)
         return false;   // no answer: asked again next time
-    answers.emplace(std::move(key), *hasCode);
-    return *hasCode;
+    answers.emplace(std::move(key), *keeps);
+    return *keeps;
 }
 
-bool lineHasCodeIn(const std::string &infoLineText)
+// The address of "<function+offset>" in an "info line" answer, and that offset (0 for
+// "<function>"; a function's name may hold a '+' itself).
+std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string &text, const char *after)
 {
-    return infoLineText.find("but contains no code") == std::string::npos
-        && infoLineText.find("out of range") == std::string::npos;
+    size_t at = text.find(after);
+    if (at == std::string::npos)
+        return std::nullopt;
+    at += std::strlen(after);
+    const uint64_t address = std::strtoull(text.c_str() + at, nullptr, 0);
+    // The name may hold '<' and '>' too (a template's): the brackets are the line's last.
+    const size_t close = text.rfind('>', text.find('\n', at));
+    const size_t open = text.find(" <", at);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
+    const size_t plus = text.rfind('+', close);
+    uint64_t offset = 0;
+    if (plus != std::string::npos && plus > open && plus + 1 < close
+        && text.find_first_not_of("0123456789", plus + 1) == close)
+        offset = std::strtoull(text.c_str() + plus + 1, nullptr, 10);
+    return std::make_pair(address, offset);
 }
 
-std::optional<bool> askLineHasCode(const char *fileName, int line)
+// g++ gives the opening line of a function defined in its class, or of a template, no
+// code of its own: gdb says "Line 4 ... is at address A <K::get() const+8> but contains
+// no code", A being where the function's first statement starts. The line opens the
+// function when nothing lies between the function's first line (the line of its entry,
+// at or before the asked one) and A.
+bool opensFunction(const std::string &infoLineText, int line)
+{
+    auto code = addressInFunction(infoLineText, " is at address ");
+    if (!code || code->second == 0)
+        return false;
+    std::string entryText;
+    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->first - code->second), &entryText).error)
+        return false;
+    std::string file;
+    int entryLine = 0;
+    auto entryEnd = addressInFunction(entryText, " and ends at ");
+    return pelix::gdb::ParseLineAnswer(entryText, file, entryLine) && entryLine <= line && entryEnd
+        && entryEnd->first == code->first;
+}
+
+bool lineKeepsBreakpointIn(const std::string &infoLineText, int line)
+{
+    if (infoLineText.find("out of range") != std::string::npos)
+        return false;
+    return infoLineText.find("but contains no code") == std::string::npos || opensFunction(infoLineText, line);
+}
+
+std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line)
 {
     std::string command = FormatLineLocation("info line", fileName, line);
     if (command.empty())
@@ -227,11 +294,11 @@ std::optional<bool> askLineHasCode(const char *fileName, int line)
     std::string text;
     if (pelix::gdb::QueryConsole(command, &text).error)
         return std::nullopt;
-    return lineHasCodeIn(text);
+    return lineKeepsBreakpointIn(text, line);
 }
 
 // Asks gdb about the lines not known yet, all in one round trip.
-void askLinesHaveCode(const std::vector<LineKey> &lines)
+void askLinesKeepBreakpoints(const std::vector<LineKey> &lines)
 {
     auto &answers = lineAnswers();
     std::vector<LineKey> asked;
@@ -241,7 +308,7 @@ void askLinesHaveCode(const std::vector<LineKey> &lines)
             continue;
         std::string command = FormatLineLocation("info line", key.first.c_str(), key.second);
         if (command.empty())
-            continue;   // lineHasCode asks through the machine interface
+            continue;   // lineKeepsBreakpoint asks through the machine interface
         asked.push_back(key);
         commands.push_back(std::move(command));
     }
@@ -249,13 +316,13 @@ void askLinesHaveCode(const std::vector<LineKey> &lines)
     auto outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
     for (size_t i = 0; i < asked.size(); ++i)
         if (!outcomes[i].error)
-            answers.emplace(asked[i], lineHasCodeIn(captures[i].output));
+            answers.emplace(asked[i], lineKeepsBreakpointIn(captures[i].output, asked[i].second));
 }
 
-// A placed breakpoint was moved off the line asked for when that line has no code.
+// A placed breakpoint was moved off the line asked for when that line keeps none.
 bool movedOffLine(const char *askedFile, int askedLine)
 {
-    return askedFile && lastBreakpoint.line != askedLine && !lineHasCode(askedFile, askedLine);
+    return askedFile && lastBreakpoint.line != askedLine && !lineKeepsBreakpoint(askedFile, askedLine);
 }
 
 // -break-insert with the given location options, judged like a break command.
@@ -361,6 +428,7 @@ bool GdbHoldsBreakpoint(int number) { return numbersHeld.contains(number); }
 void ForgetGdbBreakpoints()
 {
     numbersHeld.clear();
+    libraryStopsAsked = false;
     for (BreakpointRecord &entry : breakpointTable)
         entry.number = -1;
 }
@@ -384,6 +452,7 @@ void AddBreakpoint(const BreakpointRecord *record)
     entry.condition = copyOf(record->condition);
     entry.functionName = copyOf(record->functionName);
     entry.number = -1;
+    entry.refusal = BreakpointRefusal::none;
     breakpointTable.push_back(entry);
     breakpointTable.shrink_to_fit();
     if (SessionCount() > 0)
@@ -415,6 +484,7 @@ void ModifyBreakpoint(BreakpointRecord *record, int index)
     forgetRefusalsOfPlacesGone();
     sendIfHeld(entry, "delete");
     entry.number = -1;
+    entry.refusal = BreakpointRefusal::none;
     if (SessionCount() > 0)
         SetGdbBreakpoint(index);
 }
@@ -476,6 +546,7 @@ namespace {
 void takePlacement(BreakpointRecord &entry, const Placement &placed)
 {
     entry.number = placed.number;
+    entry.refusal = BreakpointRefusal::none;
     followPlacement(entry, placed);
 }
 
@@ -506,8 +577,7 @@ std::vector<std::string> completionAfterCondition(const BreakpointRecord &entry)
 std::string refuseCondition(BreakpointRecord &entry, const std::string &gdbErrors)
 {
     std::string deletion = "delete " + std::to_string(entry.number);
-    entry.number = -1;
-    reportRefusal(entry, pelix::gdb::LastLine(gdbErrors));
+    reportRefusal(entry, msgConditionRefused, pelix::gdb::LastLine(gdbErrors));
     return deletion;
 }
 
@@ -572,8 +642,9 @@ void setBatch(int first, int last)
     }
     std::vector<Placement> placements;
     std::vector<bool> failed;
+    std::vector<std::string> errors;
     placementsOfBatch = &placements;
-    ExecuteGdbCommands(commands, &failed);
+    ExecuteGdbCommands(commands, &failed, &errors);
     placementsOfBatch = nullptr;
     if (SessionCount() == 0)
         return;   // gdb ended: it holds nothing now
@@ -589,7 +660,7 @@ void setBatch(int first, int last)
         std::sort(alone.begin(), alone.end());
         batched.clear();
     }
-    // Lines gdb did not use as asked may have no code: all asked about together.
+    // Lines gdb did not use as asked may keep no breakpoint: all asked about together.
     std::vector<Placement> placedAt(batched.size());
     std::vector<LineKey> linesToCheck;
     for (size_t k = 0, next = 0; k < batched.size(); ++k) {
@@ -600,7 +671,7 @@ void setBatch(int first, int last)
         if ((entry.flags & bfFileLine) && placedAt[k].line != entry.line)
             linesToCheck.emplace_back(entry.fileName, entry.line);
     }
-    askLinesHaveCode(linesToCheck);
+    askLinesKeepBreakpoints(linesToCheck);
     std::vector<std::string> completions;
     std::vector<int> placedEntries;
     size_t nextAlone = 0;
@@ -613,16 +684,18 @@ void setBatch(int first, int last)
             break;
         BreakpointRecord &entry = breakpointTable[size_t(batched[k])];
         bool moved = !failed[k] && (entry.flags & bfFileLine) && placedAt[k].line != entry.line
-                     && !lineHasCode(entry.fileName, entry.line);
+                     && !lineKeepsBreakpoint(entry.fileName, entry.line);
         if (failed[k] && mayRetryByBaseName(entry)) {
             setEntry(batched[k], true);
             continue;
         }
-        if (failed[k] || moved) {
-            entry.number = -1;
+        if (failed[k]) {
+            refuseUnknownPlace(entry, pelix::gdb::LastLine(errors[k]));
+            continue;
+        }
+        if (moved) {
             reportRefusal(entry);
-            if (moved)
-                completions.push_back("delete " + std::to_string(placedAt[k].number));
+            completions.push_back("delete " + std::to_string(placedAt[k].number));
             continue;
         }
         takePlacement(entry, placedAt[k]);
@@ -707,6 +780,13 @@ bool sendCondition(int index)
     return false;
 }
 
+// Whether gdb is asked for the entry at all: it names a function, or a file.
+bool askable(const BreakpointRecord &entry)
+{
+    const char *name = entry.flags & bfFunction ? entry.functionName : entry.fileName;
+    return name && *name;
+}
+
 // Sets an entry gdb does not hold by its file's path, then by the base name; the path is
 // not asked for again when gdb refused it already (in a batch).
 int setEntry(int index, bool pathRefused)
@@ -717,8 +797,11 @@ int setEntry(int index, bool pathRefused)
     if (!placed && mayRetryByBaseName(breakpointTable[size_t(index)]))
         placed = sendEntry(breakpointTable[size_t(index)], true);
     BreakpointRecord &current = breakpointTable[size_t(index)];
+    if (!placed && askable(current)) {
+        refuseUnknownPlace(current, pelix::gdb::LastLine(gdbErrorText ? gdbErrorText : ""));
+        return 0;
+    }
     if (!placed || lastBreakpoint.moved) {
-        current.number = -1;
         reportRefusal(current);
         if (placed)
             send("delete " + std::to_string(lastBreakpoint.number));
@@ -749,7 +832,10 @@ BreakpointSettingHook settingHook = nullptr;
 
 void SetBreakpointSettingHook(BreakpointSettingHook hook) { settingHook = hook; }
 
-void SetBreakpointsAtSessionStart()
+namespace {
+
+// Sets every entry gdb does not hold, through the setting hook when there is one.
+void setUnheldEntries()
 {
     if (!settingHook) {
         SetAllBreakpoints();
@@ -758,6 +844,39 @@ void SetBreakpointsAtSessionStart()
     const auto unheld = std::count_if(breakpointTable.begin(), breakpointTable.end(),
                                       [](const BreakpointRecord &entry) { return !heldByEngine(entry); });
     settingHook(int(unheld), [](const BreakpointProgress &progress) { SetAllBreakpoints(progress); });
+}
+
+// gdb stops the program where it loads libraries exactly while entries wait for them.
+void followLibraryLoads()
+{
+    const bool wanted = BreakpointsAwaitLibraries();
+    if (wanted == libraryStopsAsked || SessionCount() == 0)
+        return;
+    if (!pelix::gdb::QueryConsole(std::string("set stop-on-solib-events ") + (wanted ? "1" : "0")).error)
+        libraryStopsAsked = wanted;
+}
+
+} // namespace
+
+void SetBreakpointsAtSessionStart()
+{
+    setUnheldEntries();
+    followLibraryLoads();
+}
+
+bool BreakpointsAwaitLibraries()
+{
+    return std::any_of(breakpointTable.begin(), breakpointTable.end(), [](const BreakpointRecord &entry) {
+        return entry.refusal == BreakpointRefusal::awaitingLibraries;
+    });
+}
+
+void SetBreakpointsAwaitingLibraries()
+{
+    settlingAwaitedEntries = true;
+    setUnheldEntries();
+    settlingAwaitedEntries = false;
+    followLibraryLoads();
 }
 
 void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress)
@@ -770,6 +889,7 @@ void AddBreakpoints(const std::vector<BreakpointRecord> &records, const Breakpoi
         record.condition = copyOf(record.condition);
         record.functionName = copyOf(record.functionName);
         record.number = -1;
+        record.refusal = BreakpointRefusal::none;
         breakpointTable.push_back(record);
     }
     if (SessionCount() > 0)

@@ -18,6 +18,15 @@ enum : unsigned short {
     bfIgnoreCount = 0x10,
 };
 
+// What gdb made of an entry the last time it was asked to place it, when it did not.
+enum class BreakpointRefusal : unsigned char {
+    none,
+    // gdb knew no such place before the program ran: it is asked again once the program
+    // has loaded its libraries (or has first stopped), and told only if refused then.
+    awaitingLibraries,
+    refused,   // told to the user
+};
+
 struct BreakpointRecord {
     unsigned short flags;
     int number;        // gdb's number while gdb holds it, else -1
@@ -27,6 +36,7 @@ struct BreakpointRecord {
     char *functionName;
     int count;         // ignore count
     int line;
+    BreakpointRefusal refusal;
 };
 
 // What gdb reported about the breakpoint it created last.
@@ -68,6 +78,12 @@ void SetBreakpointsAtSessionStart();
 // record) and, when a program is loaded, sets them as SetAllBreakpoints does.
 void AddBreakpoints(const std::vector<BreakpointRecord> &records, const BreakpointProgress &progress = {});
 void DeleteAllGdbBreakpoints();
+// Whether entries wait for the program's libraries; while they do, gdb stops the program
+// where it loads libraries.
+bool BreakpointsAwaitLibraries();
+// The program has loaded its libraries (or stopped first): the entries gdb does not hold
+// are set, and those it still refuses told.
+void SetBreakpointsAwaitingLibraries();
 
 // Sends a break or tbreak command and judges gdb's answer into lastBreakpoint.
 // `askedFile`/`askedLine` name the line of a file-and-line breakpoint (null for a

@@ -81,4 +81,6 @@ enum DebuggerMessage {
     msgConditionRefused = 12,    // gdb refused a breakpoint's condition, so the breakpoint is not
                                  // set; BreakpointRecord *, then const char *: gdb's reason
     msgMainFunctionNotFound = 13,   // const char *: gdb's reason
+    msgBreakpointNotFound = 14,  // gdb knows no such place in the program and the libraries it
+                                 // loaded; BreakpointRecord *, then const char *: gdb's reason
 };

@@ -151,10 +151,29 @@ void programTerminated(const MiValue &results)
     NotifyProgramKilled();
 }
 
+void send(const std::string &command, int refresh);
+
+// gdb stopped the program where it loads libraries, as breakpoints waiting for them had
+// it do: once libraries were added the breakpoints are set, and the program goes on.
+void continueAfterLibraryEvent(const MiValue &results)
+{
+    if (results.find("added"))
+        SetBreakpointsAwaitingLibraries();
+    if (!pelix::gdb::EngineEnding())
+        send("continue", 0);
+}
+
 void onStopped(const MiRecord &record)
 {
     const MiValue &results = record.results;
     std::string reason = results.get("reason");
+    if (reason == "solib-event") {
+        continueAfterLibraryEvent(results);
+        return;
+    }
+    // The first stop: the libraries the program has are loaded, or none come.
+    if (BreakpointsAwaitLibraries())
+        SetBreakpointsAwaitingLibraries();
     if (const MiValue *frame = results.find("frame"))
         gdbState.stopAddress = parseAddress(frame->get("addr", "0"));
     if (reason == "exited-normally") {

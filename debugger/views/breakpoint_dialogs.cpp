@@ -25,6 +25,8 @@
 namespace {
 
 constexpr char checkMark = char(251);
+// Room for a function's name: C++ symbols of templates run to thousands of bytes.
+constexpr size_t functionNameRoom = 64 * 1024;
 enum { typeFileLine = 0, typeFunction = 1 };
 
 // text cut (never inside a character) or padded to width, left- or right-aligned.
@@ -59,6 +61,21 @@ void setCommands(std::initializer_list<ushort> commands, bool enable)
         else
             TView::disableCommand(command);
     }
+}
+
+// The first column: a breakpoint gdb refused is never shown as set, whether enabled or
+// not: '?' while it waits for the program's libraries, '!' once refused.
+char stateMark(const BreakpointRecord &record)
+{
+    switch (record.refusal) {
+    case BreakpointRefusal::awaitingLibraries:
+        return '?';
+    case BreakpointRefusal::refused:
+        return '!';
+    case BreakpointRefusal::none:
+        break;
+    }
+    return (record.flags & bfEnabled) ? checkMark : ' ';
 }
 
 // Enable and Disable follow the state of the focused breakpoint.
@@ -103,7 +120,7 @@ void TBreakpointViewer::getText(char *dest, int item, int maxLen)
     const BreakpointRecord *record = GetBreakpoint(item);
     if (!record || maxLen <= 0)
         return;
-    std::string text(1, (record->flags & bfEnabled) ? checkMark : ' ');
+    std::string text(1, stateMark(*record));
     text += column(shownFileName(record->fileName, fileWidth), fileWidth);
     text += separator;
     if (record->flags & bfFunction)
@@ -272,7 +289,7 @@ void ShowBreakpointsDialog()
         message(TProgram::application, evBroadcast, cmShowSourceLine, reinterpret_cast<void *>(intptr_t(record->line)));
 }
 
-TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle)
+TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle, size_t functionNameLength)
     : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 51, 14), aTitle)
 {
     options |= ofCentered;
@@ -283,7 +300,7 @@ TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle)
     insert(typeButtons);
     insert(new TLabel(TRect(30, 1, right, 2), TranslateText("~T~ype"), typeButtons));
 
-    functionInput = insertWithHistory(this, new TFunctionInputLine(TRect(2, 3, 25, 4), 256), 40);
+    functionInput = insertWithHistory(this, new TFunctionInputLine(TRect(2, 3, 25, 4), int(std::max(functionNameRoom, functionNameLength + 1))), 40);
     insert(new TLabel(TRect(2, 2, 25, 3), TranslateText("F~u~nction"), functionInput));
     fileInput = insertWithHistory(this, new TTabbingInputLine(TRect(2, 6, 25, 7), 256), 44);
     fileInput->tabOnEnter = true;
@@ -335,7 +352,9 @@ void EditBreakpointDialog(int index)
     BreakpointRecord *existing = index >= 0 ? GetBreakpoint(index) : nullptr;
     if (index >= 0 && !existing)
         return;
-    auto *dialog = new TBreakpointEditDialog(TranslateText(existing ? "Edit Breakpoint" : "New Breakpoint"));
+    const size_t functionNameLength = existing && existing->functionName ? std::strlen(existing->functionName) : 0;
+    auto *dialog =
+        new TBreakpointEditDialog(TranslateText(existing ? "Edit Breakpoint" : "New Breakpoint"), functionNameLength);
     // The number lines refuse an empty text, so they always show a number: 0 stands for
     // no line and no count.
     int line = 0, count = 0;

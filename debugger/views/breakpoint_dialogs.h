@@ -34,7 +34,8 @@ public:
 
 class TBreakpointEditDialog : public TDialog {
 public:
-    explicit TBreakpointEditDialog(const char *aTitle);
+    // The function line holds a function name of `functionNameLength` bytes at least.
+    explicit TBreakpointEditDialog(const char *aTitle, size_t functionNameLength = 0);
     void handleEvent(TEvent &event) override;
     // File and line are selectable for a file-and-line breakpoint, the function otherwise.
     void updateSelectable();

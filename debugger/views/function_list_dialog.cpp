@@ -17,9 +17,7 @@ TFunctionCollection *functionCollection = nullptr;
 
 namespace {
 constexpr int displayLimit = 1024;
-constexpr int symbolLimit = 255;
 char expressionBuffer[256];
-char symbolBuffer[256];
 
 // True when the expression can list functions; else the user is told why.
 bool expressionAccepted(const char *expression)
@@ -125,7 +123,7 @@ TFunctionListDialog::TFunctionListDialog(const char *aTitle, const char *regular
     listBox->select();
 }
 
-ushort RunFunctionListDialog(const char *title, const char *regularExpression, char *text, char *symbolName,
+ushort RunFunctionListDialog(const char *title, const char *regularExpression, char *text, std::string *symbolName,
                              FunctionInfo **record)
 {
     auto *dialog = new TFunctionListDialog(title, regularExpression);
@@ -136,10 +134,8 @@ ushort RunFunctionListDialog(const char *title, const char *regularExpression, c
         ResolveFunctionLine(chosen);
         if (text)
             listBox->getText(text, listBox->focused, displayLimit);
-        if (symbolName) {
-            std::strncpy(symbolName, chosen->symbolName, symbolLimit);
-            symbolName[symbolLimit] = '\0';
-        }
+        if (symbolName)
+            *symbolName = chosen->symbolName;
         if (record)
             *record = chosen;
     }
@@ -160,17 +156,23 @@ void TFunctionInputLine::handleEvent(TEvent &event)
         return;
     expressionBuffer[0] = '\0';
     FunctionInfo *chosen = nullptr;
+    std::string symbol;
     if (inputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"),
                  expressionBuffer, sizeof expressionBuffer) == cmOK &&
         expressionAccepted(expressionBuffer) &&
-        RunFunctionListDialog(TranslateText("Select a function"), expressionBuffer, nullptr, symbolBuffer, &chosen) ==
+        RunFunctionListDialog(TranslateText("Select a function"), expressionBuffer, nullptr, &symbol, &chosen) ==
             cmOK &&
         chosen) {
-        std::strncpy(data, symbolBuffer, size_t(maxLen));
-        data[maxLen] = '\0';
-        selectAll(true);
-        drawView();
-        message(owner, evBroadcast, cmFunctionChosen, chosen);
+        // A symbol is taken whole or not at all.
+        if (symbol.size() > size_t(maxLen)) {
+            messageBox(mfError | mfOKButton, TranslateText("The function's name is %zu bytes long; this line holds %d."),
+                       symbol.size(), maxLen);
+        } else {
+            std::memcpy(data, symbol.c_str(), symbol.size() + 1);
+            selectAll(true);
+            drawView();
+            message(owner, evBroadcast, cmFunctionChosen, chosen);
+        }
     }
     clearEvent(event);
 }

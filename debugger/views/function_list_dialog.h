@@ -6,6 +6,8 @@
 #include "tvision/list_box.h"
 #include "tvision/sorted_collection.h"
 
+#include <string>
+
 struct FunctionInfo;
 
 // The bridge's function records sorted by name with arguments (equal names in the
@@ -55,9 +57,9 @@ public:
 extern TFunctionCollection *functionCollection;
 
 // Runs the function list; on cmOK hands back the chosen function's display text (up to
-// 1024 characters), symbol name and record, each when asked for. Returns the command
-// that ended the dialog.
-ushort RunFunctionListDialog(const char *title, const char *regularExpression, char *text, char *symbolName,
+// 1024 characters), its whole symbol name and its record, each when asked for. Returns
+// the command that ended the dialog.
+ushort RunFunctionListDialog(const char *title, const char *regularExpression, char *text, std::string *symbolName,
                              FunctionInfo **record);
 
 // The List of Functions command: asks for a regular expression, lets the user pick a

@@ -28,6 +28,20 @@ protected:
                                    const_cast<char *>(function), count, line};
         AddBreakpoint(&record);
     }
+    // A new breakpoint dialog on the desktop with the function picked through Ctrl+F1
+    // from the list of those that match `expression` (the first of them).
+    TBreakpointEditDialog *pickFunction(const std::string &expression)
+    {
+        auto *dialog = new TBreakpointEditDialog("New Breakpoint");
+        app->deskTop->insert(dialog);
+        dialog->typeButtons->press(1);
+        dialog->functionInput->select();
+        screen->pushText(expression);
+        screen->pushKey(kbEnter);   // the expression box
+        screen->pushKey(kbEnter);   // the function list
+        message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+        return dialog;
+    }
     std::string rowText(TBreakpointViewer &viewer, int item)
     {
         char text[200];
@@ -185,18 +199,60 @@ TEST_F(BreakpointDialogs, TheTypeDecidesWhichInputsAreSelectable)
 TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
 {
     runTo("main");
-    auto *dialog = new TBreakpointEditDialog("New Breakpoint");
-    app->deskTop->insert(dialog);
-    dialog->typeButtons->press(1);
-    dialog->functionInput->select();
-    screen->pushText("^name_");
-    screen->pushKey(kbEnter);   // the expression box
-    screen->pushKey(kbEnter);   // the function list
-    message(dialog->functionInput, evCommand, cmSelectFunction, nullptr);
+    auto *dialog = pickFunction("^name_");
     EXPECT_STREQ(dialog->functionInput->data, "name_of");
     EXPECT_TRUE(std::string(dialog->fileInput->data).ends_with("views_program.c")) << dialog->fileInput->data;
     EXPECT_STREQ(dialog->lineInput->data, "31");   // the line where name_of's code starts
     TObject::destroy(dialog);
+}
+
+// A breakpoint gdb refused is never shown as set, enabled or not: '?' while it waits for
+// the program's libraries, '!' once refused; the check mark is for the others.
+TEST_F(BreakpointDialogs, TheFirstColumnTellsWhatGdbMadeOfTheBreakpoint)
+{
+    struct Case {
+        unsigned short flags;
+        BreakpointRefusal refusal;
+        char mark;
+    } cases[] = {
+        {bfEnabled | bfFileLine, BreakpointRefusal::none, char(251)},
+        {bfFileLine, BreakpointRefusal::none, ' '},
+        {bfEnabled | bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
+        {bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
+        {bfEnabled | bfFileLine, BreakpointRefusal::refused, '!'},
+        {bfFileLine, BreakpointRefusal::refused, '!'},
+    };
+    auto *dialog = new TBreakpointsDialog(app->deskTop->getExtent(), "BreakPoints");
+    for (const Case &c : cases) {
+        add(c.flags, "util.c", 4);
+        GetBreakpoint(GetBreakpointCount() - 1)->refusal = c.refusal;
+        EXPECT_EQ(rowText(*dialog->viewer, GetBreakpointCount() - 1)[0], c.mark) << GetBreakpointCount() - 1;
+    }
+    TObject::destroy(dialog);
+}
+
+// A C++ symbol of hundreds of bytes picked from the list is the whole symbol in the
+// function line and in the entry, and gdb stops there.
+TEST_F(BreakpointDialogs, AFunctionWithALongSymbolIsPickedWhole)
+{
+    fixture = "long_symbols";
+    runTo("main");
+    auto *dialog = pickFunction("_M_range_initialize<std::__cxx11::basic_string");
+    const std::string symbol = dialog->functionInput->data;
+    EXPECT_GT(symbol.size(), 500u) << symbol;
+    EXPECT_TRUE(symbol.starts_with("std::vector<std::__cxx11::basic_string<char")) << symbol;
+    EXPECT_TRUE(symbol.ends_with(" const*, std::forward_iterator_tag)")) << symbol;
+    TObject::destroy(dialog);
+
+    add(bfEnabled | bfFunction, nullptr, 0, symbol.c_str());
+    ASSERT_EQ(GetBreakpointCount(), 1);
+    EXPECT_EQ(GetBreakpoint(0)->functionName, symbol);
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    RunOrContinue();
+    ASSERT_NE(GetBreakpoint(0)->fileName, nullptr);
+    EXPECT_EQ(std::string(GetBreakpoint(0)->fileName).substr(std::string(GetBreakpoint(0)->fileName).rfind('/')),
+              "/stl_vector.h");
+    EXPECT_EQ(GetStopAddress(), GetBreakpoint(0)->address);
 }
 
 } // namespace

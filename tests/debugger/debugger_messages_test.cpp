@@ -63,6 +63,18 @@ TEST(DebuggerMessages, ARefusedConditionIsToldInGdbsWords)
     EXPECT_EQ(compose(msgConditionRefused, static_cast<BreakpointRecord *>(nullptr), "x"), "");
 }
 
+// A place gdb does not know once the program's libraries are loaded: gdb's reason, not
+// a guess about debugging information.
+TEST(DebuggerMessages, AnUnknownPlaceIsToldInGdbsWords)
+{
+    char file[] = "util.c";
+    BreakpointRecord onLine = {bfEnabled | bfFileLine, -1, 0, file, nullptr, nullptr, 0, 4};
+    EXPECT_EQ(compose(msgBreakpointNotFound, &onLine, "No source file named util.c."),
+              "gdb finds no such place in the program or the libraries it has loaded, so the breakpoint is not "
+              "set:\nNo source file named util.c.\n\n(Breakpoint at line 4 in file util.c)");
+    EXPECT_EQ(compose(msgBreakpointNotFound, static_cast<BreakpointRecord *>(nullptr), "x"), "");
+}
+
 TEST(DebuggerMessages, LongMessagesNeedTheCentredBoxAndAreCut)
 {
     EXPECT_FALSE(NeedsCenteredMessageBox(compose(msgNoCodeForLine)));

@@ -15,11 +15,12 @@ TEST_F(FunctionList, TypingJumpsByNameAndEnterChooses)
     runTo("main");
     screen->pushText("na");
     screen->pushKey(kbEnter);
-    char text[1025] = "", symbol[256] = "";
+    char text[1025] = "";
+    std::string symbol;
     FunctionInfo *record = nullptr;
-    EXPECT_EQ(RunFunctionListDialog("Select a function", "^name_", text, symbol, &record), cmOK);
+    EXPECT_EQ(RunFunctionListDialog("Select a function", "^name_", text, &symbol, &record), cmOK);
     ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(symbol, "name_of");
+    EXPECT_EQ(symbol, "name_of");
     EXPECT_EQ(record->line, 31);   // where its code starts: the line of the brace
     std::string shown = text;
     EXPECT_TRUE(shown.starts_with("name_of(int) | return type: const char * | file: ")) << shown;

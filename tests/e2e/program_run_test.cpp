@@ -373,23 +373,28 @@ TEST_F(ProgramRun, AProgramEndedByASignalIsShownAsEnded)
 
 TEST_F(ProgramRun, ARefusedBreakpointIsToldOncePerSession)
 {
-    // Line 2 of the fixture is blank: gdb has no code there.
+    // Line 2 of the fixture is blank: gdb has no code there, and says so at start. A
+    // function of no such name might lie in a library: gdb tells once the program has
+    // loaded its libraries.
     dir.write("argv_to_file.pxd", "[BREAKPOINTS]\nTYPE: 3\nFILE: argv_to_file.c\nLINE: 2\n"
                                   "TYPE: 5\nFUNCTION: no_such_function\n[IDE]\n");
     copyProgram("e2e_argv", "argv_to_file");
-    // Both are told in one box at start.
     launch("argv_to_file", {}, "These breakpoints are invalid");
     EXPECT_TRUE(tmux->waitForText("Breakpoint at line 2 in file argv_to_file.c")) << tmux->screenText();
-    EXPECT_TRUE(tmux->waitForText("Breakpoint at function 'no_such_function'")) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("no_such_function"), std::string::npos) << tmux->screenText();
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForTextGone("These breakpoints are invalid")) << tmux->screenText();
     EXPECT_EQ(tmux->screenText().find("The selected breakpoint is invalid"), std::string::npos) << tmux->screenText();
-    for (int run = 0; run < 2; ++run) {
-        tmux->sendKey("Ctrl+F9");
-        EXPECT_EQ(timesShown("The selected breakpoint is invalid", "Program exit code: 0"), 0) << run;
-        tmux->sendKey("Enter");
-        ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
-    }
+    tmux->sendKey("Ctrl+F9");
+    ASSERT_TRUE(tmux->waitForText("gdb finds no such place")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Function \"no_such_function\" not defined.")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_EQ(timesShown("gdb finds no such place", "Program exit code: 0"), 0);
+    EXPECT_EQ(tmux->screenText().find("The selected breakpoint is invalid"), std::string::npos) << tmux->screenText();
 }
 
 TEST_F(ProgramRun, AMissingSourceIsAskedForOnce)

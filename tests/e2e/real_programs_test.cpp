@@ -277,4 +277,111 @@ TEST_F(RealPrograms, ACppProgramsHeaderFunctionsAndQualifiedNames)
     EXPECT_TRUE(tmux->waitForText("\"counter\"")) << tmux->screenText();
 }
 
+// The first column of Debug > Breakpoints for the entry of `place` (its file column's
+// text): '?' while gdb waits for the program's libraries, the check mark once set.
+bool breakpointListShows(TmuxSession &tmux, const std::string &rowStart)
+{
+    tmux.sendKeys({"Alt+D", "b"});
+    if (!tmux.waitForText("BreakPoints"))
+        return false;
+    bool shown = tmux.waitForText(rowStart);
+    tmux.sendKey("Esc");
+    return tmux.waitForTextGone("BreakPoints") && shown;
+}
+
+// A program with its own shared library, built as users build it: a breakpoint in the
+// library, set with Ctrl+F8 before the first run, stops that run; the session keeps it,
+// and the next start's first run stops there too, with no box at start.
+TEST_F(RealPrograms, ABreakpointInTheProgramsOwnLibraryStopsTheFirstRun)
+{
+    ASSERT_TRUE(shell("'" + pelix::test::sourceDir() + "/tests/e2e/fixtures/shared_lib/build.sh' ."));
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        launch(dir.path(), "shared_lib", "main.c");
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        if (session == 0) {
+            openWithF3("util.c", "int r = n * 2;");
+            tmux->sendKeys({"Down", "Down", "Down"});
+            ASSERT_TRUE(waitForCursorLine(4)) << tmux->screenText();
+            tmux->sendKey("Ctrl+F8");
+            ASSERT_TRUE(waitForBackground("int r = n * 2;", ansiRed)) << tmux->screenText();
+        }
+        ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+        EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
+        EXPECT_TRUE(breakpointListShows(*tmux, "?util.c")) << tmux->screenText();
+        tmux->sendKey("Ctrl+F9");
+        ASSERT_TRUE(waitForBackground("int r = n * 2;", ansiCyan)) << tmux->screenText();
+        EXPECT_TRUE(breakpointListShows(*tmux, "\u221Autil.c")) << tmux->screenText();
+        tmux->sendKey("Ctrl+F9");
+        ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+        pelix::test::quitPelix(*tmux);
+        tmux.reset();
+        std::string saved = pelix::test::readTextFile(dir.path() + "/shared_lib.pxd");
+        EXPECT_TRUE(std::regex_search(saved, std::regex("TYPE: 3\nFILE: (\\./)?util\\.c\nLINE: 4\n"))) << saved;
+    }
+}
+
+// Ctrl+F8 on the opening line of a member function defined in its class, and of a
+// function template: each breakpoint takes gdb's line, the function's first statement,
+// and the run stops there.
+TEST_F(RealPrograms, BreakpointsOnTheOpeningLinesOfInClassMembersAndTemplatesStop)
+{
+    start("cpp_names", "cpp_names", "main.cpp");
+    openWithF3(pelix::test::sourceDir() + "/tests/e2e/fixtures/cpp_names/names.h", "void bump()");
+    tmux->sendKey("Ctrl+PgUp");
+    ASSERT_TRUE(waitForCursorLine(1)) << tmux->screenText();
+    int line = 1;
+    for (int opening : {14, 27}) {
+        for (; line < opening; ++line)
+            tmux->sendKey("Down");
+        ASSERT_TRUE(waitForCursorLine(opening)) << tmux->screenText();
+        tmux->sendKey("Ctrl+F8");
+    }
+    ASSERT_TRUE(waitForBackground("++value;", ansiRed)) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(waitForBackground("++value;", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(waitForBackground("std::map<K, V> result;", ansiCyan)) << tmux->screenText();
+}
+
+// A C++ function whose symbol runs to hundreds of bytes, picked from the function list in
+// the breakpoint dialog, is a breakpoint on the whole symbol: the run stops in it, and
+// the session keeps the whole name.
+TEST_F(RealPrograms, AFunctionWithALongSymbolPickedFromTheListStopsTheRun)
+{
+    start("long_symbols", "long_symbols", "long_symbols.cpp");
+    tmux->sendKeys({"Alt+D", "b"});
+    ASSERT_TRUE(tmux->waitForText("BreakPoints")) << tmux->screenText();
+    tmux->sendKey("Alt+N");
+    ASSERT_TRUE(tmux->waitForText("New Breakpoint")) << tmux->screenText();
+    tmux->sendKeys({"Down", "Tab"});   // type Function, then its name
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    tmux->sendKey("Ctrl+F1");
+    ASSERT_TRUE(tmux->waitForText("Regular expression to list functions")) << tmux->screenText();
+    tmux->typeText("_M_range_initialize<std::__cxx11");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText("Select a function")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Select a function")) << tmux->screenText();
+    tmux->sendKey("Alt+O");
+    ASSERT_TRUE(tmux->waitForTextGone("New Breakpoint")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("\u221A../bits/stl_vector.h\u2502std::vector<std::__c")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("BreakPoints")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText("stl_vector.h")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
+    pelix::test::quitPelix(*tmux);
+    tmux.reset();
+    std::string saved = pelix::test::readTextFile(dir.path() + "/long_symbols.pxd");
+    std::smatch function;
+    ASSERT_TRUE(std::regex_search(saved, function, std::regex("FUNCTION: (.*)\n"))) << saved;
+    EXPECT_GT(function[1].length(), 500) << saved;
+    EXPECT_TRUE(function[1].str().ends_with(" const*, std::forward_iterator_tag)")) << saved;
+}
+
 } // namespace

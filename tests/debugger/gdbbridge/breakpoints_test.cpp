@@ -96,29 +96,54 @@ TEST_F(Breakpoints, RefusedBreakpointsStayUnsetAndDisturbNothing)
     int good = GetBreakpoint(0)->number;
     ASSERT_GT(good, 0);
 
+    // A place gdb does not know before the program runs may lie in a library it has not
+    // loaded yet: the entry waits for them, untold, and is told in gdb's words if it is
+    // still refused once they are loaded.
     struct Case {
         BreakpointRecord entry;
+        BreakpointRefusal refusal;
+        const char *toldOnceLoaded;
     } cases[] = {
-        {record("nosuchfile.c", nullptr, 3)},
-        {record("stepper.c", nullptr, 32)},    // blank line: gdb would move it
-        {record("stepper.c", nullptr, 999)},   // past the end
-        {record(nullptr, "no_such_function", 0)},
-        {record(nullptr, nullptr, 12)},        // no file: never sent
+        {record("nosuchfile.c", nullptr, 3), BreakpointRefusal::awaitingLibraries,
+         "showMessage 13 line 3: No source file named nosuchfile.c."},
+        {record("stepper.c", nullptr, 32), BreakpointRefusal::refused, nullptr},   // blank: gdb would move it
+        {record("stepper.c", nullptr, 999), BreakpointRefusal::awaitingLibraries,
+         "showMessage 13 line 999: No line 999 in file \"stepper.c\"."},
+        {record(nullptr, "no_such_function", 0), BreakpointRefusal::awaitingLibraries,
+         "showMessage 13 line 0: Function \"no_such_function\" not defined."},
+        {record(nullptr, nullptr, 12), BreakpointRefusal::refused, nullptr},   // no file: never sent
     };
+    std::vector<std::string> toldOnceLoaded;
     for (auto &c : cases) {
         hooks.clear();
         c.entry.flags |= c.entry.functionName ? bfFunction : bfFileLine;
         AddBreakpoint(&c.entry);
         int index = GetBreakpointCount() - 1;
         EXPECT_EQ(GetBreakpoint(index)->number, -1) << index;
-        EXPECT_EQ(hooks.named("showMessage 2").size(), 1u) << index;
+        EXPECT_EQ(GetBreakpoint(index)->refusal, c.refusal) << index;
+        EXPECT_EQ(hooks.named("showMessage").size(), c.toldOnceLoaded ? 0u : 1u) << index;
+        EXPECT_EQ(hooks.named("showMessage 2").size(), c.toldOnceLoaded ? 0u : 1u) << index;
         EXPECT_EQ(GetBreakpoint(0)->number, good) << index;
         bool sendable = c.entry.fileName || c.entry.functionName;
         EXPECT_EQ(hooks.named("output:").empty(), !sendable) << index;   // nothing went to gdb
+        if (c.toldOnceLoaded)
+            toldOnceLoaded.push_back(c.toldOnceLoaded);
     }
     std::string table = gdbBreakpointTable();
     EXPECT_NE(table.find("stepper.c:30"), std::string::npos) << table;
     EXPECT_EQ(table.find("\n2 "), std::string::npos) << table;   // nothing else is held
+
+    hooks.clear();
+    RunOrContinue();
+    EXPECT_EQ(hooks.lastStopLine, 30);
+    EXPECT_EQ(hooks.named("showMessage"), toldOnceLoaded);
+    for (int i = 1; i < GetBreakpointCount(); ++i) {
+        EXPECT_EQ(GetBreakpoint(i)->number, -1) << i;
+        EXPECT_EQ(GetBreakpoint(i)->refusal, BreakpointRefusal::refused) << i;
+    }
+    table = gdbBreakpointTable();
+    EXPECT_EQ(table.find("\n2 "), std::string::npos) << table;
+    EXPECT_EQ(table.find("solib"), std::string::npos) << table;
 
     // A function's first line is a line with code, even though gdb puts the
     // breakpoint after the prologue.
@@ -162,8 +187,8 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     AddBreakpoint(&missing);
     for (int session = 0; session < 3; ++session) {
         hooks.clear();
-        ASSERT_EQ(StartDebugSession(), 1);
-        EXPECT_EQ(hooks.named("showMessage 2").size(), session == 0 ? 2u : 0u) << session;
+        RunOrContinue();   // to the end; the missing function is refused once libraries are loaded
+        EXPECT_EQ(hooks.named("showMessage").size(), session == 0 ? 2u : 0u) << session;
     }
     // Edited, the entry is a new breakpoint and its refusal is told again.
     hooks.clear();
@@ -178,7 +203,8 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     hooks.clear();
     DeleteBreakpoint(1);
     AddBreakpoint(&missing);
-    EXPECT_EQ(hooks.named("showMessage 2").size(), 1u);
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("showMessage 13").size(), 1u);
 }
 
 // gdb puts a breakpoint asked for on a function's opening line on the function's first
@@ -206,6 +232,55 @@ TEST_F(Breakpoints, AnEntryFollowsTheLineGdbPutsItOn)
     EXPECT_EQ(GetBreakpoint(1)->address, GetStopAddress());
     KillProgram();
     EXPECT_EQ(GetBreakpoint(0)->line, 21) << "the line stays gdb's when gdb no longer holds it";
+}
+
+// g++ gives the opening line of a member function defined in its class, or of a function
+// template, no code of its own. A breakpoint there takes gdb's line, the function's first
+// statement, as on a C function's opening line; lines between functions stay refused,
+// though gdb would put them on the next function's first statement too.
+TEST_F(BridgeTest, ABreakpointOnTheOpeningLineOfAnInClassMemberOrATemplateTakesGdbsLine)
+{
+    useProgram("cpp_names");
+    struct Case {
+        int asked, kept;   // kept 0: refused
+    } cases[] = {
+        {14, 15},   // Counter::bump's "{"
+        {27, 28},   // make_map's "{"
+        {26, 28},   // make_map's signature
+        {21, 22},   // an inline function's "{", which has code
+        {18, 0},    // the class's "};"
+        {24, 0},    // the blank line before the template
+    };
+    // Set by a session start's batch, then one by one into a loaded program.
+    for (bool atSessionStart : {true, false}) {
+        SCOPED_TRACE(atSessionStart ? "session start" : "one by one");
+        ResetProgram();
+        while (GetBreakpointCount() > 0)
+            DeleteBreakpoint(0);
+        if (!atSessionStart) {
+            ASSERT_EQ(StartDebugSession(), 1);
+        }
+        hooks.clear();
+        for (const Case &c : cases)
+            AddLineBreakpoint("names.h", c.asked);
+        if (atSessionStart) {
+            ASSERT_EQ(StartDebugSession(), 1);
+        }
+        std::vector<std::string> refused;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const BreakpointRecord &entry = *GetBreakpoint(int(i));
+            EXPECT_EQ(entry.number > 0, cases[i].kept > 0) << cases[i].asked;
+            EXPECT_EQ(entry.line, cases[i].kept ? cases[i].kept : cases[i].asked);
+            if (!cases[i].kept)
+                refused.push_back("showMessage 2 line " + std::to_string(cases[i].asked));
+        }
+        EXPECT_EQ(hooks.named("showMessage"), refused);
+        RunOrContinue();
+        EXPECT_TRUE(hooks.lastStopFile.ends_with("/names.h")) << hooks.lastStopFile;
+        EXPECT_EQ(hooks.lastStopLine, 15);   // in bump
+        RunOrContinue();
+        EXPECT_EQ(hooks.lastStopLine, 28);   // in make_map
+    }
 }
 
 // A condition gdb cannot read: the user is told gdb's reason, and gdb holds no breakpoint
@@ -335,9 +410,11 @@ TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
     const unsigned long trips = pelix::gdb::Traffic().roundTrips - tripsBefore;
     EXPECT_EQ(tableSummary(), oneByOne);
     EXPECT_EQ(hooks.named("showMessage 2"), refusedOneByOne);
-    // Lines 1-9, 13, 14, 18, 19, 23, 24, 29, 32 and 37-40 have no code (a function's
-    // signature line neither), and the entry without a file: each told once.
-    EXPECT_EQ(refusedOneByOne.size(), 22u) << testing::PrintToString(refusedOneByOne);
+    // Lines 1-9, 13, 14, 18, 19, 23, 24, 29 and 32 have no code (a function's signature
+    // line neither), and the entry without a file: each told once. Lines 37-40 lie past
+    // the file's end: gdb says so once the program has loaded its libraries.
+    EXPECT_EQ(refusedOneByOne.size(), 18u) << testing::PrintToString(refusedOneByOne);
+    EXPECT_EQ(GetBreakpoint(36)->refusal, BreakpointRefusal::awaitingLibraries);
     EXPECT_LT(trips, unsigned(count / 20)) << trips;
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(count, count));
@@ -452,16 +529,136 @@ TEST_F(FileNamesGdbReadsBack, BreakpointsRunsToALineAndLineChecks)
     KillProgram();
 }
 
+// Builds the program of the end-to-end fixture `program` in `dir` with its build script,
+// and makes it the program to debug.
+void buildAsUsersDo(const TempDir &dir, const std::string &program)
+{
+    int status = -1;
+    std::string said = runCommand(sourceDir() + "/tests/e2e/fixtures/" + program + "/build.sh '" + dir.path() + "' 2>&1",
+                                  &status);
+    ASSERT_EQ(status, 0) << said;
+    recording->programName = dir.path() + "/" + program;
+}
+
+// A program with a shared library of its own: util.c is built into libutil.so, which is
+// loaded only once the program runs.
+class LibraryBreakpoints : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        buildAsUsersDo(dir, "shared_lib");
+    }
+    void clearTable()
+    {
+        ResetProgram();
+        while (GetBreakpointCount() > 0)
+            DeleteBreakpoint(0);
+        hooks.clear();
+    }
+    void expectTheFirstRunStopsInTheLibrary(bool beforeSession, const char *function);
+
+    TempDir dir;
+};
+
+// A breakpoint in the library, set before the first run (from the session file, or into
+// the loaded program), waits for the library untold; the first run stops there.
+void LibraryBreakpoints::expectTheFirstRunStopsInTheLibrary(bool beforeSession, const char *function)
+{
+    if (!beforeSession) {
+        ASSERT_EQ(StartDebugSession(), 1);
+    }
+    BreakpointRecord entry = record("util.c", function, function ? 0 : 4);
+    ModifyBreakpoint(&entry, -1);
+    if (beforeSession) {
+        ASSERT_EQ(StartDebugSession(), 1);
+    }
+    EXPECT_EQ(GetBreakpoint(0)->number, -1);
+    EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::awaitingLibraries);
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+
+    RunOrContinue();
+    EXPECT_TRUE(hooks.lastStopFile.ends_with("util.c")) << hooks.lastStopFile;
+    EXPECT_EQ(hooks.lastStopLine, 4);
+    EXPECT_GT(GetBreakpoint(0)->number, 0);
+    EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::none);
+    EXPECT_EQ(GetStopAddress(), GetBreakpoint(0)->address);
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
+    EXPECT_TRUE(hooks.named("showMessage").empty());
+    // gdb no longer stops where libraries are loaded.
+    std::string settings;
+    pelix::gdb::QueryConsole("show stop-on-solib-events", &settings);
+    EXPECT_NE(settings.find(" is 0."), std::string::npos) << settings;
+}
+
+TEST_F(LibraryBreakpoints, ALineFromTheSessionFileStopsTheFirstRun) { expectTheFirstRunStopsInTheLibrary(true, nullptr); }
+TEST_F(LibraryBreakpoints, ALineSetInTheLoadedProgramStopsTheFirstRun)
+{
+    expectTheFirstRunStopsInTheLibrary(false, nullptr);
+}
+TEST_F(LibraryBreakpoints, AFunctionOfTheLibrarysFileStopsTheFirstRun)
+{
+    expectTheFirstRunStopsInTheLibrary(true, "twice");
+}
+
+// Once the program has loaded its libraries, a place gdb still does not know is told, in
+// gdb's words, once; the breakpoints it knows now stop the program as ever.
+TEST_F(LibraryBreakpoints, APlaceStillUnknownOnceTheLibrariesAreLoadedIsToldInGdbsWords)
+{
+    AddLineBreakpoint("nosuch.c", 3);
+    AddLineBreakpoint("util.c", 4);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        hooks.clear();
+        RunOrContinue();
+        EXPECT_EQ(hooks.lastStopLine, 4);
+        if (run == 0)
+            EXPECT_EQ(hooks.named("showMessage"),
+                      std::vector<std::string>{"showMessage 13 line 3: No source file named nosuch.c."});
+        else
+            EXPECT_TRUE(hooks.named("showMessage").empty()) << "told once";
+        EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::refused);
+        EXPECT_EQ(GetBreakpoint(0)->number, -1);
+        KillProgram();
+    }
+    // Refused while the program has stopped (its libraries are loaded), an entry is told at once.
+    NextLine();
+    hooks.clear();
+    AddLineBreakpoint("other.c", 5);
+    EXPECT_EQ(hooks.named("showMessage"),
+              std::vector<std::string>{"showMessage 13 line 5: No source file named other.c."});
+}
+
+// A program that loads no library: the entries waiting are tried at its first stop, or at
+// its end.
+TEST_F(LibraryBreakpoints, WithoutLibrariesTheFirstStopOrTheEndDecides)
+{
+    int status = -1;
+    runCommand("cd '" + dir.path() + "' && gcc -g -O0 -static -o static main.c util.c", &status);
+    ASSERT_EQ(status, 0);
+    hooks.programName = dir.path() + "/static";
+    AddLineBreakpoint("nosuch.c", 3);
+    NextLine();   // the first stop, at main
+    EXPECT_EQ(hooks.lastStopLine, 5);
+    EXPECT_EQ(hooks.named("showMessage"),
+              std::vector<std::string>{"showMessage 13 line 3: No source file named nosuch.c."});
+    clearTable();
+    AddLineBreakpoint("nosuch.c", 7);
+    RunOrContinue();   // to the end
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
+    EXPECT_EQ(hooks.named("showMessage"),
+              std::vector<std::string>{"showMessage 13 line 7: No source file named nosuch.c."});
+    EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::refused);
+}
+
 // A program built from a/util.c and b/util.c: line 4 holds code in both.
 class SameFileNames : public BridgeTest {
 protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
-        int status = -1;
-        runCommand(sourceDir() + "/tests/e2e/fixtures/same_names/build.sh '" + dir.path() + "'", &status);
-        ASSERT_EQ(status, 0);
-        hooks.programName = dir.path() + "/same_names";
+        buildAsUsersDo(dir, "same_names");
     }
     std::string source(const char *name) const { return dir.path() + "/" + name; }
     int exits() const { return int(hooks.named("programExited").size()); }

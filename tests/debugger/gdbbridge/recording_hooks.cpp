@@ -63,9 +63,9 @@ void showMessage(int code, ...)
     if (code == msgSignalReceived || code == msgEngineEnded || code == msgProgramNotStarted
         || code == msgProgramTerminated || code == msgMainFunctionNotFound)
         event += std::string(" ") + va_arg(args, const char *);
-    else if (code == msgBreakpointInvalid || code == msgConditionRefused)
+    else if (code == msgBreakpointInvalid || code == msgConditionRefused || code == msgBreakpointNotFound)
         event += " line " + std::to_string(va_arg(args, BreakpointRecord *)->line);
-    if (code == msgConditionRefused)
+    if (code == msgConditionRefused || code == msgBreakpointNotFound)
         event += std::string(": ") + va_arg(args, const char *);
     va_end(args);
     note(event);
