@@ -87,8 +87,7 @@ TEST_F(TextViewsTest, AListShowsItsItemsCharactersWithoutAskingForIt)
     app->pump();
     EXPECT_NE(screen->shownRow(2).find(" café "), std::string::npos) << screen->shownRow(2);
     EXPECT_NE(screen->shownRow(3).find(" ö rdner/pï pe "), std::string::npos) << screen->shownRow(3);
-    box->newList(nullptr);
-    TObject::destroy(items);
+    box->newList(nullptr);  // destroys the list
 }
 
 } // namespace
