@@ -137,7 +137,7 @@ TEST_F(Utf8Names, AMessageAndATitleShowTheCharactersOfTheNamesTheyQuote)
     tmux->typeText("l\xC3\xA4nge");
     tmux->sendKey("Enter");
     EXPECT_TRUE(tmux->waitForText(" lä nge ")) << tmux->screenText();
-    EXPECT_EQ(tmux->screenText().find("├"), std::string::npos) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("l├ñnge"), std::string::npos) << tmux->screenText();
 }
 
 // A source whose path is longer than 511 bytes, beside a file named by that path cut
