@@ -1,6 +1,7 @@
 #include "debugger/debugger_messages.h"
 
 #include "platform/message_translation.h"
+#include "tvision/utf8_text.h"
 
 #include <vector>
 
@@ -8,8 +9,9 @@ namespace {
 
 std::string limited(std::string message)
 {
+    // gdb's words and the names quoted are cut between their characters.
     if (message.size() > DebuggerMessageLimit)
-        message.resize(DebuggerMessageLimit);
+        message.resize(utf8BoundaryBefore(message, DebuggerMessageLimit));
     return message;
 }
 

@@ -34,9 +34,6 @@ public:
         std::snprintf(dest, size_t(maxLen) + 1, "%s", text);
     }
 
-    // File names come from the user's disk.
-    bool itemsAreOutsideText() const override { return true; }
-
 private:
     const std::vector<std::string> &lines_;
 };

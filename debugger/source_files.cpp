@@ -13,6 +13,7 @@
 #include "tvision/desktop.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
+#include "tvision/utf8_text.h"
 
 #include <algorithm>
 #include <map>
@@ -55,11 +56,11 @@ std::string heapText(char *text)
     return copy;
 }
 
-// A setting's text short enough for a message box.
+// A setting's text short enough for a message box, cut between its characters.
 std::string shortened(const std::string &text)
 {
     constexpr std::size_t longest = 24;
-    return text.size() <= longest ? text : text.substr(0, longest - 3) + "...";
+    return text.size() <= longest ? text : text.substr(0, utf8BoundaryBefore(text, longest - 3)) + "...";
 }
 
 bool holdsDirectory(const std::string &name) { return name.find('/') != std::string::npos; }

@@ -23,8 +23,6 @@ public:
     // when it still exists, otherwise the last one is focused.
     void setLists(TNSCollection *open, TNSCollection *closed = nullptr);
     void getText(char *dest, int item, int maxLen) override;
-    // Titles name files and expressions.
-    bool itemsAreOutsideText() const override { return true; }
     void selectItem(int item) override;
     void handleEvent(TEvent &event) override;
 

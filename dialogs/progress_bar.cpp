@@ -6,6 +6,7 @@
 
 #include "tvision/draw_buffer.h"
 #include "tvision/pstream.h"
+#include "tvision/utf8_text.h"
 
 TProgressBar::TProgressBar(const TRect &bounds, uint32_t aTotal, char aFillChar)
     : TView(bounds), fillChar(aFillChar), total(aTotal), textColumn(size.x / 2 - 3),
@@ -125,8 +126,10 @@ void TNoStaticText::setText(const char *aText)
 {
     if (text == nullptr)
         return;
-    int n = aText ? std::min(int(std::strlen(aText)), capacity) : 0;
-    std::memcpy(text, aText, size_t(n));
+    const std::string_view shown = aText ? aText : "";
+    // A name cut to the room is cut between its characters.
+    const int n = int(utf8BoundaryBefore(shown, std::min(shown.size(), size_t(capacity))));
+    std::memcpy(text, shown.data(), size_t(n));
     std::memset(text + n, ' ', size_t(capacity - n));
     drawView();
 }

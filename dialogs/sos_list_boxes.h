@@ -22,8 +22,6 @@ class TSOSSortedListBox : public TSortedListBox {
 public:
     using TSortedListBox::TSortedListBox;
     void getText(char *dest, int item, int maxLen) override;
-    // The items are found in the text being edited.
-    bool itemsAreOutsideText() const override { return true; }
     void handleEvent(TEvent &event) override;
     TNoCaseSOSStringCollection *list() const;
 

@@ -64,19 +64,16 @@ ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
 
 ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr)
 {
-    prepare(endOf(indent, std::strlen(str)));
+    const std::string_view text(str);
+    prepare(endOf(indent, text.size()));
     int column = indent;
-    for (; *str; ++str, ++column)
+    for (char c : text) {
         if (column < maxViewWidth)
-            data()[column] = makeCell(uchar(*str), attr ? uchar(attr) : cellAttr(data()[column]));
+            data()[column] = makeCell(uchar(c), attr ? uchar(attr) : cellAttr(data()[column]));
+        ++column;
+    }
+    markOutsideText(indent, text);
     return ushort(column - indent);
-}
-
-ushort TDrawBuffer::moveOutsideStr(ushort indent, const char *str, ushort attr)
-{
-    const ushort written = moveStr(indent, str, attr);
-    markOutsideText(indent, std::string_view(str, written));
-    return written;
 }
 
 void TDrawBuffer::moveOutsideText(ushort indent, std::string_view text, size_t first, ushort attr, ushort count)

@@ -12,18 +12,20 @@ class TDrawBuffer {
 public:
     TDrawBuffer();
 
-    // Copies count characters of source from column indent; attr 0 keeps the attributes.
+    // Copies count bytes of source from column indent as code page 437 cells: the
+    // library's pictures, or text its drawer marks itself. attr 0 keeps the attributes.
     void moveBuf(ushort indent, const void *source, ushort attr, ushort count);
     // Fills count cells with c (0 keeps the characters) and attr (0 keeps the attributes).
     void moveChar(ushort indent, char c, ushort attr, ushort count);
-    // Copies a string, attributes from the low byte of attrs; text between '~' gets
-    // the high byte. Returns the number of cells written.
+    // Copies the program's own words with their hot keys: attributes from the low byte
+    // of attrs; text between '~' gets the high byte. Code page 437. Returns the cells written.
     ushort moveCStr(ushort indent, const char *str, ushort attrs);
-    // Copies a string with one attribute (0 keeps the attributes). Returns the cells written.
+    // Copies a string of text with one attribute (0 keeps the attributes): a name, a path,
+    // a value or a message may come from outside, so its valid UTF-8 is marked (see
+    // markOutsideText). Returns the cells written.
     ushort moveStr(ushort indent, const char *str, ushort attr);
-    // moveStr for text from outside: its valid UTF-8 is marked (see markOutsideText).
-    ushort moveOutsideStr(ushort indent, const char *str, ushort attr);
-    // moveBuf of count bytes of text from outside, from text[first] on, marked.
+    // Copies count bytes of text, from text[first] on, marked as moveStr marks them; the
+    // bytes around them tell whether a character cut by either end is one.
     void moveOutsideText(ushort indent, std::string_view text, size_t first, ushort attr, ushort count);
     // Says that `count` cells from indent on show text[first...] one byte a cell and that
     // it is text from outside: its valid UTF-8 sequences are drawn as their characters

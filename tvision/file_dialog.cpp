@@ -248,13 +248,13 @@ void TFileInfoPane::draw()
     b.moveChar(0, ' ', color, ushort(size.x));
     if (int(path.size()) > size.x - 2)
         path = "..." + path.substr(utf8BoundaryAfter(path, path.size() - size_t(std::max(size.x - 5, 0))));
-    b.moveOutsideStr(1, path.c_str(), color);
+    b.moveStr(1, path.c_str(), color);
     writeLine(0, 0, size.x, 1, b);
 
     b.moveChar(0, ' ', color, ushort(size.x));
     if (!fileBlock.name.empty()) {
         std::string name = fileBlock.isDirectory ? fileBlock.name + "/" : fileBlock.name;
-        b.moveOutsideStr(1, name.c_str(), color);
+        b.moveStr(1, name.c_str(), color);
         char text[64];
         if (fileBlock.isDirectory)
             std::snprintf(text, sizeof text, "%s", _("Directory"));

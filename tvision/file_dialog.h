@@ -83,7 +83,6 @@ public:
 
     void focusItem(int item) override;
     void getText(char *dest, int item, int maxLen) override;
-    bool itemsAreOutsideText() const override { return true; }
     void *getKey(const char *s) override;
     void selectItem(int item) override;
     // Lists dir's files that match wildCard and all its subdirectories. False when the

@@ -68,10 +68,8 @@ void TFrame::draw()
             int i = (width - l) >> 1;
             if (i >= 1) {
                 b.putChar(ushort(i - 1), ' ');
-                if (window->titleIsOutsideText())
-                    b.moveOutsideText(ushort(i), std::string_view(title, size_t(l)), 0, uchar(cTitle), ushort(l));
-                else
-                    b.moveBuf(ushort(i), title, uchar(cTitle), ushort(l));
+                // A title may be a file's name or an expression: text, cut by the room.
+                b.moveOutsideText(ushort(i), title, 0, uchar(cTitle), ushort(l));
                 b.putChar(ushort(i + l), ' ');
             }
         }

@@ -14,8 +14,6 @@ public:
 
     TPalette &getPalette() const override;
     void getText(char *dest, int item, int maxLen) override;
-    // The entries are what the user typed.
-    bool itemsAreOutsideText() const override { return true; }
     void handleEvent(TEvent &event) override;
     int historyWidth();
 

@@ -55,7 +55,7 @@ void TListViewer::draw()
     int indent = hScrollBar ? int(std::clamp<TScrollBar::Value>(hScrollBar->value, 0, longestIndent)) : 0;
     int colWidth = size.x / numCols + 1;
     // A UTF-8 character in the last cell shown needs the rest of its bytes.
-    const int fetched = colWidth + indent + (itemsAreOutsideText() ? longestUtf8Tail : 0);
+    const int fetched = colWidth + indent + longestUtf8Tail;
     std::vector<char> text(size_t(fetched) + 1);
     TDrawBuffer b;
     for (int i = 0; i < size.y; ++i) {
@@ -145,8 +145,7 @@ void TListViewer::getText(char *dest, int, int) { *dest = '\0'; }
 
 void TListViewer::markItemText(TDrawBuffer &b, int, ushort at, std::string_view text, size_t first, ushort count)
 {
-    if (itemsAreOutsideText())
-        b.markOutsideText(at, text, first, count);
+    b.markOutsideText(at, text, first, count);
 }
 
 bool TListViewer::isSelected(int item) { return item == focused; }

@@ -20,11 +20,9 @@ public:
     TPalette &getPalette() const override;
     // Writes at most maxLen characters of item's text to dest (NUL-terminated).
     virtual void getText(char *dest, int item, int maxLen);
-    // True for a list whose texts come from outside (files, the program, the engine):
-    // draw() shows their UTF-8 as characters.
-    virtual bool itemsAreOutsideText() const { return false; }
-    // Marks what is text from outside in an item drawn from column `at` on, whose cells show
-    // text[first..first + count): by default all of it, when itemsAreOutsideText().
+    // Marks the text in an item drawn from column `at` on, whose cells show
+    // text[first..first + count), as moveStr marks text: by default all of it. A list
+    // whose rows join texts with the library's pictures marks the texts apart.
     virtual void markItemText(TDrawBuffer &b, int item, ushort at, std::string_view text, size_t first,
                               ushort count);
     virtual bool isSelected(int item);

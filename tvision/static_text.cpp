@@ -1,6 +1,7 @@
 #include "tvision/static_text.h"
 #include <cstring>
 #include "tvision/pstream.h"
+#include "tvision/utf8_text.h"
 
 TStaticText::TStaticText(const TRect &bounds, const char *aText) : TView(bounds)
 {
@@ -13,6 +14,18 @@ TStaticText::TStaticText(const TRect &bounds, const char *aText) : TView(bounds)
 TStaticText::~TStaticText() { delete[] text; }
 
 std::string TStaticText::getText() { return text ? std::string(text) : std::string(); }
+
+namespace {
+
+// Where a word too long for its line, from `start` on, is cut at `end`: between characters,
+// yet never before its first one.
+int cutWord(const std::string &s, int start, int end)
+{
+    const int before = int(utf8BoundaryBefore(s, size_t(end)));
+    return before > start ? before : int(utf8BoundaryAfter(s, size_t(end)));
+}
+
+} // namespace
 
 TStaticText::WrappedLine TStaticText::wrapLine(const std::string &s, int p, int width, bool &centering)
 {
@@ -32,7 +45,7 @@ TStaticText::WrappedLine TStaticText::wrapLine(const std::string &s, int p, int 
             ++p;
     } while (p < l && p < i + width && s[p] != '\n');
     if (p > i + width)
-        p = j > i ? j : i + width;
+        p = j > i ? j : cutWord(s, i, i + width);
     WrappedLine line{i, p, centering, p};
     while (p < l && s[p] == ' ')
         ++p;
@@ -57,7 +70,7 @@ void TStaticText::draw()
             WrappedLine line = wrapLine(s, p, size.x, centering);
             int length = line.end - line.start;
             int start = line.centred ? (size.x - length) / 2 : 0;
-            b.moveBuf(ushort(std::max(start, 0)), s.data() + line.start, color, ushort(length));
+            b.moveOutsideText(ushort(std::max(start, 0)), s, size_t(line.start), color, ushort(length));
             p = line.next;
         }
         writeLine(0, y, size.x, 1, b);

@@ -1,6 +1,7 @@
 #pragma once
 // Text in a rectangle, wrapped at word boundaries. A newline ends a line; a line that
-// begins with 0x03 is centred.
+// begins with 0x03 is centred. The text may quote names, paths or messages from outside:
+// it is drawn as moveStr draws text, and a word cut to the width is cut between characters.
 #include <string>
 #include "tvision/view.h"
 

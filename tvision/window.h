@@ -43,10 +43,8 @@ public:
 
     virtual void close();
     TPalette &getPalette() const override;
+    // The title, drawn as text (it may be a file's name or an expression).
     virtual const char *getTitle(short maxSize);
-    // Whether the title is text from outside (a file's name, say), drawn as such, or the
-    // program's own text.
-    virtual bool titleIsOutsideText() const { return false; }
     void handleEvent(TEvent &event) override;
     static TFrame *initFrame(TRect r);
     void setState(ushort aState, bool enable) override;

@@ -11,7 +11,6 @@ class TBreakpointViewer : public TBaseListViewer {
 public:
     TBreakpointViewer(const TRect &bounds, TScrollBar *aVScrollBar);
     void getText(char *dest, int item, int maxLen) override;
-    bool itemsAreOutsideText() const override { return true; }
     void markItemText(TDrawBuffer &b, int item, ushort at, std::string_view text, size_t first,
                       ushort count) override;
     // Shows the breakpoint table as it is now.

@@ -12,7 +12,6 @@ public:
     void focusItem(int item) override;
     void focusItemNum(int item) override;
     void getText(char *dest, int item, int maxLen) override;
-    bool itemsAreOutsideText() const override { return true; }
     void handleEvent(TEvent &event) override;
     void selectItem(int item) override;
     // Captures the call stack again and shows it.

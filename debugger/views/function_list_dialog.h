@@ -31,8 +31,6 @@ public:
     TFunctionListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar, const char *regularExpression);
     void handleEvent(TEvent &event) override;
     void getText(char *dest, int item, int maxLen) override;
-    // Names, types and files come from the program.
-    bool itemsAreOutsideText() const override { return true; }
     // Chooses the item: the dialog ends with cmOK.
     void selectItem(int item) override;
     FunctionInfo *functionAt(int item);

@@ -59,8 +59,6 @@ class TSourceWindow : public TCEditWindow {
 public:
     TSourceWindow(const TRect &bounds, const char *fileName, int number);
     TPalette &getPalette() const override;
-    // The title is the file's name.
-    bool titleIsOutsideText() const override { return true; }
 
     TSourceEditor *sourceEditor() const { return static_cast<TSourceEditor *>(editor); }
 };

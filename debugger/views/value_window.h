@@ -20,7 +20,6 @@ public:
     TInspectorListBox(const TRect &bounds, int aNumCols, TScrollBar *aScrollBar);
     // Shows the value of expression; nothing when it cannot be evaluated.
     void fill(const char *expression);
-    bool itemsAreOutsideText() const override { return true; }
     // The lines shown belong to this list box.
     void shutDown() override;
 };

@@ -22,7 +22,6 @@ public:
 
     void handleEvent(TEvent &event) override;
     void getText(char *dest, int item, int maxLen) override;
-    bool itemsAreOutsideText() const override { return true; }
     // Offers the expression for editing (nothing on the empty last line).
     void selectItem(int item) override;
 

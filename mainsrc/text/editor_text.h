@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -355,7 +356,8 @@ public:
     bool newFile = false;
     uint8_t lockCount = 0;
     uint8_t pendingUpdate = 0;
-    char fileName[512] = {};
+    // The file's name: any path the system can open (PATH_MAX counts its NUL).
+    char fileName[PATH_MAX] = {};
     LineTable lineTable;
     uint32_t lastLine = 0;
     uint32_t drawLine = 0;

@@ -10,8 +10,6 @@ public:
     TCompletionBox(const TRect &bounds, TScrollBar *scrollBar) : TSortedListBox(bounds, 1, scrollBar) {}
 
     void draw() override;
-    // The words come from the text being edited.
-    bool itemsAreOutsideText() const override { return true; }
     void handleEvent(TEvent &event) override;
     // Opens the list as if `typed` characters of the focused word had been typed.
     void startWithPrefix(int typed);

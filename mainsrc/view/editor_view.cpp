@@ -36,9 +36,12 @@ TCEditor::TCEditor(const TRect &bounds, TScrollBar *aHScrollBar, TScrollBar *aVS
     setBufferLength(0);
     saveMode = 32;
 
-    if (aFileName && *aFileName) {
-        std::strncpy(fileName, aFileName, sizeof fileName - 1);
-        fileName[sizeof fileName - 1] = 0;
+    if (aFileName && std::strlen(aFileName) >= sizeof fileName) {
+        // No file has a longer name; a shorter one would be another file.
+        editorDialog(edReadError, aFileName);
+        isValid = false;
+    } else if (aFileName && *aFileName) {
+        std::strcpy(fileName, aFileName);
         if (isValid)
             isValid = loadFile(true);
     } else {

@@ -82,6 +82,14 @@ TEST(DebuggerMessages, LongMessagesNeedTheCentredBoxAndAreCut)
     EXPECT_FALSE(NeedsCenteredMessageBox(std::string(50, 'x')));
     std::string huge(5000, 'f');
     EXPECT_EQ(compose(msgSignalReceived, huge.c_str()).size(), DebuggerMessageLimit);
+    // A name of three-byte characters is cut between them.
+    std::string cjk;
+    while (cjk.size() < 5000)
+        cjk += "\xE6\xBC\xA2";
+    const std::string cut = compose(msgSignalReceived, cjk.c_str());
+    EXPECT_LE(cut.size(), DebuggerMessageLimit);
+    EXPECT_GT(cut.size(), DebuggerMessageLimit - 3);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\xE6\xBC\xA2");
 }
 
 TEST(EngineOutput, SplitsAtEveryNewline)

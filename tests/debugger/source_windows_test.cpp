@@ -400,6 +400,11 @@ TEST_F(SourceWindows, ASourceDirectoryThatCannotExpandIsToldOnceAndLeftOut)
     for (int level = 0; level < 20000; ++level)
         deep += "$(strip ";
     deep += dir.path() + "/deep" + std::string(20000, ')');
+    // The box names it by its beginning, cut between characters.
+    std::string named;
+    for (int i = 0; i < 11; ++i)
+        named += "\xC3\xBC";
+    deep = named + deep;
     sourceDirs->add(deep.c_str());
     sourceDirs->add((dir.path() + "/good").c_str());
     for (int again = 0; again < 2; ++again) {
@@ -410,6 +415,7 @@ TEST_F(SourceWindows, ASourceDirectoryThatCannotExpandIsToldOnceAndLeftOut)
         FreeString(&base);
         EXPECT_EQ(found, 1);
         EXPECT_EQ(app->asked("nests more than"), again == 0) << again;
+        EXPECT_EQ(app->asked(named.substr(0, 20) + "... is not"), again == 0) << again;
     }
 }
 

@@ -126,6 +126,13 @@ TEST_F(ProgressTest, TextLinesAreReplacedInPlaceWithinTheirCapacity)
     SetProgressDialogTexts("ab", "xyz");
     EXPECT_EQ(screen->rowText(line1.y).substr(line1.x, 12), "ab          ");
     EXPECT_EQ(screen->rowText(line2.y).substr(line2.x, 6), "xyz   ");
+    // A name is cut between its characters, and shows them in a UTF-8 locale.
+    screen->setUtf8Text(true);
+    SetProgressDialogTexts("a/\xC3\xA7" "af\xC3\xA9.c", "\xE6\xBC\xA2\xE5\xAD\x97");
+    EXPECT_EQ(screen->rowText(line1.y).substr(line1.x, 12), "a/\xC3\xA7" "af\xC3\xA9.c  ");
+    EXPECT_EQ(screen->rowText(line2.y).substr(line2.x, 6), "\xE6\xBC\xA2   ");
+    EXPECT_NE(screen->shownRow(line2.y).find("漢    "), std::string::npos) << screen->shownRow(line2.y);
+    EXPECT_NE(screen->shownRow(line1.y).find("a/ç afé .c  "), std::string::npos) << screen->shownRow(line1.y);
     CloseProgressDialog();
 }
 

@@ -85,7 +85,7 @@ TEST(Utf8Text, MarkingGivesEachValidSequenceItsCharacterAndLeavesTheRestCp437)
         }
     }
     TDrawBuffer b;
-    b.moveOutsideStr(2, "\xC3\xA9", 0x07);
+    b.moveStr(2, "\xC3\xA9", 0x07);
     EXPECT_EQ(b[2].character, U'é');
     // A drawer that shows something else in a cell of a sequence leaves it alone.
     TDrawBuffer shown;
@@ -97,7 +97,7 @@ TEST(Utf8Text, MarkingGivesEachValidSequenceItsCharacterAndLeavesTheRestCp437)
 TEST(Utf8Text, ADoubleWidthCharacterTakesItsTailCellOnlyWhenTheTailFollows)
 {
     TDrawBuffer b;
-    b.moveOutsideStr(0, "\xE4\xB8\xAD" "a", 0x07);
+    b.moveStr(0, "\xE4\xB8\xAD" "a", 0x07);
     EXPECT_EQ(shownGlyph(b.cells(), 4, 0).glyph, U'中');
     EXPECT_EQ(shownGlyph(b.cells(), 4, 0).cells, 2);
     EXPECT_EQ(shownGlyph(b.cells(), 4, 1).cells, 0);
@@ -113,8 +113,8 @@ TEST(Utf8Text, ADoubleWidthCharacterTakesItsTailCellOnlyWhenTheTailFollows)
 TEST(Utf8Text, TheMemoryScreenShowsTextFromOutsideAsTheTerminalWould)
 {
     TDrawBuffer b;
-    b.moveStr(0, "\xC4\xBF", 0x07);                      // frame bytes of the library's own
-    b.moveOutsideStr(2, "caf\xC3\xA9 \xE4\xB8\xAD\xFC", 0x07);
+    b.moveBuf(0, "\xC4\xBF", 0x07, 2);                   // frame bytes of the library's own
+    b.moveStr(2, "caf\xC3\xA9 \xE4\xB8\xAD\xFC", 0x07);
     for (bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8);
         TMemoryScreen screen({12, 1});

@@ -63,6 +63,29 @@ TEST(EditorView, FileIsLoadedAndItsFailureMakesTheEditorInvalid)
     EXPECT_EQ(recorder.questionNumbers(), std::vector<int>{edReadError});
 }
 
+// A path longer than a DOS name is the file's whole name: where a file lies under the
+// path cut short, it stays unread. A name longer than any the system can open is refused
+// by its whole name.
+TEST(EditorView, ALongPathIsReadWholeAndAnImpossibleOneRefusedByItsName)
+{
+    pelix::test::TempDir dir;
+    const std::string folders = std::string(200, 'd') + "/" + std::string(200, 'e');
+    pelix::test::runCommand("mkdir -p '" + dir.path() + "/" + folders + "'");
+    const std::string path = dir.write(folders + "/" + std::string(150, 'f') + ".c", "int real;\n");
+    ASSERT_GT(path.size(), 540u);
+    dir.write(path.substr(dir.path().size() + 1, 511 - dir.path().size() - 1), "int decoy;\n");
+    Recorder recorder;
+    EditorPtr editor = makeEditor(path.c_str());
+    EXPECT_TRUE(editor->valid(cmValid));
+    EXPECT_EQ(editor->fileName, path);
+    EXPECT_EQ(lines(*editor), (std::vector<std::string>{"int real;\r\n"}));
+
+    const std::string impossible = dir.path() + "/" + std::string(PATH_MAX, 'g');
+    EditorPtr refused = makeEditor(impossible.c_str());
+    EXPECT_FALSE(refused->valid(cmValid));
+    EXPECT_EQ(recorder.questions, (std::vector<Question>{{edReadError, impossible}}));
+}
+
 TEST(EditorView, CompressedCSourceIsExpandedAndScannedAsC)
 {
     TestLanguageList languages;
