@@ -58,6 +58,16 @@ size_t TextCharacters::boundaryFrom(const char *text, size_t length, size_t at) 
     return at;
 }
 
+size_t TextCharacters::boundaryBefore(const char *text, size_t length, size_t at) const
+{
+    for (size_t back = 1; utf8 && back <= 3 && back <= at; ++back) {
+        char32_t c;
+        if (size_t(multiByteAt(utf8, text + at - back, length - (at - back), c)) > back)
+            return at - back;
+    }
+    return at;
+}
+
 bool TextCharacters::wordCharAt(const char *text, size_t length, size_t at) const
 {
     char32_t c;

@@ -26,6 +26,9 @@ public:
     // The first character boundary in text[0..length) at or after `at`: a place inside
     // a character moves past its end.
     size_t boundaryFrom(const char *text, size_t length, size_t at) const;
+    // The last character boundary at or before `at`: a place inside a character moves
+    // back to its start.
+    size_t boundaryBefore(const char *text, size_t length, size_t at) const;
 
     // Whether the character at text[at..length) / the one ending at `at` is a word
     // character (a letter, a digit or "_").

@@ -363,6 +363,9 @@ public:
     // The range a search covers, from searchStart in the text or the selection; false
     // when there is none.
     bool searchRange(uint32_t &from, uint32_t &to) const;
+    // Where a search in the selection ends: its end, or the start of the character or
+    // the line end that the end cuts.
+    uint32_t selectionEndForSearch() const;
     void showHit(uint32_t flags, uint32_t hit, uint32_t length);
     // Asks question 8, unless the search is quiet or a replace-all ran out of hits.
     void reportFailedSearch();
