@@ -38,12 +38,10 @@ RectHeader headerOf(const char *copy)
 uint32_t rowsOf(const RectHeader &h) { return uint32_t(h.y2 - h.y1 + 1); }
 uint32_t widthOf(const RectHeader &h) { return uint32_t(h.x2 - h.x1); }
 
-// The byte of line[0..end) that covers a display column (tabs spread over their
-// columns), or the end of its text.
-const char *byteCoveringColumn(const char *line, const char *end, uint32_t wanted, uint32_t tabSize)
+// Walks a line from p, which starts at `column`, to the byte that covers display column
+// `wanted` (tabs spread over their columns), or to the end of its text.
+const char *walkToColumn(const char *p, const char *end, uint32_t &column, uint32_t wanted, uint32_t tabSize)
 {
-    uint32_t column = 0;
-    const char *p = line;
     while (p < end && *p != '\r' && *p != '\n') {
         const uint32_t next = *p == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
         if (next > wanted)
@@ -52,6 +50,12 @@ const char *byteCoveringColumn(const char *line, const char *end, uint32_t wante
         ++p;
     }
     return p;
+}
+
+const char *byteCoveringColumn(const char *line, const char *end, uint32_t wanted, uint32_t tabSize)
+{
+    uint32_t column = 0;
+    return walkToColumn(line, end, column, wanted, tabSize);
 }
 
 // The cells [first, last) of a rectangle's row that hold whole characters.
@@ -294,14 +298,7 @@ void TCEditor::copyRectangle(bool record)
         uint32_t column = 0;
         const char *p = line;
         for (uint32_t c = 0; c < width; ++c) {
-            const uint32_t wanted = uint32_t(rectX1) + c;
-            while (p < end && *p != '\r' && *p != '\n') {
-                const uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
-                if (next > wanted)
-                    break;
-                column = next;
-                ++p;
-            }
+            p = walkToColumn(p, end, column, uint32_t(rectX1) + c, TabSize);
             const bool inside = p < end && *p != '\r' && *p != '\n' && *p != 0;
             out[c] = inside && *p != '\t' ? *p : ' ';
         }
