@@ -1,12 +1,16 @@
-// Replace-all of a one-byte pattern in a 9 MB C source with about 100,000 hits, against
-// sed on the same text: the editor's pass should stay within ten times sed's time.
+// Replace-all against sed on the same text: the editor's pass should stay within ten
+// times sed's time. A one-byte pattern in a 9 MB C source with about 100,000 hits, and
+// a Perl-compatible expression on 1 MB of Russian UTF-8 text, whose result must be sed's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "bench/bench_editor.h"
@@ -15,6 +19,8 @@
 #include "mainsrc/text/search_engine.h"
 #include "mainsrc/view/editor_commands.h"
 #include "tests/harness/fixtures.h"
+#include "tvision/memory_screen.h"
+#include "tvision/screen.h"
 
 namespace {
 
@@ -40,16 +46,27 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double sedSeconds(const std::string &text)
+// Runs sed with `arguments` over the text in a locale; its time, and its output in `result`.
+double sedSecondsWithResult(const char *locale, const std::string &text, const std::string &arguments,
+                            std::string &result)
 {
     pelix::test::TempDir dir;
-    const std::string input = dir.path() + "/source.c";
+    const std::string input = dir.path() + "/text", output = dir.path() + "/sed-output";
     std::ofstream(input, std::ios::binary) << text;
-    const std::string command = "LC_ALL=C sed -e 's/(/( /g' " + input + " > /dev/null";
+    const std::string command = std::string(locale) + " sed " + arguments + " " + input + " > " + output;
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         return -1;
-    return secondsSince(start);
+    const double seconds = secondsSince(start);
+    std::ifstream in(output, std::ios::binary);
+    result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return seconds;
+}
+
+double sedSeconds(const std::string &text)
+{
+    std::string ignored;
+    return sedSecondsWithResult("LC_ALL=C", text, "-e 's/(/( /g'", ignored);
 }
 
 void BM_ReplaceAllAgainstSed(benchmark::State &state)
@@ -76,5 +93,106 @@ void BM_ReplaceAllAgainstSed(benchmark::State &state)
                 size_t(std::count(text.begin(), text.end(), '(')), text.size(), best * 1000, sed * 1000, best / sed);
 }
 BENCHMARK(BM_ReplaceAllAgainstSed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// About a megabyte of Russian prose: words, punctuation of one and of several
+// bytes, a paragraph of about 4000 characters to a line.
+std::string cyrillicText()
+{
+    const char *words[] = {"привет", "мир", "ёлка", "Москва", "говорить", "щука", "объём", "ещё",
+                           "Эхо", "жёлтый", "съезд", "цифра", "ЮГ", "вьюга", "быстро", "читать"};
+    const char *gaps[] = {" ", " ", " ", ", ", ". ", " — ", " «", "» ", "; ", "! ", " (", ") ", "...", " "};
+    std::string text;
+    text.reserve(1100000);
+    size_t lineStart = 0;
+    for (size_t n = 0; text.size() < 1000000; ++n) {
+        text += words[(n * 7 + n / 5) % std::size(words)];
+        if (text.size() - lineStart > 8000) {
+            text += ".\n";
+            lineStart = text.size();
+        } else {
+            text += gaps[(n * 5 + n / 3) % std::size(gaps)];
+        }
+    }
+    return text + "\n";
+}
+
+std::string withCrLf(const std::string &text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 32);
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+std::string withoutCr(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// The editor's screen shows UTF-8 text and the C library's character type is UTF-8, as
+// in a UTF-8 terminal; both go back afterwards.
+class Utf8Terminal {
+public:
+    Utf8Terminal() : savedLocale(std::setlocale(LC_CTYPE, nullptr)), savedBackend(TScreen::backend())
+    {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        screen.setUtf8Text(true);
+        TScreen::setBackend(&screen);
+    }
+    ~Utf8Terminal()
+    {
+        TScreen::setBackend(savedBackend);
+        std::setlocale(LC_CTYPE, savedLocale.c_str());
+    }
+
+private:
+    std::string savedLocale;
+    TScreenBackend *savedBackend;
+    TMemoryScreen screen;
+};
+
+// Every run of characters that are neither word characters nor a line end becomes one
+// blank; the lines stay. On text that is all UTF-8 the pass must look at each byte a
+// bounded number of times.
+void BM_Utf8RegexReplaceAllAgainstSed(benchmark::State &state)
+{
+    Utf8Terminal terminal;
+    const std::string text = cyrillicText();
+    std::string sedResult;
+    const double sed = sedSecondsWithResult("LC_ALL=C.UTF-8", text, "-E 's/[^[:alnum:]_]+/ /g'", sedResult);
+    // The editor holds its lines with CR LF, as it loads them from a file.
+    BenchEditor editor = benchEditorHolding(withCrLf(text));
+    const uint32_t savedFlags = editorFlags;
+    const uint16_t savedStyle = regexStyle;
+    editorFlags = (editorFlags | efRegularExpressions | efCaseSensitive) & ~uint32_t(efSearchLiteralFallback);
+    regexStyle = 2;
+    double best = 1e9;
+    bool sameAsSed = true;
+    for (auto _ : state) {
+        compileSearch("[^\\w\\r\\n]+", " ");
+        const auto start = std::chrono::steady_clock::now();
+        editor->replaceFrom(0, false, sfReplaceAll);
+        const double seconds = secondsSince(start);
+        best = std::min(best, seconds);
+        state.SetIterationTime(seconds);
+        sameAsSed = sameAsSed && withoutCr(std::string(editor->buffer, editor->bufLen)) == sedResult;
+        editor->handleCommand(cmcUndo);
+    }
+    editorFlags = savedFlags;
+    regexStyle = savedStyle;
+    releaseSearchEngines();
+    if (sed < 0 || !sameAsSed)
+        state.SkipWithError(sed < 0 ? "sed failed" : "the editor's result differs from sed's");
+    state.counters["editor_ms"] = best * 1000;
+    state.counters["sed_ms"] = sed * 1000;
+    std::printf("PCRE replace-all on %zu bytes of UTF-8 Cyrillic: editor %.1f ms, sed %.1f ms (%.1f times), %s\n",
+                text.size(), best * 1000, sed * 1000, best / sed, sameAsSed ? "same result" : "RESULTS DIFFER");
+}
+BENCHMARK(BM_Utf8RegexReplaceAllAgainstSed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

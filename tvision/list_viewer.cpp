@@ -59,7 +59,8 @@ void TListViewer::draw()
     std::vector<char> text(size_t(fetched) + 1);
     TDrawBuffer b;
     for (int i = 0; i < size.y; ++i) {
-        for (int j = 0; j < numCols; ++j) {
+        // Columns past the right edge are not drawn, however many a list asks for.
+        for (int j = 0; j < numCols && j * colWidth < size.x; ++j) {
             int item = j * size.y + i + topItem;
             int curCol = j * colWidth;
             ushort color;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
@@ -35,6 +37,43 @@ RectHeader headerOf(const char *copy)
 
 uint32_t rowsOf(const RectHeader &h) { return uint32_t(h.y2 - h.y1 + 1); }
 uint32_t widthOf(const RectHeader &h) { return uint32_t(h.x2 - h.x1); }
+
+// Walks a line from p, which starts at `column`, to the byte that covers display column
+// `wanted` (tabs spread over their columns), or to the end of its text.
+const char *walkToColumn(const char *p, const char *end, uint32_t &column, uint32_t wanted, uint32_t tabSize)
+{
+    while (p < end && *p != '\r' && *p != '\n') {
+        const uint32_t next = *p == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
+        if (next > wanted)
+            break;
+        column = next;
+        ++p;
+    }
+    return p;
+}
+
+const char *byteCoveringColumn(const char *line, const char *end, uint32_t wanted, uint32_t tabSize)
+{
+    uint32_t column = 0;
+    return walkToColumn(line, end, column, wanted, tabSize);
+}
+
+// The cells [first, last) of a rectangle's row that hold whole characters.
+std::pair<size_t, size_t> cellsOfWholeCharacters(const TCEditor &editor, const TextCharacters &chars, uint32_t line,
+                                                 const RectHeader &header)
+{
+    // Each byte of a line is one column, so a character the rectangle's edge cuts
+    // takes as many cells as it has bytes on the inner side of the edge.
+    const char *start = editor.buffer + editor.lineStartOffset(line);
+    const char *end = start + editor.lineTable.lengths[line];
+    const size_t length = size_t(end - start);
+    const size_t left = size_t(byteCoveringColumn(start, end, uint32_t(header.x1), editor.TabSize) - start);
+    const size_t right = size_t(byteCoveringColumn(start, end, uint32_t(header.x2), editor.TabSize) - start);
+    const size_t width = size_t(widthOf(header));
+    const size_t first = std::min(chars.boundaryFrom(start, length, left) - left, width);
+    const size_t last = width - std::min(right - chars.boundaryBefore(start, length, right), width);
+    return {first, std::max(first, last)};
+}
 
 // The byte at a display column of the cursor line, or its end when the line is shorter.
 char *byteAtColumn(TCEditor &editor, uint32_t column)
@@ -259,14 +298,7 @@ void TCEditor::copyRectangle(bool record)
         uint32_t column = 0;
         const char *p = line;
         for (uint32_t c = 0; c < width; ++c) {
-            const uint32_t wanted = uint32_t(rectX1) + c;
-            while (p < end && *p != '\r' && *p != '\n') {
-                const uint32_t next = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
-                if (next > wanted)
-                    break;
-                column = next;
-                ++p;
-            }
+            p = walkToColumn(p, end, column, uint32_t(rectX1) + c, TabSize);
             const bool inside = p < end && *p != '\r' && *p != '\n' && *p != 0;
             out[c] = inside && *p != '\t' ? *p : ' ';
         }
@@ -470,15 +502,19 @@ void TCEditor::runBlockCommand(ushort command)
             copyRectangle(true);
             if (!rectCopy)
                 break;
-            deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
             const RectHeader header = headerOf(rectCopy);
             const TextCharacters chars(outsideTextIsUtf8());
-            const CaseChange change = command == cmcSelRectToUpper ? CaseChange::upper : CaseChange::lower;
             const size_t width = size_t(widthOf(header));
-            for (size_t row = 0; row < rowsOf(header); ++row) {
+            // The cells of each row that hold whole characters, known before the text changes.
+            std::vector<std::pair<size_t, size_t>> whole(rowsOf(header));
+            for (size_t row = 0; row < whole.size(); ++row)
+                whole[row] = cellsOfWholeCharacters(*this, chars, uint32_t(header.y1) + uint32_t(row), header);
+            deleteRectangle(rectX1, rectY1, rectX2, rectY2, true);
+            const CaseChange change = command == cmcSelRectToUpper ? CaseChange::upper : CaseChange::lower;
+            for (size_t row = 0; row < whole.size(); ++row) {
                 char *cells = rectCopy + rectHeaderSize + row * width;
-                for (size_t i = 0; i < width;)
-                    i += size_t(chars.changeCaseAt(cells + i, width - i, change));
+                for (size_t i = whole[row].first; i < whole[row].second;)
+                    i += size_t(chars.changeCaseAt(cells + i, whole[row].second - i, change));
             }
             pasteRectangle(rectCopy, x, y, true);
         }

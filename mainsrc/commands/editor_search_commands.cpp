@@ -138,7 +138,7 @@ public:
     template <class Accepts> bool next(Accepts accepts, uint32_t &hit, uint32_t &length)
     {
         for (uint32_t start = position; start <= to;) {
-            const long at = runSearch(text, to, start, length);
+            const long at = runSearch(text, to, start, length, &memo);
             if (at < 0)
                 return false;
             if ((length > 0 || uint32_t(at) != refuseEmptyAt) && accepts(uint32_t(at), length)) {
@@ -155,6 +155,7 @@ public:
 private:
     const char *text;
     uint32_t position, to, refuseEmptyAt;
+    SearchMemo memo; // the text stays as it is while it is walked
 };
 
 // Plans the replacement of the last match for text[hit, hit + length), its line ends
@@ -185,9 +186,19 @@ bool TCEditor::searchRange(uint32_t &from, uint32_t &to) const
         if (selectionEmpty())
             return false;
         from = std::max(searchStart, blockStart);
-        to = std::min(blockEnd, bufLen);
+        to = selectionEndForSearch();
     }
     return from <= to;
+}
+
+uint32_t TCEditor::selectionEndForSearch() const
+{
+    // A character or a CR LF pair the selection's end cuts is no part of it, so no hit
+    // takes its first bytes alone.
+    const uint32_t end = std::min(blockEnd, bufLen);
+    if (end > 0 && end < bufLen && buffer[end - 1] == '\r' && buffer[end] == '\n')
+        return end - 1;
+    return uint32_t(TextCharacters(outsideTextIsUtf8()).boundaryBefore(buffer, bufLen, end));
 }
 
 bool TCEditor::cursorBehindReplacement() const

@@ -43,21 +43,28 @@ PseudoMacro *searchTrigger(TPMCollection *collection, const char *trigger)
     return static_cast<PseudoMacro *>(collection->at(index));
 }
 
-// Deletes the character before the cursor (a line end as a whole), keeping the blanks
-// in front of it.
-void plainBackspace(TCEditor &e)
+// Deletes the trigger's two bytes before the cursor, keeping the blanks in front of it.
+void deleteTrigger(TCEditor &e)
 {
     e.commitEditLine();
     char *cursor = e.cursorPointer();
-    if (cursor <= e.buffer)
+    if (cursor - e.buffer < 2)
         return;
-    char *from = cursor - 1;
-    if (*from == '\n' && from > e.buffer && from[-1] == '\r')
-        --from;
     bool purge = e.DontPurgeSpaces;
     e.DontPurgeSpaces = true;
-    e.deleteRange(from, cursor, true);
+    e.deleteRange(cursor - 2, cursor, true);
     e.DontPurgeSpaces = purge;
+}
+
+// A backspace as the key gives it, without unindenting: after a line feed the cursor
+// may stand in the virtual space of the new line's indentation, and it takes one
+// column of it; at the start of a line it joins the line to the one before.
+void plainBackspace(TCEditor &e)
+{
+    const bool unindents = e.BackspaceUnindents;
+    e.BackspaceUnindents = false;
+    e.backspaceUnindent(true);
+    e.BackspaceUnindents = unindents;
 }
 
 // Bookmarks 7 to 9 as the markers of a body set them: each stands before what is
@@ -106,10 +113,8 @@ void TCEditor::expandPseudoMacro(PseudoMacro *macro, bool atTrigger)
     bool haveFinal = false;
     int32_t finalX = 0, finalY = 0;
     pmacroAutoActions = false;
-    if (atTrigger) {
-        plainBackspace(*this);
-        plainBackspace(*this);
-    }
+    if (atTrigger)
+        deleteTrigger(*this);
     for (const char *p = macro->body; *p; ++p) {
         if (*p == '\b') {
             plainBackspace(*this);

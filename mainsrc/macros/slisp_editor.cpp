@@ -420,11 +420,12 @@ long nextMatch(TCEditor &editor, unsigned flags, uint32_t &matchLength)
     uint32_t end = editor.bufLen;
     if (flags & sfOnlySelection) {
         from = std::max(from, editor.blockStart);
-        end = editor.blockEnd;
+        end = editor.selectionEndForSearch();
     }
-    long at = from <= end ? runSearch(editor.buffer, end, from, matchLength) : -1;
+    SearchMemo memo;
+    long at = from <= end ? runSearch(editor.buffer, end, from, matchLength, &memo) : -1;
     while (at >= 0 && !editor.acceptsHit(flags & sfHitFilters, uint32_t(at), matchLength))
-        at = uint32_t(at) < end ? runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength) : -1;
+        at = uint32_t(at) < end ? runSearch(editor.buffer, end, uint32_t(at) + 1, matchLength, &memo) : -1;
     return at;
 }
 

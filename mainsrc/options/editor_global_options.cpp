@@ -58,7 +58,8 @@ void storeSizesAndMarkers(Options &target, const GlobalOptionsRecord &record)
 {
     target.TabSize = std::max<uint32_t>(fieldValue(record.tabSize, sizeof record.tabSize), 1);
     target.IndentSize = std::max<uint32_t>(fieldValue(record.indentSize, sizeof record.indentSize), 1);
-    target.WrapCol = std::max<uint32_t>(fieldValue(record.wrapColumn, sizeof record.wrapColumn), 8);
+    target.WrapCol = std::clamp<uint32_t>(fieldValue(record.wrapColumn, sizeof record.wrapColumn), 8,
+                                          EditorText::maxLineLength);
     char markers[sizeof record.columnMarkers + 1] = {};
     std::memcpy(markers, record.columnMarkers, sizeof record.columnMarkers);
     delete[] target.ColMarkersArray;

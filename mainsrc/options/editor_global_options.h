@@ -37,7 +37,7 @@ struct GlobalOptionsRecord {
     uint32_t options;
     char tabSize[3];     // "%2u"
     char indentSize[3];  // "%2u"
-    char wrapColumn[4];  // "%3u"
+    char wrapColumn[6];  // "%3u": up to the longest line, 65535
     char columnMarkers[256];
 };
 

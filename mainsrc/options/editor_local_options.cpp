@@ -25,7 +25,7 @@ void TCEditor::setLocalOptions()
     record.options = packLocalOptions();
     std::snprintf(record.tabSize, sizeof record.tabSize, "%2u", TabSize % 100);
     std::snprintf(record.indentSize, sizeof record.indentSize, "%2u", IndentSize % 100);
-    std::snprintf(record.wrapColumn, sizeof record.wrapColumn, "%3u", WrapCol % 1000);
+    std::snprintf(record.wrapColumn, sizeof record.wrapColumn, "%3u", WrapCol);
     colMarkersToString(ColMarkersArray, record.columnMarkers, sizeof record.columnMarkers);
     if (editorDialog(edLocalOptions, &record) == 0)
         return;
@@ -35,7 +35,7 @@ void TCEditor::setLocalOptions()
     setHighlighting(int(record.highlightKind), definition);
     TabSize = uint32_t(std::max(1, std::atoi(record.tabSize)));
     IndentSize = uint32_t(std::max(1, std::atoi(record.indentSize)));
-    WrapCol = uint32_t(std::max(8, std::atoi(record.wrapColumn)));
+    WrapCol = uint32_t(std::clamp(std::atoi(record.wrapColumn), 8, int(maxLineLength)));
     delete[] ColMarkersArray;
     ColMarkersArray = colMarkersFromText(record.columnMarkers);
     update(updateWholeView);

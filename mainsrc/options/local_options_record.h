@@ -12,6 +12,6 @@ struct LocalOptionsRecord {
     uint32_t options;                        // the packed local option bits
     char tabSize[3];                         // "%2u"
     char indentSize[3];                      // "%2u"
-    char wrapColumn[4];                      // "%3u"
+    char wrapColumn[6];                      // "%3u": up to the longest line, 65535
     char columnMarkers[256];                 // decimal columns separated by blanks
 };

@@ -62,7 +62,12 @@ size_t TextCharacters::characterStart(const char *text, size_t length, size_t at
 {
     if (!utf8 || (uchar(text[at]) & 0xC0) != 0x80)
         return at;
-    for (size_t back = 1; back <= 3 && back <= at; ++back) {
+    return boundaryBefore(text, length, at);
+}
+
+size_t TextCharacters::boundaryBefore(const char *text, size_t length, size_t at) const
+{
+    for (size_t back = 1; utf8 && back <= 3 && back <= at; ++back) {
         char32_t c;
         if (size_t(multiByteAt(utf8, text + at - back, length - (at - back), c)) > back)
             return at - back;

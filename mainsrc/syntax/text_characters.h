@@ -30,6 +30,9 @@ public:
     size_t boundaryFrom(const char *text, size_t length, size_t at) const;
     // The start of the character of text[0..length) that holds text[at].
     size_t characterStart(const char *text, size_t length, size_t at) const;
+    // The last character boundary at or before `at`: a place inside a character moves
+    // back to its start.
+    size_t boundaryBefore(const char *text, size_t length, size_t at) const;
 
     // Whether the character at text[at..length) / the one ending at `at` is a word
     // character (a letter, a digit or "_").

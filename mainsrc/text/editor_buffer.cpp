@@ -401,9 +401,17 @@ uint32_t EditorText::lineOfOffset(uint32_t offset, uint32_t *column) const
 
 uint32_t EditorText::columnsOf(const char *start, const char *end, uint32_t from) const
 {
+    // Runs without a tab are one column a byte, found a run at a time.
     uint32_t column = from;
-    for (const char *p = start; p < end; ++p)
-        column = *p == '\t' ? (column / TabSize + 1) * TabSize : column + 1;
+    for (const char *p = start; p < end;) {
+        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        const char *runEnd = tab ? tab : end;
+        column += uint32_t(runEnd - p);
+        if (!tab)
+            break;
+        column = (column / TabSize + 1) * TabSize;
+        p = tab + 1;
+    }
     return column;
 }
 

@@ -19,12 +19,35 @@ char *EditorText::pointerAtColumn(int32_t &overshoot) const
     int32_t column = 0;
     CursorByteHint &hint = cursorByteHint;
     if (hint.lineStart == curLineStart && hint.buffer == buffer && hint.length == bufLen &&
-        hint.changeCount == changeCount && hint.tabSize == TabSize && hint.column >= 0 && hint.column <= cursorX) {
+        hint.changeCount == changeCount && hint.tabSize == TabSize && hint.column >= 0) {
         p = const_cast<char *>(hint.at);
         column = hint.column;
+        // Back from a hint beyond the cursor over bytes of one column each; a tab on the
+        // way sends the walk to the line start.
+        while (column > cursorX && p > curLineStart && p[-1] != '\t') {
+            --p;
+            --column;
+        }
+        if (column > cursorX) {
+            p = curLineStart;
+            column = 0;
+        }
     }
     while (p < end && column < cursorX && *p != '\r' && *p != '\n') {
-        column = *p == '\t' ? int32_t((uint32_t(column) / TabSize + 1) * TabSize) : column + 1;
+        // A run of plain bytes is crossed in one step.
+        const size_t wanted = std::min<size_t>(size_t(cursorX - column), size_t(end - p));
+        const char *stop = p + wanted;
+        for (char c : {'\t', '\r', '\n'})
+            if (const auto *at = static_cast<const char *>(std::memchr(p, c, size_t(stop - p))))
+                stop = at;
+        if (stop > p) {
+            column += int32_t(stop - p);
+            p = const_cast<char *>(stop);
+            continue;
+        }
+        if (*p != '\t')
+            break;
+        column = int32_t((uint32_t(column) / TabSize + 1) * TabSize);
         ++p;
     }
     hint = CursorByteHint{buffer, curLineStart, p, column, bufLen, changeCount, TabSize};

@@ -355,10 +355,23 @@ int matchForm(const pcre2_code *code, pcre2_match_data *data, pcre2_match_contex
 PCRE2_SIZE hitStart(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[0]; }
 PCRE2_SIZE hitEnd(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[1]; }
 
+// The first stray byte at or after `at`, or the length: what the memo knows, else
+// looked for from `at` and remembered.
+uint32_t firstStrayFrom(const char *text, uint32_t length, uint32_t at, SearchMemo *memo)
+{
+    at = uint32_t(TextCharacters(true).boundaryFrom(text, length, at));
+    if (memo && memo->checkedFrom <= at && at <= memo->strayAt)
+        return memo->strayAt;
+    const uint32_t stray = at + uint32_t(firstInvalidUtf8(text + at, length - at));
+    if (memo)
+        *memo = SearchMemo{at, stray};
+    return stray;
+}
+
 // The first hit of the two forms: the character form's wherever it matches, the byte
 // form's before it only where the byte form belongs. Sets pcre.hit; pcre2_match's
 // result.
-int matchEitherForm(const char *text, uint32_t length, uint32_t start)
+int matchEitherForm(const char *text, uint32_t length, uint32_t start, SearchMemo *memo)
 {
     const int utfResult = matchForm(pcre.utfCode, pcre.utfMatch, nullptr, text, length,
                                     uint32_t(TextCharacters(true).boundaryFrom(text, length, start)));
@@ -369,6 +382,13 @@ int matchEitherForm(const char *text, uint32_t length, uint32_t start)
     const bool utfHit = utfResult >= 0;
     // Byte hits may start only before the character form's hit.
     if (utfHit && hitStart(pcre.utfMatch) <= start) {
+        pcre.hit = pcre.utfMatch;
+        return utfResult;
+    }
+    // A byte hit belongs only where it holds or borders a stray byte: with none from the
+    // byte before `start` on, the byte form need not run (on text that is all UTF-8, each
+    // try would scan the rest of it).
+    if (firstStrayFrom(text, length, start > 0 ? start - 1 : 0, memo) == length) {
         pcre.hit = pcre.utfMatch;
         return utfResult;
     }
@@ -388,7 +408,7 @@ int matchEitherForm(const char *text, uint32_t length, uint32_t start)
     return utfResult;
 }
 
-long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo)
 {
     pcre.pairs = 0;
     if (!pcre.compiled())
@@ -396,7 +416,7 @@ long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchL
     pcre.text = text;
     int rc = 0;
     if (pcre.utfCode) {
-        rc = matchEitherForm(text, length, start);
+        rc = matchEitherForm(text, length, start, memo);
     } else {
         rc = matchForm(pcre.code, pcre.byteMatch, nullptr, text, length, start);
         pcre.hit = pcre.byteMatch;
@@ -501,7 +521,7 @@ bool betweenCrAndLf(const char *text, uint32_t length, uint64_t at)
 }
 } // namespace
 
-long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
+long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo)
 {
     if (length == 0 || start > length)
         return -1;
@@ -516,7 +536,8 @@ long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matc
     }
     // A hit may not cut a line end in two.
     for (uint32_t from = start; from <= lastPlace;) {
-        const long hit = literally ? runLiteral(text, length, from, matchLength) : runPcre(text, length, from, matchLength);
+        const long hit = literally ? runLiteral(text, length, from, matchLength)
+                                    : runPcre(text, length, from, matchLength, memo);
         if (hit > long(lastPlace))
             return -1;
         if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&

@@ -237,20 +237,16 @@ int TCEditor::expandTabsInColumns(char *lineStart, uint32_t column, uint32_t wid
 {
     const uint32_t lineOffset = uint32_t(lineStart - buffer);
     const uint32_t right = column + width;
+    replaceTabsByBlanks(lineOffset, column, right);
     uint32_t at = lineOffset, reached = 0;
     uint32_t afterNonBlank = lineOffset, columnAt = UINT32_MAX;
     while (at < bufLen && buffer[at] != '\r' && buffer[at] != '\n' && reached < right) {
         const char c = buffer[at];
-        const uint32_t next = c == '\t' ? (reached / TabSize + 1) * TabSize : reached + 1;
-        if (c == '\t' && next > column) {
-            replaceTabByBlanks(at, reached, next);
-            continue; // the blanks are walked over as any others
-        }
         if (reached == column)
             columnAt = at;
         if (!isBlank(c))
             afterNonBlank = at + 1;
-        reached = next;
+        reached = c == '\t' ? (reached / TabSize + 1) * TabSize : reached + 1;
         ++at;
     }
     if (reached == column && columnAt == UINT32_MAX)
@@ -263,14 +259,41 @@ int TCEditor::expandTabsInColumns(char *lineStart, uint32_t column, uint32_t wid
     return 0;
 }
 
-void TCEditor::replaceTabByBlanks(uint32_t offset, uint32_t fromColumn, uint32_t toColumn)
+void TCEditor::replaceTabsByBlanks(uint32_t lineOffset, uint32_t column, uint32_t right)
 {
+    // The stretch from the first tab that reaches past `column` to the last one that
+    // starts before `right` is rewritten in one edit, however many tabs it holds.
+    uint32_t at = lineOffset, reached = 0;
+    uint32_t first = UINT32_MAX, firstColumn = 0, last = 0;
+    std::string blanks;
+    while (at < bufLen && buffer[at] != '\r' && buffer[at] != '\n' && reached < right) {
+        const char c = buffer[at];
+        const uint32_t next = c == '\t' ? (reached / TabSize + 1) * TabSize : reached + 1;
+        if (c == '\t' && next > column) {
+            if (first == UINT32_MAX) {
+                first = at;
+                firstColumn = reached;
+            }
+            last = at + 1;
+        }
+        if (first != UINT32_MAX)
+            blanks.append(c == '\t' ? size_t(next - reached) : 1, c == '\t' ? ' ' : c);
+        reached = next;
+        ++at;
+    }
+    if (first == UINT32_MAX)
+        return;
+    blanks.resize(blanks.size() - (at - last)); // what follows the last tab stays
+    const std::string tabs(buffer + first, last - first);
     const int32_t savedX = cursorX, savedY = cursorY;
     const bool savedPurge = DontPurgeSpaces;
     DontPurgeSpaces = true;
-    deleteRange(buffer + offset, buffer + offset + 1, undoEnabled);
-    cursorX = int32_t(fromColumn);
-    fillToColumn(toColumn - fromColumn, fromColumn, false);
+    if (deleteRange(buffer + first, buffer + last, undoEnabled)) {
+        cursorX = int32_t(firstColumn);
+        // A line the blanks would make too long keeps its tabs.
+        if (!insertText(blanks.data(), 0, uint32_t(blanks.size()), undoEnabled, false, true))
+            insertText(tabs.data(), 0, uint32_t(tabs.size()), undoEnabled, false, true);
+    }
     DontPurgeSpaces = savedPurge;
     gotoPosition(savedX, savedY, false);
 }

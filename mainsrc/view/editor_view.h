@@ -248,9 +248,11 @@ public:
     // non-blank, or null when it ends before the column), else 0 (position: at column).
     int expandTabsInColumns(char *lineStart, uint32_t column, uint32_t width, char *&position);
     void setSelect(uint32_t newStart, uint32_t newEnd, bool cursorAtStart);
-    // Replaces the tab at offset, which spans fromColumn to toColumn, by blanks (recorded
-    // for undo when undoEnabled is set).
-    void replaceTabByBlanks(uint32_t offset, uint32_t fromColumn, uint32_t toColumn);
+    // Replaces the tabs of the cursor line (starting at lineOffset) that reach past
+    // `column` and start before `right` by the blanks they stand for, in one edit
+    // (recorded for undo when undoEnabled is set); a line that would grow too long keeps
+    // them.
+    void replaceTabsByBlanks(uint32_t lineOffset, uint32_t column, uint32_t right);
     // Pastes leave the cursor in place unless the caller moves it.
     static bool keepCursorOnPaste;
     // The editor that holds the clipboard text (null when there is none).
@@ -363,6 +365,9 @@ public:
     // The range a search covers, from searchStart in the text or the selection; false
     // when there is none.
     bool searchRange(uint32_t &from, uint32_t &to) const;
+    // Where a search in the selection ends: its end, or the start of the character or
+    // the line end that the end cuts.
+    uint32_t selectionEndForSearch() const;
     void showHit(uint32_t flags, uint32_t hit, uint32_t length);
     // Asks question 8, unless the search is quiet or a replace-all ran out of hits.
     void reportFailedSearch();

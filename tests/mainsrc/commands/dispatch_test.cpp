@@ -296,4 +296,29 @@ TEST_F(EditorWindowTest, LocalOptionsComeBackThroughQuestionThirteen)
     EXPECT_EQ(editor->ColMarkersArray[2], 72);
 }
 
+// The local options show a wrap column of four digits whole, and an unchanged answer
+// keeps it.
+unsigned keepLocalOptions(int question, ...)
+{
+    asked = question;
+    va_list args;
+    va_start(args, question);
+    auto *record = va_arg(args, LocalOptionsRecord *);
+    va_end(args);
+    EXPECT_STREQ(record->wrapColumn, "1234");
+    return 10; // cmOK
+}
+
+TEST_F(EditorWindowTest, AWrapColumnOfFourDigitsIsShownAndKeptWhole)
+{
+    open("text\n");
+    editor->WrapCol = 1234;
+    TEditorDialog previous = editorDialog;
+    editorDialog = keepLocalOptions;
+    editor->handleCommand(cmcSetLocalOptions);
+    editorDialog = previous;
+    EXPECT_EQ(asked, 13);
+    EXPECT_EQ(editor->WrapCol, 1234u);
+}
+
 } // namespace

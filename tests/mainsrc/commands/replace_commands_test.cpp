@@ -3,10 +3,12 @@
 #include <cstdarg>
 #include <cstring>
 #include <deque>
+#include <random>
 
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_flags.h"
 #include "mainsrc/commands/editor_search_commands.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/search_engine.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/utf8_locale.h"
@@ -427,6 +429,76 @@ TEST_F(ReplaceCommands, WholeWordsKnowTheLettersOfAUtf8Locale)
         else
             EXPECT_EQ(editor->lineMarkStart, uint32_t(c.hit)) << c.text;
     }
+}
+
+// Replaces every hit inside [from, to) in the given style, as a macro's replace in the
+// selection does.
+void replaceAllInRange(TCEditor &editor, uint16_t style, const char *find, const char *with, uint32_t from,
+                       uint32_t to)
+{
+    const uint16_t savedStyle = regexStyle;
+    regexStyle = style;
+    editorFlags = efRegularExpressions | efCaseSensitive;
+    ASSERT_EQ(compileSearch(find, with), 0) << find;
+    editor.blockStart = from;
+    editor.blockEnd = to;
+    editor.selHidden = false;
+    editor.replaceFrom(from, true, sfReplaceAll);
+    regexStyle = savedStyle;
+}
+
+// A character the end of the selection cuts is left whole, by every engine.
+TEST_F(ReplaceCommands, ACharacterTheSelectionEndCutsStaysWhole)
+{
+    struct Case {
+        uint16_t style;
+        const char *text, *find;
+        uint32_t from, to;
+        const char *expected;
+    };
+    Utf8Locale locale;
+    for (const Case &c : {
+             Case{2, "ä€x", ".", 0, 4, "x€x"},
+             Case{2, "aé b", ".", 0, 2, "xé b"},
+             Case{2, "aé b", "[^ ]+", 0, 2, "xé b"},
+             Case{2, "aé b", ".", 0, 3, "xx b"},
+             Case{1, "ä€x", ".", 0, 4, "x€x"},
+             Case{2, "ä€x", "\\W", 0, 4, "ä€x"},
+         }) {
+        EditorPtr editor = makeEditor(c.text);
+        replaceAllInRange(*editor, c.style, c.find, "x", c.from, c.to);
+        EXPECT_EQ(plain(*editor), c.expected) << c.find << " on [" << c.from << "," << c.to << ") of " << c.text;
+    }
+    releaseSearchEngines();
+}
+
+// Replacing in any range of UTF-8 text, whatever the range cuts, leaves UTF-8 text.
+TEST_F(ReplaceCommands, ReplacingInAnyRangeOfUtf8TextLeavesUtf8)
+{
+    const char *pieces[] = {"a", "ä", "€", "\xF0\x9D\x84\x9E", " ", "\n", "Ж", "_"};
+    const struct {
+        uint16_t style;
+        const char *find, *with;
+    } replaces[] = {{2, ".", "x"}, {2, "\\W+", "-"}, {2, "[^a]", ""}, {2, "..?", "yz"}, {1, ".", "x"},
+                    {0, "[^a]", "é"}, {2, "(?<=.)", "|"}};
+    Utf8Locale locale;
+    std::mt19937 random(54);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        for (int n = int(random() % 10); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        EditorPtr editor = makeEditor(text);
+        const uint32_t size = editor->bufLen;
+        uint32_t from = uint32_t(random() % (size + 1)), to = uint32_t(random() % (size + 1));
+        if (from > to)
+            std::swap(from, to);
+        const auto &r = replaces[size_t(round) % std::size(replaces)];
+        replaceAllInRange(*editor, r.style, r.find, r.with, from, to);
+        EXPECT_TRUE(isValidUtf8(editor->buffer, editor->bufLen))
+            << r.find << " on [" << from << "," << to << ") of " << text << " gave " << plain(*editor);
+        expectConsistent(*editor);
+    }
+    releaseSearchEngines();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/utf8_locale.h"
@@ -152,6 +154,52 @@ TEST(CaseConversion, CursorCharacterAndRectangleInUtf8)
     editor->rectHidden = false;
     run(*editor, cmcSelRectToUpper);
     EXPECT_EQ(plain(*editor), "aÄB\nxÇDé");
+}
+
+// A rectangle whose edges cut characters changes the case of the whole ones inside it
+// and leaves the cut ones as they were: the text stays UTF-8, and undo gives it back.
+TEST(CaseConversion, ARectangleLeavesTheCharactersItsEdgesCutWhole)
+{
+    Utf8Locale locale;
+    EditorPtr editor = makeEditor("äöü\néxéé");
+    editor->rectX1 = 1; // inside ä, and inside the first é
+    editor->rectY1 = 0;
+    editor->rectX2 = 5; // inside ü, and behind the second é
+    editor->rectY2 = 1;
+    editor->rectHidden = false;
+    run(*editor, cmcSelRectToUpper);
+    EXPECT_EQ(plain(*editor), "äÖü\néXÉé");
+
+    // No tab or blank: a tab becomes blanks, and blanks at a line end go.
+    const char *pieces[] = {"a", "ä", "€", "\xF0\x9D\x84\x9E", ".", "ж", "ǅ", "ß"};
+    std::mt19937 random(54);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int n = int(random() % 14); n > 0; --n)
+            text += random() % 6 == 0 ? "\n" : pieces[random() % std::size(pieces)];
+        editor = makeEditor(text);
+        editor->rectX1 = int32_t(random() % 12);
+        editor->rectX2 = editor->rectX1 + 1 + int32_t(random() % 10);
+        editor->rectY1 = int32_t(random() % (editor->lastLine + 1));
+        editor->rectY2 = editor->rectY1 + int32_t(random() % 3);
+        editor->rectHidden = false;
+        const std::string before = plain(*editor);
+        const bool upper = round % 2;
+        run(*editor, upper ? cmcSelRectToUpper : cmcSelRectToLower);
+        // Each character is as it was or in the asked case.
+        const std::string after = plain(*editor);
+        ASSERT_EQ(after.size(), before.size()) << text;
+        const TextCharacters chars(true);
+        for (size_t i = 0; i < before.size();) {
+            const size_t n = size_t(chars.lengthAt(before.data() + i, before.size() - i));
+            const std::string was = before.substr(i, n), now = after.substr(i, n);
+            EXPECT_TRUE(now == was || now == localeCaseOf(was, upper)) << text << " gave " << after;
+            i += n;
+        }
+        expectConsistent(*editor);
+        run(*editor, cmcUndo);
+        EXPECT_EQ(plain(*editor), before);
+    }
 }
 
 TEST(CompactBuffer, BlanksBecomeTabsOutsideStringsAndComments)

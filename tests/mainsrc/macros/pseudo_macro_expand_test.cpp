@@ -109,6 +109,47 @@ TEST_F(PseudoMacroExpandTest, LineFeedsIndentAsTheNewLineCommandDoes)
     }
 }
 
+// A body does what typing its keys does with the macro's options: a backspace after a
+// line feed takes one column of the new line's indentation, and only at the start of
+// the line joins it to the one before.
+TEST_F(PseudoMacroExpandTest, ABodyDoesWhatTypingItsKeysDoes)
+{
+    const char *bodies[] = {"{\\n\\b}", "{\\n\\b\\b\\b\\b}", "{\\n\\b\\b\\b\\b\\b\\b}",
+                            "ab\\b\\bc", "{\\n\\nx\\b\\b\\by", "a\\n\\b\\bb\\n\\n\\b"};
+    for (const char *body : bodies) {
+        const std::string file = files.write("keys.pmc", std::string("Trigger: \"tt\"\nMode: 0,1\n\"") + body + "\"\n");
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        ccIndex index = 0;
+        ASSERT_TRUE(pmacrosGlobal->search(const_cast<char *>("tt"), index));
+        const std::string keys = static_cast<PseudoMacro *>(pmacrosGlobal->at(index))->body;
+        openAt("    tt\n", 6, 0);
+        editor->expandCodeAtCursor();
+        const std::string expanded = editor_test::text(*editor);
+        const TPoint expandedCursor = cursor();
+        TearDown();
+        app = nullptr;
+        SetUp();
+
+        openAt("    \n", 4, 0);
+        editor->applyLocalOptions(loAutoIndent, false);
+        for (char c : keys) {
+            if (c == '\n')
+                key(kbEnter);
+            else if (c == '\b')
+                key(kbBackSpace);
+            else
+                screen->pushText(std::string(1, c));
+            app->pump();
+        }
+        editor->commitEditLine(); // what was typed last is still on the edit line
+        EXPECT_EQ(expanded, editor_test::text(*editor)) << body;
+        EXPECT_EQ(expandedCursor, cursor()) << body;
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
 TEST_F(PseudoMacroExpandTest, MarkersSetBookmarksAndOptionsComeBack)
 {
     openAt("  i(\n", 4, 0);

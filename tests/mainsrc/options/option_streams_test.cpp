@@ -128,6 +128,22 @@ TEST_F(GlobalOptions, StoreKeepsTheLimitsAndFillGivesThemBack)
     EXPECT_FALSE(editorFlags & efScrollLockScrolls);
 }
 
+// A wrap column of four or five digits goes into the record whole and comes back
+// whole; one beyond the longest line is taken as the longest line.
+TEST_F(GlobalOptions, WideWrapColumnsMakeTheRoundTripWhole)
+{
+    for (uint32_t wrap : {1234u, 65535u}) {
+        EditorText::classDefaults.WrapCol = wrap;
+        GlobalOptionsRecord back;
+        fillGlobalOptions(back);
+        EXPECT_EQ(std::string(back.wrapColumn), std::to_string(wrap));
+        storeGlobalOptions(back);
+        EXPECT_EQ(EditorText::classDefaults.WrapCol, wrap);
+    }
+    storeGlobalOptions(record(0, "8", "4", "99999", ""));
+    EXPECT_EQ(EditorText::classDefaults.WrapCol, EditorText::maxLineLength);
+}
+
 TEST_F(GlobalOptions, DialogStoresOnlyWhenAnswered)
 {
     editor_test::Recorder recorder;

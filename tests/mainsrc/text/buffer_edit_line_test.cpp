@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "tests/mainsrc/support/editor_test_support.h"
 
@@ -43,6 +44,45 @@ TEST(CursorColumns, TabsSnapAndOvershoot)
     placeCursor(editor, 0, 9);
     EXPECT_EQ(*editor.cursorPointer(), 'b');
     EXPECT_EQ(editor.lineWidth(), 11u);
+}
+
+// The byte at each column, found from wherever the last search left its hint (before
+// the column or after it, across tabs or not), is the one a walk from the line start
+// finds; and a line's width is the sum of its columns.
+TEST(CursorColumns, EverySearchFindsWhatAWalkFromTheLineStartFinds)
+{
+    std::mt19937 random(54);
+    const char pieces[] = {'a', '\t', ' ', 'x', '\xC3'};
+    for (int round = 0; round < 200; ++round) {
+        std::string line;
+        for (int n = int(random() % 60); n > 0; --n)
+            line += pieces[random() % sizeof pieces];
+        TextModel editor;
+        editor.TabSize = 1 + random() % 8;
+        setText(editor, "first\n" + line + "\nlast\n");
+        const char *start = editor.buffer + editor.lineStartOffset(1);
+        for (int step = 0; step < 40; ++step) {
+            const int column = int(random() % 100);
+            placeCursor(editor, 1, column);
+            // The walk from the line start.
+            const char *p = start;
+            int reached = 0;
+            while (*p != '\r' && reached < column) {
+                reached = *p == '\t' ? int((uint32_t(reached) / editor.TabSize + 1) * editor.TabSize) : reached + 1;
+                ++p;
+            }
+            const int expectedOvershoot = reached - column;
+            if (expectedOvershoot > 0)
+                --p;
+            int32_t overshoot = 99;
+            EXPECT_EQ(editor.pointerAtColumn(overshoot) - start, p - start) << line << " column " << column;
+            EXPECT_EQ(overshoot, expectedOvershoot) << line << " column " << column;
+        }
+        uint32_t width = 0;
+        for (char c : line)
+            width = c == '\t' ? (width / editor.TabSize + 1) * editor.TabSize : width + 1;
+        EXPECT_EQ(editor.lineWidth(), width) << line;
+    }
 }
 
 TEST(CursorColumns, IndentOnlyBeforeCursor)

@@ -291,6 +291,40 @@ TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
     regexStyle = 0;
 }
 
+// A walk over a text's hits with one memo finds what fresh searches find, on text
+// with stray bytes anywhere or none.
+TEST(SearchEngine, AWalkWithAMemoFindsWhatFreshSearchesFind)
+{
+    const char *pieces[] = {"ab", "é", "Ж", "\x84", "\xD0", " ", ". ", "\r\n", "€", "_1"};
+    const char *patterns[] = {"\\W+", "[^\\w\\r\\n]+", "\\w+\\b", ".\\x{84}?", "(?<=\\s)\\S"};
+    Utf8Locale locale;
+    editor_test::Recorder recorder;
+    std::mt19937 random(54);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = int(random() % 16); n > 0; --n)
+            text += pieces[random() % (round % 2 ? std::size(pieces) : 3)]; // every other text valid UTF-8
+        configure(pcre, 1);
+        const char *pattern = patterns[size_t(round) % std::size(patterns)];
+        ASSERT_EQ(compileSearch(pattern, nullptr), 0);
+        SearchMemo memo;
+        const uint32_t size = uint32_t(text.size());
+        for (uint32_t from = 0; from <= size;) {
+            uint32_t walked = 0, fresh = 0;
+            const long hit = runSearch(text.data(), size, from, walked, &memo);
+            ASSERT_EQ(hit, runSearch(text.data(), size, from, fresh)) << pattern << " in " << text << " from " << from;
+            if (hit < 0)
+                break;
+            EXPECT_EQ(walked, fresh) << pattern << " in " << text;
+            from = uint32_t(hit) + std::max<uint32_t>(walked, 1);
+        }
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
+    releaseSearchEngines();
+    editorFlags = 0;
+    regexStyle = 0;
+}
+
 TEST(SearchEngine, OutsideAUtf8LocaleBytesAreCodePage437)
 {
     Utf8Locale locale(false);
