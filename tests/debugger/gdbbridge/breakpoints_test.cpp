@@ -105,12 +105,12 @@ TEST_F(Breakpoints, RefusedBreakpointsStayUnsetAndDisturbNothing)
         const char *toldOnceLoaded;
     } cases[] = {
         {record("nosuchfile.c", nullptr, 3), BreakpointRefusal::awaitingLibraries,
-         "showMessage 13 line 3: No source file named nosuchfile.c."},
+         "showMessage 14 line 3: No source file named nosuchfile.c."},
         {record("stepper.c", nullptr, 32), BreakpointRefusal::refused, nullptr},   // blank: gdb would move it
         {record("stepper.c", nullptr, 999), BreakpointRefusal::awaitingLibraries,
-         "showMessage 13 line 999: No line 999 in file \"stepper.c\"."},
+         "showMessage 14 line 999: No line 999 in file \"stepper.c\"."},
         {record(nullptr, "no_such_function", 0), BreakpointRefusal::awaitingLibraries,
-         "showMessage 13 line 0: Function \"no_such_function\" not defined."},
+         "showMessage 14 line 0: Function \"no_such_function\" not defined."},
         {record(nullptr, nullptr, 12), BreakpointRefusal::refused, nullptr},   // no file: never sent
     };
     std::vector<std::string> toldOnceLoaded;
@@ -204,7 +204,7 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     DeleteBreakpoint(1);
     AddBreakpoint(&missing);
     RunOrContinue();
-    EXPECT_EQ(hooks.named("showMessage 13").size(), 1u);
+    EXPECT_EQ(hooks.named("showMessage 14").size(), 1u);
 }
 
 // gdb puts a breakpoint asked for on a function's opening line on the function's first
@@ -615,7 +615,7 @@ TEST_F(LibraryBreakpoints, APlaceStillUnknownOnceTheLibrariesAreLoadedIsToldInGd
         EXPECT_EQ(hooks.lastStopLine, 4);
         if (run == 0)
             EXPECT_EQ(hooks.named("showMessage"),
-                      std::vector<std::string>{"showMessage 13 line 3: No source file named nosuch.c."});
+                      std::vector<std::string>{"showMessage 14 line 3: No source file named nosuch.c."});
         else
             EXPECT_TRUE(hooks.named("showMessage").empty()) << "told once";
         EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::refused);
@@ -627,7 +627,7 @@ TEST_F(LibraryBreakpoints, APlaceStillUnknownOnceTheLibrariesAreLoadedIsToldInGd
     hooks.clear();
     AddLineBreakpoint("other.c", 5);
     EXPECT_EQ(hooks.named("showMessage"),
-              std::vector<std::string>{"showMessage 13 line 5: No source file named other.c."});
+              std::vector<std::string>{"showMessage 14 line 5: No source file named other.c."});
 }
 
 // A program that loads no library: the entries waiting are tried at its first stop, or at
@@ -642,13 +642,13 @@ TEST_F(LibraryBreakpoints, WithoutLibrariesTheFirstStopOrTheEndDecides)
     NextLine();   // the first stop, at main
     EXPECT_EQ(hooks.lastStopLine, 5);
     EXPECT_EQ(hooks.named("showMessage"),
-              std::vector<std::string>{"showMessage 13 line 3: No source file named nosuch.c."});
+              std::vector<std::string>{"showMessage 14 line 3: No source file named nosuch.c."});
     clearTable();
     AddLineBreakpoint("nosuch.c", 7);
     RunOrContinue();   // to the end
     EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
     EXPECT_EQ(hooks.named("showMessage"),
-              std::vector<std::string>{"showMessage 13 line 7: No source file named nosuch.c."});
+              std::vector<std::string>{"showMessage 14 line 7: No source file named nosuch.c."});
     EXPECT_EQ(GetBreakpoint(0)->refusal, BreakpointRefusal::refused);
 }
 
