@@ -256,13 +256,17 @@ TEST_F(EditorWindowTest, ScrollingKeepsTheCursorInsideTheView)
 }
 
 
+// The local options record a dialog hook is asked with; the question is noted.
+#define TAKE_LOCAL_OPTIONS_RECORD(question, record)                                                                   \
+    asked = question;                                                                                                 \
+    va_list args;                                                                                                     \
+    va_start(args, question);                                                                                         \
+    auto *record = va_arg(args, LocalOptionsRecord *);                                                                \
+    va_end(args)
+
 unsigned changeLocalOptions(int question, ...)
 {
-    asked = question;
-    va_list args;
-    va_start(args, question);
-    auto *record = va_arg(args, LocalOptionsRecord *);
-    va_end(args);
+    TAKE_LOCAL_OPTIONS_RECORD(question, record);
     EXPECT_STREQ(record->tabSize, " 8");
     EXPECT_STREQ(record->wrapColumn, " 78");
     EXPECT_STREQ(record->columnMarkers, "");
@@ -300,11 +304,7 @@ TEST_F(EditorWindowTest, LocalOptionsComeBackThroughQuestionThirteen)
 // keeps it.
 unsigned keepLocalOptions(int question, ...)
 {
-    asked = question;
-    va_list args;
-    va_start(args, question);
-    auto *record = va_arg(args, LocalOptionsRecord *);
-    va_end(args);
+    TAKE_LOCAL_OPTIONS_RECORD(question, record);
     EXPECT_STREQ(record->wrapColumn, "1234");
     return 10; // cmOK
 }
