@@ -44,7 +44,9 @@ std::string caseName(std::string_view text, std::size_t index)
         for (unsigned char c : text.substr(0, longest / 3))
             name += std::string("x") + digits[c >> 4] + digits[c & 15] + "_";
     }
-    if (!name.empty() && name.back() != '_')
+    if (name.empty())
+        name = "empty";
+    if (name.back() != '_')
         name += '_';
     return name + std::to_string(index);
 }

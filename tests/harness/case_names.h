@@ -10,7 +10,7 @@ namespace pelix::test {
 // A name for a case of a value-parameterised test, made of its text: gtest takes only
 // letters, digits and '_', so "(print 1 2)" becomes "print_1_2". The case's index ends
 // the name, which keeps cases of the same text apart. A text of punctuation only is spelt
-// in hexadecimal ("(" is "x28_3"); a null or empty text names by the index alone.
+// in hexadecimal ("(" is "x28_3"); a null or empty text is "empty" and its index.
 std::string caseName(std::string_view text, std::size_t index);
 inline std::string caseName(const char *text, std::size_t index)
 {
