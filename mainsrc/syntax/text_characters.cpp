@@ -58,13 +58,6 @@ size_t TextCharacters::boundaryFrom(const char *text, size_t length, size_t at) 
     return at;
 }
 
-size_t TextCharacters::characterStart(const char *text, size_t length, size_t at) const
-{
-    if (!utf8 || (uchar(text[at]) & 0xC0) != 0x80)
-        return at;
-    return boundaryBefore(text, length, at);
-}
-
 size_t TextCharacters::boundaryBefore(const char *text, size_t length, size_t at) const
 {
     for (size_t back = 1; utf8 && back <= 3 && back <= at; ++back) {

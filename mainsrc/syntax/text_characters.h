@@ -28,8 +28,6 @@ public:
     // The first character boundary in text[0..length) at or after `at`: a place inside
     // a character moves past its end.
     size_t boundaryFrom(const char *text, size_t length, size_t at) const;
-    // The start of the character of text[0..length) that holds text[at].
-    size_t characterStart(const char *text, size_t length, size_t at) const;
     // The last character boundary at or before `at`: a place inside a character moves
     // back to its start.
     size_t boundaryBefore(const char *text, size_t length, size_t at) const;
@@ -68,7 +66,7 @@ public:
     {
         if (!chars.multiByte() || (uchar(text[at]) & 0xC0) != 0x80)
             return at;
-        return chars.characterStart(text, length, at);
+        return chars.boundaryBefore(text, length, at);
     }
     // The end of the character that holds text[at] (at < length).
     size_t next(size_t at) const

@@ -264,6 +264,16 @@ TEST_F(EditorWindowTest, ScrollingKeepsTheCursorInsideTheView)
     auto *record = va_arg(args, LocalOptionsRecord *);                                                                \
     va_end(args)
 
+// Runs the local options command with `answer` as the dialog hook.
+template <class Editor>
+void setLocalOptionsAnsweredBy(Editor &editor, TEditorDialog answer)
+{
+    TEditorDialog previous = editorDialog;
+    editorDialog = answer;
+    editor.handleCommand(cmcSetLocalOptions);
+    editorDialog = previous;
+}
+
 unsigned changeLocalOptions(int question, ...)
 {
     TAKE_LOCAL_OPTIONS_RECORD(question, record);
@@ -283,10 +293,7 @@ TEST_F(EditorWindowTest, LocalOptionsComeBackThroughQuestionThirteen)
     editor->TabSize = 8;
     editor->WrapCol = 78;
     editor->SeeTabs = false;
-    TEditorDialog previous = editorDialog;
-    editorDialog = changeLocalOptions;
-    editor->handleCommand(cmcSetLocalOptions);
-    editorDialog = previous;
+    setLocalOptionsAnsweredBy(*editor, changeLocalOptions);
     EXPECT_EQ(asked, 13);
     EXPECT_EQ(editor->TabSize, 1u);
     EXPECT_EQ(editor->WrapCol, 8u);
@@ -313,10 +320,7 @@ TEST_F(EditorWindowTest, AWrapColumnOfFourDigitsIsShownAndKeptWhole)
 {
     open("text\n");
     editor->WrapCol = 1234;
-    TEditorDialog previous = editorDialog;
-    editorDialog = keepLocalOptions;
-    editor->handleCommand(cmcSetLocalOptions);
-    editorDialog = previous;
+    setLocalOptionsAnsweredBy(*editor, keepLocalOptions);
     EXPECT_EQ(asked, 13);
     EXPECT_EQ(editor->WrapCol, 1234u);
 }
