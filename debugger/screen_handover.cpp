@@ -179,9 +179,10 @@ void sortKeys(const std::string &keys)
     unfinishedKeySince = Clock::now();
 }
 
-// A program that reads its terminal key by key gets every key, as during a run that lasts:
-// it may well read function keys itself.
-bool commandKeysStayNow() { return commandKeysStay && ProgramTerminalReadsLines(); }
+// A program that reads its terminal key by key gets every key while it has the screen, as
+// during a run that lasts: it may well read function keys itself. While the interface is
+// on the screen its command keys are its own.
+bool commandKeysStayNow() { return !handedOver || (commandKeysStay && ProgramTerminalReadsLines()); }
 
 void passKeysOn(std::string keys)
 {
@@ -296,6 +297,10 @@ void endRunNotice()
         return;
     runNoticeShown = false;
     RemoveWaitNotice();
+    // The start of a key whose rest has not come is the interface's now: its own wait
+    // tells an Esc.
+    if (TScreenBackend *backend = TScreen::backend())
+        backend->feedInput(std::exchange(unfinishedKey, {}));
     watchForRelay();
 }
 
@@ -317,6 +322,9 @@ int answerRunWithInterfaceShown()
         watchForRelay();
     }
     if (foundReadable(STDIN_FILENO)) {
+        // Text goes to the program (one waiting for a line gets it); the interface's
+        // command keys wait in its queue, but for the two that act now.
+        relayKeys();
         for (WaitKey key; (key = TakeWaitKey()) != WaitKey::none;) {
             if (key == WaitKey::ctrlC)
                 interruptProgram();
@@ -324,7 +332,20 @@ int answerRunWithInterfaceShown()
                 RequestTermination();   // answered at the relay's next call
         }
     }
-    return -1;
+    return passUnfinishedKeyOn();
+}
+
+// A resize reaches the program's terminal always, and the interface at once while it is
+// on the screen (when the program has it, the interface follows when it comes back).
+void followResize()
+{
+    TTerminalScreen::drainResizeWake();
+    if (!handedOver && app()) {
+        app()->followScreenResize();
+        TScreen::flush();
+        ShowWaitNoticeAgain();
+    }
+    CopyTerminalSize(STDIN_FILENO);
 }
 
 } // namespace
@@ -383,10 +404,8 @@ bool ScreenHandedOver() { return handedOver; }
 
 int RelayProgramTerminal()
 {
-    if (foundReadable(TTerminalScreen::resizeWakeFd())) {
-        TTerminalScreen::drainResizeWake();
-        CopyTerminalSize(STDIN_FILENO);
-    }
+    if (foundReadable(TTerminalScreen::resizeWakeFd()))
+        followResize();
     if (foundReadable(SignalWakeFd()))
         DrainSignalWake();  // the requests stay; the event loop answers them after the run
     if (TerminationRequested() && !interruptSent) {

@@ -1,5 +1,8 @@
 #include "debugger/typed_ahead_keys.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr char esc = '\033';
@@ -8,7 +11,70 @@ struct Key {
     size_t length;
     bool interfaces;
     bool unfinished = false;   // the bytes end before the key does
+    std::string asProgramReads = {};   // when not empty, what the program gets for the bytes
 };
+
+// The numbers of a sequence's parameters ("27;5;99" gives 27, 5, 99); a part that is no
+// number gives -1.
+std::vector<int> numbersOf(std::string_view parameters)
+{
+    std::vector<int> numbers;
+    for (size_t start = 0; start <= parameters.size();) {
+        size_t end = std::min(parameters.find(';', start), parameters.size());
+        std::string_view part = parameters.substr(start, end - start);
+        int number = part.empty() || part.size() > 7 ? -1 : 0;
+        for (char c : part)
+            number = number >= 0 && c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1;
+        numbers.push_back(number);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+void appendUtf8(std::string &text, int codePoint)
+{
+    if (codePoint < 0x80) {
+        text += char(codePoint);
+    } else if (codePoint < 0x800) {
+        text += char(0xC0 | (codePoint >> 6));
+        text += char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += char(0xE0 | (codePoint >> 12));
+        text += char(0x80 | ((codePoint >> 6) & 0x3F));
+        text += char(0x80 | (codePoint & 0x3F));
+    } else {
+        text += char(0xF0 | (codePoint >> 18));
+        text += char(0x80 | ((codePoint >> 12) & 0x3F));
+        text += char(0x80 | ((codePoint >> 6) & 0x3F));
+        text += char(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// A key of the extended reports the interface asks for while it has the screen, a
+// character with its modifiers ("CSI 27 ; mod ; code ~" or "CSI code ; mod u"): with Alt
+// it is the interface's; otherwise the program gets what a plain terminal sends for it
+// (Ctrl+C its control byte, so that it makes SIGINT).
+Key extendedKey(size_t length, int code, int modifiers)
+{
+    if (code < 0 || code > 0x10FFFF || modifiers < 1)
+        return {length, false};
+    const int bits = modifiers - 1;   // 1 Shift, 2 Alt, 4 Ctrl
+    if (bits & 2)
+        return {length, true};
+    std::string text;
+    if (bits & 4) {
+        int upper = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+        if (upper >= '@' && upper <= '_')
+            text += char(upper & 0x1F);
+        else if (code == ' ')
+            text += '\0';
+        else
+            appendUtf8(text, code);
+    } else {
+        appendUtf8(text, code);
+    }
+    return {length, false, false, std::move(text)};
+}
 
 bool isFunctionKeyFinal(char c) { return c == 'P' || c == 'Q' || c == 'R' || c == 'S'; }
 
@@ -30,6 +96,11 @@ Key controlSequence(std::string_view bytes)
         return {end + 1, true};
     if (isFunctionKeyFinal(final))
         return {end + 1, true};
+    const std::vector<int> numbers = numbersOf(parameters);
+    if (final == '~' && numbers.size() == 3 && numbers[0] == 27)
+        return extendedKey(end + 1, numbers[2], numbers[1]);
+    if (final == 'u' && numbers.size() == 2)
+        return extendedKey(end + 1, numbers[0], numbers[1]);
     if (final == '~') {
         int number = 0;
         for (char c : parameters) {
@@ -67,7 +138,10 @@ TypedAheadKeys SplitTypedAheadKeys(std::string_view bytes)
     while (!bytes.empty()) {
         Key key = nextKey(bytes);
         std::string &part = key.unfinished ? keys.unfinished : key.interfaces ? keys.forInterface : keys.forProgram;
-        part.append(bytes.substr(0, key.length));
+        if (key.asProgramReads.empty())
+            part.append(bytes.substr(0, key.length));
+        else
+            part.append(key.asProgramReads);
         bytes.remove_prefix(key.length);
     }
     return keys;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uchar noticeColour = 0x4F;   // white on red: nothing else on the screen looks so
 int noticeRow = -1;
+std::string noticeText;
 
 bool isKey(const TEvent &event, ushort key, ushort modifiers)
 {
@@ -40,6 +41,7 @@ void ShowWaitNotice(const std::string &text)
     if (size.x <= 0 || size.y <= 0)
         return;
     noticeRow = size.y - 1;
+    noticeText = text;
     std::vector<TScreenCell> cells(size_t(size.x), makeCell(' ', noticeColour));
     for (size_t i = 0; i < text.size() && i + 1 < cells.size(); ++i)
         cells[i + 1].ch = uchar(text[i]);
@@ -57,6 +59,12 @@ void RemoveWaitNotice()
         TScreen::flush();
     }
     noticeRow = -1;
+}
+
+void ShowWaitNoticeAgain()
+{
+    if (noticeRow >= 0)
+        ShowWaitNotice(noticeText);
 }
 
 WaitKey TakeWaitKey()

@@ -7,6 +7,9 @@
 
 // Puts `text` over the bottom row, or changes the text there.
 void ShowWaitNotice(const std::string &text);
+// Puts the notice shown over the bottom row again, at the screen's bottom row of now (after
+// a redraw at another size); nothing when none is shown.
+void ShowWaitNoticeAgain();
 // Gives the bottom row back what the interface has there.
 void RemoveWaitNotice();
 

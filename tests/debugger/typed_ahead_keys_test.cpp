@@ -22,6 +22,13 @@ TEST(TypedAheadKeys, CommandKeysStayTheInterfacesAndTheRestGoesToTheProgram)
         {"\033[19~\033O", "\033[19~", "", "\033O"},                    // F1's start
         {"\033[M !", "", "", "\033[M !"},                               // a mouse report's start
         {"\033\033", "", "\033", "\033"},                              // Esc, then perhaps a key
+        // Extended key reports, sent while the interface has the screen: the program gets
+        // what a plain terminal sends, Alt keys stay the interface's.
+        {"\033[27;5;99~\033[27;5;68~", "", "\003\004"},               // Ctrl+C, Ctrl+Shift+D
+        {"\033[99;5u\033[32;5u", "", std::string("\003\0", 2)},        // Ctrl+C, Ctrl+Space
+        {"\033[27;2;65~\033[13;2u\033[233;1u", "", "A\r\xc3\xa9"},  // Shift+A, Shift+Enter, é
+        {"\033[27;3;120~\033[120;7u", "\033[27;3;120~\033[120;7u", ""},  // Alt+X, Ctrl+Alt+X
+        {"\033[27;5~\033[5;5~", "", "\033[27;5~\033[5;5~"},          // not such reports
     };
     for (const Case &c : cases) {
         TypedAheadKeys keys = SplitTypedAheadKeys(c.typed);

@@ -5,6 +5,7 @@
 // Alt+X does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -379,6 +380,51 @@ TEST_P(ProgramTerminal, ALineTypedInTheSameReadAsCtrlF9IsTheProgramsOnceItHasThe
     ASSERT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+}
+
+// A step that keeps the interface on the screen and lasts, because the program waits for
+// a line: resizes are drawn at once, whatever size comes and goes, and the line typed
+// meanwhile is the program's, which ends the step.
+TEST_P(ProgramTerminal, AStepKeepingTheInterfaceShownFollowsResizesAndGivesTypedTextToTheProgram)
+{
+    const TerminalSize first = GetParam();
+    const TerminalSize second = {first.columns + 20, first.rows + 5};
+    start("e2e_linereader", "linereader");
+    for (int line : {8, 9, 10, 11, 12}) {
+        tmux->sendKey("F8");
+        ASSERT_TRUE(tmux->waitForText(" " + std::to_string(line) + ":1 ")) << tmux->screenText();
+    }
+    tmux->sendKey("Shift+F8");
+    ASSERT_TRUE(tmux->waitForText("The program runs.")) << tmux->screenText();
+
+    tmux->resize(second.columns, second.rows);
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    std::vector<std::string> lines = tmux->screenLines();
+    EXPECT_NE(lines.front().find("File"), std::string::npos) << tmux->screenText();
+    EXPECT_NE(lines.back().find("The program runs."), std::string::npos) << tmux->screenText();
+    // The source window's frame reaches the new right edge.
+    EXPECT_EQ(placeOf("linereader.c").first, 1) << tmux->screenText();
+    const std::string frameTop = lines[1].substr(0, lines[1].find_last_not_of(' ') + 1);
+    EXPECT_EQ(std::count_if(frameTop.begin(), frameTop.end(), [](char c) { return (c & 0xC0) != 0x80; }),
+              second.columns)
+        << tmux->screenText();
+
+    tmux->resize(1, 1);
+    ASSERT_TRUE(tmux->waitUntilStable());
+    tmux->resize(first.columns, first.rows);
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    lines = tmux->screenLines();
+    EXPECT_NE(lines.front().find("File"), std::string::npos) << tmux->screenText();
+    EXPECT_NE(lines.back().find("The program runs."), std::string::npos) << tmux->screenText();
+    EXPECT_NE(tmux->screenText().find("fgets"), std::string::npos) << tmux->screenText();
+
+    tmux->typeText("abc");
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForText(" 14:1 ")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("F8 Step")) << tmux->screenText();
+    tmux->sendKey("Ctrl+F9");
+    EXPECT_TRUE(tmux->waitForText("Program exit code: 4 ")) << tmux->screenText();
+    tmux->sendKey("Enter");
 }
 
 TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwindsIt)
