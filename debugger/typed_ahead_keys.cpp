@@ -12,6 +12,7 @@ struct Key {
     bool interfaces;
     bool unfinished = false;   // the bytes end before the key does
     std::string asProgramReads = {};   // when not empty, what the program gets for the bytes
+    bool dropped = false;              // the bytes are nobody's key
 };
 
 // The numbers of a sequence's parameters ("27;5;99" gives 27, 5, 99); a part that is no
@@ -101,6 +102,10 @@ Key controlSequence(std::string_view bytes)
         return extendedKey(end + 1, numbers[2], numbers[1]);
     if (final == 'u' && numbers.size() == 2)
         return extendedKey(end + 1, numbers[0], numbers[1]);
+    // The marks around a paste, sent while the interface has the screen: what lies
+    // between them is text, the program's as any text typed.
+    if (final == '~' && numbers.size() == 1 && (numbers[0] == 200 || numbers[0] == 201))
+        return {end + 1, false, false, {}, true};
     if (final == '~') {
         int number = 0;
         for (char c : parameters) {
@@ -137,6 +142,10 @@ TypedAheadKeys SplitTypedAheadKeys(std::string_view bytes)
     TypedAheadKeys keys;
     while (!bytes.empty()) {
         Key key = nextKey(bytes);
+        if (key.dropped) {
+            bytes.remove_prefix(key.length);
+            continue;
+        }
         std::string &part = key.unfinished ? keys.unfinished : key.interfaces ? keys.forInterface : keys.forProgram;
         if (key.asProgramReads.empty())
             part.append(bytes.substr(0, key.length));

@@ -29,6 +29,7 @@ TEST(TypedAheadKeys, CommandKeysStayTheInterfacesAndTheRestGoesToTheProgram)
         {"\033[27;2;65~\033[13;2u\033[233;1u", "", "A\r\xc3\xa9"},  // Shift+A, Shift+Enter, é
         {"\033[27;3;120~\033[120;7u", "\033[27;3;120~\033[120;7u", ""},  // Alt+X, Ctrl+Alt+X
         {"\033[27;5~\033[5;5~", "", "\033[27;5~\033[5;5~"},          // not such reports
+        {"\033[200~ab\r\tc\033[201~\033[19~", "\033[19~", "ab\r\tc"},  // a paste, then F8
     };
     for (const Case &c : cases) {
         TypedAheadKeys keys = SplitTypedAheadKeys(c.typed);
