@@ -1,5 +1,7 @@
 #include "debugger/typed_ahead_keys.h"
 
+#include "tvision/utf8_text.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -32,25 +34,6 @@ std::vector<int> numbersOf(std::string_view parameters)
     return numbers;
 }
 
-void appendUtf8(std::string &text, int codePoint)
-{
-    if (codePoint < 0x80) {
-        text += char(codePoint);
-    } else if (codePoint < 0x800) {
-        text += char(0xC0 | (codePoint >> 6));
-        text += char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += char(0xE0 | (codePoint >> 12));
-        text += char(0x80 | ((codePoint >> 6) & 0x3F));
-        text += char(0x80 | (codePoint & 0x3F));
-    } else {
-        text += char(0xF0 | (codePoint >> 18));
-        text += char(0x80 | ((codePoint >> 12) & 0x3F));
-        text += char(0x80 | ((codePoint >> 6) & 0x3F));
-        text += char(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // A key of the extended reports the interface asks for while it has the screen, a
 // character with its modifiers ("CSI 27 ; mod ; code ~" or "CSI code ; mod u"): with Alt
 // it is the interface's; otherwise the program gets what a plain terminal sends for it
@@ -70,9 +53,9 @@ Key extendedKey(size_t length, int code, int modifiers)
         else if (code == ' ')
             text += '\0';
         else
-            appendUtf8(text, code);
+            text += encodeUtf8(char32_t(code));
     } else {
-        appendUtf8(text, code);
+        text += encodeUtf8(char32_t(code));
     }
     return {length, false, false, std::move(text)};
 }
