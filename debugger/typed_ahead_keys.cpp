@@ -45,18 +45,14 @@ Key extendedKey(size_t length, int code, int modifiers)
     const int bits = modifiers - 1;   // 1 Shift, 2 Alt, 4 Ctrl
     if (bits & 2)
         return {length, true};
+    const int upper = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
     std::string text;
-    if (bits & 4) {
-        int upper = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-        if (upper >= '@' && upper <= '_')
-            text += char(upper & 0x1F);
-        else if (code == ' ')
-            text += '\0';
-        else
-            text += encodeUtf8(char32_t(code));
-    } else {
-        text += encodeUtf8(char32_t(code));
-    }
+    if ((bits & 4) && upper >= '@' && upper <= '_')
+        text += char(upper & 0x1F);
+    else if ((bits & 4) && code == ' ')
+        text += '\0';
+    else
+        text = encodeUtf8(char32_t(code));
     return {length, false, false, std::move(text)};
 }
 
