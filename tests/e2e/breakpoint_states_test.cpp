@@ -130,11 +130,12 @@ TEST_F(BreakpointStates, AConditionCallingTheCLibraryStopsEveryRunWhereItHolds)
     EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
 }
 
-// The program links a library of its own; a condition calling its function waits for it,
-// and the first run stops where the condition holds.
+// The program links a library of its own; a condition calling a function of it that the
+// program never calls (gdb knows it only once the library is loaded) waits for it, and
+// the first run stops where the condition holds.
 TEST_F(BreakpointStates, AConditionCallingTheProgramsOwnLibraryStopsTheFirstRun)
 {
-    launch("linked", "linked.c", 7, "word_is(s, 'b')");
+    launch("linked", "linked.c", 7, "word_starts(s, 'b')");
     EXPECT_EQ(tmux->screenText().find("invalid"), std::string::npos) << tmux->screenText();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -152,12 +153,12 @@ TEST_F(BreakpointStates, AConditionCallingTheProgramsOwnLibraryStopsTheFirstRun)
 // as disabled.
 TEST_F(BreakpointStates, AConditionCallingALibraryTheProgramOpensIsRefusedNeverHeld)
 {
-    launch("opener", "opener.c", 6, "word_is(s, 'b')");
+    launch("opener", "opener.c", 6, "word_starts(s, 'b')");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         tmux->sendKey("Ctrl+F9");
         if (run == 0) {
-            ASSERT_TRUE(tmux->waitForText("No symbol \"word_is\" in current context.")) << tmux->screenText();
+            ASSERT_TRUE(tmux->waitForText("No symbol \"word_starts\" in current context.")) << tmux->screenText();
             EXPECT_TRUE(tmux->waitForText("Breakpoint at line 6 in file opener.c")) << tmux->screenText();
             tmux->sendKey("Enter");
             ASSERT_TRUE(tmux->waitForTextGone("No symbol")) << tmux->screenText();
