@@ -920,14 +920,14 @@ void setUnheldEntries()
     settingHook(int(unheld), [](const BreakpointProgress &progress) { SetAllBreakpoints(progress); });
 }
 
-// Whether gdb holds the breakpoint of that number with a place it stops at, as it says now.
-bool stopsAnywhere(int number)
+// The breakpoint of that number as gdb holds it now; none when gdb holds no such one.
+std::optional<GdbBreakpoint> askGdbBreakpoint(int number)
 {
     auto answer = pelix::gdb::Query("-break-info " + std::to_string(number));
-    if (answer.error)
-        return false;
     auto breakpoints = pelix::gdb::ReadGdbBreakpointTable(answer.results);
-    return !breakpoints.empty() && breakpoints.front().holdsEnabledLocation();
+    if (answer.error || breakpoints.empty())
+        return std::nullopt;
+    return breakpoints.front();
 }
 
 // gdb holds the entry's breakpoint but stops nowhere for it (it disabled the places where
@@ -946,16 +946,18 @@ void settleDisabledEntry(int index)
     if (SessionCount() == 0)
         return;   // gdb ended: it holds nothing now
     BreakpointRecord &entry = breakpointTable[size_t(index)];
-    if (stopsAnywhere(entry.number)) {
+    const std::optional<GdbBreakpoint> held = askGdbBreakpoint(entry.number);
+    if (held && held->holdsEnabledLocation()) {
         entry.refusal = BreakpointRefusal::none;
         return;
     }
     const std::string deletion = "delete " + std::to_string(entry.number);
-    if (entry.flags & bfCondition)
+    if (held && held->conditionInvalidSomewhere())
         reportRefusal(entry, msgConditionRefused, reason);
     else
         reportRefusal(entry);
-    send(deletion);
+    if (held)
+        send(deletion);
 }
 
 void settleDisabledEntries()
