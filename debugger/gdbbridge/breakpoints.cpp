@@ -243,9 +243,16 @@ bool lineKeepsBreakpoint(const char *fileName, int line)
     return *keeps;
 }
 
-// The address of "<function+offset>" in an "info line" answer, and that offset (0 for
-// "<function>"; a function's name may hold a '+' itself).
-std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string &text, const char *after)
+// An address of an "info line" answer, written "A <function+offset>".
+struct AddressInFunction {
+    uint64_t address;
+    uint64_t offset;   // 0 for "<function>"
+    std::string function;
+};
+
+// The address that follows `after` in an "info line" answer (a function's name may hold a
+// '+' itself).
+std::optional<AddressInFunction> addressInFunction(const std::string &text, const char *after)
 {
     size_t at = text.find(after);
     if (at == std::string::npos)
@@ -257,12 +264,14 @@ std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string
     const size_t open = text.find(" <", at);
     if (open == std::string::npos || close == std::string::npos || close < open)
         return std::nullopt;
-    const size_t plus = text.rfind('+', close);
+    size_t nameEnd = text.rfind('+', close);
     uint64_t offset = 0;
-    if (plus != std::string::npos && plus > open && plus + 1 < close
-        && text.find_first_not_of("0123456789", plus + 1) == close)
-        offset = std::strtoull(text.c_str() + plus + 1, nullptr, 10);
-    return std::make_pair(address, offset);
+    if (nameEnd != std::string::npos && nameEnd > open && nameEnd + 1 < close
+        && text.find_first_not_of("0123456789", nameEnd + 1) == close)
+        offset = std::strtoull(text.c_str() + nameEnd + 1, nullptr, 10);
+    else
+        nameEnd = close;
+    return AddressInFunction{address, offset, text.substr(open + 2, nameEnd - open - 2)};
 }
 
 // g++ gives the opening line of a function defined in its class, or of a template, no
@@ -273,16 +282,16 @@ std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string
 bool opensFunction(const std::string &infoLineText, int line)
 {
     auto code = addressInFunction(infoLineText, " is at address ");
-    if (!code || code->second == 0)
+    if (!code || code->offset == 0)
         return false;
     std::string entryText;
-    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->first - code->second), &entryText).error)
+    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->address - code->offset), &entryText).error)
         return false;
     std::string file;
     int entryLine = 0;
     auto entryEnd = addressInFunction(entryText, " and ends at ");
     return pelix::gdb::ParseLineAnswer(entryText, file, entryLine) && entryLine <= line && entryEnd
-        && entryEnd->first == code->first;
+        && entryEnd->address == code->address;
 }
 
 // A function's name written as a basic regular expression that matches it alone.
@@ -322,18 +331,10 @@ int functionHeadLine(const std::string &function, const char *fileName)
 // blank line or a comment in its body); else it lies before the function, outside any.
 bool liesInFunctionMovedTo(const std::string &infoLineText, const char *fileName, int line)
 {
-    const size_t at = infoLineText.find(" is at address ");
-    const size_t open = at == std::string::npos ? at : infoLineText.find(" <", at);
-    const size_t close = open == std::string::npos ? open : infoLineText.rfind("> but contains no code");
-    if (close == std::string::npos || close < open)
+    auto code = addressInFunction(infoLineText, " is at address ");
+    if (!code)
         return false;
-    std::string function = infoLineText.substr(open + 2, close - open - 2);
-    // The offset follows the name's last '+' (a name may hold one of its own).
-    if (const size_t plus = function.rfind('+');
-        plus != std::string::npos && plus + 1 < function.size()
-        && function.find_first_not_of("0123456789", plus + 1) == std::string::npos)
-        function.resize(plus);
-    const int headLine = functionHeadLine(function, fileName);
+    const int headLine = functionHeadLine(code->function, fileName);
     return headLine > 0 && headLine <= line;
 }
 

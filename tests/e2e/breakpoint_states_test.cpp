@@ -98,12 +98,18 @@ protected:
         return at == std::string::npos ? output : output.substr(at, output.find('\n', at) - at);
     }
 
+    // Waits for a box showing `text` and closes it.
+    void closeBox(const std::string &text)
+    {
+        ASSERT_TRUE(tmux->waitForText(text)) << tmux->screenText();
+        tmux->sendKey("Enter");
+        ASSERT_TRUE(tmux->waitForTextGone(text)) << tmux->screenText();
+    }
+
     void runToExit()
     {
         tmux->sendKey("Ctrl+F9");
-        ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
-        tmux->sendKey("Enter");
-        ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+        closeBox("Program exit code: 0");
     }
 
     pelix::test::TempDir dir;
@@ -160,13 +166,11 @@ TEST_F(BreakpointStates, AConditionCallingALibraryTheProgramOpensIsRefusedNeverH
         if (run == 0) {
             ASSERT_TRUE(tmux->waitForText("No symbol \"word_starts\" in current context.")) << tmux->screenText();
             EXPECT_TRUE(tmux->waitForText("Breakpoint at line 6 in file opener.c")) << tmux->screenText();
-            tmux->sendKey("Enter");
-            ASSERT_TRUE(tmux->waitForTextGone("No symbol")) << tmux->screenText();
+            closeBox("No symbol");
         }
         ASSERT_TRUE(tmux->waitForText("Program exit code: 0")) << tmux->screenText();
         EXPECT_EQ(tmux->screenText().find("No symbol"), std::string::npos) << tmux->screenText();
-        tmux->sendKey("Enter");
-        ASSERT_TRUE(tmux->waitForTextGone("Program exit code")) << tmux->screenText();
+        closeBox("Program exit code");
         EXPECT_TRUE(listShows("!opener.c")) << tmux->screenText();
     }
     EXPECT_TRUE(listShows("!opener.c", {{"Alt+I", " opener.c"}, {"Alt+E", "!opener.c"}})) << tmux->screenText();
@@ -191,9 +195,7 @@ TEST_F(BreakpointStates, ABreakpointOnAFunctionsHeadLineIsSetOnItsBody)
     tmux->sendKey("Up");
     ASSERT_TRUE(tmux->waitForText(" 11:1 ")) << tmux->screenText();
     tmux->sendKey("Ctrl+F8");
-    ASSERT_TRUE(tmux->waitForText("The selected breakpoint is invalid")) << tmux->screenText();
-    tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForTextGone("The selected breakpoint is invalid")) << tmux->screenText();
+    closeBox("The selected breakpoint is invalid");
     tmux->sendKey("Ctrl+F8");   // the refused entry goes again
     pelix::test::quitPelix(*tmux);
     tmux.reset();
