@@ -1,4 +1,5 @@
 #include "debugger/gdbbridge/breakpoints.h"
+#include "debugger/gdbbridge/breakpoint_record.h"
 #include "debugger/gdbbridge/console_text.h"
 #include "debugger/gdbbridge/debugger_hooks.h"
 #include "debugger/gdbbridge/engine.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using pelix::gdb::GdbBreakpoint;
 using pelix::gdb::MiValue;
 
 LastBreakpoint lastBreakpoint = {false, -1, 0, 0, 0, nullptr};
@@ -60,22 +62,17 @@ Placement lastPlacement()
     return placed;
 }
 
-// Where a bkpt tuple of gdb's notifications places the breakpoint: with several
-// locations, the first one counts.
-Placement placementOf(const MiValue &breakpoint)
+// Where gdb places a breakpoint it holds: with several locations, the first enabled one
+// counts.
+Placement placementOf(const GdbBreakpoint &breakpoint)
 {
-    const MiValue *where = &breakpoint;
-    if (breakpoint.get("addr") == "<MULTIPLE>")
-        if (const MiValue *locations = breakpoint.find("locations"); locations && !locations->items.empty())
-            where = &locations->items.front().second;
     Placement placed;
-    placed.number = std::atoi(breakpoint.get("number", "-1").c_str());
-    placed.address = std::strtoull(where->get("addr", "0").c_str(), nullptr, 0);
-    placed.line = std::atoi(where->get("line", "0").c_str());
-    // The full name says which of several files of the same name it is.
-    const char *nameField = where->find("fullname") ? "fullname" : "file";
-    if (where->find(nameField))
-        placed.fileName = where->get(nameField);
+    placed.number = breakpoint.number;
+    if (const pelix::gdb::GdbBreakpointLocation *where = breakpoint.placement()) {
+        placed.address = where->address;
+        placed.line = where->line;
+        placed.fileName = where->fileName;
+    }
     return placed;
 }
 
@@ -131,16 +128,25 @@ void reportRefusal(BreakpointRecord &entry, int message = msgBreakpointInvalid, 
 // any more.
 bool settlingAwaitedEntries = false;
 
+// Whether what gdb does not know yet may come with the program's libraries: the program
+// has not loaded them yet.
+bool librariesMayCome() { return !settlingAwaitedEntries && GetInferiorPid() == 0; }
+
+// The entry waits, untold, for the program's libraries.
+void awaitLibraries(BreakpointRecord &entry)
+{
+    entry.number = -1;
+    entry.refusal = BreakpointRefusal::awaitingLibraries;
+}
+
 // gdb knows no place the entry names (gdb's reason says which). Before the program has
 // loaded its libraries the place may be in one of them: the entry waits for them, untold.
 void refuseUnknownPlace(BreakpointRecord &entry, const std::string &gdbReason)
 {
-    if (!settlingAwaitedEntries && GetInferiorPid() == 0) {
-        entry.number = -1;
-        entry.refusal = BreakpointRefusal::awaitingLibraries;
-        return;
-    }
-    reportRefusal(entry, msgBreakpointNotFound, gdbReason);
+    if (librariesMayCome())
+        awaitLibraries(entry);
+    else
+        reportRefusal(entry, msgBreakpointNotFound, gdbReason);
 }
 
 char *copyOf(const char *text) { return text ? strdup(text) : nullptr; }
@@ -237,9 +243,16 @@ bool lineKeepsBreakpoint(const char *fileName, int line)
     return *keeps;
 }
 
-// The address of "<function+offset>" in an "info line" answer, and that offset (0 for
-// "<function>"; a function's name may hold a '+' itself).
-std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string &text, const char *after)
+// An address of an "info line" answer, written "A <function+offset>".
+struct AddressInFunction {
+    uint64_t address;
+    uint64_t offset;   // 0 for "<function>"
+    std::string function;
+};
+
+// The address that follows `after` in an "info line" answer (a function's name may hold a
+// '+' itself).
+std::optional<AddressInFunction> addressInFunction(const std::string &text, const char *after)
 {
     size_t at = text.find(after);
     if (at == std::string::npos)
@@ -251,12 +264,14 @@ std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string
     const size_t open = text.find(" <", at);
     if (open == std::string::npos || close == std::string::npos || close < open)
         return std::nullopt;
-    const size_t plus = text.rfind('+', close);
+    size_t nameEnd = text.rfind('+', close);
     uint64_t offset = 0;
-    if (plus != std::string::npos && plus > open && plus + 1 < close
-        && text.find_first_not_of("0123456789", plus + 1) == close)
-        offset = std::strtoull(text.c_str() + plus + 1, nullptr, 10);
-    return std::make_pair(address, offset);
+    if (nameEnd != std::string::npos && nameEnd > open && nameEnd + 1 < close
+        && text.find_first_not_of("0123456789", nameEnd + 1) == close)
+        offset = std::strtoull(text.c_str() + nameEnd + 1, nullptr, 10);
+    else
+        nameEnd = close;
+    return AddressInFunction{address, offset, text.substr(open + 2, nameEnd - open - 2)};
 }
 
 // g++ gives the opening line of a function defined in its class, or of a template, no
@@ -267,23 +282,68 @@ std::optional<std::pair<uint64_t, uint64_t>> addressInFunction(const std::string
 bool opensFunction(const std::string &infoLineText, int line)
 {
     auto code = addressInFunction(infoLineText, " is at address ");
-    if (!code || code->second == 0)
+    if (!code || code->offset == 0)
         return false;
     std::string entryText;
-    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->first - code->second), &entryText).error)
+    if (pelix::gdb::QueryConsole("info line *" + pelix::gdb::HexAddress(code->address - code->offset), &entryText).error)
         return false;
     std::string file;
     int entryLine = 0;
     auto entryEnd = addressInFunction(entryText, " and ends at ");
     return pelix::gdb::ParseLineAnswer(entryText, file, entryLine) && entryLine <= line && entryEnd
-        && entryEnd->first == code->first;
+        && entryEnd->address == code->address;
 }
 
-bool lineKeepsBreakpointIn(const std::string &infoLineText, int line)
+// A function's name written as a basic regular expression that matches it alone.
+std::string exactNamePattern(const std::string &name)
+{
+    std::string pattern = "^";
+    for (char c : name) {
+        if (std::strchr("\\.[]*^$", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+// The line the function's definition starts on (its head line) in the file of that name,
+// as gdb's symbols have it; 0 when gdb knows none.
+int functionHeadLine(const std::string &function, const char *fileName)
+{
+    auto answer = pelix::gdb::Query("-symbol-info-functions --name " + pelix::gdb::QuoteCString(exactNamePattern(function)));
+    const MiValue *symbols = answer.error ? nullptr : answer.results.find("symbols");
+    const MiValue *files = symbols ? symbols->find("debug") : nullptr;
+    if (!files)
+        return 0;
+    for (const auto &file : files->items) {
+        if (std::strcmp(BaseNamePart(file.second.get("filename").c_str()), BaseNamePart(fileName)) != 0)
+            continue;
+        if (const MiValue *functions = file.second.find("symbols"))
+            for (const auto &symbol : functions->items)
+                if (symbol.second.get("name") == function)
+                    return std::atoi(symbol.second.get("line", "0").c_str());
+    }
+    return 0;
+}
+
+// A line without code that gdb moves forward to the code at "<function+offset>" lies in that
+// function when the function's head line is at or before it (a function's head line, a
+// blank line or a comment in its body); else it lies before the function, outside any.
+bool liesInFunctionMovedTo(const std::string &infoLineText, const char *fileName, int line)
+{
+    auto code = addressInFunction(infoLineText, " is at address ");
+    if (!code)
+        return false;
+    const int headLine = functionHeadLine(code->function, fileName);
+    return headLine > 0 && headLine <= line;
+}
+
+bool lineKeepsBreakpointIn(const std::string &infoLineText, const char *fileName, int line)
 {
     if (infoLineText.find("out of range") != std::string::npos)
         return false;
-    return infoLineText.find("but contains no code") == std::string::npos || opensFunction(infoLineText, line);
+    return infoLineText.find("but contains no code") == std::string::npos || opensFunction(infoLineText, line)
+        || liesInFunctionMovedTo(infoLineText, fileName, line);
 }
 
 std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line)
@@ -294,7 +354,7 @@ std::optional<bool> askLineKeepsBreakpoint(const char *fileName, int line)
     std::string text;
     if (pelix::gdb::QueryConsole(command, &text).error)
         return std::nullopt;
-    return lineKeepsBreakpointIn(text, line);
+    return lineKeepsBreakpointIn(text, fileName, line);
 }
 
 // Asks gdb about the lines not known yet, all in one round trip.
@@ -316,7 +376,7 @@ void askLinesKeepBreakpoints(const std::vector<LineKey> &lines)
     auto outcomes = pelix::gdb::RunConsoleCommands(commands, captures);
     for (size_t i = 0; i < asked.size(); ++i)
         if (!outcomes[i].error)
-            answers.emplace(asked[i], lineKeepsBreakpointIn(captures[i].output, asked[i].second));
+            answers.emplace(asked[i], lineKeepsBreakpointIn(captures[i].output, asked[i].first.c_str(), asked[i].second));
 }
 
 // A placed breakpoint was moved off the line asked for when that line keeps none.
@@ -396,7 +456,7 @@ bool SendFileLineBreakCommand(bool temporary, const char *fileName, int line)
 
 void OnBreakpointCreated(const MiValue &breakpoint)
 {
-    Placement placed = placementOf(breakpoint);
+    Placement placed = placementOf(pelix::gdb::ReadGdbBreakpoint(breakpoint));
     lastBreakpoint.created = true;
     lastBreakpoint.number = placed.number;
     lastBreakpoint.address = placed.address;
@@ -409,11 +469,21 @@ void OnBreakpointCreated(const MiValue &breakpoint)
         placementsOfBatch->push_back(std::move(placed));
 }
 
-void OnBreakpointModified(const MiValue &breakpoint)
+void OnBreakpointModified(const MiValue &record)
 {
-    Placement placed = placementOf(breakpoint);
-    if (BreakpointRecord *entry = entryHeldAs(placed.number))
-        followPlacement(*entry, placed);
+    const GdbBreakpoint breakpoint = pelix::gdb::ReadGdbBreakpoint(record);
+    BreakpointRecord *entry = entryHeldAs(breakpoint.number);
+    if (!entry)
+        return;
+    followPlacement(*entry, placementOf(breakpoint));
+    // A breakpoint gdb stops nowhere for is not shown as held. gdb disables a place whose
+    // condition means nothing there, as when the program starts before the libraries the
+    // condition names are loaded: the entry waits for them (a record comes while the
+    // program runs, when nothing can be asked of gdb) and is settled at the next stop.
+    if (!breakpoint.holdsEnabledLocation())
+        entry->refusal = BreakpointRefusal::awaitingLibraries;
+    else if (entry->refusal == BreakpointRefusal::awaitingLibraries)
+        entry->refusal = BreakpointRefusal::none;
 }
 
 void OnBreakpointDeleted(int number)
@@ -572,12 +642,17 @@ std::vector<std::string> completionAfterCondition(const BreakpointRecord &entry)
 }
 
 // gdb refused the entry's condition, and its breakpoint would stop as if it had none: the
-// entry is left unset and gdb's reason told. Returns the command that deletes the
-// breakpoint in gdb.
+// entry is left unset and gdb's reason told. A symbol gdb does not know yet may come with
+// the program's libraries: the entry waits for them, as a place does. Returns the command
+// that deletes the breakpoint in gdb.
 std::string refuseCondition(BreakpointRecord &entry, const std::string &gdbErrors)
 {
     std::string deletion = "delete " + std::to_string(entry.number);
-    reportRefusal(entry, msgConditionRefused, pelix::gdb::LastLine(gdbErrors));
+    const std::string reason = pelix::gdb::LastLine(gdbErrors);
+    if (librariesMayCome() && reason.starts_with("No symbol "))
+        awaitLibraries(entry);
+    else
+        reportRefusal(entry, msgConditionRefused, reason);
     return deletion;
 }
 
@@ -846,10 +921,70 @@ void setUnheldEntries()
     settingHook(int(unheld), [](const BreakpointProgress &progress) { SetAllBreakpoints(progress); });
 }
 
-// gdb stops the program where it loads libraries exactly while entries wait for them.
+// The breakpoint of that number as gdb holds it now; none when gdb holds no such one.
+std::optional<GdbBreakpoint> askGdbBreakpoint(int number)
+{
+    auto answer = pelix::gdb::Query("-break-info " + std::to_string(number));
+    auto breakpoints = pelix::gdb::ReadGdbBreakpointTable(answer.results);
+    if (answer.error || breakpoints.empty())
+        return std::nullopt;
+    return breakpoints.front();
+}
+
+// gdb holds the entry's breakpoint but stops nowhere for it (it disabled the places where
+// the condition meant nothing, before the libraries it names were loaded, and keeps them
+// disabled). Once the libraries are loaded the condition is given again, which makes gdb
+// judge it anew at every place; when gdb still stops nowhere, the entry is refused with
+// gdb's reason and its breakpoint deleted.
+void settleDisabledEntry(int index)
+{
+    std::string reason = pelix::gdb::conditionInvalidAtLocation;
+    if (std::string command = conditionCommand(breakpointTable[size_t(index)]); !command.empty()) {
+        send(command);
+        if (LastGdbCommandFailed() && gdbErrorText && *gdbErrorText)
+            reason = pelix::gdb::LastLine(gdbErrorText);
+    }
+    if (SessionCount() == 0)
+        return;   // gdb ended: it holds nothing now
+    BreakpointRecord &entry = breakpointTable[size_t(index)];
+    const std::optional<GdbBreakpoint> held = askGdbBreakpoint(entry.number);
+    if (held && held->holdsEnabledLocation()) {
+        entry.refusal = BreakpointRefusal::none;
+        return;
+    }
+    const std::string deletion = "delete " + std::to_string(entry.number);
+    if (held && held->conditionInvalidSomewhere())
+        reportRefusal(entry, msgConditionRefused, reason);
+    else
+        reportRefusal(entry);
+    if (held)
+        send(deletion);
+}
+
+void settleDisabledEntries()
+{
+    for (int i = 0; i < GetBreakpointCount() && SessionCount() > 0; ++i) {
+        const BreakpointRecord &entry = breakpointTable[size_t(i)];
+        if (heldByEngine(entry) && entry.refusal == BreakpointRefusal::awaitingLibraries)
+            settleDisabledEntry(i);
+    }
+}
+
+// Whether gdb may disable a held breakpoint when the program starts: it sets them all
+// again then, before the program's libraries are loaded, and a condition naming
+// something of theirs means nothing yet.
+bool conditionsMayAwaitLibraries()
+{
+    return GetInferiorPid() == 0 && std::any_of(breakpointTable.begin(), breakpointTable.end(), [](const auto &entry) {
+               return heldByEngine(entry) && (entry.flags & bfCondition);
+           });
+}
+
+// gdb stops the program where it loads libraries exactly while entries wait for them, or
+// may come to wait for them when the program starts.
 void followLibraryLoads()
 {
-    const bool wanted = BreakpointsAwaitLibraries();
+    const bool wanted = BreakpointsAwaitLibraries() || conditionsMayAwaitLibraries();
     if (wanted == libraryStopsAsked || SessionCount() == 0)
         return;
     if (!pelix::gdb::QueryConsole(std::string("set stop-on-solib-events ") + (wanted ? "1" : "0")).error)
@@ -874,6 +1009,7 @@ bool BreakpointsAwaitLibraries()
 void SetBreakpointsAwaitingLibraries()
 {
     settlingAwaitedEntries = true;
+    settleDisabledEntries();
     setUnheldEntries();
     settlingAwaitedEntries = false;
     followLibraryLoads();

@@ -63,10 +63,13 @@ void setCommands(std::initializer_list<ushort> commands, bool enable)
     }
 }
 
-// The first column: a breakpoint gdb refused is never shown as set, whether enabled or
-// not: '?' while it waits for the program's libraries, '!' once refused.
+// The first column: a disabled breakpoint shows as disabled, whatever gdb made of it; an
+// enabled one gdb refused is never shown as set: '?' while it waits for the program's
+// libraries, '!' once refused.
 char stateMark(const BreakpointRecord &record)
 {
+    if (!(record.flags & bfEnabled))
+        return ' ';
     switch (record.refusal) {
     case BreakpointRefusal::awaitingLibraries:
         return '?';
@@ -75,7 +78,7 @@ char stateMark(const BreakpointRecord &record)
     case BreakpointRefusal::none:
         break;
     }
-    return (record.flags & bfEnabled) ? checkMark : ' ';
+    return checkMark;
 }
 
 // Enable and Disable follow the state of the focused breakpoint.

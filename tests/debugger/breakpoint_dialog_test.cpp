@@ -206,8 +206,9 @@ TEST_F(BreakpointDialogs, AFunctionPickedFromTheListFillsFileAndLine)
     TObject::destroy(dialog);
 }
 
-// A breakpoint gdb refused is never shown as set, enabled or not: '?' while it waits for
-// the program's libraries, '!' once refused; the check mark is for the others.
+// A disabled breakpoint shows as disabled whatever gdb made of it; an enabled one gdb
+// refused is never shown as set: '?' while it waits for the program's libraries, '!' once
+// refused; the check mark is for the others.
 TEST_F(BreakpointDialogs, TheFirstColumnTellsWhatGdbMadeOfTheBreakpoint)
 {
     struct Case {
@@ -218,9 +219,9 @@ TEST_F(BreakpointDialogs, TheFirstColumnTellsWhatGdbMadeOfTheBreakpoint)
         {bfEnabled | bfFileLine, BreakpointRefusal::none, char(251)},
         {bfFileLine, BreakpointRefusal::none, ' '},
         {bfEnabled | bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
-        {bfFileLine, BreakpointRefusal::awaitingLibraries, '?'},
+        {bfFileLine, BreakpointRefusal::awaitingLibraries, ' '},
         {bfEnabled | bfFileLine, BreakpointRefusal::refused, '!'},
-        {bfFileLine, BreakpointRefusal::refused, '!'},
+        {bfFileLine, BreakpointRefusal::refused, ' '},
     };
     auto *dialog = new TBreakpointsDialog(app->deskTop->getExtent(), "BreakPoints");
     for (const Case &c : cases) {

@@ -106,7 +106,7 @@ TEST_F(Breakpoints, RefusedBreakpointsStayUnsetAndDisturbNothing)
     } cases[] = {
         {record("nosuchfile.c", nullptr, 3), BreakpointRefusal::awaitingLibraries,
          "showMessage 14 line 3: No source file named nosuchfile.c."},
-        {record("stepper.c", nullptr, 32), BreakpointRefusal::refused, nullptr},   // blank: gdb would move it
+        {record("stepper.c", nullptr, 23), BreakpointRefusal::refused, nullptr},   // blank between functions
         {record("stepper.c", nullptr, 999), BreakpointRefusal::awaitingLibraries,
          "showMessage 14 line 999: No line 999 in file \"stepper.c\"."},
         {record(nullptr, "no_such_function", 0), BreakpointRefusal::awaitingLibraries,
@@ -179,7 +179,7 @@ TEST_F(Breakpoints, EveryEntryIsSetAgainAtEachSessionStart)
 
 TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
 {
-    BreakpointRecord blank = record("stepper.c", nullptr, 32);
+    BreakpointRecord blank = record("stepper.c", nullptr, 23);
     blank.flags |= bfFileLine;
     AddBreakpoint(&blank);
     BreakpointRecord missing = record(nullptr, "no_such_function", 0);
@@ -192,13 +192,13 @@ TEST_F(Breakpoints, ARefusalIsToldOncePerEntryUntilTheEntryChanges)
     }
     // Edited, the entry is a new breakpoint and its refusal is told again.
     hooks.clear();
-    GetBreakpoint(0)->line = 29;
+    GetBreakpoint(0)->line = 18;
     ModifyBreakpoint(GetBreakpoint(0), 0);
-    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 29"});
+    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 18"});
     // The place it left is no longer remembered: a new breakpoint there is told again.
     hooks.clear();
     AddBreakpoint(&blank);
-    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 32"});
+    EXPECT_EQ(hooks.named("showMessage 2"), std::vector<std::string>{"showMessage 2 line 23"});
     // Deleted and set again, too.
     hooks.clear();
     DeleteBreakpoint(1);
@@ -284,15 +284,17 @@ TEST_F(BridgeTest, ABreakpointOnTheOpeningLineOfAnInClassMemberOrATemplateTakesG
 }
 
 // A condition gdb cannot read: the user is told gdb's reason, and gdb holds no breakpoint
-// that would stop as if it had no condition; told once, as other refusals are.
+// that would stop as if it had no condition; told once, as other refusals are. A symbol
+// gdb does not know may come with the program's libraries: that refusal waits for them.
 TEST_F(Breakpoints, ABreakpointWhoseConditionGdbRefusesIsNotSetAndGdbsReasonIsTold)
 {
     struct Case {
         const char *condition;
         const char *reason;
+        bool toldOnceLoaded;
     } cases[] = {
-        {"b == == 3", "A syntax error in expression, near `== 3'."},
-        {"nOut == 0", "No symbol \"nOut\" in current context."},
+        {"b == == 3", "A syntax error in expression, near `== 3'.", false},
+        {"nOut == 0", "No symbol \"nOut\" in current context.", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.condition);
@@ -305,9 +307,12 @@ TEST_F(Breakpoints, ABreakpointWhoseConditionGdbRefusesIsNotSetAndGdbsReasonIsTo
         BreakpointRecord onLine = record("stepper.c", nullptr, 21, c.condition);
         ModifyBreakpoint(&onLine, -1);   // set at once
         const std::string told = std::string("showMessage 12 line 21: ") + c.reason;
-        EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>({told, told}));
+        const std::vector<std::string> toldTwice = {told, told};
+        EXPECT_EQ(hooks.named("showMessage"), c.toldOnceLoaded ? std::vector<std::string>{} : toldTwice);
         EXPECT_EQ(GetBreakpoint(0)->number, -1);
         EXPECT_EQ(GetBreakpoint(1)->number, -1);
+        EXPECT_EQ(GetBreakpoint(1)->refusal,
+                  c.toldOnceLoaded ? BreakpointRefusal::awaitingLibraries : BreakpointRefusal::refused);
         EXPECT_STREQ(GetBreakpoint(1)->condition, c.condition);
         std::string table = gdbBreakpointTable();
         EXPECT_NE(table.find("No breakpoints"), std::string::npos) << table;
@@ -315,7 +320,8 @@ TEST_F(Breakpoints, ABreakpointWhoseConditionGdbRefusesIsNotSetAndGdbsReasonIsTo
         hooks.clear();
         RunOrContinue();
         EXPECT_EQ(hooks.named("programExited").size(), 1u) << "stopped at line " << hooks.lastStopLine;
-        EXPECT_TRUE(hooks.named("showMessage").empty());
+        EXPECT_EQ(hooks.named("showMessage"), c.toldOnceLoaded ? toldTwice : std::vector<std::string>{});
+        EXPECT_EQ(GetBreakpoint(1)->refusal, BreakpointRefusal::refused);
     }
 }
 
@@ -410,10 +416,11 @@ TEST_F(Breakpoints, ManyBreakpointsAreSetInFewRoundTripsAsOneByOne)
     const unsigned long trips = pelix::gdb::Traffic().roundTrips - tripsBefore;
     EXPECT_EQ(tableSummary(), oneByOne);
     EXPECT_EQ(hooks.named("showMessage 2"), refusedOneByOne);
-    // Lines 1-9, 13, 14, 18, 19, 23, 24, 29 and 32 have no code (a function's signature
-    // line neither), and the entry without a file: each told once. Lines 37-40 lie past
-    // the file's end: gdb says so once the program has loaded its libraries.
-    EXPECT_EQ(refusedOneByOne.size(), 18u) << testing::PrintToString(refusedOneByOne);
+    // Lines 1-8, 13, 18 and 23 lie outside any function and have no code, and the entry
+    // without a file: each told once (a function's head line and a blank line in a function
+    // are set where gdb puts them). Lines 37-40 lie past the file's end: gdb says so once
+    // the program has loaded its libraries.
+    EXPECT_EQ(refusedOneByOne.size(), 12u) << testing::PrintToString(refusedOneByOne);
     EXPECT_EQ(GetBreakpoint(36)->refusal, BreakpointRefusal::awaitingLibraries);
     EXPECT_LT(trips, unsigned(count / 20)) << trips;
     ASSERT_FALSE(progress.empty());

@@ -119,7 +119,7 @@ TEST_F(RunControl, RunToCursorOnALineWithoutCodeKeepsTheUsersBreakpoints)
     int userNumber = GetBreakpoint(user)->number;
     ASSERT_GT(userNumber, 0);
     hooks.clear();
-    RunToCursor(stepperSource, 32);   // a blank line
+    RunToCursor(stepperSource, 23);   // a blank line between functions
     EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{"showMessage 1"});
     EXPECT_TRUE(hooks.named("stopPosition").empty());
     std::string table = gdbBreakpointTable();
