@@ -328,13 +328,22 @@ bool engineSubMatch(int n, long hit, uint32_t matchLength, long &begin, long &en
     return true;
 }
 
+// How many sub-matches the engine recorded for the last hit, unset ones among them.
+int enginePairs()
+{
+    if (literalInUse())
+        return 1;
+    return regexStyle == 2 ? pcre.pairs : int(posix.slots.size());
+}
+
 // Keeps the sub-matches a replacement may use of the hit just found, in offsets of
 // `text`; `view`, when given, is what was searched.
 void rememberHit(const char *text, const GlyphView *view, long hit, uint32_t matchLength)
 {
     lastHit.text = text;
     lastHit.spans.clear();
-    const int wanted = replacement.parsed ? replacement.highestTag + 1 : 1;
+    // Tags beyond the pattern's groups insert nothing.
+    const int wanted = std::min(replacement.parsed ? replacement.highestTag + 1 : 1, enginePairs());
     for (int n = 0; n < wanted; ++n) {
         long begin = -1, end = -1;
         if (engineSubMatch(n, hit, matchLength, begin, end) && view) {

@@ -2,6 +2,7 @@
 // a settings byte, then the pattern, the replacement and the text, each behind a NUL:
 // every hit of a walk over the text must lie in it on a character boundary of the text
 // as the screen shows it, and be the hit a fresh search finds.
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string pattern = field(at, end), replacement = field(at, end), text(at, end);
     if (pattern.empty() || text.size() > 4096)
         return 0;
+    // The C library's POSIX compiler copies a pattern's tree for each "+" or "{" that
+    // repeats it, so stacked ones take time doubling with each: not what is looked at here.
+    const int styleOfPattern = (settings >> 2) % 3;
+    if ((settings & 1) && styleOfPattern != 2 && std::count_if(pattern.begin(), pattern.end(), [](char c) {
+                                                       return c == '+' || c == '{';
+                                                   }) > 6)
+        return 0;
 
     GlyphView view;
     view.build(text.data(), text.size());
@@ -61,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(view.fromView(view.toView(i), false) == i);
 
     editorFlags = (settings & 1 ? efRegularExpressions : 0) | (settings & 2 ? efCaseSensitive : 0);
-    regexStyle = (settings >> 2) % 3;
+    regexStyle = uint16_t(styleOfPattern);
     regexAlways = (settings >> 4) & 1;
     replaceDollarTags = (settings >> 5) & 1;
     if (compileSearch(pattern.c_str(), replacement.c_str()) != 0)

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"two_dollars_stay_literal", pcre, "(b)", "ab", 0, 1, 1, "$$1", "$$1"},
         SearchCase{"dollar_at_end_stays", pcre, "(b)", "ab", 0, 1, 1, "x$", "x$"},
         SearchCase{"tag_beyond_groups_inserts_nothing", pcre, "(b)", "ab", 0, 1, 1, "<$12>", "<>"},
+        SearchCase{"huge_tag_inserts_nothing", pcre, "(b)", "ab", 0, 1, 1, "<$999999999>", "<>"},
+        SearchCase{"huge_tag_inserts_nothing_posix", posixExtended, "(b)", "ab", 0, 1, 1, "<$999999999>", "<>"},
         SearchCase{"tag_zero_is_the_match", posixExtended, "b+", "abbc", 0, 1, 2, "[$0]", "[bb]"},
         SearchCase{"tags_with_regex_off_stay_text", literalCase, "b", "ab", 0, 1, 1, "x$1y", "x$1y"},
         SearchCase{"literal_fallback_tag_zero", pcre, "bc", "abc", 0, 1, 2, "<$0$1>", "<bc>", 0, true}),
