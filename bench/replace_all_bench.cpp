@@ -1,6 +1,7 @@
 // Replace-all against sed on the same text: the editor's pass should stay within ten
 // times sed's time. A one-byte pattern in a 9 MB C source with about 100,000 hits, and
-// a Perl-compatible expression on 1 MB of Russian UTF-8 text, whose result must be sed's.
+// a Perl-compatible expression on 1 MB of Russian UTF-8 text, with and without stray
+// bytes, whose result must be sed's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "bench/bench_editor.h"
 #include "mainsrc/commands/editor_search_commands.h"
 #include "mainsrc/text/editor_flags.h"
+#include "mainsrc/text/glyph_view.h"
 #include "mainsrc/text/search_engine.h"
 #include "mainsrc/view/editor_commands.h"
 #include "tests/harness/fixtures.h"
@@ -156,15 +158,66 @@ private:
     TMemoryScreen screen;
 };
 
+// Where stray bytes (bytes that are no part of a UTF-8 character) stand in the prose.
+enum StrayBytes { noStrayBytes, oneAtTheEnd, oneAtTheStart, scattered };
+
+// The prose with its stray bytes, and in `shown` the same prose with each of them as the
+// code page 437 glyph the screen shows, which is what the editor must search.
+std::string cyrillicTextWith(StrayBytes where, std::string &shown)
+{
+    const std::string text = cyrillicText();
+    switch (where) {
+    case noStrayBytes:
+        shown = text;
+        return text;
+    case oneAtTheEnd:
+        shown = text + "cafΘ";
+        return text + "caf\xE9";
+    case oneAtTheStart:
+        shown = "cafΘ " + text;
+        return "caf\xE9 " + text;
+    case scattered:
+        break;
+    }
+    // Behind a blank every fifty kilobytes or so, one of a letter, a non-breaking space
+    // and a box corner, each standing where no character can take it in.
+    const struct {
+        const char *byte, *glyph;
+    } strays[] = {{"\xE9", "Θ"}, {"\x84", "ä"}, {"\xFF", "\u00A0"}, {"\xD0", "╨"}};
+    std::string result;
+    size_t next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        shown += text[i];
+        if (text[i] == ' ' && i >= next * 50000) {
+            result += strays[next % std::size(strays)].byte;
+            shown += strays[next % std::size(strays)].glyph;
+            ++next;
+        }
+    }
+    return result;
+}
+
+const char *strayBytesName(StrayBytes where)
+{
+    const char *names[] = {"no stray byte", "one stray byte at the end", "one stray byte at the start",
+                           "scattered stray bytes"};
+    return names[where];
+}
+
 // Every run of characters that are neither word characters nor a line end becomes one
-// blank; the lines stay. On text that is all UTF-8 the pass must look at each byte a
-// bounded number of times.
+// blank; the lines stay. On text that is all UTF-8, and on text with stray bytes
+// anywhere, the pass must look at each byte a bounded number of times; its result, with
+// each stray byte it leaves read as its glyph, is sed's on the text as the screen shows
+// it.
 void BM_Utf8RegexReplaceAllAgainstSed(benchmark::State &state)
 {
     Utf8Terminal terminal;
-    const std::string text = cyrillicText();
+    const auto where = StrayBytes(state.range(0));
+    std::string shown;
+    const std::string text = cyrillicTextWith(where, shown);
     std::string sedResult;
-    const double sed = sedSecondsWithResult("LC_ALL=C.UTF-8", text, "-E 's/[^[:alnum:]_]+/ /g'", sedResult);
+    const double sed = sedSecondsWithResult("LC_ALL=C.UTF-8", shown, "-E 's/[^[:alnum:]_]+/ /g'", sedResult);
     // The editor holds its lines with CR LF, as it loads them from a file.
     BenchEditor editor = benchEditorHolding(withCrLf(text));
     const uint32_t savedFlags = editorFlags;
@@ -180,7 +233,8 @@ void BM_Utf8RegexReplaceAllAgainstSed(benchmark::State &state)
         const double seconds = secondsSince(start);
         best = std::min(best, seconds);
         state.SetIterationTime(seconds);
-        sameAsSed = sameAsSed && withoutCr(std::string(editor->buffer, editor->bufLen)) == sedResult;
+        const std::string replaced = withoutCr(std::string(editor->buffer, editor->bufLen));
+        sameAsSed = sameAsSed && withStrayBytesAsGlyphs(replaced.data(), replaced.size()) == sedResult;
         editor->handleCommand(cmcUndo);
     }
     editorFlags = savedFlags;
@@ -190,9 +244,17 @@ void BM_Utf8RegexReplaceAllAgainstSed(benchmark::State &state)
         state.SkipWithError(sed < 0 ? "sed failed" : "the editor's result differs from sed's");
     state.counters["editor_ms"] = best * 1000;
     state.counters["sed_ms"] = sed * 1000;
-    std::printf("PCRE replace-all on %zu bytes of UTF-8 Cyrillic: editor %.1f ms, sed %.1f ms (%.1f times), %s\n",
-                text.size(), best * 1000, sed * 1000, best / sed, sameAsSed ? "same result" : "RESULTS DIFFER");
+    std::printf("PCRE replace-all on %zu bytes of UTF-8 Cyrillic, %s: editor %.1f ms, sed %.1f ms (%.1f times), %s\n",
+                text.size(), strayBytesName(where), best * 1000, sed * 1000, best / sed,
+                sameAsSed ? "same result" : "RESULTS DIFFER");
 }
-BENCHMARK(BM_Utf8RegexReplaceAllAgainstSed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8RegexReplaceAllAgainstSed)
+    ->Arg(noStrayBytes)
+    ->Arg(oneAtTheEnd)
+    ->Arg(oneAtTheStart)
+    ->Arg(scattered)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

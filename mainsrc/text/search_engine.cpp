@@ -48,16 +48,6 @@ struct Span {
 struct LiteralEngine {
     std::string pattern;
     bool hasPattern = false;
-    const char *text = nullptr;
-    long matchAt = -1;
-
-    bool subMatch(int n, Span &span) const
-    {
-        if (n != 0 || !text || matchAt < 0)
-            return false;
-        span = {text + matchAt, pattern.size()};
-        return true;
-    }
 } literal;
 
 // ---- POSIX engine ------------------------------------------------------------------
@@ -75,55 +65,33 @@ struct PosixEngine {
         compiled = matched = false;
         slots.clear();
     }
-    bool subMatch(int n, Span &span) const
-    {
-        if (!matched || n < 0 || size_t(n) >= slots.size() || slots[n].rm_so < 0)
-            return false;
-        span = {text + slots[n].rm_so, size_t(slots[n].rm_eo - slots[n].rm_so)};
-        return true;
-    }
 } posix;
 
 // ---- PCRE engine -------------------------------------------------------------------
-// Where text from outside is UTF-8 and the pattern is too, a second compiled form
-// matches characters (cases and word classes of Unicode) where the text is UTF-8; the
-// byte form matches where stray bytes show that it is not. Each hit is judged by the
-// text around it, so one stray byte elsewhere changes nothing.
+// Where text from outside is UTF-8 the pattern matches characters (cases and word
+// classes of Unicode); a pattern UTF mode refuses matches bytes.
 struct PcreEngine {
     pcre2_code *code = nullptr;
-    pcre2_code *utfCode = nullptr;
-    pcre2_match_data *byteMatch = nullptr;
-    pcre2_match_data *utfMatch = nullptr;
-    pcre2_match_context *byteContext = nullptr;
-    pcre2_match_data *hit = nullptr; // the match data of the hit given
+    pcre2_match_data *match = nullptr;
     int pairs = 0;
-    const char *text = nullptr;
 
     bool compiled() const { return code != nullptr; }
     void release()
     {
-        pcre2_match_data_free(byteMatch);
-        pcre2_match_data_free(utfMatch);
-        pcre2_match_context_free(byteContext);
+        pcre2_match_data_free(match);
         pcre2_code_free(code);
-        pcre2_code_free(utfCode);
-        byteMatch = utfMatch = nullptr;
-        byteContext = nullptr;
-        hit = nullptr;
-        code = utfCode = nullptr;
+        match = nullptr;
+        code = nullptr;
         pairs = 0;
     }
-    bool subMatch(int n, Span &span) const
-    {
-        if (n < 0 || n >= pairs)
-            return false;
-        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(hit);
-        if (ovector[2 * n] == PCRE2_UNSET)
-            return false;
-        span = {text + ovector[2 * n], size_t(ovector[2 * n + 1] - ovector[2 * n])};
-        return true;
-    }
 } pcre;
+
+// The sub-matches of the last hit as offsets in the text searched (not in its view);
+// an unset one is (-1, -1).
+struct LastHit {
+    const char *text = nullptr;
+    std::vector<std::pair<long, long>> spans;
+} lastHit;
 
 // ---- replacement template ------------------------------------------------------------
 struct ReplacementPiece {
@@ -177,8 +145,6 @@ void useLiteral(const char *pattern)
 {
     literal.pattern = pattern;
     literal.hasPattern = true;
-    literal.text = nullptr;
-    literal.matchAt = -1;
 }
 
 // A pattern of word characters only runs on the literal engine unless told otherwise.
@@ -238,24 +204,19 @@ int compilePcre(const char *pattern)
     uint32_t options = PCRE2_MULTILINE;
     if (!caseSensitive())
         options |= PCRE2_CASELESS;
-    // A pattern only UTF mode refuses is searched byte by byte everywhere.
-    const bool twoForms = outsideTextIsUtf8() && isValidUtf8(pattern, std::strlen(pattern));
     int error = 0;
-    pcre.code = compilePcrePattern(pattern, options | (twoForms ? PCRE2_USE_OFFSET_LIMIT : 0), error);
+    if (outsideTextIsUtf8())
+        pcre.code = compilePcrePattern(pattern, options | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, error);
+    if (!pcre.code)
+        pcre.code = compilePcrePattern(pattern, options, error);
     if (!pcre.code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
         showRegexError(reinterpret_cast<const char *>(message));
         return -1;
     }
-    if (twoForms)
-        pcre.utfCode = compilePcrePattern(pattern, options | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, error);
-    pcre.byteMatch = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
-    if (pcre.utfCode) {
-        pcre.utfMatch = pcre2_match_data_create_from_pattern(pcre.utfCode, nullptr);
-        pcre.byteContext = pcre2_match_context_create(nullptr);
-    }
-    if (!pcre.byteMatch || (pcre.utfCode && (!pcre.utfMatch || !pcre.byteContext))) {
+    pcre.match = pcre2_match_data_create_from_pattern(pcre.code, nullptr);
+    if (!pcre.match) {
         pcre.release();
         return -1;
     }
@@ -274,14 +235,10 @@ long runLiteral(const char *text, uint32_t length, uint32_t start, uint32_t &mat
     const char *pattern = literal.pattern.c_str();
     long found = caseSensitive() ? findTextExact(text + start, length - start, pattern)
                                  : findTextNoCase(text + start, length - start, pattern);
-    literal.text = text;
-    if (found < 0) {
-        literal.matchAt = -1;
+    if (found < 0)
         return -1;
-    }
-    literal.matchAt = found + long(start);
     matchLength = uint32_t(literal.pattern.size());
-    return literal.matchAt;
+    return found + long(start);
 }
 
 // Matches line by line, each line without its line end, so that "$" and "\\s" never
@@ -291,7 +248,6 @@ long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &match
     posix.matched = false;
     if (!posix.compiled || length > uint32_t(INT_MAX))
         return -1;
-    posix.text = text;
     for (uint32_t from = start; from <= length;) {
         const char *lineFeed = static_cast<const char *>(std::memchr(text + from, '\n', length - from));
         uint32_t next = lineFeed ? uint32_t(lineFeed - text) + 1 : length + 1;
@@ -326,101 +282,12 @@ long runPosix(const char *text, uint32_t length, uint32_t start, uint32_t &match
     return -1;
 }
 
-// Whether text[at] is a byte that is no part of a valid UTF-8 character.
-bool isStrayByte(const char *text, uint32_t length, uint32_t at)
-{
-    const TextCharacters chars(true);
-    return uchar(text[at]) >= 0x80 && chars.boundaryFrom(text, length, at) == at &&
-           chars.lengthAt(text + at, length - at) == 1;
-}
-
-// Whether a hit of the byte form at text[begin..end) stands where the text is not
-// UTF-8: it cuts no character, and it holds or borders a stray byte.
-bool byteHitBelongs(const char *text, uint32_t length, uint32_t begin, uint32_t end)
-{
-    const TextCharacters chars(true);
-    if (chars.boundaryFrom(text, length, begin) != begin || chars.boundaryFrom(text, length, end) != end)
-        return false;
-    return !isValidUtf8(text + begin, end - begin) || (begin > 0 && isStrayByte(text, length, begin - 1)) ||
-           (end < length && isStrayByte(text, length, end));
-}
-
-// One match of a form from `start`; pcre2_match's result.
-int matchForm(const pcre2_code *code, pcre2_match_data *data, pcre2_match_context *context, const char *text,
-              uint32_t length, uint32_t start)
-{
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, data, context);
-}
-
-PCRE2_SIZE hitStart(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[0]; }
-PCRE2_SIZE hitEnd(pcre2_match_data *data) { return pcre2_get_ovector_pointer(data)[1]; }
-
-// The first stray byte at or after `at`, or the length: what the memo knows, else
-// looked for from `at` and remembered.
-uint32_t firstStrayFrom(const char *text, uint32_t length, uint32_t at, SearchMemo *memo)
-{
-    at = uint32_t(TextCharacters(true).boundaryFrom(text, length, at));
-    if (memo && memo->checkedFrom <= at && at <= memo->strayAt)
-        return memo->strayAt;
-    const uint32_t stray = at + uint32_t(firstInvalidUtf8(text + at, length - at));
-    if (memo)
-        *memo = SearchMemo{at, stray};
-    return stray;
-}
-
-// The first hit of the two forms: the character form's wherever it matches, the byte
-// form's before it only where the byte form belongs. Sets pcre.hit; pcre2_match's
-// result.
-int matchEitherForm(const char *text, uint32_t length, uint32_t start, SearchMemo *memo)
-{
-    const int utfResult = matchForm(pcre.utfCode, pcre.utfMatch, nullptr, text, length,
-                                    uint32_t(TextCharacters(true).boundaryFrom(text, length, start)));
-    if (utfResult < 0 && utfResult != PCRE2_ERROR_NOMATCH) {
-        pcre.hit = pcre.utfMatch;
-        return utfResult;
-    }
-    const bool utfHit = utfResult >= 0;
-    // Byte hits may start only before the character form's hit.
-    if (utfHit && hitStart(pcre.utfMatch) <= start) {
-        pcre.hit = pcre.utfMatch;
-        return utfResult;
-    }
-    // A byte hit belongs only where it holds or borders a stray byte: with none from the
-    // byte before `start` on, the byte form need not run (on text that is all UTF-8, each
-    // try would scan the rest of it).
-    if (firstStrayFrom(text, length, start > 0 ? start - 1 : 0, memo) == length) {
-        pcre.hit = pcre.utfMatch;
-        return utfResult;
-    }
-    pcre2_set_offset_limit(pcre.byteContext, utfHit ? hitStart(pcre.utfMatch) - 1 : PCRE2_UNSET);
-    for (uint32_t from = start; from <= length;) {
-        const int byteResult = matchForm(pcre.code, pcre.byteMatch, pcre.byteContext, text, length, from);
-        if (byteResult == PCRE2_ERROR_NOMATCH)
-            break;
-        if (byteResult < 0 ||
-            byteHitBelongs(text, length, uint32_t(hitStart(pcre.byteMatch)), uint32_t(hitEnd(pcre.byteMatch)))) {
-            pcre.hit = pcre.byteMatch;
-            return byteResult;
-        }
-        from = uint32_t(hitStart(pcre.byteMatch)) + 1;
-    }
-    pcre.hit = pcre.utfMatch;
-    return utfResult;
-}
-
-long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo)
+long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
     pcre.pairs = 0;
     if (!pcre.compiled())
         return -1;
-    pcre.text = text;
-    int rc = 0;
-    if (pcre.utfCode) {
-        rc = matchEitherForm(text, length, start, memo);
-    } else {
-        rc = matchForm(pcre.code, pcre.byteMatch, nullptr, text, length, start);
-        pcre.hit = pcre.byteMatch;
-    }
+    const int rc = pcre2_match(pcre.code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pcre.match, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH)
         return -1;
     if (rc < 0) {
@@ -428,18 +295,72 @@ long runPcre(const char *text, uint32_t length, uint32_t start, uint32_t &matchL
         pcre.release();
         return -1;
     }
-    pcre.pairs = rc == 0 ? int(pcre2_get_ovector_count(pcre.hit)) : rc;
-    matchLength = uint32_t(hitEnd(pcre.hit) - hitStart(pcre.hit));
-    return long(hitStart(pcre.hit));
+    pcre.pairs = rc == 0 ? int(pcre2_get_ovector_count(pcre.match)) : rc;
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(pcre.match);
+    matchLength = uint32_t(ovector[1] - ovector[0]);
+    return long(ovector[0]);
+}
+
+// Sub-match n of the last hit in the text searched, as offsets; false when unset.
+bool engineSubMatch(int n, long hit, uint32_t matchLength, long &begin, long &end)
+{
+    if (literalInUse()) {
+        if (n != 0)
+            return false;
+        begin = hit;
+        end = hit + long(matchLength);
+        return true;
+    }
+    if (regexStyle == 2) {
+        if (n >= pcre.pairs)
+            return false;
+        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(pcre.match);
+        if (ovector[2 * n] == PCRE2_UNSET)
+            return false;
+        begin = long(ovector[2 * n]);
+        end = long(ovector[2 * n + 1]);
+        return true;
+    }
+    if (size_t(n) >= posix.slots.size() || posix.slots[n].rm_so < 0)
+        return false;
+    begin = long(posix.slots[n].rm_so);
+    end = long(posix.slots[n].rm_eo);
+    return true;
+}
+
+// How many sub-matches the engine recorded for the last hit, unset ones among them.
+int enginePairs()
+{
+    if (literalInUse())
+        return 1;
+    return regexStyle == 2 ? pcre.pairs : int(posix.slots.size());
+}
+
+// Keeps the sub-matches a replacement may use of the hit just found, in offsets of
+// `text`; `view`, when given, is what was searched.
+void rememberHit(const char *text, const GlyphView *view, long hit, uint32_t matchLength)
+{
+    lastHit.text = text;
+    lastHit.spans.clear();
+    // Tags beyond the pattern's groups insert nothing.
+    const int wanted = std::min(replacement.parsed ? replacement.highestTag + 1 : 1, enginePairs());
+    for (int n = 0; n < wanted; ++n) {
+        long begin = -1, end = -1;
+        if (engineSubMatch(n, hit, matchLength, begin, end) && view) {
+            begin = long(view->fromView(size_t(begin), false));
+            end = long(view->fromView(size_t(end), true));
+        }
+        lastHit.spans.emplace_back(begin, end);
+    }
 }
 
 bool lastSubMatch(int n, Span &span)
 {
-    if (editorFlags & efSearchLiteralFallback)
-        return literal.subMatch(n, span);
-    if (regexStyle == 2)
-        return pcre.subMatch(n, span);
-    return posix.subMatch(n, span);
+    if (n < 0 || size_t(n) >= lastHit.spans.size() || lastHit.spans[size_t(n)].first < 0)
+        return false;
+    const auto [begin, end] = lastHit.spans[size_t(n)];
+    span = {lastHit.text + begin, size_t(end - begin)};
+    return true;
 }
 
 // Ignore-case search character by character: both sides' characters compared through
@@ -507,11 +428,13 @@ int compileSearch(const char *pattern, const char *replacementText)
     editorFlags &= ~efSearchLiteralFallback;
     if (replacementText)
         parseReplacement(replacementText);
+    // A stray byte in the pattern stands for its glyph, as it does in the text.
+    const std::string own = outsideTextIsUtf8() ? withStrayBytesAsGlyphs(pattern, std::strlen(pattern)) : pattern;
     if (!(editorFlags & efRegularExpressions)) {
-        useLiteral(pattern);
+        useLiteral(own.c_str());
         return 0;
     }
-    return regexStyle == 2 ? compilePcre(pattern) : compilePosix(pattern);
+    return regexStyle == 2 ? compilePcre(own.c_str()) : compilePosix(own.c_str());
 }
 
 namespace {
@@ -519,12 +442,10 @@ bool betweenCrAndLf(const char *text, uint32_t length, uint64_t at)
 {
     return at > 0 && at < length && text[at] == '\n' && text[at - 1] == '\r';
 }
-} // namespace
 
-long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo)
+// The first match from `start` in text[0..length) as runSearch finds it.
+long searchIn(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength)
 {
-    if (length == 0 || start > length)
-        return -1;
     // Behind a final line end there is no line, so nothing to match there.
     const uint32_t lastPlace = text[length - 1] == '\n' ? length - 1 : length;
     if (start > lastPlace)
@@ -536,8 +457,7 @@ long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matc
     }
     // A hit may not cut a line end in two.
     for (uint32_t from = start; from <= lastPlace;) {
-        const long hit = literally ? runLiteral(text, length, from, matchLength)
-                                    : runPcre(text, length, from, matchLength, memo);
+        const long hit = literally ? runLiteral(text, length, from, matchLength) : runPcre(text, length, from, matchLength);
         if (hit > long(lastPlace))
             return -1;
         if (hit < 0 || (!betweenCrAndLf(text, length, uint64_t(hit)) &&
@@ -546,6 +466,44 @@ long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matc
         from = uint32_t(hit) + 1;
     }
     return -1;
+}
+
+// The view in which a UTF-8 locale searches the text, or nullptr where the text itself
+// is searched: outside such a locale, or where it holds no stray byte.
+const GlyphView *glyphViewFor(const char *text, uint32_t length, SearchMemo &memo)
+{
+    if (memo.text != text || memo.length != length) {
+        memo.text = text;
+        memo.length = length;
+        memo.hasStrayByte = outsideTextIsUtf8() && !isValidUtf8(text, length);
+        if (memo.hasStrayByte)
+            memo.view.build(text, length);
+    }
+    // A view too long for the engines' offsets leaves the text as it is.
+    return memo.hasStrayByte && memo.view.size() < UINT32_MAX ? &memo.view : nullptr;
+}
+} // namespace
+
+long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo)
+{
+    if (length == 0 || start > length)
+        return -1;
+    SearchMemo own;
+    const GlyphView *view = glyphViewFor(text, length, memo ? *memo : own);
+    const char *searched = view ? view->data() : text;
+    const uint32_t searchedLength = view ? uint32_t(view->size()) : length;
+    uint32_t from = view ? uint32_t(view->toView(start)) : start;
+    if (outsideTextIsUtf8())
+        from = uint32_t(TextCharacters(true).boundaryFrom(searched, searchedLength, from));
+    const long hit = searchIn(searched, searchedLength, from, matchLength);
+    if (hit < 0)
+        return -1;
+    rememberHit(text, view, hit, matchLength);
+    if (!view)
+        return hit;
+    const size_t begin = view->fromView(size_t(hit), false);
+    matchLength = uint32_t(view->fromView(size_t(hit) + matchLength, true) - begin);
+    return long(begin);
 }
 
 const char *buildReplacement(bool &mustFree, uint32_t &length)

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mainsrc/text/glyph_view.h"
+
 // Search settings shared by every editor (besides the bits of editorFlags).
 extern uint16_t regexStyle;        // 0 basic POSIX, 1 extended POSIX, 2 Perl compatible
 extern uint16_t replaceDollarTags; // 1: "$n" in a replacement stands for sub-match n
@@ -11,16 +13,20 @@ extern uint16_t regexAlways;       // 0: a pattern of word characters only is se
 // copied.
 int compileSearch(const char *pattern, const char *replacement);
 // What a series of searches over one text may remember between them, as long as the
-// text does not change: how far it holds no stray byte (one that is no part of a UTF-8
-// character). A walk over a text's hits keeps one, so that it looks at each byte once.
+// text does not change: whether it holds a stray byte (one that is no part of a UTF-8
+// character) and, when it does, the view in which such bytes stand as their glyphs. A
+// walk over a text's hits keeps one, so that it looks at each byte once.
 struct SearchMemo {
-    uint32_t checkedFrom = UINT32_MAX; // text[checkedFrom, strayAt) holds no stray byte
-    uint32_t strayAt = 0;              // the first stray byte from checkedFrom, or the length
+    const char *text = nullptr;
+    uint32_t length = 0;
+    bool hasStrayByte = false;
+    GlyphView view;
 };
 // Offset from `text` of the first match that starts at or after `start` inside
 // text[0..length), or -1. Anchors and look-behinds see the text before `start`. An
 // empty match may stand at `length`, unless the text ends in a line end: no line
-// follows that.
+// follows that. Where text from outside is UTF-8, every engine reads a stray byte, in
+// the text and in the pattern alike, as the code page 437 character the screen shows.
 long runSearch(const char *text, uint32_t length, uint32_t start, uint32_t &matchLength, SearchMemo *memo = nullptr);
 // The replacement for the last match; the caller frees it when mustFree is set.
 const char *buildReplacement(bool &mustFree, uint32_t &length);

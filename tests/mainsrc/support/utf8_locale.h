@@ -8,7 +8,9 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
+#include "tvision/cp437.h"
 #include "tvision/memory_screen.h"
 #include "tvision/screen.h"
 
@@ -55,4 +57,37 @@ inline std::string localeCaseOf(const std::string &text, bool upper)
         i += n;
     }
     return result;
+}
+
+// How a UTF-8 locale reads a text, worked out with the C library's own decoder: each
+// byte that starts no character stands as the code page 437 glyph the screen shows for
+// it. origin[i] is the text offset of the character that holds reading byte i;
+// origin[text.size()] is the text's length. Needs the locale of Utf8Locale.
+struct GlyphReading {
+    std::string text;
+    std::vector<size_t> origin;
+};
+
+inline GlyphReading glyphReading(const std::string &text)
+{
+    GlyphReading reading;
+    for (size_t i = 0; i < text.size();) {
+        std::mbstate_t state{};
+        wchar_t c = 0;
+        size_t n = std::mbrtowc(&c, text.data() + i, text.size() - i, &state);
+        if (n == 0) { // NUL
+            n = 1;
+        } else if (n > 4) { // a byte that starts no character
+            c = wchar_t(cp437ToUnicode(static_cast<unsigned char>(text[i])));
+            n = 1;
+        }
+        char out[MB_LEN_MAX];
+        std::mbstate_t outState{};
+        const size_t m = std::wcrtomb(out, c, &outState);
+        reading.text.append(out, m);
+        reading.origin.insert(reading.origin.end(), m, i);
+        i += n;
+    }
+    reading.origin.push_back(text.size());
+    return reading;
 }

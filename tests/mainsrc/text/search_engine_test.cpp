@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"two_dollars_stay_literal", pcre, "(b)", "ab", 0, 1, 1, "$$1", "$$1"},
         SearchCase{"dollar_at_end_stays", pcre, "(b)", "ab", 0, 1, 1, "x$", "x$"},
         SearchCase{"tag_beyond_groups_inserts_nothing", pcre, "(b)", "ab", 0, 1, 1, "<$12>", "<>"},
+        SearchCase{"huge_tag_inserts_nothing", pcre, "(b)", "ab", 0, 1, 1, "<$999999999>", "<>"},
+        SearchCase{"huge_tag_inserts_nothing_posix", posixExtended, "(b)", "ab", 0, 1, 1, "<$999999999>", "<>"},
         SearchCase{"tag_zero_is_the_match", posixExtended, "b+", "abbc", 0, 1, 2, "[$0]", "[bb]"},
         SearchCase{"tags_with_regex_off_stay_text", literalCase, "b", "ab", 0, 1, 1, "x$1y", "x$1y"},
         SearchCase{"literal_fallback_tag_zero", pcre, "bc", "abc", 0, 1, 2, "<$0$1>", "<bc>", 0, true}),
@@ -212,8 +214,9 @@ void expectUtf8Hits(std::initializer_list<Utf8SearchCase> cases)
     regexStyle = 0;
 }
 
-// In a UTF-8 locale a character is compared as one, whatever the style; bytes that are
-// not UTF-8 are code page 437 and never make a search fail.
+// In a UTF-8 locale a character is compared as one, whatever the style; a byte that is
+// not UTF-8, in the text or in the pattern, is the code page 437 character the screen
+// shows for it, and never makes a search fail.
 TEST(SearchEngine, Utf8CharactersIgnoringCase)
 {
     expectUtf8Hits({
@@ -221,7 +224,8 @@ TEST(SearchEngine, Utf8CharactersIgnoringCase)
         {literalNoCase, "Ä", "x ä", 0, 2, 2},
         {literalNoCase, "ä", "å Î ä", 0, 6, 2},
         {literalNoCase, "größe", "GRÖßE", 0, 0, 7},
-        {literalNoCase, "é", "\x82 É", 0, 2, 2},
+        {literalNoCase, "é", "\x82 É", 0, 0, 1},
+        {literalNoCase, "θ", "caf\xE9", 0, 3, 1},
         {literalNoCase, "\x84", "é\x8E", 0, 2, 1},
         {posixBasicNoCase, "ä.", "x Äb", 0, 2, 3},
         {pcreNoCase, "ä", "å Ä", 0, 3, 2},
@@ -230,14 +234,14 @@ TEST(SearchEngine, Utf8CharactersIgnoringCase)
         {pcre, "caf\\w\\b", "café", 0, 0, 5},
         {pcre, "caf.", "caf\x82", 0, 0, 4},
         {pcre, ".", "éa", 1, 2, 1},
-        {pcre, "\x82", "é\x82", 0, 2, 1},
+        {pcre, "\x82", "é\x82", 0, 0, 2},
+        {posixExtended, "caf[[:alpha:]]", "caf\xE9", 0, 0, 4},
     });
 }
 
-// A stray byte decides only the hits around it: the text elsewhere is still searched
-// character by character, and a hit that holds or borders a stray byte is found byte
-// by byte.
-TEST(SearchEngine, AStrayByteDecidesOnlyTheHitsAroundIt)
+// A stray byte is its glyph and nothing more: the text elsewhere is still searched
+// character by character, and a hit takes in the stray byte when its glyph matches.
+TEST(SearchEngine, AStrayByteIsTheCharacterTheScreenShows)
 {
     expectUtf8Hits({
         {pcreNoCase, "(ärger)", "/* \xA9 1999 */\r\nÄrger", 0, 14, 6},
@@ -247,14 +251,20 @@ TEST(SearchEngine, AStrayByteDecidesOnlyTheHitsAroundIt)
         {pcre, "caf(?=.)", "ca caf\xE9", 0, 3, 3},
         {pcre, "a..b", "\xA9 aéb", 0, -1, 0},
         {pcre, "\\x{A9}", "é x\xE9", 0, -1, 0},
-        {pcre, "\\x{A9}", "\xA9 é", 0, 0, 1},
-        {pcre, "\\x{A9}", "é \xA9", 0, 3, 1},
+        {pcre, "\\x{A9}", "\xA9 é", 0, -1, 0},
+        {pcre, "\\x{2310}", "\xA9 é", 0, 0, 1},
+        {pcre, "\\x{2310}", "é \xA9", 0, 3, 1},
+        // The glyph of \xE9 is a letter: the blank is the first run of other characters,
+        // before a stray byte and after it.
+        {pcre, "\\W+", "caf\xE9 жук", 0, 4, 1},
+        {pcre, "\\W+", "жук caf\xE9", 0, 6, 1},
+        {pcre, "[^\\w\\r\\n]+", "\xE9жук, жук", 0, 7, 2},
     });
 }
 
 // Text that mixes UTF-8 with stray bytes, searched from every kind of place (inside a
 // character too): no search fails, every hit lies inside the range, and a letter
-// ignoring case is found in either case wherever it stands.
+// ignoring case is found in either case wherever it stands, a stray byte showing it too.
 TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
 {
     const char *pieces[] = {"a", "é", "Ä", "ä", "\x84", "\xC3", " ", "\r\n", "€", "\xA9", "E"};
@@ -281,8 +291,14 @@ TEST(SearchEngine, StrayBytesNeverMakeAUtf8SearchFail)
             EXPECT_LE(size_t(hit) + length, text.size()) << search.pattern << " in " << text;
         }
         if (std::strcmp(search.pattern, "ä") == 0) {
-            const size_t either = std::min(text.find("ä", start), text.find("Ä", start));
-            EXPECT_EQ(hit, either == std::string::npos ? -1 : long(either)) << text;
+            // A stray \x84 or \x8E reads as one of them too.
+            const GlyphReading reading = glyphReading(text);
+            long expected = -1;
+            for (size_t at = 0; at < reading.text.size() && expected < 0; ++at)
+                if (reading.origin[at] >= start &&
+                    (reading.text.compare(at, 2, "ä") == 0 || reading.text.compare(at, 2, "Ä") == 0))
+                    expected = long(reading.origin[at]);
+            EXPECT_EQ(hit, expected) << text;
         }
     }
     EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front();
