@@ -1,4 +1,5 @@
 #include "tvision/msg_box.h"
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -43,6 +44,18 @@ TRect centred(int width, int height)
     return r;
 }
 
+// A box grown to the area's size kept inside the area's bounds (the boxes are run on the
+// application, where the desktop lies below the menu bar).
+TRect insideArea(TRect r)
+{
+    if (TView *shownIn = area(); shownIn && shownIn->owner) {
+        const TRect bounds = shownIn->getBounds();
+        r.move(std::max(bounds.a.x - r.a.x, 0), std::max(bounds.a.y - r.a.y, 0));
+        r.move(std::min(bounds.b.x - r.b.x, 0), std::min(bounds.b.y - r.b.y, 0));
+    }
+    return r;
+}
+
 // Runs the box on the application where it was placed. A box placed centred stays
 // centred when the screen changes size. A checked dontShow box adds mfDontShowAgain.
 ushort runModal(TDialog *dialog, const TRect &placed, const TCheckBoxes *dontShow)
@@ -79,7 +92,7 @@ ushort messageBoxRect(const TRect &requested, const char *msg, ushort aOptions)
     const bool offerDontShow = aOptions & mfDontShowAgain;
     const TPoint asked = {requested.b.x - requested.a.x, requested.b.y - requested.a.y};
     const TMessageLayout layout = layoutMessage(asked, area() ? area()->size : asked, offerDontShow ? 2 : 0, msg ? msg : "");
-    const TRect r = layout.size == asked ? requested : centred(layout.size.x, layout.size.y);
+    const TRect r = layout.size == asked ? requested : insideArea(centred(layout.size.x, layout.size.y));
 
     auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
     const int textBottom = dialog->size.y - (offerDontShow ? 5 : 3);

@@ -1,4 +1,5 @@
 // The standard message and input boxes: layout, titles, buttons and results.
+#include <algorithm>
 #include <cstring>
 
 #include "test_app.h"
@@ -82,11 +83,14 @@ TEST_F(MessageBoxTest, TextWrapsInsideTheBox)
     EXPECT_EQ(rowOf(app->dryScreens[0], boxTop + 3).substr(boxLeft + 3, 34), "second line                       ");
 }
 
+// The top row of a box centred as message boxes are, kept below the menu bar.
+int topOf(TPoint box) { return std::max((23 - box.y) / 2, 1); }
+
 // What a box centred on the 80 x 23 desktop shows of its text: the text area's rows,
 // their trailing blanks dropped, one after another.
 std::string shownText(const std::string &screenText, TPoint box, int extraRows)
 {
-    const int left = (80 - box.x) / 2, top = (23 - box.y) / 2;
+    const int left = (80 - box.x) / 2, top = topOf(box);
     std::string text;
     for (int y = top + 2; y < top + box.y - 3 - extraRows; ++y) {
         std::string row = rowOf(screenText, y).substr(size_t(left + 3), size_t(box.x - 5));
@@ -117,7 +121,7 @@ TEST_F(MessageBoxTest, ALongTextGrowsTheBoxOrLosesItsMiddle)
         messageBox(path.c_str(), mfError | mfOKButton | c.extra);
         ASSERT_EQ(app->dryScreens.size(), 1u) << c.length;
         const std::string shown = shownText(app->dryScreens[0], c.box, c.extra ? 2 : 0);
-        const std::string top = rowOf(app->dryScreens[0], (23 - c.box.y) / 2);
+        const std::string top = rowOf(app->dryScreens[0], topOf(c.box));
         EXPECT_NE(top.find(" Error "), std::string::npos) << c.length << "\n" << app->dryScreens[0];
         if (c.whole) {
             EXPECT_EQ(shown, path) << c.length << "\n" << app->dryScreens[0];
