@@ -154,7 +154,9 @@ void LoadOptionsCommand()
         return;
     bool notRegular = false;
     std::vector<RefusedEntry> refused;
-    if (!LoadSessionConfig(chosen, &notRegular, &refused) && notRegular)
+    if (LoadSessionConfig(chosen, &notRegular, &refused))
+        RedrawAll();   // the source windows show the breakpoints the file brought
+    else if (notRegular)
         messageBox(mfError | mfOKButton, T("%s is not a regular file."), chosen.c_str());
     ShowRefusedSessionEntries(refused);
     ForgetMissingSource();   // the file may bring source directories

@@ -127,9 +127,20 @@ void *TFileCollection::readItem(ipstream &is)
 
 // ---- TFileInputLine
 
-TFileInputLine::TFileInputLine(const TRect &bounds, int aMaxLen) : TInputLine(bounds, aMaxLen)
+TFileInputLine::TFileInputLine(const TRect &bounds, int aMaxLen)
+    : TInputLine(bounds, aMaxLen), recordSize(size_t(std::max(aMaxLen, 1)))
 {
     eventMask |= evBroadcast;
+    setRoomGrows(true);
+}
+
+bool TFileInputLine::showText(const std::string &text)
+{
+    if (text.size() > size_t(maxLen))
+        return false;
+    std::strcpy(data, text.c_str());
+    curPos = firstPos = selStart = selEnd = 0;
+    return true;
 }
 
 void TFileInputLine::handleEvent(TEvent &event)
@@ -145,10 +156,24 @@ void TFileInputLine::handleEvent(TEvent &event)
         if (dialog)
             text += dialog->wildCard;
     }
-    std::strncpy(data, text.c_str(), size_t(maxLen));
-    data[maxLen] = '\0';
-    curPos = firstPos = selStart = selEnd = 0;
-    drawView();
+    if (showText(text))
+        drawView();
+}
+
+void TFileInputLine::getData(void *rec)
+{
+    auto *record = static_cast<char *>(rec);
+    size_t length = std::strlen(data);
+    if (length >= recordSize)
+        length = 0;
+    std::memcpy(record, data, length);
+    std::memset(record + length, 0, recordSize - length);
+}
+
+void TFileInputLine::setData(void *rec)
+{
+    showText(std::string(static_cast<const char *>(rec), strnlen(static_cast<const char *>(rec), recordSize - 1)));
+    selectAll(true);
 }
 
 // ---- TFileList
@@ -297,7 +322,7 @@ TFileDialog::TFileDialog(const char *aWildCard, const char *aTitle, const char *
     options |= ofCentered;
 
     fileName = new TFileInputLine(TRect(3, 3, 31, 4), fdMaxPath);
-    std::strncpy(fileName->data, wildCard.c_str(), size_t(fileName->maxLen));
+    fileName->showText(wildCard);
     insert(fileName);
     insert(new TLabel(TRect(2, 2, 3 + cstrlen(inputName), 3), inputName, fileName));
     insert(new THistory(TRect(31, 3, 34, 4), fileName, histId));
@@ -349,6 +374,14 @@ void TFileDialog::readDirectory()
         messageBox(_("Invalid drive or directory"), mfError | mfOKButton);
 }
 
+bool TFileDialog::longerThanAPath(const std::string &resolved) const
+{
+    // The name as typed, joined to the directory, is what a caller may pass on unresolved.
+    std::string typed = fileName ? fileName->data : "";
+    size_t joined = !typed.empty() && typed[0] == '/' ? typed.size() : directory.size() + typed.size();
+    return std::max(joined, resolved.size()) > size_t(fdMaxPath - 1);
+}
+
 std::string TFileDialog::getFileName()
 {
     std::string text = fileName ? trimmed(fileName->data) : std::string();
@@ -360,8 +393,9 @@ std::string TFileDialog::getFileName()
 void TFileDialog::getData(void *rec)
 {
     std::string name = getFileName();
-    std::strncpy(static_cast<char *>(rec), name.c_str(), fdMaxPath - 1);
-    static_cast<char *>(rec)[fdMaxPath - 1] = '\0';
+    if (name.size() >= size_t(fdMaxPath))
+        name.clear();
+    std::memcpy(rec, name.c_str(), name.size() + 1);
 }
 
 void TFileDialog::setData(void *rec)
@@ -415,6 +449,10 @@ bool TFileDialog::valid(ushort command)
     if (command == cmCancel || command == cmFileClear)
         return true;
     std::string name = getFileName();
+    if (longerThanAPath(name)) {
+        messageBox(mfError | mfOKButton, _("The path is longer than %d bytes."), fdMaxPath - 1);
+        return false;
+    }
     std::string dir, base;
     splitPath(name, dir, base);
     if (isWild(base)) {
@@ -443,7 +481,7 @@ TStreamable *TFileList::build() { return new TFileList(streamableInit); }
 TStreamable *TFileInfoPane::build() { return new TFileInfoPane(streamableInit); }
 TStreamable *TFileDialog::build() { return new TFileDialog(streamableInit); }
 
-TFileInputLine::TFileInputLine(StreamableInit) : TInputLine(streamableInit) {}
+TFileInputLine::TFileInputLine(StreamableInit) : TInputLine(streamableInit) { setRoomGrows(true); }
 TFileList::TFileList(StreamableInit) : TSortedListBox(streamableInit) {}
 TFileInfoPane::TFileInfoPane(StreamableInit) : TView(streamableInit) {}
 TFileDialog::TFileDialog(StreamableInit) : TWindowInit(nullptr), TDialog(streamableInit) {}

@@ -3,6 +3,7 @@
 // two-column list of the files that match the wildcard and of the subdirectories,
 // a pane with the directory and the focused file, and its buttons. Typing a wildcard
 // or a directory, or choosing a directory, changes the directory shown.
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -29,8 +30,9 @@ constexpr ushort fdClearButton = 0x0008;
 constexpr ushort fdHelpButton = 0x0010;
 constexpr ushort fdNoLoadDir = 0x0100;
 
-// The length of the dialog's input line and of its data, NUL included.
-constexpr int fdMaxPath = 260;
+// The dialog's record: a path as long as the system takes one, NUL included. The name
+// line takes whatever is typed; a path longer than the record can hold is refused.
+constexpr int fdMaxPath = PATH_MAX;
 
 // One entry of a directory.
 struct TSearchRec {
@@ -56,11 +58,19 @@ private:
     void *readItem(ipstream &is) override;
 };
 
+// The name line: its room grows with what is typed, while its data stays a record of
+// aMaxLen bytes, which takes the text whole or, when it does not fit, an empty name.
 class TFileInputLine : public TInputLine {
 public:
     TFileInputLine(const TRect &bounds, int aMaxLen);
     // Follows the list's focus while the line itself is not selected.
     void handleEvent(TEvent &event) override;
+    size_t dataSize() override { return recordSize; }
+    void getData(void *rec) override;
+    void setData(void *rec) override;
+    // Puts text in the line, its cursor at the start; false, the line left as it was,
+    // when the text does not fit.
+    bool showText(const std::string &text);
 
     static const char *const name;
     static TStreamable *build();
@@ -68,6 +78,9 @@ public:
 protected:
     explicit TFileInputLine(StreamableInit);
     const char *streamableName() const override { return name; }
+
+private:
+    size_t recordSize = fdMaxPath;
 };
 
 // Unlike other list boxes, the file list owns its entries.
@@ -125,8 +138,8 @@ class TFileDialog : public TDialog {
 public:
     TFileDialog(const char *aWildCard, const char *aTitle, const char *inputName, ushort aOptions, ushort histId);
 
-    // The input line's data: the chosen name as getFileName gives it, at most
-    // fdMaxPath - 1 characters.
+    // The input line's data: the chosen name as getFileName gives it, or an empty name
+    // when it is longer than fdMaxPath - 1 bytes.
     void getData(void *rec) override;
     // The full path of the name typed (relative to directory, or absolute as typed),
     // with "." and ".." resolved; the wildcard when nothing is typed.
@@ -148,6 +161,8 @@ private:
     // cannot be read shows an empty list and an error box.
     void changeDirectory(const std::string &dir, const std::string &pattern, bool selectList);
     void readDirectory();
+    // Whether the name typed, or the path it resolves to, is longer than a path may be.
+    bool longerThanAPath(const std::string &resolved) const;
 
 public:
     static const char *const name;

@@ -78,11 +78,14 @@ std::string SaveTargetOf(const std::string &name)
 
 std::string MakeTemporaryBeside(const std::string &target, mode_t mode)
 {
-    // The unique part must fit in a file name: a name near the length limit is cut.
+    // The unique part must fit in a file name and the whole in a path: a name near
+    // either length limit is cut.
     std::string::size_type slash = target.rfind('/');
     std::string::size_type baseStart = slash == std::string::npos ? 0 : slash + 1;
     std::string base = target.substr(baseStart);
-    const std::string::size_type room = NAME_MAX - std::strlen(".XXXXXX");
+    const std::string::size_type unique = std::strlen(".XXXXXX");
+    const std::string::size_type pathRoom = PATH_MAX - 1 - unique > baseStart ? PATH_MAX - 1 - unique - baseStart : 0;
+    const std::string::size_type room = std::min<std::string::size_type>(NAME_MAX - unique, pathRoom);
     if (base.size() > room)
         base.resize(room);
     std::string pattern = target.substr(0, baseStart) + base + ".XXXXXX";

@@ -8,7 +8,18 @@
 #include "tvision/history_list.h"
 #include "tvision/input_line.h"
 #include "tvision/pstream.h"
+#include "tvision/screen.h"
 #include "tvision/scroll_bar.h"
+
+namespace {
+int longestEntry(ushort historyId)
+{
+    int width = 0;
+    for (int i = 0; i < historyCount(historyId); ++i)
+        width = std::max(width, int(std::strlen(historyStr(historyId, i))));
+    return width;
+}
+} // namespace
 
 const char *THistory::icon = "\xDE~\x19~\xDD";
 
@@ -56,13 +67,7 @@ void THistoryViewer::handleEvent(TEvent &event)
     }
 }
 
-int THistoryViewer::historyWidth()
-{
-    int width = 0;
-    for (int i = 0; i < historyCount(historyId); ++i)
-        width = std::max(width, int(std::strlen(historyStr(historyId, i))));
-    return width;
-}
+int THistoryViewer::historyWidth() { return longestEntry(historyId); }
 
 THistoryWindow::THistoryWindow(const TRect &bounds, ushort historyId)
     : TWindowInit(&TWindow::initFrame), THistInit(&THistoryWindow::initViewer), TWindow(bounds, nullptr, wnNoNumber)
@@ -142,13 +147,8 @@ void THistory::handleEvent(TEvent &event)
         r.intersect(owner->getExtent());
         r.b.y -= 1;
         if (THistoryWindow *window = initHistoryWindow(r)) {
-            if (owner->execView(window) == cmOK) {
-                std::vector<char> choice(size_t(link->maxLen) + 1);
-                window->getSelection(choice.data(), link->maxLen);
-                std::strcpy(link->data, choice.data());
-                link->selectAll(true);
-                link->drawView();
-            }
+            if (owner->execView(window) == cmOK)
+                takeChoice(*window);
             TObject::destroy(window);
         }
         clearEvent(event);
@@ -157,6 +157,20 @@ void THistory::handleEvent(TEvent &event)
             event.message.command == cmRecordHistory)
             recordHistory(link->data);
     }
+}
+
+void THistory::takeChoice(THistoryWindow &window)
+{
+    // The choice comes whole: a line that cannot hold it keeps its text.
+    std::vector<char> choice(size_t(std::max(longestEntry(historyId), link->maxLen)) + 1);
+    window.getSelection(choice.data(), int(choice.size()) - 1);
+    if (std::strlen(choice.data()) > size_t(link->maxLen)) {
+        TScreen::ringBell();
+        return;
+    }
+    std::strcpy(link->data, choice.data());
+    link->selectAll(true);
+    link->drawView();
 }
 
 THistoryWindow *THistory::initHistoryWindow(const TRect &bounds)

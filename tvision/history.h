@@ -61,6 +61,10 @@ public:
     static TStreamable *build();
 
 protected:
+    // Puts the entry chosen in the window into the line, whole; a line that cannot hold
+    // it keeps its text and the bell rings.
+    void takeChoice(THistoryWindow &window);
+
     explicit THistory(StreamableInit);
     const char *streamableName() const override { return name; }
     void write(opstream &os) override;

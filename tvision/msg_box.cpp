@@ -1,4 +1,5 @@
 #include "tvision/msg_box.h"
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "tvision/input_line.h"
 #include "tvision/intl.h"
 #include "tvision/label.h"
+#include "tvision/message_layout.h"
 #include "tvision/program.h"
 #include "tvision/regular_file.h"
 #include "tvision/static_text.h"
@@ -27,14 +29,30 @@ std::string vformat(const char *fmt, va_list args)
     return text;
 }
 
-// A box of that size centred on the desktop (or the screen before there is one).
+// Where boxes are shown: the desktop, or the screen before there is one.
+TView *area()
+{
+    return TProgram::deskTop ? static_cast<TView *>(TProgram::deskTop) : static_cast<TView *>(TProgram::application);
+}
+
+// A box of that size centred on the area.
 TRect centred(int width, int height)
 {
-    TView *area = TProgram::deskTop ? static_cast<TView *>(TProgram::deskTop)
-                                    : static_cast<TView *>(TProgram::application);
     TRect r(0, 0, width, height);
-    if (area)
-        r.move((area->size.x - width) / 2, (area->size.y - height) / 2);
+    if (TView *shownIn = area())
+        r.move((shownIn->size.x - width) / 2, (shownIn->size.y - height) / 2);
+    return r;
+}
+
+// A box grown to the area's size kept inside the area's bounds (the boxes are run on the
+// application, where the desktop lies below the menu bar).
+TRect insideArea(TRect r)
+{
+    if (TView *shownIn = area(); shownIn && shownIn->owner) {
+        const TRect bounds = shownIn->getBounds();
+        r.move(std::max(bounds.a.x - r.a.x, 0), std::max(bounds.a.y - r.a.y, 0));
+        r.move(std::min(bounds.b.x - r.b.x, 0), std::min(bounds.b.y - r.b.y, 0));
+    }
     return r;
 }
 
@@ -65,16 +83,20 @@ ushort runModal(TDialog *dialog, const TRect &placed, const TCheckBoxes *dontSho
 
 } // namespace
 
-ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions)
+ushort messageBoxRect(const TRect &requested, const char *msg, ushort aOptions)
 {
     static const char *const titles[] = {"Warning", "Error", "Information", "Confirm"};
     static const char *const buttonNames[] = {"~Y~es", "~N~o", "O~K~", "Cancel"};
     static constexpr ushort commands[] = {cmYes, cmNo, cmOK, cmCancel};
 
-    auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
     const bool offerDontShow = aOptions & mfDontShowAgain;
+    const TPoint asked = {requested.b.x - requested.a.x, requested.b.y - requested.a.y};
+    const TMessageLayout layout = layoutMessage(asked, area() ? area()->size : asked, offerDontShow ? 2 : 0, msg ? msg : "");
+    const TRect r = layout.size == asked ? requested : insideArea(centred(layout.size.x, layout.size.y));
+
+    auto *dialog = new TDialog(r, _(titles[aOptions & 0x3]));
     const int textBottom = dialog->size.y - (offerDontShow ? 5 : 3);
-    dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, textBottom), msg));
+    dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, textBottom), layout.text.c_str()));
 
     TView *buttons[4];
     int buttonCount = 0;

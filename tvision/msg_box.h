@@ -20,7 +20,9 @@ constexpr ushort mfOKCancel = mfOKButton | mfCancelButton;
 // checked it, the command returned carries mfDontShowAgain too.
 constexpr ushort mfDontShowAgain = 0x8000;
 
-// A 40 x 9 box centred on the desktop (40 x 11 with mfDontShowAgain).
+// A 40 x 9 box centred on the desktop (40 x 11 with mfDontShowAgain). A text the box
+// cannot hold makes it larger, up to the desktop, centred; even then a text too long
+// loses its middle (see message_layout.h).
 ushort messageBox(const char *msg, ushort aOptions);
 // The same with a printf-style text.
 ushort messageBox(ushort aOptions, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -16,6 +16,7 @@
 #include "tvision/list_box.h"
 #include "tvision/msg_box.h"
 #include "tvision/translation.h"
+#include "tvision/utf8_text.h"
 
 namespace {
 
@@ -206,7 +207,8 @@ std::string ShortenedPath(const char *path)
     size_t length = std::strlen(path);
     if (length <= size_t(longestShownPath))
         return path;
-    return "~" + std::string(path + length - longestShownPath);
+    const std::string_view whole(path, length);
+    return "~" + std::string(whole.substr(utf8BoundaryAfter(whole, length - longestShownPath)));
 }
 
 ushort MessageBoxWithPath(ushort options, const char *formatText, const char *path)

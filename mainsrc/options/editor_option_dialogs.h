@@ -48,7 +48,8 @@ TDialog *BuildArbitraryIndentDialog(int maxLen);
 // differences can be shown, cmYes to load and show them or cmNo to only show them.
 TDialog *BuildSolveCollisionDialog(bool withDifferences);
 
-// Paths longer than this are shown as "~" and their last characters.
+// Paths longer than this are shown as "~" and their last characters (whole ones: at
+// most this many bytes).
 constexpr int longestShownPath = 90;
 // The path as a message shows it.
 std::string ShortenedPath(const char *path);

@@ -2,6 +2,7 @@
 // directory, the chosen full path, and a missing directory.
 #include <sys/stat.h>
 #include <cstring>
+#include <filesystem>
 
 #include "tests/harness/fixtures.h"
 #include "test_app.h"
@@ -156,6 +157,60 @@ TEST_F(FileDialogTest, ANameInAMissingDirectoryIsRefused)
     EXPECT_EQ(app->deskTop->execView(dialog), cmCancel);
     ASSERT_GE(app->dryScreens.size(), 1u);
     EXPECT_NE(app->dryScreens[0].find("Invalid file name."), std::string::npos);
+}
+
+// Directories of "dïr" names below root, a file in the last: its path from root is
+// `length` bytes long, with two-byte characters across byte 260.
+std::string deepFile(const std::string &root, size_t length)
+{
+    std::string relative;
+    for (int i = 0; relative.size() + 30 < length; ++i)
+        relative += "d\xC3\xAFr" + std::to_string(10 + i) + "_0000000000000000000/";
+    relative += std::string(length - relative.size() - 2, 'f') + ".c";
+    std::filesystem::create_directories(root + "/" + relative.substr(0, relative.rfind('/')));
+    return relative;
+}
+
+// The name line takes a path of any length; the dialog acts on it whole up to 4,095
+// bytes, and refuses a longer one with a message instead of cutting it.
+TEST_F(FileDialogTest, APathIsTakenWholeOrRefusedWithAMessage)
+{
+    screen->setUtf8Text(true);
+    struct Case {
+        std::string typed;
+        bool accepted;
+    };
+    const std::string longName = deepFile(root, 444);
+    temp.write(longName, "int deep;\n");
+    const Case cases[] = {
+        {longName, true},
+        {root + "/" + std::string(4094 - root.size(), 'n'), true},   // 4,095 bytes
+        {root + "/" + std::string(4095 - root.size(), 'n'), false},  // one more
+        {std::string(4095 - root.size(), 'n'), false},               // joined to the directory
+    };
+    for (const Case &c : cases) {
+        TObject::destroy(dialog);
+        open(root + "/*.c");
+        app->dryScreens.clear();
+        screen->pushKey(ctrl(kbY));
+        screen->pushText(c.typed);
+        screen->pushKey(kbEnter);
+        const ushort result = app->deskTop->execView(dialog);
+        const std::string expected = c.typed[0] == '/' ? c.typed : root + "/" + c.typed;
+        EXPECT_EQ(std::string(dialog->fileName->data), c.typed);
+        if (c.accepted) {
+            EXPECT_EQ(result, cmFileOpen) << c.typed.size();
+            EXPECT_TRUE(app->dryScreens.empty());
+            std::vector<char> record(fdMaxPath);
+            dialog->getData(record.data());
+            EXPECT_EQ(std::string(record.data()), expected);
+        } else {
+            EXPECT_EQ(result, cmCancel) << c.typed.size();
+            ASSERT_GE(app->dryScreens.size(), 1u);
+            EXPECT_NE(app->dryScreens[0].find("The path is longer than 4095 bytes."), std::string::npos)
+                << app->dryScreens[0];
+        }
+    }
 }
 
 TEST_F(FileDialogTest, ShowsTheDirectoryAndTheFocusedFile)

@@ -161,6 +161,23 @@ TEST(SaveFileByName, AWriterThatFailsSavesNothing)
     EXPECT_EQ(listing(dir.path()), "file\n");
 }
 
+// The temporary file beside a name of the longest path there is still fits in a path.
+TEST(SaveFileByName, ANameOfTheLongestPathIsSaved)
+{
+    TempDir dir;
+    std::string directory = dir.path();
+    while (directory.size() < PATH_MAX - 200) {
+        directory += "/" + std::string(200, 'd');
+        ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
+    }
+    const std::string name = directory + "/" + std::string(PATH_MAX - 2 - directory.size(), 'f');
+    ASSERT_EQ(name.size(), size_t(PATH_MAX - 1));
+    std::string problem;
+    ASSERT_TRUE(SaveFileByName(name, writing("new text"), &problem)) << problem;
+    EXPECT_EQ(readFile(name), "new text");
+    EXPECT_EQ(listing(directory), name.substr(directory.size() + 1) + "\n") << "nothing left beside it";
+}
+
 TEST(SaveFileByName, AFifoOrDirectoryIsLeftAloneAtOnce)
 {
     TempDir dir;

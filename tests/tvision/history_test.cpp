@@ -115,16 +115,29 @@ TEST_F(HistoryTest, LeavingTheLineRecordsIt)
     EXPECT_STREQ(historyStr(testHistory, 0), "kept");
 }
 
-TEST_F(HistoryTest, AChosenEntryIsCutToTheLinesLength)
+// A line of 40 bytes takes an entry of 40 whole; one longer than that is refused with
+// the bell, never cut, and the line keeps its text.
+TEST_F(HistoryTest, AChosenEntryComesWholeOrNotAtAll)
 {
-    historyAdd(testHistory, std::string(100, 'y').c_str());
-    historyAdd(testHistory, "now");
-    std::string text;
-    screen->pushKey(kbDown);
-    screen->pushKey(kbEnter);
-    screen->pushKey(kbEnter);
-    EXPECT_EQ(runDialog(text), cmOK);
-    EXPECT_EQ(text, std::string(40, 'y'));
+    struct Case {
+        std::string entry;
+        std::string expected;
+        int bells;
+    };
+    const Case cases[] = {{std::string(40, 'y'), std::string(40, 'y'), 0}, {std::string(100, 'y'), "", 1}};
+    for (const Case &c : cases) {
+        clearHistory();
+        historyAdd(testHistory, c.entry.c_str());
+        historyAdd(testHistory, "now");
+        const int bellsBefore = screen->bellCount();
+        std::string text;
+        screen->pushKey(kbDown);
+        screen->pushKey(kbEnter);
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(runDialog(text), cmOK);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(screen->bellCount() - bellsBefore, c.bells);
+    }
 }
 
 TEST_F(HistoryTest, EntriesShowTheirCharactersUpToTheListsEdge)

@@ -1,8 +1,11 @@
 // The standard message and input boxes: layout, titles, buttons and results.
+#include <algorithm>
 #include <cstring>
 
 #include "test_app.h"
+#include "tvision/message_layout.h"
 #include "tvision/msg_box.h"
+#include "tvision/utf8_text.h"
 #include "tvision/window.h"
 
 namespace tvtest {
@@ -78,6 +81,89 @@ TEST_F(MessageBoxTest, TextWrapsInsideTheBox)
     ASSERT_EQ(app->dryScreens.size(), 1u);
     EXPECT_EQ(rowOf(app->dryScreens[0], boxTop + 2).substr(boxLeft + 3, 34), "A message long enough to need a   ");
     EXPECT_EQ(rowOf(app->dryScreens[0], boxTop + 3).substr(boxLeft + 3, 34), "second line                       ");
+}
+
+// The top row of a box centred as message boxes are, kept below the menu bar.
+int topOf(TPoint box) { return std::max((23 - box.y) / 2, 1); }
+
+// What a box centred on the 80 x 23 desktop shows of its text: the text area's rows,
+// their trailing blanks dropped, one after another.
+std::string shownText(const std::string &screenText, TPoint box, int extraRows)
+{
+    const int left = (80 - box.x) / 2, top = topOf(box);
+    std::string text;
+    for (int y = top + 2; y < top + box.y - 3 - extraRows; ++y) {
+        std::string row = rowOf(screenText, y).substr(size_t(left + 3), size_t(box.x - 5));
+        text += row.substr(0, row.find_last_not_of(' ') + 1);
+    }
+    return text;
+}
+
+// A box grows taller, then wider, up to the desktop, to show a long path whole; a path
+// even that box cannot hold loses its middle and keeps both ends.
+TEST_F(MessageBoxTest, ALongTextGrowsTheBoxOrLosesItsMiddle)
+{
+    struct Case {
+        size_t length;
+        ushort extra;
+        TPoint box;
+        bool whole;
+    };
+    const Case cases[] = {
+        {150, 0, {40, 10}, true},                 // five rows of 35
+        {150, mfDontShowAgain, {40, 12}, true},   // the same over the check box
+        {681, 0, {43, 23}, true},                 // 18 rows of 38
+        {5000, 0, {80, 23}, false},               // 18 rows of 75, the middle cut
+    };
+    for (const Case &c : cases) {
+        const std::string path = std::string(c.length - 7, 'd') + "/name.c";
+        app->dryScreens.clear();
+        messageBox(path.c_str(), mfError | mfOKButton | c.extra);
+        ASSERT_EQ(app->dryScreens.size(), 1u) << c.length;
+        const std::string shown = shownText(app->dryScreens[0], c.box, c.extra ? 2 : 0);
+        const std::string top = rowOf(app->dryScreens[0], topOf(c.box));
+        EXPECT_NE(top.find(" Error "), std::string::npos) << c.length << "\n" << app->dryScreens[0];
+        if (c.whole) {
+            EXPECT_EQ(shown, path) << c.length << "\n" << app->dryScreens[0];
+        } else {
+            EXPECT_EQ(shown.size(), 75u * 18) << app->dryScreens[0];
+            EXPECT_EQ(shown.substr(0, 10), path.substr(0, 10));
+            EXPECT_NE(shown.find("d...d"), std::string::npos) << shown;
+            EXPECT_TRUE(shown.ends_with("d/name.c")) << shown;
+        }
+    }
+}
+
+bool wholeCharacters(const std::string &text)
+{
+    char32_t character;
+    for (size_t at = 0; at < text.size();) {
+        const int length = decodeUtf8(std::string_view(text).substr(at), character);
+        if (length == 0)
+            return false;
+        at += size_t(length);
+    }
+    return true;
+}
+
+// Whatever the cut's place among two-byte characters, both ends keep whole characters.
+TEST(MessageLayout, TheMiddleCutFallsBetweenCharacters)
+{
+    const std::string repeated = "d\xC3\xAFr/";   // "dïr/": five bytes
+    for (const std::string lead : {"", "x", "xy", "xyz", "wxyz"}) {
+        std::string text = lead;
+        while (text.size() < 6000)
+            text += repeated;
+        text += "f\xC3\xAFle.c";
+        const TMessageLayout layout = layoutMessage({40, 9}, {80, 23}, 0, text);
+        EXPECT_EQ(layout.size, (TPoint{80, 23}));
+        EXPECT_TRUE(wholeCharacters(layout.text)) << lead;
+        EXPECT_TRUE(layout.text.ends_with("/f\xC3\xAFle.c")) << lead;
+        EXPECT_EQ(layout.text.substr(0, lead.size() + 5), text.substr(0, lead.size() + 5));
+        EXPECT_NE(layout.text.find(messageCutMark), std::string::npos);
+        EXPECT_LE(wrappedRows(layout.text, 75), 18);
+        EXPECT_GE(layout.text.size(), 75u * 17) << "the box is filled";
+    }
 }
 
 TEST_F(MessageBoxTest, CentredLinesAndFormattedText)

@@ -178,6 +178,24 @@ TEST(ShortenedPath, LongPathsKeepTheirLastNinetyCharacters)
     EXPECT_EQ(ShortenedPath(""), "");
 }
 
+// The cut never falls inside a character: one it would split is left out whole.
+TEST(ShortenedPath, TheCutFallsBetweenCharacters)
+{
+    const std::string name = "/" + std::string(86, 'a') + ".c";   // 89 bytes
+    const std::string i = "\xC3\xAF";                               // "ï"
+    struct Case {
+        std::string path, shown;
+    };
+    const Case cases[] = {
+        {i + name, "~" + name},                          // the cut splits the "ï"
+        {"x" + i + name, "~" + name},
+        {i + "y" + name, "~y" + name},
+        {"xy" + i + name.substr(1), "~" + i + name.substr(1)},   // the cut falls before it
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShortenedPath(c.path.c_str()), c.shown) << c.path;
+}
+
 TEST_F(OptionDialogsTest, PathMessagesNeverReadFormatDirectivesOfThePath)
 {
     // The message runs dry and is escaped by the test application.
