@@ -14,9 +14,11 @@ namespace {
 // Seconds for one paste of `bytes` bytes of short lines into an empty growing line.
 double timePaste(size_t bytes)
 {
-    std::string pasted;
-    for (int i = 0; pasted.size() < bytes; ++i)
+    std::string pasted, expected;
+    for (int i = 0; pasted.size() < bytes; ++i) {
         pasted += "word" + std::to_string(i) + "\r\n";
+        expected += (i ? " word" : "word") + std::to_string(i);
+    }
     TInputLine line(TRect(0, 0, 60, 1), 1024);
     line.setRoomGrows(true);
     line.setState(sfSelected, true);
@@ -24,8 +26,8 @@ double timePaste(size_t bytes)
     auto start = std::chrono::steady_clock::now();
     line.handleEvent(event);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (std::string(line.data).size() + 2 < pasted.size() * 9 / 10)
-        std::printf("the paste was not taken\n");
+    if (line.data != expected)
+        std::printf("the paste was not taken as it came\n");
     return seconds;
 }
 
