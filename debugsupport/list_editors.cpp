@@ -63,7 +63,8 @@ ushort EditPathList(TDirList *list, const char *title, ushort historyId)
     char *line = nullptr;
     list->joinForEditing(&line);
     std::string text = takeString(line);
-    ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), text, historyId);
+    // Pasted lines are directories of their own.
+    ushort command = CenteredHistoryInputBox(title, TranslateText("~P~athlist"), text, historyId, startSelected, ';');
     if (command == cmOK) {
         BackslashesToSlashes(text.data());
         list->parse(text.c_str());

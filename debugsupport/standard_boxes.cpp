@@ -143,7 +143,7 @@ ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffe
 }
 
 ushort CenteredHistoryInputBox(const char *title, const char *label, std::string &text, ushort historyId,
-                               int cursorAt)
+                               int cursorAt, char pastedLineEnd)
 {
     // The room starts with space for the text and for any line of the history (which
     // the history list puts in whole) and grows from there.
@@ -154,6 +154,7 @@ ushort CenteredHistoryInputBox(const char *title, const char *label, std::string
     TDialog *dialog = makeHistoryInputBox(CentredOnDesktop(60, 8), title, label, int(2 * room + 1), historyId,
                                           cursorAt, line);
     line->setRoomGrows(true);
+    line->setPastedLineEnd(pastedLineEnd);
     dialog->selectNext(false);
     std::string data = text;
     data.resize(dialog->dataSize(), '\0');

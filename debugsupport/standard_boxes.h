@@ -36,7 +36,8 @@ ushort CenteredHistoryInputBox(const char *title, const char *label, char *buffe
                                int cursorAt = startSelected);
 // CenteredHistoryInputBox for a text without a bound: the line's room grows with
 // whatever is typed or pasted, and the text changes only when the box was not cancelled.
+// Line ends in pasted text become pastedLineEnd.
 ushort CenteredHistoryInputBox(const char *title, const char *label, std::string &text, ushort historyId,
-                               int cursorAt = startSelected);
+                               int cursorAt = startSelected, char pastedLineEnd = ' ');
 // An input box of 60 x 9 whose plain input line takes the validator.
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator);

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 int noWordTaken(uint32_t) { return -1; }
 bool noClipboard() { return false; }
 void insertNowhere(const char *, uint32_t) {}
-uint32_t emptySelection(char *destination, uint32_t maximum)
-{
-    if (maximum > 0)
-        *destination = '\0';
-    return 0;
-}
+std::string emptySelection() { return {}; }
 } // namespace
 
 int (*pipedWordChar)(uint32_t n) = noWordTaken;
@@ -99,14 +93,7 @@ void TInputLinePiped::pasteFromClipboard()
 {
     if ((pipeFlags & pfNoPaste) || !pipedClipboard.exists())
         return;
-    std::vector<char> line(size_t(maxLen) + 1);
-    const uint32_t length = pipedClipboard.selectionLine(line.data(), uint32_t(line.size()));
-    for (uint32_t i = 0; i < length; ++i) {
-        insertChar(line[i]);
-        selStart = selEnd = 0;
-    }
-    firstPos = std::max(std::min(firstPos, curPos), curPos - size.x + 2);
-    drawView();
+    insertText(pipedClipboard.selectionLine());
 }
 
 // This platform offers no clipboard of the operating system (level 0).

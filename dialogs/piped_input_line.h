@@ -3,6 +3,7 @@
 // source window: Right at the end of the text appends the character that follows in
 // the source, up to the end of its line, a Tab or the end of the text.
 #include <cstdint>
+#include <string>
 
 #include "tvision/input_line.h"
 
@@ -31,9 +32,8 @@ struct PipedClipboard {
     bool (*exists)();
     // Adds the text to the clipboard editor, as a copy from an editor does.
     void (*insert)(const char *text, uint32_t length);
-    // The first line of the clipboard editor's selection: at most maximum - 1 bytes,
-    // NUL-ended; the number of bytes.
-    uint32_t (*selectionLine)(char *destination, uint32_t maximum);
+    // The first line of the clipboard editor's selection, whole.
+    std::string (*selectionLine)();
 };
 extern PipedClipboard pipedClipboard;
 
@@ -48,7 +48,8 @@ public:
     virtual int getEditorChar(uint32_t n);
     // The whole text into the clipboard editor.
     virtual void copyToClipboard();
-    // Types the first line of the clipboard editor's selection into the line.
+    // Puts the first line of the clipboard editor's selection into the line, whole or,
+    // where it does not fit, not at all.
     virtual void pasteFromClipboard();
     // The operating system's clipboard; this platform has none, so they do nothing.
     virtual void copyToOSClipboard();

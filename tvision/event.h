@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "tvision/geometry.h"
 #include "tvision/keys.h"
 #include "tvision/ttypes.h"
@@ -10,6 +14,8 @@ constexpr ushort evMouseUp = 0x0002;
 constexpr ushort evMouseMove = 0x0004;
 constexpr ushort evMouseAuto = 0x0008;
 constexpr ushort evKeyDown = 0x0010;
+// Text the terminal pasted, whole (TEvent::pastedText); never taken as keys.
+constexpr ushort evPaste = 0x0020;
 constexpr ushort evCommand = 0x0100;
 constexpr ushort evBroadcast = 0x0200;
 constexpr ushort evMouse = 0x000F;
@@ -57,6 +63,11 @@ struct TEvent {
         MessageEvent message;
     };
     TEvent() : mouse() {}
+
+    // The text of an evPaste event. Every copy of the event shares it, so it lives as
+    // long as any of them.
+    std::string_view pastedText() const { return pasted ? std::string_view(*pasted) : std::string_view(); }
+    std::shared_ptr<const std::string> pasted;
 };
 
 // A key-down event; the scan code and shift state follow from the key code.
@@ -65,5 +76,13 @@ inline TEvent keyDownEvent(ushort keyCode, uchar charCode = 0)
     TEvent event;
     event.what = evKeyDown;
     event.keyDown = KeyDownEvent{keyCode, charCode, keyScanCode(keyCode), keyShiftState(keyCode)};
+    return event;
+}
+
+inline TEvent pasteEvent(std::string text)
+{
+    TEvent event;
+    event.what = evPaste;
+    event.pasted = std::make_shared<const std::string>(std::move(text));
     return event;
 }

@@ -1,5 +1,6 @@
 #include "tvision/input_line.h"
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 #include "tvision/control_keys.h"
@@ -24,6 +25,7 @@ TInputLine::TInputLine(const TRect &bounds, int aMaxLen, TValidator *aValid)
     oldData = new char[maxLen + 1]();
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
+    eventMask |= evPaste;
 }
 
 TInputLine::~TInputLine()
@@ -125,9 +127,12 @@ void TInputLine::adjustSelectBlock()
     selEnd = std::max(curPos, anchor);
 }
 
+// Only a validator's refusal restores the text, so only then is it copied: a copy per key
+// would make typing a long line quadratic.
 void TInputLine::saveState()
 {
-    std::memcpy(oldData, data, size_t(maxLen) + 1);
+    if (validator)
+        std::memcpy(oldData, data, size_t(length()) + 1);
     oldCurPos = curPos;
     oldFirstPos = firstPos;
     oldSelStart = selStart;
@@ -136,7 +141,7 @@ void TInputLine::saveState()
 
 void TInputLine::restoreState()
 {
-    std::memcpy(data, oldData, size_t(maxLen) + 1);
+    std::memcpy(data, oldData, std::strlen(oldData) + 1);
     curPos = oldCurPos;
     firstPos = oldFirstPos;
     selStart = oldSelStart;
@@ -244,6 +249,50 @@ bool TInputLine::insertChar(char ch)
     return checkValid(false);
 }
 
+bool TInputLine::insertText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    saveState();
+    const int selected = std::max(0, selEnd - selStart);
+    if (text.size() > size_t(INT_MAX / 4) || !makeRoom(int(text.size()) - selected)) {
+        TScreen::ringBell();
+        return false;
+    }
+    deleteSelect();
+    const size_t tail = std::strlen(data + curPos);
+    std::memmove(data + curPos + text.size(), data + curPos, tail + 1);
+    std::memcpy(data + curPos, text.data(), text.size());
+    curPos += int(text.size());
+    selStart = selEnd = 0;
+    refusing = false;
+    takenTail = refusedTail = 0;
+    const bool taken = checkValid(false);
+    keepCursorInView();
+    drawView();
+    return taken;
+}
+
+std::string TInputLine::pastedLine(std::string_view pasted) const
+{
+    const size_t lastText = pasted.find_last_not_of("\r\n");
+    pasted = pasted.substr(0, lastText == std::string_view::npos ? 0 : lastText + 1);
+    std::string line;
+    line.reserve(pasted.size());
+    for (size_t i = 0; i < pasted.size(); ++i) {
+        const char c = pasted[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+                ++i;
+            line += pastedLineEnd;
+        } else if (c == '\t') {
+            line += ' ';
+        } else if (uchar(c) >= 0x20 && c != 0x7F) {
+            line += c;
+        }
+    }
+    return line;
+}
+
 void TInputLine::keepCursorInView()
 {
     if (firstPos > curPos)
@@ -280,6 +329,11 @@ void TInputLine::handleEvent(TEvent &event)
                 drawView();
             } while (mouseEvent(event, evMouseMove | evMouseAuto));
         }
+        clearEvent(event);
+        return;
+    }
+    if (event.what == evPaste) {
+        insertText(pastedLine(event.pastedText()));
         clearEvent(event);
         return;
     }
@@ -449,6 +503,7 @@ void TInputLine::write(opstream &os)
 void *TInputLine::read(ipstream &is)
 {
     TView::read(is);
+    eventMask |= evPaste;  // streams written before pastes were events lack it
     int length;
     is >> length >> curPos >> firstPos >> selStart >> selEnd;
     if (length < 0 || length >= 0xFFFF) {

@@ -6,6 +6,8 @@
 // size grow with the text. A line that keeps its length refuses what does not fit and
 // rings the bell (once for a run of refused keys, such as the rest of a paste). In a
 // UTF-8 locale a character typed as several bytes is taken whole or not at all.
+// A paste (evPaste) goes in as one edit, its line ends and tabs as blanks (or as the
+// line's own mapping for line ends), or is refused whole.
 #include "tvision/view.h"
 
 class TValidator;
@@ -31,6 +33,12 @@ public:
     void setValidator(TValidator *aValid);
     // Lets the room grow with the text (for lines that have no natural bound).
     void setRoomGrows(bool grows) { roomGrows = grows; }
+    // What a line end in pasted text becomes (a blank unless set).
+    void setPastedLineEnd(char replacement) { pastedLineEnd = replacement; }
+    // Puts the text in place of the selection (at the cursor when there is none), the
+    // cursor after it, as one edit; false, with the bell, when it does not fit whole
+    // (or the validator refuses it).
+    bool insertText(std::string_view text);
     bool valid(ushort command) override;
 
     char *data;
@@ -67,8 +75,12 @@ private:
     // a UTF-8 locale, else 1.
     static int bytesOfTypedCharacter(char first);
     void refuseTyping();
+    // Pasted text as one line: line ends (CR, LF, CR LF) as pastedLineEnd, except at its
+    // end, tabs as blanks, other control characters left out.
+    std::string pastedLine(std::string_view pasted) const;
 
     bool roomGrows = false;
+    char pastedLineEnd = ' ';
     // Continuation bytes still to come of a character taken, or of one refused whole.
     int takenTail = 0;
     int refusedTail = 0;

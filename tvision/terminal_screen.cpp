@@ -48,6 +48,9 @@ constexpr const char *mouseOff = "\x1b[?1006l\x1b[?1002l";
 // Ctrl+H are told from Tab, Enter and Backspace; and the reset to the default.
 constexpr const char *extendedKeysOn = "\x1b[>4;2m";
 constexpr const char *extendedKeysOff = "\x1b[>4m";
+// Bracketed paste: a paste comes between markers, so that it is told from typing.
+constexpr const char *bracketedPasteOn = "\x1b[?2004h";
+constexpr const char *bracketedPasteOff = "\x1b[?2004l";
 
 // SIGWINCH sets the flag and wakes waitEvent through the pipe.
 volatile sig_atomic_t windowChanged = 0;
@@ -187,6 +190,7 @@ TTerminalScreen::TTerminalScreen(FILE *out, FILE *in, const char *termName)
     if (mouse_) {   // an xterm-like terminal
         sendRaw(mouseOn);
         sendRaw(extendedKeysOn);
+        sendRaw(bracketedPasteOn);
     }
     prepareEmergencyRestore();
 }
@@ -197,7 +201,7 @@ void TTerminalScreen::prepareEmergencyRestore()
 {
     std::string &text = curses_->emergencyLeave;
     if (mouse_)
-        text.append(extendedKeysOff).append(mouseOff);
+        text.append(bracketedPasteOff).append(extendedKeysOff).append(mouseOff);
     if (cursorShapeCapability_)
         if (const char *reset = stringCapability("Se"))
             text += reset;
@@ -670,6 +674,7 @@ void TTerminalScreen::leaveProgramMode()
 {
     selectScreen();
     if (mouse_) {
+        sendRaw(bracketedPasteOff);
         sendRaw(extendedKeysOff);
         sendRaw(mouseOff);
     }
@@ -746,5 +751,6 @@ void TTerminalScreen::resume()
     if (mouse_) {
         sendRaw(mouseOn);
         sendRaw(extendedKeysOn);
+        sendRaw(bracketedPasteOn);
     }
 }

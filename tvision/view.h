@@ -59,7 +59,7 @@ constexpr uchar dmLimitAll = 0xF0;
 
 // Events routed by position and events routed to the focused chain.
 constexpr ushort positionalEvents = evMouse;
-constexpr ushort focusedEvents = evKeyboard | evCommand;
+constexpr ushort focusedEvents = evKeyboard | evPaste | evCommand;
 
 // Shift+Tab as a key code.
 constexpr ushort kbShiftTab = kbTab | kbShiftCode;

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "tvision/cp437.h"
+#include "tvision/utf8_text.h"
 
 namespace {
 
 constexpr char ESC = '\x1b';
 // Longer sequences are garbage and are dropped.
 constexpr size_t maxSequenceLength = 32;
+constexpr std::string_view pasteStart = "\x1b[200~";
+constexpr std::string_view pasteEnd = "\x1b[201~";
 
 bool isParameterByte(uchar b) { return b >= 0x30 && b <= 0x3F; }
 bool isIntermediateByte(uchar b) { return b >= 0x20 && b <= 0x2F; }
@@ -110,13 +113,70 @@ void TXtermInput::feed(std::string_view bytes)
     size_t used = 0;
     while (used < pending_.size()) {
         const size_t before = events_.size();
-        size_t n = decodeOne(std::string_view(pending_).substr(used));
+        const std::string_view rest = std::string_view(pending_).substr(used);
+        if (pasting_) {
+            size_t n = takePasted(rest);
+            if (n == 0)
+                break;
+            used += n;
+            continue;
+        }
+        size_t n = decodeOne(rest);
         if (n == 0)
             break;
-        attachBytes(before, std::string_view(pending_).substr(used, n));
+        attachBytes(before, rest.substr(0, n));
         used += n;
     }
     pending_.erase(0, used);
+}
+
+size_t TXtermInput::takePasted(std::string_view bytes)
+{
+    const size_t end = bytes.find(pasteEnd);
+    if (end != std::string_view::npos) {
+        pastedRaw_.append(bytes.substr(0, end));
+        finishPaste();
+        return end + pasteEnd.size();
+    }
+    size_t kept = std::min(bytes.size(), pasteEnd.size() - 1);
+    while (kept > 0 && !bytes.ends_with(pasteEnd.substr(0, kept)))
+        --kept;
+    pastedRaw_.append(bytes.substr(0, bytes.size() - kept));
+    return bytes.size() - kept;
+}
+
+void TXtermInput::finishPaste()
+{
+    std::string bytes;
+    bytes.reserve(pasteStart.size() + pastedRaw_.size() + pasteEnd.size());
+    bytes.append(pasteStart).append(pastedRaw_).append(pasteEnd);
+    events_.push_back({pasteEvent(typedText(pastedRaw_)), std::move(bytes)});
+    pastedRaw_.clear();
+    pasting_ = false;
+}
+
+std::string TXtermInput::typedText(std::string_view raw) const
+{
+    std::string text;
+    text.reserve(raw.size());
+    size_t i = 0;
+    while (i < raw.size()) {
+        const std::string_view rest = raw.substr(i);
+        if (rest.starts_with(pasteStart)) {
+            i += pasteStart.size();  // a marker, not text
+            continue;
+        }
+        char32_t character = 0;
+        const int length = decodeUtf8(rest, character);
+        i += length == 0 ? 1 : size_t(length);  // a byte of no character is left out
+        if (length == 1)
+            text += rest[0];
+        else if (length > 1 && utf8Text_)
+            text.append(rest.substr(0, size_t(length)));
+        else if (int ch = length > 1 ? unicodeToCp437(character) : 0; ch >= 0x20)
+            text += char(ch);
+    }
+    return text;
 }
 
 void TXtermInput::attachBytes(size_t firstNew, std::string_view bytes)
@@ -139,14 +199,20 @@ std::string TXtermInput::takeUnreadBytes()
     std::string bytes;
     for (const Decoded &decoded : events_)
         bytes += decoded.bytes;
+    if (pasting_)
+        bytes.append(pasteStart).append(pastedRaw_);
     bytes += pending_;
     events_.clear();
     pending_.clear();
+    pastedRaw_.clear();
+    pasting_ = false;
     return bytes;
 }
 
 void TXtermInput::flushPending()
 {
+    if (pasting_)
+        return;
     const size_t before = events_.size();
     if (pending_.size() == 1 && pending_[0] == ESC)
         pushKey(kbEsc, 0x1B);
@@ -351,6 +417,10 @@ void TXtermInput::dispatchModifiedKey(int code, int modifierParameter)
 
 void TXtermInput::dispatchKeySequence(const Sequence &sequence)
 {
+    if (!sequence.ss3 && sequence.final == '~' && sequence.parameters.size() == 1 && sequence.parameter(0, 0) == 200) {
+        pasting_ = true;
+        return;
+    }
     if (!sequence.ss3 && sequence.final == '~' && sequence.parameter(0, 0) == 27 && sequence.parameters.size() == 3) {
         dispatchModifiedKey(sequence.parameter(2, 0), sequence.parameter(1, 1));
         return;

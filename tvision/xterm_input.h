@@ -4,6 +4,8 @@
 // Knows the CSI and SS3 key sequences with their modifier parameter, xterm's extended
 // key reports (CSI 27;mod;code~ and CSI code;mod u), Alt as an ESC prefix, control characters, UTF-8 text and the SGR (1006)
 // and classic mouse reports. Unknown sequences are dropped, never typed.
+// A bracketed paste (CSI 200 ~ text CSI 201 ~) is one evPaste event holding its text as
+// typing would give it, however many reads it comes in.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -34,7 +36,8 @@ public:
 
     // True while the bytes fed end in an unfinished sequence that only a pause can
     // finish (a lone ESC above all).
-    bool hasPending() const { return !pending_.empty(); }
+    // A paste waits for its end marker, not for a pause.
+    bool hasPending() const { return !pending_.empty() && !pasting_; }
     // Ends an unfinished sequence after such a pause: a lone ESC is the Esc key, ESC and
     // one more character is that key with Alt, anything else is dropped.
     void flushPending();
@@ -55,6 +58,13 @@ private:
     void dispatchModifiedKey(int code, int modifierParameter);
     void dispatchMouse(int code, int column, int row, bool released);
     void pushKey(ushort keyCode, uchar charCode);
+    // Takes the bytes of a paste up to its end marker; all but what may begin the marker
+    // when it is not among them.
+    size_t takePasted(std::string_view bytes);
+    void finishPaste();
+    // The pasted bytes as typing them would give them: UTF-8 in a UTF-8 locale, code
+    // page 437 elsewhere, bytes that make no character dropped.
+    std::string typedText(std::string_view raw) const;
 
     // An event with the bytes it was decoded from (the first event of several that one
     // character made holds them all).
@@ -67,6 +77,8 @@ private:
     void attachBytes(size_t firstNew, std::string_view bytes);
 
     std::string pending_;
+    bool pasting_ = false;
+    std::string pastedRaw_;
     std::deque<Decoded> events_;
     uchar buttonsDown_ = 0;
     bool utf8Text_ = false;

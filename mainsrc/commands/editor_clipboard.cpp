@@ -59,13 +59,13 @@ void TCEditor::copyTextToClipboard(const char *text, uint32_t length)
     clipboard->insertText(text, 0, length, clipboard->undoEnabled, true, false);
 }
 
-uint32_t TCEditor::clipboardSelectionLine(char *destination, uint32_t maximum)
+std::string TCEditor::clipboardSelectionLine()
 {
-    if (clipboardEditor)
-        return clipboardEditor->selectionText(destination, maximum);
-    if (maximum > 0)
-        *destination = '\0';
-    return 0;
+    if (!clipboardEditor || clipboardEditor->selectionEmpty())
+        return {};
+    std::string line(size_t(clipboardEditor->blockEnd - clipboardEditor->blockStart) + 1, '\0');
+    line.resize(clipboardEditor->selectionText(line.data(), uint32_t(line.size())));
+    return line;
 }
 
 bool TCEditor::clipCopy()

@@ -318,7 +318,8 @@ public:
     // Input lines copy into and paste from the clipboard editor through these; without
     // one nothing is added and the selection is empty.
     static void copyTextToClipboard(const char *text, uint32_t length);
-    static uint32_t clipboardSelectionLine(char *destination, uint32_t maximum);
+    // The first line of the clipboard editor's selection, whole.
+    static std::string clipboardSelectionLine();
     bool clipCopy();
     bool clipCut();
     bool clipPaste();

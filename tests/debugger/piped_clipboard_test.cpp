@@ -105,18 +105,22 @@ TEST_F(PipedClipboardTest, CopyAndPasteGoThroughTheClipboardEditor)
     EXPECT_STREQ(line->data, "countcount");
 }
 
-TEST_F(PipedClipboardTest, PasteTakesTheFirstLineOfTheSelectionUpToTheLineLength)
+// The first line of the selection goes in whole, or, longer than the line's room, not
+// at all, with the bell.
+TEST_F(PipedClipboardTest, PasteTakesTheWholeFirstLineOfTheSelectionOrNothing)
 {
     makeClipboard("a_rather_long_name\r\nsecond line");
     makeDialog();
     screen->pushKey(shift(kbInsert));
     app->pump();
-    EXPECT_STREQ(line->data, "a_rather_lon");
+    EXPECT_STREQ(line->data, "");
+    EXPECT_EQ(screen->bellCount(), 1);
 
-    clipboard->blockEnd = clipboard->blockStart + 3;  // "a_r"
+    clipboard->blockStart = 9;  // "long_name\r\nsecond line"
     other->select();
     command(cmInputLinePaste);
-    EXPECT_STREQ(other->data, "a_r");
+    EXPECT_STREQ(other->data, "long_name");
+    EXPECT_EQ(screen->bellCount(), 1);
 }
 
 TEST_F(PipedClipboardTest, WithoutAClipboardEditorCopyAndPasteAreOff)

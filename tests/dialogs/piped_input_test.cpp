@@ -133,4 +133,26 @@ TEST_F(PipedInputTest, TheFactoryGivesTheStandardBoxesAPipedLine)
     EXPECT_STREQ(buffer, "argc");
 }
 
+// Shift+Ins puts the clipboard line in whole, in one edit, or refuses it with the bell
+// where the line has no room for all of it.
+TEST_F(PipedInputTest, ShiftInsPastesTheWholeClipboardLineOrNothing)
+{
+    static std::string clipboardLine;
+    const PipedClipboard saved = pipedClipboard;
+    pipedClipboard = {[] { return true; }, [](const char *, uint32_t) {}, [] { return clipboardLine; }};
+    line->pipeFlags = 0;
+    show("ab");
+    key(kbEnd);
+    clipboardLine = "cdefghijk";  // one more than the room
+    key(kbInsert | kbShiftCode);
+    EXPECT_STREQ(line->data, "ab");
+    EXPECT_EQ(screen->bellCount(), 1);
+    clipboardLine = "cdefghij";
+    key(kbInsert | kbShiftCode);
+    EXPECT_STREQ(line->data, "abcdefghij");
+    EXPECT_EQ(line->curPos, 10);
+    EXPECT_EQ(screen->bellCount(), 1);
+    pipedClipboard = saved;
+}
+
 } // namespace

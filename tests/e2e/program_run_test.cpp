@@ -450,4 +450,75 @@ TEST_F(ProgramRun, TheAboutBoxNamesTheGdbInUse)
     EXPECT_TRUE(tmux->waitForTextGone("About PELIX")) << tmux->screenText();
 }
 
+// A paste comes as one piece of text: lines pasted into Run > Arguments are words of one
+// line (a line end is not Enter, a tab not Tab, the blank after it no press of OK), and
+// lines pasted into Options > Directories for sources are directories of their own.
+TEST_F(ProgramRun, PastedLinesStayInTheBoxTheyWerePastedInto)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->pasteText("first.txt\nsecond.txt\t third.txt\n");
+    ASSERT_TRUE(tmux->waitForText("first.txt second.txt  third.txt")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    runToExit();
+    EXPECT_EQ(readFile("argv.txt"), argvFile({"first.txt", "second.txt", "third.txt"}));
+
+    tmux->sendKeys({"Alt+O", "d"});
+    ASSERT_TRUE(tmux->waitForText("Pathlist for source files")) << tmux->screenText();
+    tmux->pasteText("/src/one\n/src/two\n/src/three\n");
+    ASSERT_TRUE(tmux->waitForText("/src/one;/src/two;/src/three")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Pathlist for source files")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_NE(readFile("argv_to_file.pxd").find("SOURCEDIR: /src/one\nSOURCEDIR: /src/two\nSOURCEDIR: /src/three\n"),
+              std::string::npos)
+        << readFile("argv_to_file.pxd");
+}
+
+// A megabyte of lines pasted into Run > Arguments ends up whole in the line.
+TEST_F(ProgramRun, AMegabytePasteIsTakenWhole)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    std::string pasted, saved;
+    for (int i = 0; pasted.size() < (1 << 20); ++i) {
+        char word[16];
+        std::snprintf(word, sizeof word, "w%06d", i);
+        pasted += std::string(word) + "\n";
+        saved += "ARG: " + std::string(word) + "\n";
+    }
+    tmux->sendKeys({"Alt+R", "a"});
+    ASSERT_TRUE(tmux->waitForText("Program arguments")) << tmux->screenText();
+    tmux->pasteText(pasted);
+    const std::string last = pasted.substr(pasted.size() - 8, 7);
+    ASSERT_TRUE(tmux->waitForText(last, 120s)) << tmux->screenText();
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit(60s)) << tmux->screenText();
+    EXPECT_NE(readFile("argv_to_file.pxd").find(saved), std::string::npos);
+}
+
+// Where no input line has the focus, a paste changes nothing: nothing of it is keys.
+// As keys, this one would open Run > Arguments and type into it.
+TEST_F(ProgramRun, APasteWithoutAnInputLineChangesNothing)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    launch("argv_to_file");
+    const std::string before = tmux->screenText();
+    tmux->pasteText("\x1b" "raxy");
+    // The menu answers only while no box is open, and only after the paste was read.
+    tmux->sendKeys({"Alt+O", "d"});
+    ASSERT_TRUE(tmux->waitForText("Pathlist for source files")) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Pathlist for source files")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText(), before);
+}
+
 } // namespace

@@ -316,6 +316,20 @@ void TmuxSession::typeText(const std::string &text)
     tmux({"send-keys", "-t", "0", "-l", text});
 }
 
+void TmuxSession::pasteText(const std::string &text)
+{
+    // Through a file: a megabyte does not go on a command line.
+    const std::string bufferPath = socketPath_ + ".paste";
+    {
+        std::ofstream buffer(bufferPath, std::ios::binary);
+        buffer << text;
+    }
+    tmux({"load-buffer", "-b", "pasted", bufferPath});
+    std::remove(bufferPath.c_str());
+    // Line ends go as carriage returns, as terminals paste them.
+    tmux({"paste-buffer", "-p", "-d", "-b", "pasted", "-t", "0"});
+}
+
 std::string TmuxSession::capture(bool withColours)
 {
     std::vector<std::string> args = {"capture-pane", "-p", "-N", "-t", "0"};

@@ -46,6 +46,9 @@ public:
     void sendKeysAtOnce(const std::vector<std::string> &keyNames);
     // Literal text, character by character.
     void typeText(const std::string &text);
+    // The text as the terminal pastes it: between bracketed-paste markers when the
+    // program asked for them, as plain input otherwise. Line ends go as carriage returns.
+    void pasteText(const std::string &text);
 
     std::string screenText();                     // rows joined by '\n', trailing blanks cut
     std::vector<std::string> screenLines();       // exactly rows() lines

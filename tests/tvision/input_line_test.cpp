@@ -391,5 +391,84 @@ TEST_F(InputLineTest, RangeValidatorTransfersA32BitValue)
     EXPECT_EQ(value, 400u);
 }
 
+// A paste goes in as one line at the cursor, in place of the selection; line ends (CR,
+// LF, CR LF as one) become the line's mapping, except at the end, tabs blanks, other
+// control characters nothing. The dialog stays: a pasted line end is not Enter.
+TEST_F(InputLineTest, APasteGoesInAsOneLine)
+{
+    struct Case {
+        const char *pasted;
+        char lineEnd;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"first.txt\r\nsecond.txt\nthird.txt\r\n", ' ', "<first.txt second.txt third.txt>"},
+        {"/src\n/lib\r/inc\n\n", ';', "</src;/lib;/inc>"},
+        {"a\tb\x1b[A\x7f c", ' ', "<a b[A c>"},
+        {"\r\n", ' ', "<>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        make(80);
+        line->setPastedLineEnd(c.lineEnd);
+        show();
+        type("<>");
+        key(kbLeft);
+        screen->pushEvent(pasteEvent(c.pasted));
+        app->pump();
+        EXPECT_STREQ(line->data, c.result);
+        EXPECT_EQ(line->curPos, int(std::strlen(c.result)) - 1);
+        EXPECT_NE(dialog->owner, nullptr);
+        EXPECT_EQ(screen->bellCount(), 0);
+        TObject::destroy(dialog);
+        dialog = nullptr;
+    }
+}
+
+// A line that keeps its length takes a paste whole or refuses it whole with one bell;
+// a UTF-8 character is never cut at the bound.
+TEST_F(InputLineTest, APasteThatDoesNotFitIsRefusedWhole)
+{
+    screen->setUtf8Text(true);
+    make(11);
+    show();
+    type("abcdef");
+    EXPECT_FALSE(line->insertText("ghi\xC3\xA9"));  // é would pass the bound
+    EXPECT_STREQ(line->data, "abcdef");
+    EXPECT_EQ(screen->bellCount(), 1);
+    EXPECT_TRUE(line->insertText("gh\xC3\xA9"));
+    EXPECT_STREQ(line->data, "abcdefgh\xC3\xA9");
+    EXPECT_EQ(screen->bellCount(), 1);
+    // In place of a selection only the difference needs room.
+    line->selectAll(true);
+    EXPECT_TRUE(line->insertText("0123456789"));
+    EXPECT_STREQ(line->data, "0123456789");
+}
+
+// A validator judges the paste as a whole and a refusal leaves the line as it was.
+TEST_F(InputLineTest, AValidatorRefusesAPasteWhole)
+{
+    make(12, new TFilterValidator("abc"));
+    show();
+    type("ab");
+    EXPECT_FALSE(line->insertText("cax"));
+    EXPECT_STREQ(line->data, "ab");
+    EXPECT_TRUE(line->insertText("ca"));
+    EXPECT_STREQ(line->data, "abca");
+}
+
+// Where no input line has the focus a paste does nothing: it is no key.
+TEST_F(InputLineTest, APasteWithoutAFocusedLineDoesNothing)
+{
+    make(40);
+    show();
+    dialog->selectNext(false);  // the OK button
+    ASSERT_FALSE(line->state & sfFocused);
+    screen->pushEvent(pasteEvent(" \r\n"));
+    app->pump();
+    EXPECT_STREQ(line->data, "");
+    EXPECT_NE(dialog->owner, nullptr);
+}
+
 } // namespace
 } // namespace tvtest

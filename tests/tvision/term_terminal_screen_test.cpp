@@ -164,6 +164,7 @@ TEST_F(TerminalScreenTest, DrawsColoursAndCodePageGlyphs)
     std::string out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1002h\x1b[?1006h"));  // mouse tracking
     EXPECT_TRUE(contains(out, "\x1b[>4;2m"));  // extended key reports
+    EXPECT_TRUE(contains(out, "\x1b[?2004h"));  // bracketed paste
     EXPECT_TRUE(contains(out, "\x1b[97m\x1b[44mHi")) << out;  // bright white on blue
     EXPECT_TRUE(contains(out, "\x1b[93m\x1b[41m╔═│☺")) << out;  // yellow on red
     EXPECT_EQ(screen.shownCell(5, 3), (TScreenCell{0xC9, 0x4E}));
@@ -297,6 +298,7 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1006l\x1b[?1002l")) << out;
     EXPECT_TRUE(contains(out, "\x1b[>4m")) << out;  // extended key reports reset
+    EXPECT_TRUE(contains(out, "\x1b[?2004l")) << out;  // bracketed paste reset
     EXPECT_TRUE(contains(out, "\x1b[?1049l")) << out;  // the normal screen is back
     termios mode = {};
     ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
@@ -306,6 +308,7 @@ TEST_F(TerminalScreenTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain)
     out = pty.takeOutput();
     EXPECT_TRUE(contains(out, "\x1b[?1049h")) << out;
     EXPECT_TRUE(contains(out, "\x1b[?1002h")) << out;
+    EXPECT_TRUE(contains(out, "\x1b[?2004h")) << out;
     EXPECT_TRUE(contains(out, "kept")) << out;  // repainted
     ASSERT_EQ(tcgetattr(fileno(pty.in()), &mode), 0);
     EXPECT_FALSE(mode.c_lflag & ICANON);
@@ -320,7 +323,7 @@ TEST_F(TerminalScreenTest, AnEmergencyRestoreGivesTheTerminalBackAsSuspendDoes)
     pty.takeOutput();
     screen.emergencyRestore();
     std::string out = pty.takeOutput();
-    for (const char *sequence : {"\x1b[?1006l\x1b[?1002l", "\x1b[>4m", "\x1b[2 q", "\x1b[?25h", "\x1b[?1049l"})
+    for (const char *sequence : {"\x1b[?1006l\x1b[?1002l", "\x1b[>4m", "\x1b[?2004l", "\x1b[2 q", "\x1b[?25h", "\x1b[?1049l"})
         EXPECT_TRUE(contains(out, sequence)) << out;
     EXPECT_LT(out.find("\x1b[?1002l"), out.find("\x1b[?1049l")) << out;
     termios mode = {};
@@ -403,6 +406,7 @@ TEST_F(TerminalScreenTest, TerminalWithoutColoursOrMouse)
     EXPECT_TRUE(contains(out, "\x1b[0;7m")) << out;  // reverse
     EXPECT_FALSE(contains(out, "\x1b[?1002h"));
     EXPECT_FALSE(contains(out, "\x1b[>4;2m"));
+    EXPECT_FALSE(contains(out, "\x1b[?2004h"));
 }
 
 TEST_F(TerminalScreenTest, ClosedInputEndsWaitsWithoutEvents)

@@ -291,3 +291,87 @@ TEST(XtermInput, AKeyTakenFromTheMiddleLeavesTheOthersInOrderWithTheirBytes)
     input.flushPending();
     EXPECT_EQ(input.takeUnreadBytes(), "\x1b");
 }
+
+namespace {
+
+// What `input` holds now: the pasted texts and the characters of keys, in order.
+std::vector<std::string> takeAll(TXtermInput &input)
+{
+    std::vector<std::string> taken;
+    TEvent event;
+    while (input.take(event))
+        taken.push_back(event.what == evPaste ? "paste:" + std::string(event.pastedText())
+                                              : std::string(1, char(event.keyDown.charCode)));
+    return taken;
+}
+
+} // namespace
+
+// A paste is one event with its text, whatever it holds (line ends, tabs, key
+// sequences, another start marker, which is left out) and wherever the reads split it;
+// the keys around it stay keys.
+TEST(XtermInput, APasteIsOneEventWhereverTheReadsSplitIt)
+{
+    const std::string bytes = "a\x1b[200~one\r\ntwo\tthree\x1b[Afour\x1b[200~\x1b[201~z";
+    const std::vector<std::string> expected = {"a", "paste:one\r\ntwo\tthree\x1b[Afour", "z"};
+    const size_t textStart = bytes.find("one");
+    for (size_t split = 0; split <= bytes.size(); ++split) {
+        for (size_t second = split; second <= bytes.size(); second += 3) {
+            TXtermInput input;
+            input.feed(bytes.substr(0, split));
+            // A pause inside a paste ends nothing: only the end marker does.
+            if (split >= textStart)
+                input.flushPending();
+            input.feed(bytes.substr(split, second - split));
+            input.feed(bytes.substr(second));
+            ASSERT_EQ(takeAll(input), expected) << "split at " << split << " and " << second;
+            EXPECT_FALSE(input.hasPending());
+        }
+    }
+}
+
+TEST(XtermInput, APasteWaitsForItsEndMarkerAndGivesItsBytesBackUntilThen)
+{
+    TXtermInput input;
+    input.feed("\x1b[200~half a line");
+    EXPECT_FALSE(input.hasPending()) << "a pause does not end a paste";
+    EXPECT_TRUE(takeAll(input).empty());
+    EXPECT_EQ(input.takeUnreadBytes(), "\x1b[200~half a line");
+
+    input.feed("\x1b[200~whole\x1b[201~");
+    EXPECT_EQ(input.takeUnreadBytes(), "\x1b[200~whole\x1b[201~");
+    // Without the start marker the end marker is nothing.
+    input.feed("x\x1b[201~y");
+    EXPECT_EQ(takeAll(input), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(XtermInput, AMegabytePasteInSmallReadsComesWhole)
+{
+    std::string text;
+    for (int i = 0; text.size() < (1 << 20); ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string bytes = "\x1b[200~" + text + "\x1b[201~";
+    TXtermInput input;
+    for (size_t at = 0; at < bytes.size(); at += 511)
+        input.feed(std::string_view(bytes).substr(at, 511));
+    TEvent event;
+    ASSERT_TRUE(input.take(event));
+    ASSERT_EQ(event.what, evPaste);
+    EXPECT_TRUE(event.pastedText() == text);
+    EXPECT_FALSE(input.take(event));
+}
+
+// Pasted text is what typing it would give: the locale's UTF-8, or code page 437; bytes
+// that make no character are left out.
+TEST(XtermInput, PastedTextIsTheLocalesText)
+{
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8);
+        TXtermInput input;
+        input.setUtf8Text(utf8);
+        input.feed("\x1b[200~\xc3\xa9\xe4\xb8\xad\xffz\xc3\x1b[201~");   // é, 中, a stray byte, z, a cut é
+        TEvent event;
+        ASSERT_TRUE(input.take(event));
+        EXPECT_EQ(std::string(event.pastedText()), utf8 ? "\xc3\xa9\xe4\xb8\xadz" : "\x82z");
+    }
+}

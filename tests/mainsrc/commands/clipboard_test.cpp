@@ -56,6 +56,19 @@ TEST_F(Clipboard, CutAndPasteThroughTheClipboardEditor)
     EXPECT_EQ(plain(*clip), " world");
 }
 
+// Input lines paste the first line of the clipboard's selection, however long it is.
+TEST_F(Clipboard, TheClipboardSelectionLineIsTheWholeFirstLine)
+{
+    EXPECT_EQ(TCEditor::clipboardSelectionLine(), "");
+    const std::string longLine(5000, 'w');
+    EditorPtr clip = makeEditor("x" + longLine + "\nsecond");
+    TCEditor::clipboardEditor = clip.get();
+    EXPECT_EQ(TCEditor::clipboardSelectionLine(), "");
+    clip->blockStart = 1;
+    clip->blockEnd = uint32_t(longLine.size()) + 5;
+    EXPECT_EQ(TCEditor::clipboardSelectionLine(), longLine);
+}
+
 TEST_F(Clipboard, PasteWithoutPersistentBlocksReplacesTheSelection)
 {
     EditorPtr clip = makeEditor("");
