@@ -400,6 +400,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
                 if (overshoot > 0)
                     cursorX += overshoot;
             }
+            keepCursorOnCharacter(true);
             update(updateCursor);
         }
         break;
