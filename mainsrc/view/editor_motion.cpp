@@ -386,6 +386,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
     case cmcCharLeft:
         if (cursorX > 0) {
             addUndo(undoMotion);
+            keepCursorOnCharacter(); // a cursor inside a character stands on it
             cursorX = NoInsideTabs ? previousColumn() : cursorX - 1;
             update(updateCursor);
         }
