@@ -20,14 +20,6 @@ using namespace utf8_samples;
 
 namespace {
 
-void type(TCEditor &editor, const std::string &bytes)
-{
-    for (char c : bytes) {
-        TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
-        editor.handleEvent(event);
-    }
-}
-
 // A step of a case: a command, or text typed when the command is 0.
 struct Step {
     ushort command;
