@@ -31,12 +31,13 @@ struct Cursor {
     bool atWord() const { return !done() && characters.wordAt(size_t(p - start)); }
     bool atNameStart() const { return atWord() && !isAsciiDigit(*p); }
     bool afterWord() const { return characters.wordBefore(size_t(p - start)); }
-    // Appends the character at the cursor and steps past it (not a line end).
+    // Steps past the character at the cursor (not a line end); `take` appends it.
+    void pass() { p = start + characters.next(size_t(p - start)); }
     void take(std::string &into)
     {
-        const char *after = start + characters.next(size_t(p - start));
-        into.append(p, after);
-        p = after;
+        const char *from = p;
+        pass();
+        into.append(from, p);
     }
     bool at(const char *s) const
     {
@@ -96,7 +97,6 @@ bool isKeyword(const std::string &upper, const char *keyword)
 // comments and strings before it skipped; empty at the end.
 std::string clipperWord(Cursor &c, bool &atLineStart)
 {
-    std::string skipped;
     while (!c.done()) {
         char ch = *c.p;
         if (ch == '\n') {
@@ -118,7 +118,7 @@ std::string clipperWord(Cursor &c, bool &atLineStart)
                 if (word.size() < maxToken)
                     c.take(word);
                 else
-                    c.take(skipped);
+                    c.pass();
             }
             return word;
         } else {
