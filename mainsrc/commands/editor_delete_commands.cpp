@@ -27,10 +27,10 @@ size_t wordDeleteExtent(const CharacterWalk &text, const char *buffer, size_t p,
     return q;
 }
 
-// Runs a deletion that must leave the cursor on its column.
-template <typename Deletion> void keepingCursor(TCEditor &editor, Deletion deletion)
+// Runs a deletion that must leave the cursor on a column of its line.
+template <typename Deletion> void keepingCursor(TCEditor &editor, int32_t x, Deletion deletion)
 {
-    const int32_t x = editor.cursorX, y = editor.cursorY;
+    const int32_t y = editor.cursorY;
     deletion();
     editor.gotoPosition(x, std::min<int32_t>(y, int32_t(editor.lastLine)), false);
 }
@@ -53,18 +53,23 @@ void TCEditor::deleteCharacter(bool cutSelection)
         return;
     }
     commitEditLine();
+    keepCursorOnCharacter();
     int32_t overshoot;
     char *at = pointerAtColumn(overshoot);
     if (at < cursorLineEnd()) {
-        // Inside the line: consecutive deletions collect in one undo record.
+        // Inside the line: consecutive deletions collect in one undo record, the
+        // bytes of a character among them.
         startEditLine();
         if (!inEdit || *editCursor == 0)
             return;
+        const size_t length = size_t(TextCharacters(outsideTextIsUtf8()).lengthAt(editCursor, strnlen(editCursor, 4)));
+        const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
         if (undoEnabled)
-            addUndo(undoDeleted, editCursor, 0, uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine));
+            for (size_t i = 0; i < length; ++i)
+                addUndo(undoDeleted, editCursor + i, 0, offset);
         const bool savedUndo = undoEnabled;
         undoEnabled = false;
-        deleteInEditLine(editCursor, editCursor + 1, -1);
+        deleteInEditLine(editCursor, editCursor + length, -1);
         undoEnabled = savedUndo;
         return;
     }
@@ -94,14 +99,35 @@ void TCEditor::deleteWordRight()
     char *p = pointerAtColumn(overshoot);
     char *end = cursorLineEnd();
     if (p >= end) {
-        deleteCharacter(false);
+        joinNextLineAtCursor();
         return;
     }
-    // Whole characters go: a cursor inside one deletes from its start.
+    // Whole characters go: a cursor inside one deletes from its start, and stays there.
     const CharacterWalk text(buffer, bufLen);
     p = buffer + text.startOf(size_t(p - buffer));
     char *q = buffer + wordDeleteExtent(text, buffer, size_t(p - buffer), size_t(end - buffer));
-    keepingCursor(*this, [&] { deleteRange(p, q, undoEnabled); });
+    const int32_t column = int32_t(columnsOf(curLineStart, p));
+    keepingCursor(*this, column, [&] { deleteRange(p, q, undoEnabled); });
+}
+
+void TCEditor::joinNextLineAtCursor()
+{
+    const uint32_t linesBefore = lastLine;
+    deleteCharacter(false);
+    if (lastLine == linesBefore)
+        return;
+    // The blanks that started the joined line go with its line end.
+    int32_t overshoot;
+    char *p = pointerAtColumn(overshoot);
+    char *q = p;
+    for (char *end = cursorLineEnd(); q < end && isBlank(*q);)
+        ++q;
+    if (q > p) {
+        const bool savedPurge = DontPurgeSpaces;
+        DontPurgeSpaces = true;
+        keepingCursor(*this, cursorX, [&] { deleteRange(p, q, undoEnabled); });
+        DontPurgeSpaces = savedPurge;
+    }
 }
 
 void TCEditor::deleteWordLeft()
@@ -156,7 +182,7 @@ void TCEditor::deleteLinePart(ushort command)
         break;
     case cmcDelEnd:
         if (p < end)
-            keepingCursor(*this, [&] { deleteRange(p, end, undoEnabled); });
+            keepingCursor(*this, cursorX, [&] { deleteRange(p, end, undoEnabled); });
         break;
     case cmcDelLine: {
         char *next = start + lineTable.lengths[cursorY];
@@ -164,9 +190,9 @@ void TCEditor::deleteLinePart(ushort command)
         DontPurgeSpaces = true;
         // The last line has no line end to take: the one before it goes instead.
         if (next == end && start > buffer && uint32_t(cursorY) == lastLine)
-            keepingCursor(*this, [&] { deleteRange(start - (start - 2 >= buffer && start[-2] == '\r' ? 2 : 1), end, undoEnabled); });
+            keepingCursor(*this, cursorX, [&] { deleteRange(start - (start - 2 >= buffer && start[-2] == '\r' ? 2 : 1), end, undoEnabled); });
         else if (next > start)
-            keepingCursor(*this, [&] { deleteRange(start, next, undoEnabled); });
+            keepingCursor(*this, cursorX, [&] { deleteRange(start, next, undoEnabled); });
         DontPurgeSpaces = savedPurge;
         break;
     }

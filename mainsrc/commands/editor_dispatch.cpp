@@ -97,6 +97,8 @@ bool TCEditor::runCommand(ushort command, bool cursorWasVisible)
             runStateCommand(command);
     }
 
+    // Whatever the command did, the cursor stays off the inside of a character.
+    keepCursorOnCharacter();
     if (!cursorWasVisible)
         centre = true;
     trackCursor(centre);

@@ -150,6 +150,7 @@ void TCEditor::moveCursorToClick(TPoint where, unsigned flags)
     mouse.x = std::clamp(mouse.x, 0, std::max(size.x - 1, 0));
     mouse.y = std::clamp(mouse.y, 0, std::max(size.y - 1, 0));
     gotoPosition(delta.x + mouse.x, delta.y + mouse.y, false);
+    keepCursorOnCharacter(); // a character's cells all stand for its start
     if (flags & 0x80) {
         update(updateCursor);
         return;

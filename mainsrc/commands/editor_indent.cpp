@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/view/editor_commands.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_syntax.h"
@@ -232,6 +233,13 @@ void TCEditor::backspaceUnindent(bool recordUndo)
         clipCut();
         return;
     }
+    backspaceAtCursor(recordUndo);
+}
+
+void TCEditor::backspaceAtCursor(bool recordUndo)
+{
+    if (readOnly)
+        return;
     const char first = inEdit ? editLine[0] : *curLineStart;
     const int32_t threshold = first == '\t' ? int32_t(TabSize) : 1;
     if (cursorX < threshold && cursorY > 0) {
@@ -265,12 +273,20 @@ void TCEditor::backspaceUnindent(bool recordUndo)
             insertText(blanks.data(), 0, uint32_t(blanks.size()), recordUndo, false, true);
         cursorX = int32_t(target);
     } else {
-        if (!openEditLineAtCursor() || editCursor == editLine)
+        if (!openEditLineAtCursor())
+            return;
+        keepCursorOnCharacter();
+        if (editCursor == editLine)
             return;
         const bool tabInvolved = editCursor[-1] == '\t' || *editCursor == '\t';
-        char *from = editCursor - 1;
+        // The whole character before the cursor goes, its bytes one record with the
+        // backspaces before.
+        const size_t at = size_t(editCursor - editLine);
+        char *from = editLine + CharacterWalk(editLine, at + strnlen(editCursor, 4)).previous(at);
         if (recordUndo)
-            addUndo(undoBackspace, from, 0, uint32_t(curLineStart - buffer) + uint32_t(from - editLine));
+            for (char *p = editCursor; p-- > from;)
+                addUndo(undoBackspace, p, 0, uint32_t(curLineStart - buffer) + uint32_t(p - editLine));
+        const int32_t width = int32_t(editCursor - from);
         const bool savedUndo = undoEnabled;
         undoEnabled = false;
         deleteInEditLine(from, editCursor, -1);
@@ -278,7 +294,7 @@ void TCEditor::backspaceUnindent(bool recordUndo)
         if (tabInvolved) {
             editCursorColumn();
         } else {
-            --cursorX;
+            cursorX -= width;
             editCursorX = cursorX;
         }
     }

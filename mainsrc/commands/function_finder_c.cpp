@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/commands/function_finder.h"
 
 namespace {
@@ -12,8 +13,8 @@ constexpr size_t maxToken = 255;
 constexpr size_t maxEntry = 255;
 constexpr int maxConditionals = 64;
 
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == ':' || c == '~'; }
+// The ASCII characters that join the words of a qualified name or a destructor's.
+bool isNameJoint(char c) { return c == ':' || c == '~'; }
 
 struct Token {
     enum Kind { end, identifier, symbolChar, preprocessor } kind = end;
@@ -27,7 +28,9 @@ struct Token {
 // Copyable, so that the finder can step back over a look-ahead.
 class CTokenizer {
 public:
-    CTokenizer(const char *text, uint32_t length) : p(text), end(text + length) {}
+    CTokenizer(const char *text, uint32_t length) : p(text), end(text + length), start(text), characters(text, length)
+    {
+    }
 
     Token next()
     {
@@ -44,13 +47,14 @@ public:
                 skipSlash();
             } else if (c == '#') {
                 return directive();
-            } else if (isIdentStart(c) || (c == '~' && p + 1 < end && isIdentStart(p[1]))) {
+            } else if (identStartAt(p) || (c == '~' && p + 1 < end && identStartAt(p + 1))) {
                 // "~" before a name starts a destructor's name.
                 Token token{Token::identifier, {}, 0, line};
-                while (p < end && isIdentChar(*p)) {
-                    if (token.text.size() < maxToken)
-                        token.text += *p;
-                    ++p;
+                while (p < end && (wordAt(p) || isNameJoint(*p))) {
+                    const char *after = start + characters.next(size_t(p - start));
+                    if (token.text.size() + size_t(after - p) <= maxToken)
+                        token.text.append(p, after);
+                    p = after;
                 }
                 return token;
             } else {
@@ -80,6 +84,11 @@ public:
     int line = 1;
 
 private:
+    // Names are made of whole words as the editor's word motion sees them; a digit
+    // does not start one.
+    bool wordAt(const char *at) const { return characters.wordAt(size_t(at - start)); }
+    bool identStartAt(const char *at) const { return wordAt(at) && !isAsciiDigit(*at); }
+
     void skipQuoted(char quote)
     {
         for (++p; p < end && *p != quote; ++p) {
@@ -126,7 +135,7 @@ private:
         ++p;
         while (p < end && isBlank(*p))
             ++p;
-        while (p < end && isIdentStart(*p)) {
+        while (p < end && (isAsciiLetter(*p) || *p == '_')) {
             if (token.text.size() < maxToken)
                 token.text += *p;
             ++p;
@@ -154,6 +163,8 @@ private:
 
     const char *p;
     const char *end;
+    const char *start;
+    CharacterWalk characters;
     int depth = 0;
     bool inactive[maxConditionals] = {};
 };
@@ -230,7 +241,8 @@ std::string templateArguments(CTokenizer &tokens)
     for (int depth = 1; depth > 0;) {
         Token token = tokens.next();
         if (token.kind == Token::identifier) {
-            if (isIdentChar(arguments.back()))
+            const char last = arguments.back();
+            if (uchar(last) >= 0x80 || isAsciiLetter(last) || isAsciiDigit(last) || last == '_' || isNameJoint(last))
                 arguments += ' ';
             arguments += token.text;
         } else if (token.kind == Token::symbolChar && std::strchr("<>,*&:[]0123456789", token.symbol)) {

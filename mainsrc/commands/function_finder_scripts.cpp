@@ -7,19 +7,38 @@
 #include <strings.h>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/commands/function_finder.h"
 
 namespace {
 
 constexpr size_t maxToken = 255;
 
-// A read position with its line number and the skips the finders share.
+// A read position with its line number, the skips the finders share and the words of
+// names, made of whole characters as the editor's word motion sees them.
 struct Cursor {
+    Cursor(const char *text, uint32_t length) : p(text), end(text + length), start(text), characters(text, length) {}
+
     const char *p;
     const char *end;
+    const char *start;
+    CharacterWalk characters;
     int line = 1;
 
     bool done() const { return p >= end; }
+    // Whether the character at the cursor is a word character; one that starts a name
+    // is not a digit.
+    bool atWord() const { return !done() && characters.wordAt(size_t(p - start)); }
+    bool atNameStart() const { return atWord() && !isAsciiDigit(*p); }
+    bool afterWord() const { return characters.wordBefore(size_t(p - start)); }
+    // Steps past the character at the cursor (not a line end); `take` appends it.
+    void pass() { p = start + characters.next(size_t(p - start)); }
+    void take(std::string &into)
+    {
+        const char *from = p;
+        pass();
+        into.append(from, p);
+    }
     bool at(const char *s) const
     {
         size_t n = std::strlen(s);
@@ -74,7 +93,7 @@ bool isKeyword(const std::string &upper, const char *keyword)
            std::strncmp(upper.c_str(), keyword, upper.size()) == 0;
 }
 
-// The next word of letters, digits and "_" (starting with a letter or "_"), with the
+// The next word of word characters (not starting with a digit), with the
 // comments and strings before it skipped; empty at the end.
 std::string clipperWord(Cursor &c, bool &atLineStart)
 {
@@ -92,13 +111,14 @@ std::string clipperWord(Cursor &c, bool &atLineStart)
             c.toLineEnd();
         } else if (c.at("/*")) {
             c.pastBlockComment();
-        } else if (isAsciiLetter(ch) || ch == '_') {
+        } else if (c.atNameStart()) {
             atLineStart = false;
             std::string word;
-            while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_')) {
+            while (c.atWord()) {
                 if (word.size() < maxToken)
-                    word += *c.p;
-                ++c.p;
+                    c.take(word);
+                else
+                    c.pass();
             }
             return word;
         } else {
@@ -135,7 +155,7 @@ int findClipperRoutines(const char *text, uint32_t length, unsigned flags, const
         add(entry.c_str(), unsigned(entry.size() + 1), routine.start, routine.end);
         ++added;
     };
-    Cursor c{text, text + length};
+    Cursor c(text, length);
     for (std::string word = clipperWord(c, atLineStart); !word.empty(); word = clipperWord(c, atLineStart)) {
         std::string upper = upperCase(word);
         bool function = isKeyword(upper, "FUNCTION"), procedure = isKeyword(upper, "PROCEDURE");
@@ -186,18 +206,22 @@ std::string perlToken(Cursor &c, int &line)
                 c.step();
         } else {
             line = c.line;
-            std::string token(1, *c.p++);
+            const bool name = c.atNameStart();
+            std::string token;
+            c.take(token);
+            auto takeName = [&] {
+                while (c.atWord() || (!c.done() && *c.p == ':'))
+                    c.take(token);
+            };
             if (ch == '$' || ch == '@') {
                 if (!c.done() && *c.p == '#')
                     token += *c.p++;
                 size_t before = token.size();
-                while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_' || *c.p == ':'))
-                    token += *c.p++;
+                takeName();
                 if (token.size() == before && !c.done() && !isWhiteSpace(*c.p) && *c.p != '{')
-                    token += *c.p++;
-            } else if (isAsciiLetter(ch) || ch == '_') {
-                while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_' || *c.p == ':'))
-                    token += *c.p++;
+                    c.take(token);
+            } else if (name) {
+                takeName();
             }
             return token;
         }
@@ -209,13 +233,13 @@ std::string perlToken(Cursor &c, int &line)
 
 int findPerlSubs(const char *text, uint32_t length, unsigned, const FunctionAdd &add)
 {
-    Cursor c{text, text + length};
+    Cursor c(text, length);
     int added = 0, line = 1;
     for (std::string token = perlToken(c, line); !token.empty(); token = perlToken(c, line)) {
         if (token != "sub")
             continue;
         std::string name = perlToken(c, line);
-        if (name.empty() || !(isAsciiLetter(name[0]) || name[0] == '_'))
+        if (name.empty() || !Cursor(name.data(), uint32_t(name.size())).atNameStart())
             continue;
         int start = line, end = -1;
         // A declaration without a body ends at its semicolon.
@@ -305,10 +329,11 @@ bool atPhpWord(const Cursor &c, const char *word)
 
 std::string phpName(Cursor &c)
 {
+    // A PHP name starts with a letter.
     std::string name;
-    if (!c.done() && isAsciiLetter(*c.p))
-        while (!c.done() && (isAsciiLetter(*c.p) || isAsciiDigit(*c.p) || *c.p == '_'))
-            name += *c.p++;
+    if (c.atNameStart() && *c.p != '_')
+        while (c.atWord())
+            c.take(name);
     return name;
 }
 
@@ -344,7 +369,7 @@ std::string phpParameters(Cursor &c)
 
 int findPhpFunctions(const char *text, uint32_t length, unsigned, const FunctionAdd &add)
 {
-    Cursor c{text, text + length};
+    Cursor c(text, length);
     std::string className;
     int classDepth = 0; // braces open inside the current class, 0 outside a class
     bool classBodyPending = false;
@@ -352,7 +377,7 @@ int findPhpFunctions(const char *text, uint32_t length, unsigned, const Function
     while (!c.done()) {
         if (pastPhpCommentOrString(c))
             continue;
-        bool wordStart = c.p == text || !(isAsciiLetter(c.p[-1]) || isAsciiDigit(c.p[-1]) || c.p[-1] == '_' || c.p[-1] == '$');
+        bool wordStart = c.p == text || !(c.afterWord() || c.p[-1] == '$');
         if (wordStart && atPhpWord(c, "function")) {
             c.p += 8;
             c.pastBlanks();

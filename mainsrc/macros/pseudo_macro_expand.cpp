@@ -56,14 +56,15 @@ void deleteTrigger(TCEditor &e)
     e.DontPurgeSpaces = purge;
 }
 
-// A backspace as the key gives it, without unindenting: after a line feed the cursor
-// may stand in the virtual space of the new line's indentation, and it takes one
-// column of it; at the start of a line it joins the line to the one before.
+// A backspace as the key gives it, without unindenting and leaving any selection
+// alone: after a line feed the cursor may stand in the virtual space of the new
+// line's indentation, and it takes one column of it; at the start of a line it joins
+// the line to the one before.
 void plainBackspace(TCEditor &e)
 {
     const bool unindents = e.BackspaceUnindents;
     e.BackspaceUnindents = false;
-    e.backspaceUnindent(true);
+    e.backspaceAtCursor(true);
     e.BackspaceUnindents = unindents;
 }
 

@@ -551,6 +551,7 @@ void MLIInsertText(TMLIBase *o, int start, int count)
     std::string text;
     std::string_view given = textOf(a, 0);
     appendWithCrLf(text, given.data(), given.size());
+    editor->keepCursorOnCharacter(); // the text goes in between characters
     const uint32_t before = uint32_t(editor->cursorPointer() - editor->buffer);
     bool inserted = editor->insertText(text.data(), 0, uint32_t(text.size()), true, select, true);
     if (inserted) {
@@ -588,6 +589,7 @@ void MLISetCursorXY(TMLIBase *o, int start, int count)
     int y = count == 2 ? std::clamp(numberOf(a, 1), 0, editor->limit.y > 0 ? editor->limit.y - 1 : 0)
                        : editor->cursorY;
     editor->gotoPosition(x, y, true);
+    editor->keepCursorOnCharacter();
     editor->trackCursor(false);
     editor->update(updateCursor);
     setInteger(o, start, editor->cursorY);

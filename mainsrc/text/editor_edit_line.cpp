@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/text/editor_text.h"
@@ -97,6 +98,43 @@ int32_t EditorText::previousColumn() const
     if (overshoot == 0 && p > curLineStart)
         --p;
     return int32_t(columnsOf(curLineStart, p));
+}
+
+void EditorText::keepCursorOnCharacter(bool forward)
+{
+    if (!outsideTextIsUtf8())
+        return;
+    // The byte under the cursor column, in the line in edit or in the buffer; a
+    // character never holds a tab or a line end, so only its own bytes are read.
+    const char *text;
+    size_t at, length;
+    if (inEdit) {
+        uint32_t column = uint32_t(cursorX);
+        const char *p = editCursorX == cursorX ? editCursor : editPointerAtCursor(column);
+        if (column != uint32_t(cursorX) || *p == 0)
+            return;
+        text = editLine;
+        at = size_t(p - editLine);
+        length = at + strnlen(p, 4);
+    } else {
+        int32_t overshoot;
+        const char *p = pointerAtColumn(overshoot);
+        if (overshoot != 0 || p >= buffer + bufLen)
+            return;
+        text = buffer;
+        at = size_t(p - buffer);
+        length = bufLen;
+    }
+    const CharacterWalk walk(text, length, true);
+    const size_t start = walk.startOf(at);
+    if (start == at)
+        return;
+    const size_t target = forward ? walk.next(at) : start;
+    cursorX += int32_t(target) - int32_t(at);
+    if (inEdit) {
+        editCursor = editLine + target;
+        editCursorX = cursorX;
+    }
 }
 
 bool EditorText::indentOnlyBeforeCursor() const

@@ -211,6 +211,11 @@ public:
     char *pointerAtColumn(int32_t &overshoot) const;
     int32_t snapColumn() const;
     int32_t previousColumn() const;
+    // In a UTF-8 locale the cursor stands on the first byte of a character: a cursor
+    // column inside a character of several bytes goes back to its start, or with
+    // `forward` to the start of the next one. Columns inside a tab or beyond the line
+    // end stay; outside a UTF-8 locale every byte is a character.
+    void keepCursorOnCharacter(bool forward = false);
     uint32_t lineWidth() const;
     bool indentOnlyBeforeCursor() const;
     // The scanner state at a byte offset (0 without highlighting).

@@ -386,6 +386,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
     case cmcCharLeft:
         if (cursorX > 0) {
             addUndo(undoMotion);
+            keepCursorOnCharacter(); // a cursor inside a character stands on it
             cursorX = NoInsideTabs ? previousColumn() : cursorX - 1;
             update(updateCursor);
         }
@@ -400,6 +401,7 @@ bool TCEditor::runMotionCommand(ushort command, bool &centre, bool &motion)
                 if (overshoot > 0)
                     cursorX += overshoot;
             }
+            keepCursorOnCharacter(true);
             update(updateCursor);
         }
         break;

@@ -5,13 +5,20 @@
 #include <cstring>
 
 #include "mainsrc/syntax/char_classes.h"
+#include "mainsrc/syntax/text_characters.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/view/editor_view.h"
 
-namespace {
-
-
-} // namespace
+void TCEditor::dropCharacterTail(bool recordUndo)
+{
+    const int length = TextCharacters(outsideTextIsUtf8()).lengthAt(editCursor, strnlen(editCursor, 4));
+    if (length <= 1)
+        return;
+    const bool savedUndo = undoEnabled;
+    undoEnabled = recordUndo && undoEnabled;
+    deleteInEditLine(editCursor + 1, editCursor + length, -1);
+    undoEnabled = savedUndo;
+}
 
 uint32_t TCEditor::typedTabTarget() const
 {
@@ -38,9 +45,11 @@ uint32_t TCEditor::typedTabTarget() const
 
 void TCEditor::insertCharacter(uchar ch, bool recordUndo)
 {
-    // The character goes where the cursor is, also after a motion inside the line.
+    // The character goes where the cursor is, also after a motion inside the line,
+    // between two characters.
     if (!followCursorInEditLine())
         return;
+    keepCursorOnCharacter();
     if (ch == '\t' && !UseTabs && recordUndo) {
         // The blanks of one Tab are one undo step of their own (merged into the typing
         // before, a part of them would be undone apart from the rest); a line that
@@ -60,6 +69,7 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     }
     const uint32_t offset = uint32_t(curLineStart - buffer) + uint32_t(editCursor - editLine);
     if (Overwrite && *editCursor) {
+        dropCharacterTail(recordUndo);
         if (recordUndo)
             addUndo(undoOverwritten, &ch, uchar(*editCursor), offset); // typed, and the one it replaces
         if (*editCursor == '\t')
@@ -91,6 +101,8 @@ void TCEditor::insertCharacter(uchar ch, bool recordUndo)
     cursorX = ch == '\t' ? int32_t((uint32_t(cursorX) / TabSize + 1) * TabSize) : cursorX + 1;
     // Before a tab the cursor may have stood inside it: found again when needed.
     editCursorX = *editCursor == '\t' ? -1 : cursorX;
+    // A byte that completes a character with the ones after it puts the cursor behind.
+    keepCursorOnCharacter(true);
     if (cursorX >= delta.x + size.x) {
         // The view scrolls 8 columns ahead, but no wider than an edit line reaches.
         limit.x = std::max(limit.x, std::min(cursorX + 8, int32_t(maxEditColumns) + 1));

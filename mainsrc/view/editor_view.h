@@ -207,6 +207,9 @@ public:
     static void forgetMatchPairCheck();
     // Enters a typed character at the cursor of the edit line.
     void insertCharacter(uchar ch, bool recordUndo);
+    // Before a character is overwritten: the bytes after the first of the character at
+    // the edit line's cursor go, so that it is replaced whole.
+    void dropCharacterTail(bool recordUndo);
     // Where a typed TAB ends when it is entered as blanks.
     uint32_t typedTabTarget() const;
     // Moves the word being typed past the wrap column to a new line.
@@ -387,6 +390,9 @@ public:
     // the character under the cursor, or at the line end the next line joins.
     void deleteCharacter(bool cutSelection);
     void deleteWordRight();
+    // At or beyond the line end: the next line joins the cursor line without the
+    // blanks it started with.
+    void joinNextLineAtCursor();
     void deleteWordLeft();
     // cmcDelStart, cmcDelEnd or cmcDelLine.
     void deleteLinePart(ushort command);
@@ -404,7 +410,12 @@ public:
 
     // ---- indentation and new lines (editor_indent.cpp) -----------------------------
     void newLineSmartIndent();
+    // The Backspace key: a selection that does not persist is cut, else as below.
     void backspaceUnindent(bool recordUndo);
+    // Takes the character before the cursor, whatever is selected: blanks back to
+    // the indentation of a line above when BackspaceUnindents holds, at the start of
+    // a line the line end before it.
+    void backspaceAtCursor(bool recordUndo);
     // Puts text (null: blanks of a computed width) at the start of every selected line.
     void indentBlock(const char *text, bool recordUndo);
     // Removes up to width leading blanks and tabs (0: a computed width) from every

@@ -10,6 +10,7 @@
 #include "mainsrc/commands/function_finder.h"
 #include "mainsrc/commands/function_list.h"
 #include "tests/harness/fixtures.h"
+#include "tests/mainsrc/support/utf8_locale.h"
 
 namespace {
 
@@ -202,6 +203,39 @@ TEST(PhpFinder, FunctionsAndClasses)
                         "}\n";                                      // 9
     EXPECT_EQ(run(findPhpFunctions, text, 0),
               (std::vector<Found>{{"top($a, $b)", 2, 2}, {"area( $w , $h) (Shape)", 4, 5}, {"after()", 8, 9}}));
+}
+
+// Names are whole words as the editor's word motion sees them: in a UTF-8 locale a
+// letter of several bytes belongs to the name; a byte outside UTF-8 counts as its code
+// page 437 character, and outside a UTF-8 locale every byte does.
+TEST(FinderNames, AreWholeWordsOfTheEditorsWordRule)
+{
+    struct Case {
+        const char *name;
+        bool utf8;
+        FunctionFinder finder;
+        unsigned flags;
+        const char *text;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"C letters", true, findCFunctions, 0, "int größe(int x);\nint naïve_count(void);\n",
+         {{"größe(int x)", 1, 1}, {"naïve_count(void)", 2, 2}}},
+        {"C definition", true, findCFunctions, ffDefinitions, "int café(void) {\n  return 1;\n}\n", {{"café(void)", 1, 3}}},
+        {"C qualified", true, findCFunctions, ffDefinitions | ffDecorate, "void Größe::ändern(int y) { }\n",
+         {{"ändern(int y) (Größe)", 1, 1}}},
+        {"C dash is no letter", true, findCFunctions, 0, "int a—b(int);\n", {{"b(int)", 1, 1}}},
+        {"C code page 437", false, findCFunctions, 0, "int caf\x82(int);\n", {{"caf\x82(int)", 1, 1}}},
+        {"C stray byte", true, findCFunctions, 0, "int caf\x82(int);\n", {{"caf\x82(int)", 1, 1}}},
+        {"Perl", true, findPerlSubs, 0, "sub grüßen { 1; }\n", {{"grüßen", 1, 1}}},
+        {"Clipper", true, findClipperRoutines, 0, "FUNCTION Größe\nRETURN\n", {{"Größe", 1, 2}}},
+        {"PHP", true, findPhpFunctions, 0, "<?php function über($a) { }\n", {{"über($a)", 1, 1}}},
+        {"PHP after a letter", true, findPhpFunctions, 0, "<?php éfunction f() { }\n", {}},
+    };
+    for (const Case &c : cases) {
+        Utf8Locale locale(c.utf8);
+        EXPECT_EQ(run(c.finder, c.text, c.flags), c.expected) << c.name;
+    }
 }
 
 TEST(LineFinders, TexinfoAsmAndSyntaxFiles)

@@ -14,9 +14,11 @@
 #include "mainsrc/view/editor_commands.h"
 #include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/utf8_locale.h"
+#include "tests/mainsrc/support/utf8_samples.h"
 #include "tvision/utf8_text.h"
 
 using namespace edit_test;
+using namespace utf8_samples;
 
 namespace {
 
@@ -131,20 +133,6 @@ TEST(Utf8Words, CodePage437TextKeepsItsWords)
 
 // ---- a property over random text --------------------------------------------------
 
-// The characters of a text as a UTF-8 terminal reads it: where each one starts.
-std::vector<bool> characterStarts(const std::string &text)
-{
-    std::vector<bool> starts(text.size() + 1, false);
-    for (size_t i = 0; i < text.size();) {
-        starts[i] = true;
-        char32_t c;
-        const int n = uchar(text[i]) < 0x80 ? 1 : decodeUtf8(std::string_view(text).substr(i), c);
-        i += size_t(n > 0 ? n : 1);
-    }
-    starts[text.size()] = true;
-    return starts;
-}
-
 // Whether the character starting at i is a word character: a letter or digit of the
 // locale, or a code page 437 word character for a byte that is not UTF-8.
 bool wordStartsAt(const std::string &text, size_t i)
@@ -153,19 +141,6 @@ bool wordStartsAt(const std::string &text, size_t i)
     if (uchar(text[i]) >= 0x80 && decodeUtf8(std::string_view(text).substr(i), c) > 0)
         return std::iswalnum(wint_t(c));
     return isWordChar(uchar(text[i]));
-}
-
-std::string randomText(std::mt19937 &random, bool strayBytes)
-{
-    static const std::vector<std::string> pieces = {
-        "a", "Z", "_", "7", " ", "\t", "\n", "(", ".", "é", "ß", "Ä", "ï", "日", "本", "—", "“", "”", "€", "😀", "\xCC\x81",
-    };
-    static const std::vector<std::string> stray = {"\x82", "\xC3", "\xE9", "\xA9", "\xE6\x97"};
-    std::string text;
-    const int count = int(random() % 40);
-    for (int i = 0; i < count; ++i)
-        text += strayBytes && random() % 6 == 0 ? stray[random() % stray.size()] : pieces[random() % pieces.size()];
-    return text;
 }
 
 // From every cursor position of random text, word motion lands on the start of a

@@ -8,6 +8,7 @@
 #include "mainsrc/text/editor_dialog.h"
 #include "mainsrc/text/editor_notices.h"
 #include "mainsrc/macros/pseudo_macro_expand.h"
+#include "tests/mainsrc/support/edit_test_support.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tests/mainsrc/support/view_test_app.h"
 
@@ -144,6 +145,30 @@ TEST_F(PseudoMacroExpandTest, ABodyDoesWhatTypingItsKeysDoes)
         editor->commitEditLine(); // what was typed last is still on the edit line
         EXPECT_EQ(expanded, editor_test::text(*editor)) << body;
         EXPECT_EQ(expandedCursor, cursor()) << body;
+        TearDown();
+        app = nullptr;
+        SetUp();
+    }
+}
+
+// A backspace of the body takes a character the body typed, never the user's
+// selection, whether or not the macro's modes let selections persist.
+TEST_F(PseudoMacroExpandTest, ABodysBackspaceLeavesTheSelectionAlone)
+{
+    for (const char *mode : {"0,1", "0,1,0,1"}) {
+        const std::string file = files.write("sel.pmc", std::string("Trigger: \"qa\"\nMode: ") + mode + "\n\"ab\\bc\"\n");
+        ASSERT_EQ(parsePseudoMacros(file.c_str(), pmacrosGlobal), 1);
+        edit_test::EditorPtr clipboard = edit_test::makeEditor("");
+        TCEditor::clipboardEditor = clipboard.get();
+        openAt("keep me\n    qa\n", 6, 1);
+        editor->PersistentBlocks = true;
+        editor->blockStart = 0;
+        editor->blockEnd = 4;
+        editor->expandCodeAtCursor();
+        TCEditor::clipboardEditor = nullptr;
+        EXPECT_EQ(editor_test::text(*editor), "keep me\r\n    ac\r\n") << mode;
+        EXPECT_EQ(std::make_pair(editor->blockStart, editor->blockEnd), std::make_pair(0u, 4u)) << mode;
+        EXPECT_EQ(clipboard->bufLen, 0u) << mode;
         TearDown();
         app = nullptr;
         SetUp();

@@ -11,6 +11,7 @@
 #include "mainsrc/view/editor_view.h"
 #include "tests/mainsrc/support/editor_test_support.h"
 #include "tvision/collection.h"
+#include "tvision/event.h"
 
 namespace edit_test {
 
@@ -28,6 +29,15 @@ inline EditorPtr makeEditor(const std::string &text)
     editor->DontPurgeSpaces = false;
     editor->modified = false;
     return editor;
+}
+
+// Types the text's bytes as keys, a tab with the Tab key.
+inline void type(TCEditor &editor, const std::string &text)
+{
+    for (char c : text) {
+        TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
+        editor.handleEvent(event);
+    }
 }
 
 // The text with CR LF shown as "\n".

@@ -17,14 +17,6 @@ namespace {
 
 constexpr unsigned answerYes = 12;
 
-void type(TCEditor &editor, const std::string &text)
-{
-    for (char c : text) {
-        TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
-        editor.handleEvent(event);
-    }
-}
-
 void undoAll(TCEditor &editor)
 {
     for (int guard = 0; editor.undoCurrent != editor.undoOldest && guard < 64; ++guard)

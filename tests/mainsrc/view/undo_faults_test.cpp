@@ -13,14 +13,6 @@ using namespace edit_test;
 
 namespace {
 
-void type(TCEditor &editor, const std::string &text)
-{
-    for (char c : text) {
-        TEvent event = keyDownEvent(c == '\t' ? kbTab : 0, uchar(c));
-        editor.handleEvent(event);
-    }
-}
-
 void undoAll(TCEditor &editor)
 {
     while (editor.undoCurrent != editor.undoOldest)
