@@ -1,5 +1,6 @@
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/engine_process.h"
+#include "debugger/gdbbridge/gdb_notices.h"
 #include "debugger/gdbbridge/program_process.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
@@ -199,7 +200,7 @@ void dispatch(MiRecord &&record)
     switch (record.type) {
     case MiRecord::Type::Console:
         if (activeCapture)
-            keep(activeCapture->output, record.text);
+            keep(IsGdbNotice(record.text) ? activeCapture->notices : activeCapture->output, record.text);
         return;
     case MiRecord::Type::Log:
         if (activeCapture) {

@@ -15,10 +15,12 @@
 
 namespace pelix::gdb {
 
-// What one command printed: console records are its output; log and target records
-// and gdb's standard error are its errors.
+// What one command printed: console records are its output, except gdb's notices of
+// threads, forks and inferiors (see gdb_notices.h), which are kept apart; log and target
+// records and gdb's standard error are its errors.
 struct Capture {
     std::string output;
+    std::string notices;
     std::string errors;
     bool logSeen = false;   // a log record carried the error message already
     bool failed = false;    // the command ended with an error

@@ -66,6 +66,7 @@ int GetGdbErrors() { return replaceCopy(gdbErrorText, gdbErrorLength, currentCap
 void ClearGdbOutput()
 {
     currentCapture().output.clear();
+    currentCapture().notices.clear();
     emptyCopy(gdbOutputText);
 }
 
@@ -134,12 +135,15 @@ void echoCommand(const std::string &command)
     }
 }
 
-// Shows what a command printed, errors first.
+// Shows what a command printed: errors first, then gdb's notices (which came before its
+// output), then its output.
 void showCapture()
 {
     GetGdbOutput();
     GetGdbErrors();
     debuggerHooks.gdbOutput(gdbErrorText);
+    if (!currentCapture().notices.empty())
+        debuggerHooks.gdbOutput(currentCapture().notices.c_str());
     debuggerHooks.gdbOutput(gdbOutputText);
 }
 
