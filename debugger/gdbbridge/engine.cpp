@@ -194,6 +194,15 @@ void deliverRecord(const MiRecord &record)
         listener.record(record);
 }
 
+// The program was seen running inside a command that announced no run: a function of
+// it that the command called.
+void noteCall(Waiting &w)
+{
+    if (!w.calling && listener.callStarted)
+        listener.callStarted();
+    w.calling = true;
+}
+
 // Takes what it keeps of the record; the caller drops it.
 void dispatch(MiRecord &&record)
 {
@@ -256,8 +265,15 @@ void dispatch(MiRecord &&record)
                 listener.stopped(record);
             return;
         }
-        if (record.klass == "running")
+        if (record.klass == "running") {
+            if (waiting && !waiting->running && !waiting->resultSeen) {
+                // A function the command called runs the program (a thread it started
+                // is announced so): no run is in progress once the command is complete.
+                noteCall(*waiting);
+                return;
+            }
             runInProgress = true;
+        }
         deliverRecord(record);
         return;
     case MiRecord::Type::Notify:
@@ -445,9 +461,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
                 return true;   // no prompt after all; the command is done
             if (mayCall && ProcessExecutes(programPid)) {
                 silence.heard();
-                if (!w.calling && listener.callStarted)
-                    listener.callStarted();
-                w.calling = true;
+                noteCall(w);
                 continue;
             }
             if (mayCall && silence.silentMs() < silentLimit)
