@@ -46,8 +46,10 @@ Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
 unsigned long stopCount = 0;
-// The program's process as gdb reported it; 0 when there is none.
+// The program's process as gdb reported it, and its thread group; 0 when there is
+// none. A child of the program that gdb follows (a fork) is a group of its own.
 pid_t programPid = 0;
+std::string programGroup;
 // Why gdb can no longer be trusted (it wrote what no command asked for); empty while
 // all is well.
 std::string engineFault;
@@ -277,10 +279,13 @@ void dispatch(MiRecord &&record)
         deliverRecord(record);
         return;
     case MiRecord::Type::Notify:
-        if (record.klass == "thread-group-started")
+        if (record.klass == "thread-group-started" && programPid == 0) {
             programPid = pid_t(std::atoi(record.results.get("pid", "0").c_str()));
-        else if (record.klass == "thread-group-exited")
+            programGroup = record.results.get("id");
+        } else if (record.klass == "thread-group-exited" && record.results.get("id") == programGroup) {
             programPid = 0;
+            programGroup.clear();
+        }
         deliverRecord(record);
         return;
     case MiRecord::Type::Status:
@@ -402,6 +407,7 @@ void resetEngineState()
     runInProgress = false;
     stopExpected = false;
     programPid = 0;
+    programGroup.clear();
     engineFault.clear();
 }
 
@@ -554,6 +560,7 @@ void SetEngineLimits(const EngineLimits &newLimits) { limits = newLimits; }
 bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
+pid_t ProgramPid() { return programPid; }
 unsigned long StopCount() { return stopCount; }
 EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 

@@ -138,6 +138,9 @@ CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = 
 
 // True while a run command waits for the program to stop.
 bool RunInProgress();
+// The program's process as gdb last reported it (a child gdb follows is not it); 0 when
+// there is none.
+pid_t ProgramPid();
 // How many times the program stopped so far: views that compare what they show with the
 // last stop (changed registers, the selected frame) look at it.
 unsigned long StopCount();

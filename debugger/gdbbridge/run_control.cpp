@@ -204,10 +204,8 @@ void onRecord(const MiRecord &record)
             OnBreakpointModified(*bkpt);
     } else if (record.klass == "breakpoint-deleted") {
         OnBreakpointDeleted(std::atoi(record.results.get("id", "-1").c_str()));
-    } else if (record.klass == "thread-group-started") {
-        gdbState.inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
-    } else if (record.klass == "thread-group-exited") {
-        gdbState.inferiorPid = 0;
+    } else if (record.klass == "thread-group-started" || record.klass == "thread-group-exited") {
+        gdbState.inferiorPid = pelix::gdb::ProgramPid();
     }
 }
 
