@@ -30,6 +30,25 @@ const char *const workSource = "int work(int n)\n"
                                "{\n"
                                "    int r = n * 2;\n"
                                "    return r + 1;\n"
+                               "}\n"
+                               "#include <pthread.h>\n"
+                               "#include <sys/wait.h>\n"
+                               "#include <unistd.h>\n"
+                               "int boom(int *p) { return *p; }\n"
+                               "static void *echo(void *v) { return v; }\n"
+                               "int threaded(void)\n"
+                               "{\n"
+                               "    pthread_t t; void *r;\n"
+                               "    pthread_create(&t, 0, echo, (void *)42);\n"
+                               "    pthread_join(t, &r);\n"
+                               "    return (int)(long)r;\n"
+                               "}\n"
+                               "int forked(void)\n"
+                               "{\n"
+                               "    pid_t p = fork();\n"
+                               "    if (p == 0) _exit(0);\n"
+                               "    waitpid(p, 0, 0);\n"
+                               "    return 7;\n"
                                "}\n";
 
 class Evaluations : public testing::Test {
@@ -40,7 +59,7 @@ protected:
         dir.write("x.c", workSource);
         int status = -1;
         std::string built =
-            pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o calls main.c x.c 2>&1", &status);
+            pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -pthread -o calls main.c x.c 2>&1", &status);
         ASSERT_EQ(status, 0) << built;
     }
     void TearDown() override
@@ -101,6 +120,41 @@ TEST_F(Evaluations, CallsThatStopAtABreakpointNeverMoveTheProgram)
     tmux->sendKey("F8");
     EXPECT_TRUE(waitForExecutionLine("return a == 0;")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("main.c:8: main()")) << tmux->screenText();
+}
+
+// Watches whose calls get a signal, start a thread and fork, refreshed at every step:
+// the signal is told on its watch's line and never in the program's signal box, and the
+// values come whatever gdb said of the thread and the fork. Evaluate's call likewise.
+TEST_F(Evaluations, ACallsSignalIsTheEvaluationsAndNoticesDoNotHideValues)
+{
+    launch("[BREAKPOINTS]\n[WATCHES]\nboom(0)\nthreaded()\nforked()\na\n[IDE]\nPROGRAM: calls\n", "main.c");
+    const bool gdbCalls = pelix::test::GdbCannotCallFunctions().empty();
+    const std::string signalled = gdbCalls ? "received signal SIGSEGV" : "not available";
+    tmux->sendKeys({"Alt+W", "W"});
+    ASSERT_TRUE(tmux->waitForText("boom(0): not available")) << tmux->screenText();
+    for (const char *line : {"int a = 0;", "a += 1;", "a += 2;"}) {
+        tmux->sendKey("F8");
+        ASSERT_TRUE(waitForExecutionLine(line)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitForText(signalled)) << tmux->screenText();
+        EXPECT_TRUE(tmux->waitForText(gdbCalls ? "threaded(): 42" : "threaded(): not available"))
+            << tmux->screenText();
+        EXPECT_TRUE(tmux->waitForText(gdbCalls ? "forked(): 7" : "forked(): not available")) << tmux->screenText();
+        EXPECT_EQ(tmux->screenText().find("Program has received signal"), std::string::npos) << tmux->screenText();
+    }
+    EXPECT_TRUE(tmux->waitForText("a: 1")) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("boom(0)");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText(gdbCalls ? "received signal SIG" : "not available: "))
+        << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("Program has received signal"), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForExecutionLine("a += 3;")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("a: 3")) << tmux->screenText();
 }
 
 // A main function gdb does not know is said at start-up, and a step says gdb's refusal
