@@ -56,11 +56,10 @@ std::string LastLine(std::string text)
     return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
 }
 
-std::string StartupFailureWords(const std::string &terminalText)
+std::string StartupFailureWords(std::string terminalText)
 {
-    std::string line = LastLine(terminalText);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
+    std::erase(terminalText, '\r');   // the terminal ends its lines with CR LF
+    std::string line = LastLine(std::move(terminalText));
     // gdb's child writes its messages as records: it has the terminal for its output then.
     if (auto record = ParseMiRecord(line); record && record->type == MiRecord::Type::Log) {
         line = LastLine(record->text);
