@@ -142,9 +142,8 @@ void showCapture()
     GetGdbOutput();
     GetGdbErrors();
     debuggerHooks.gdbOutput(gdbErrorText);
-    if (!currentCapture().notices.empty())
-        debuggerHooks.gdbOutput(currentCapture().notices.c_str());
-    debuggerHooks.gdbOutput(gdbOutputText);
+    const std::string &notices = currentCapture().notices;
+    debuggerHooks.gdbOutput(notices.empty() ? gdbOutputText : (notices + gdbOutputText).c_str());
 }
 
 } // namespace

@@ -31,32 +31,14 @@ const char *const workSource = "int work(int n)\n"
                                "    int r = n * 2;\n"
                                "    return r + 1;\n"
                                "}\n"
-                               "#include <pthread.h>\n"
-                               "#include <sys/wait.h>\n"
-                               "#include <unistd.h>\n"
-                               "int boom(int *p) { return *p; }\n"
-                               "static void *echo(void *v) { return v; }\n"
-                               "int threaded(void)\n"
-                               "{\n"
-                               "    pthread_t t; void *r;\n"
-                               "    pthread_create(&t, 0, echo, (void *)42);\n"
-                               "    pthread_join(t, &r);\n"
-                               "    return (int)(long)r;\n"
-                               "}\n"
-                               "int forked(void)\n"
-                               "{\n"
-                               "    pid_t p = fork();\n"
-                               "    if (p == 0) _exit(0);\n"
-                               "    waitpid(p, 0, 0);\n"
-                               "    return 7;\n"
-                               "}\n";
+                               "int boom(int *p) { return *p; }\n";
 
 class Evaluations : public testing::Test {
 protected:
     void SetUp() override
     {
         dir.write("main.c", mainSource);
-        dir.write("x.c", workSource);
+        dir.write("x.c", std::string(workSource) + pelix::test::threadingAndForkingFunctions);
         int status = -1;
         std::string built =
             pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -pthread -o calls main.c x.c 2>&1", &status);

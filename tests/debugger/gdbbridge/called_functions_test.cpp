@@ -38,24 +38,6 @@ const char *const workSource = "int work(int n)\n"           // 1
                                "int crash(int n)\n"          // 10
                                "{\n"                         // 11
                                "    return *(volatile int *)0 + n;\n"
-                               "}\n"
-                               "#include <pthread.h>\n"
-                               "#include <sys/wait.h>\n"
-                               "#include <unistd.h>\n"
-                               "static void *echo(void *v) { return v; }\n"
-                               "int threaded(void)\n"
-                               "{\n"
-                               "    pthread_t t; void *r;\n"
-                               "    pthread_create(&t, 0, echo, (void *)42);\n"
-                               "    pthread_join(t, &r);\n"
-                               "    return (int)(long)r;\n"
-                               "}\n"
-                               "int forked(void)\n"
-                               "{\n"
-                               "    pid_t p = fork();\n"
-                               "    if (p == 0) _exit(0);\n"
-                               "    waitpid(p, 0, 0);\n"
-                               "    return 7;\n"
                                "}\n";
 
 class CalledFunctions : public BridgeTest {
@@ -64,7 +46,7 @@ protected:
     {
         BridgeTest::SetUp();
         dir.write("main.c", mainSource);
-        dir.write("x.c", workSource);
+        dir.write("x.c", std::string(workSource) + threadingAndForkingFunctions);
         int status = -1;
         std::string built = runCommand("cd '" + dir.path() + "' && gcc -g -O0 -pthread -o calls main.c x.c 2>&1", &status);
         ASSERT_EQ(status, 0) << built;
