@@ -8,10 +8,38 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-bool startNoticeWritten = false;
+// The notice written on the terminal while gdb is slow to start, before the screen
+// is taken. On a terminal it stands on its own line, without a line end, until gdb
+// answers; written elsewhere it is a line of its own, written once.
+bool startNoticeStands = false;
+bool startNoticeLogged = false;
+
+void writeStartNotice()
+{
+    const char *notice = TranslateText("pelix: waiting for gdb to answer; Ctrl+C gives up");
+    if (isatty(STDERR_FILENO)) {
+        std::fprintf(stderr, "\r%s", notice);
+        startNoticeStands = true;
+    } else if (!startNoticeLogged) {
+        std::fprintf(stderr, "%s\n", notice);
+        startNoticeLogged = true;
+    }
+    std::fflush(stderr);
+}
+
+// gdb answered (or was given up on): the notice no longer holds.
+void clearStartNotice()
+{
+    if (!startNoticeStands)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    startNoticeStands = false;
+}
 
 // Keys typed while gdb keeps the interface waiting.
 std::string answerKeys()
@@ -47,10 +75,8 @@ std::string whileStarting(const pelix::gdb::EngineWait &wait)
         return "PELIX was asked to end";
     if (TakeInterruptRequest())
         return "interrupted (Ctrl+C)";
-    if (wait.slow && !startNoticeWritten) {
-        startNoticeWritten = true;
-        std::fputs(TranslateText("pelix: waiting for gdb to answer; Ctrl+C gives up\n"), stderr);
-    }
+    if (wait.slow && !startNoticeStands)
+        writeStartNotice();
     return {};
 }
 
@@ -68,13 +94,19 @@ std::string checkWait(const pelix::gdb::EngineWait &wait)
     return answerKeys();
 }
 
+void waitEnded()
+{
+    clearStartNotice();
+    RemoveWaitNotice();
+}
+
 } // namespace
 
 void InstallEngineWaitHook()
 {
     pelix::gdb::EngineWaitHook hook;
     hook.check = checkWait;
-    hook.waitEnded = RemoveWaitNotice;
+    hook.waitEnded = waitEnded;
     hook.wakeFds = {SignalWakeFd()};
     pelix::gdb::SetEngineWaitHook(hook);
 }

@@ -1,4 +1,5 @@
 #include "debugger/gdbbridge/console_text.h"
+#include "debugger/gdbbridge/mi_record.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,19 @@ std::string LastLine(std::string text)
         text.pop_back();
     size_t lineStart = text.rfind('\n');
     return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
+}
+
+std::string StartupFailureWords(std::string terminalText)
+{
+    std::erase(terminalText, '\r');   // the terminal ends its lines with CR LF
+    std::string line = LastLine(std::move(terminalText));
+    // gdb's child writes its messages as records: it has the terminal for its output then.
+    if (auto record = ParseMiRecord(line); record && record->type == MiRecord::Type::Log) {
+        line = LastLine(record->text);
+        if (line.starts_with("warning: "))
+            line.erase(0, 9);
+    }
+    return line;
 }
 
 bool ParseLineAnswer(const std::string &text, std::string &file, int &line)

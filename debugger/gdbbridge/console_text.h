@@ -21,6 +21,10 @@ std::string TextAfter(const std::string &text, const char *prefix);
 // The last line of gdb's text with its trailing blanks and line feeds cut off: an error's
 // reason, where gdb wrote more lines before it.
 std::string LastLine(std::string text);
+// Why the program could not be started, in the words gdb's start-up child or the shell
+// left last on the program's terminal (`terminalText`): a log record of gdb's read as
+// text, without its "warning: ", or the shell's own line. Empty when there are none.
+std::string StartupFailureWords(std::string terminalText);
 // Reads an "info line" answer: "Line 21 of \"stepper.c\" starts at address ...".
 bool ParseLineAnswer(const std::string &text, std::string &file, int &line);
 

@@ -1,5 +1,6 @@
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/gdbbridge/engine_process.h"
+#include "debugger/gdbbridge/gdb_notices.h"
 #include "debugger/gdbbridge/program_process.h"
 #include "debugger/gdbbridge/program_terminal.h"
 #include "debugger/gdbbridge/program_terminal_internal.h"
@@ -45,8 +46,10 @@ Capture *activeCapture = nullptr;
 Waiting *waiting = nullptr;
 bool runInProgress = false;
 unsigned long stopCount = 0;
-// The program's process as gdb reported it; 0 when there is none.
+// The program's process as gdb reported it, and its thread group; 0 when there is
+// none. A child of the program that gdb follows (a fork) is a group of its own.
 pid_t programPid = 0;
+std::string programGroup;
 // Why gdb can no longer be trusted (it wrote what no command asked for); empty while
 // all is well.
 std::string engineFault;
@@ -193,13 +196,22 @@ void deliverRecord(const MiRecord &record)
         listener.record(record);
 }
 
+// The program was seen running inside a command that announced no run: a function of
+// it that the command called.
+void noteCall(Waiting &w)
+{
+    if (!w.calling && listener.callStarted)
+        listener.callStarted();
+    w.calling = true;
+}
+
 // Takes what it keeps of the record; the caller drops it.
 void dispatch(MiRecord &&record)
 {
     switch (record.type) {
     case MiRecord::Type::Console:
         if (activeCapture)
-            keep(activeCapture->output, record.text);
+            keep(IsGdbNotice(record.text) ? activeCapture->notices : activeCapture->output, record.text);
         return;
     case MiRecord::Type::Log:
         if (activeCapture) {
@@ -255,15 +267,25 @@ void dispatch(MiRecord &&record)
                 listener.stopped(record);
             return;
         }
-        if (record.klass == "running")
+        if (record.klass == "running") {
+            if (waiting && !waiting->running && !waiting->resultSeen) {
+                // A function the command called runs the program (a thread it started
+                // is announced so): no run is in progress once the command is complete.
+                noteCall(*waiting);
+                return;
+            }
             runInProgress = true;
+        }
         deliverRecord(record);
         return;
     case MiRecord::Type::Notify:
-        if (record.klass == "thread-group-started")
+        if (record.klass == "thread-group-started" && programPid == 0) {
             programPid = pid_t(std::atoi(record.results.get("pid", "0").c_str()));
-        else if (record.klass == "thread-group-exited")
+            programGroup = record.results.get("id");
+        } else if (record.klass == "thread-group-exited" && record.results.get("id") == programGroup) {
             programPid = 0;
+            programGroup.clear();
+        }
         deliverRecord(record);
         return;
     case MiRecord::Type::Status:
@@ -385,6 +407,7 @@ void resetEngineState()
     runInProgress = false;
     stopExpected = false;
     programPid = 0;
+    programGroup.clear();
     engineFault.clear();
 }
 
@@ -444,9 +467,7 @@ bool awaitCompletion(Waiting &w, std::string &why)
                 return true;   // no prompt after all; the command is done
             if (mayCall && ProcessExecutes(programPid)) {
                 silence.heard();
-                if (!w.calling && listener.callStarted)
-                    listener.callStarted();
-                w.calling = true;
+                noteCall(w);
                 continue;
             }
             if (mayCall && silence.silentMs() < silentLimit)
@@ -539,6 +560,7 @@ void SetEngineLimits(const EngineLimits &newLimits) { limits = newLimits; }
 bool EngineStarted() { return process.started(); }
 pid_t EnginePid() { return process.pid(); }
 bool RunInProgress() { return runInProgress; }
+pid_t ProgramPid() { return programPid; }
 unsigned long StopCount() { return stopCount; }
 EngineTraffic Traffic() { return {lastToken, writesToGdb}; }
 

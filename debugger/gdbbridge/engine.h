@@ -15,10 +15,12 @@
 
 namespace pelix::gdb {
 
-// What one command printed: console records are its output; log and target records
-// and gdb's standard error are its errors.
+// What one command printed: console records are its output, except gdb's notices of
+// threads, forks and inferiors (see gdb_notices.h), which are kept apart; log and target
+// records and gdb's standard error are its errors.
 struct Capture {
     std::string output;
+    std::string notices;
     std::string errors;
     bool logSeen = false;   // a log record carried the error message already
     bool failed = false;    // the command ended with an error
@@ -136,6 +138,9 @@ CommandOutcome QueryConsole(const std::string &line, std::string *consoleText = 
 
 // True while a run command waits for the program to stop.
 bool RunInProgress();
+// The program's process as gdb last reported it (a child gdb follows is not it); 0 when
+// there is none.
+pid_t ProgramPid();
 // How many times the program stopped so far: views that compare what they show with the
 // last stop (changed registers, the selected frame) look at it.
 unsigned long StopCount();

@@ -66,6 +66,7 @@ int GetGdbErrors() { return replaceCopy(gdbErrorText, gdbErrorLength, currentCap
 void ClearGdbOutput()
 {
     currentCapture().output.clear();
+    currentCapture().notices.clear();
     emptyCopy(gdbOutputText);
 }
 
@@ -134,13 +135,15 @@ void echoCommand(const std::string &command)
     }
 }
 
-// Shows what a command printed, errors first.
+// Shows what a command printed: errors first, then gdb's notices (which came before its
+// output), then its output.
 void showCapture()
 {
     GetGdbOutput();
     GetGdbErrors();
     debuggerHooks.gdbOutput(gdbErrorText);
-    debuggerHooks.gdbOutput(gdbOutputText);
+    const std::string &notices = currentCapture().notices;
+    debuggerHooks.gdbOutput(notices.empty() ? gdbOutputText : (notices + gdbOutputText).c_str());
 }
 
 } // namespace

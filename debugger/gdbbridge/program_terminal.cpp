@@ -15,6 +15,8 @@ std::string slaveName;
 termios initialModes {};
 bool initialModesKnown = false;
 std::string keptOutput;
+std::string outputTail;
+constexpr size_t outputTailLimit = 4096;
 int (*runsHook)() = nullptr;
 std::vector<int> runsWakeFds;
 std::vector<int> runsReadyFds;
@@ -49,6 +51,23 @@ void ResetProgramTerminalModes()
 const char *ProgramTerminalName() { return slaveName.c_str(); }
 int ProgramTerminalFd() { return masterFd; }
 
+namespace {
+
+// Keeps the last lines of the output, cut at a line's start.
+void keepInTail(const char *bytes, size_t length)
+{
+    outputTail.append(bytes, length);
+    if (outputTail.size() <= 2 * outputTailLimit)
+        return;
+    size_t lineStart = outputTail.find('\n', outputTail.size() - outputTailLimit);
+    outputTail.erase(0, lineStart == std::string::npos ? outputTail.size() : lineStart + 1);
+}
+
+} // namespace
+
+std::string ProgramOutputTail() { return outputTail; }
+void ForgetProgramOutputTail() { outputTail.clear(); }
+
 size_t DrainProgramOutput()
 {
     if (masterFd < 0)
@@ -59,6 +78,7 @@ size_t DrainProgramOutput()
         ssize_t n = read(masterFd, chunk, sizeof chunk);
         if (n > 0) {
             keptOutput.append(chunk, size_t(n));
+            keepInTail(chunk, size_t(n));
             total += size_t(n);
             // Cut in big steps, so that a flood of output costs linear time.
             if (keptOutput.size() > 2 * keptOutputLimit)

@@ -28,6 +28,11 @@ size_t DrainProgramOutput();
 inline constexpr size_t keptOutputLimit = size_t(1) << 20;
 // Returns the kept output and forgets it.
 std::string TakeProgramOutput();
+// The last whole lines (a few KiB) read from the pseudo-terminal since
+// ForgetProgramOutputTail, whether or not the output was taken since. What gdb's start-up
+// child and the shell say when they cannot start the program lands there.
+std::string ProgramOutputTail();
+void ForgetProgramOutputTail();
 // Sends the user's keys to the program (a Ctrl+C stops it with SIGINT unless the program
 // turned its terminal's signal keys off).
 void ForwardKeysToProgram(const char *keys, size_t length);

@@ -182,13 +182,13 @@ void onStopped(const MiRecord &record)
         programExited(int(std::strtol(results.get("exit-code", "0").c_str(), nullptr, 8)));
     } else if (reason == "exited-signalled") {
         programTerminated(results);
+    } else if (silentStop > 0) {
+        // A signal in a function an evaluation called is the evaluation's to tell.
+        calledFunctionStopped();
     } else {
         if (reason == "signal-received")
             showSignal(results);
-        if (silentStop > 0)
-            calledFunctionStopped();
-        else
-            programStopped(results);
+        programStopped(results);
     }
 }
 
@@ -204,10 +204,8 @@ void onRecord(const MiRecord &record)
             OnBreakpointModified(*bkpt);
     } else if (record.klass == "breakpoint-deleted") {
         OnBreakpointDeleted(std::atoi(record.results.get("id", "-1").c_str()));
-    } else if (record.klass == "thread-group-started") {
-        gdbState.inferiorPid = std::atoi(record.results.get("pid", "0").c_str());
-    } else if (record.klass == "thread-group-exited") {
-        gdbState.inferiorPid = 0;
+    } else if (record.klass == "thread-group-started" || record.klass == "thread-group-exited") {
+        gdbState.inferiorPid = pelix::gdb::ProgramPid();
     }
 }
 
@@ -292,6 +290,12 @@ bool reportStartFailure()
     std::string reason = lastErrorLine();
     if (!pelix::gdb::EngineStarted() && reason == lossTold)
         return true;
+    if (reason.starts_with("During startup program exited")) {
+        DrainProgramOutput();
+        std::string words = pelix::gdb::StartupFailureWords(ProgramOutputTail());
+        if (!words.empty())
+            reason += " " + words;
+    }
     ResumeUserInterface();
     debuggerHooks.showMessage(msgProgramNotStarted, reason.c_str());
     return true;
@@ -669,6 +673,7 @@ void ResumeUserInterface()
 void NotifyBeforeRun()
 {
     ResetProgramTerminalModes();
+    ForgetProgramOutputTail();
     debuggerHooks.beforeRun();
 }
 void NotifyProgramKilled() { debuggerHooks.programKilled(); }

@@ -8,7 +8,7 @@
 
 extern int screenSwap;   // hand the screen to the program while it runs
 extern int uiSuspended;  // the interface is handed over
-extern int silentStop;   // while above 0, a stop does not move the source view
+extern int silentStop;   // while above 0, a stop is a called function's: no box, the source view stays
 
 // Makes gdb's reports about the program (running, stopped, exited) and about gdb itself
 // (started, ended) reach run control; InitGdbEngine does it before gdb starts.

@@ -30,17 +30,18 @@ const char *const workSource = "int work(int n)\n"
                                "{\n"
                                "    int r = n * 2;\n"
                                "    return r + 1;\n"
-                               "}\n";
+                               "}\n"
+                               "int boom(int *p) { return *p; }\n";
 
 class Evaluations : public testing::Test {
 protected:
     void SetUp() override
     {
         dir.write("main.c", mainSource);
-        dir.write("x.c", workSource);
+        dir.write("x.c", std::string(workSource) + pelix::test::threadingAndForkingFunctions);
         int status = -1;
         std::string built =
-            pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o calls main.c x.c 2>&1", &status);
+            pelix::test::runCommand("cd '" + dir.path() + "' && gcc -g -O0 -pthread -o calls main.c x.c 2>&1", &status);
         ASSERT_EQ(status, 0) << built;
     }
     void TearDown() override
@@ -101,6 +102,41 @@ TEST_F(Evaluations, CallsThatStopAtABreakpointNeverMoveTheProgram)
     tmux->sendKey("F8");
     EXPECT_TRUE(waitForExecutionLine("return a == 0;")) << tmux->screenText();
     EXPECT_TRUE(tmux->waitForText("main.c:8: main()")) << tmux->screenText();
+}
+
+// Watches whose calls get a signal, start a thread and fork, refreshed at every step:
+// the signal is told on its watch's line and never in the program's signal box, and the
+// values come whatever gdb said of the thread and the fork. Evaluate's call likewise.
+TEST_F(Evaluations, ACallsSignalIsTheEvaluationsAndNoticesDoNotHideValues)
+{
+    launch("[BREAKPOINTS]\n[WATCHES]\nboom(0)\nthreaded()\nforked()\na\n[IDE]\nPROGRAM: calls\n", "main.c");
+    const bool gdbCalls = pelix::test::GdbCannotCallFunctions().empty();
+    const std::string signalled = gdbCalls ? "received signal SIGSEGV" : "not available";
+    tmux->sendKeys({"Alt+W", "W"});
+    ASSERT_TRUE(tmux->waitForText("boom(0): not available")) << tmux->screenText();
+    for (const char *line : {"int a = 0;", "a += 1;", "a += 2;"}) {
+        tmux->sendKey("F8");
+        ASSERT_TRUE(waitForExecutionLine(line)) << tmux->screenText();
+        ASSERT_TRUE(tmux->waitForText(signalled)) << tmux->screenText();
+        EXPECT_TRUE(tmux->waitForText(gdbCalls ? "threaded(): 42" : "threaded(): not available"))
+            << tmux->screenText();
+        EXPECT_TRUE(tmux->waitForText(gdbCalls ? "forked(): 7" : "forked(): not available")) << tmux->screenText();
+        EXPECT_EQ(tmux->screenText().find("Program has received signal"), std::string::npos) << tmux->screenText();
+    }
+    EXPECT_TRUE(tmux->waitForText("a: 1")) << tmux->screenText();
+
+    tmux->sendKey("Ctrl+F4");
+    ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    tmux->typeText("boom(0)");
+    tmux->sendKey("Enter");
+    ASSERT_TRUE(tmux->waitForText(gdbCalls ? "received signal SIG" : "not available: "))
+        << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("Program has received signal"), std::string::npos) << tmux->screenText();
+    tmux->sendKey("Esc");
+    ASSERT_TRUE(tmux->waitForTextGone("Evaluate and modify")) << tmux->screenText();
+    tmux->sendKey("F8");
+    EXPECT_TRUE(waitForExecutionLine("a += 3;")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("a: 3")) << tmux->screenText();
 }
 
 // A main function gdb does not know is said at start-up, and a step says gdb's refusal

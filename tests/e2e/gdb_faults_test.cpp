@@ -221,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StartEnding{"Sigkill", "mute", SIGKILL, "", 128 + SIGKILL}),
     [](const testing::TestParamInfo<StartEnding> &ending) { return std::string(ending.param.name); });
 
+// A gdb slow to start: the notice stands on the terminal while PELIX waits and is gone
+// once gdb answers, so a quick quit later leaves no word of a wait behind.
+TEST_F(GdbFaults, TheStartNoticeIsGoneOnceGdbAnswers)
+{
+    ASSERT_TRUE(pelix::test::copyFixture("e2e_squares", dir.path() + "/squares"));
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    options.environment["PELIX_GDB"] = dir.write(
+        "gdb", "#!/bin/sh\nwhile [ ! -e '" + path("go") + "' ]; do sleep 0.05; done\nexec gdb \"$@\"\n");
+    chmod(options.environment["PELIX_GDB"].c_str(), 0755);
+    tmux = std::make_unique<TmuxSession>(pelix::test::pelixProgram() + " ./squares", options);
+    const std::string notice = "pelix: waiting for gdb to answer; Ctrl+C gives up";
+    ASSERT_TRUE(tmux->waitForText(notice)) << tmux->screenText();
+    dir.write("go", "");
+    ASSERT_TRUE(tmux->waitForText("squares.c")) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(pelix::test::waitForSourceBackground(*tmux, "char line[64]", ansiCyan)) << tmux->screenText();
+    tmux->sendKey("Alt+X");
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+    EXPECT_EQ(tmux->screenText().find(notice), std::string::npos) << tmux->screenText();
+}
+
 // A gdb stopped by a signal keeps the interface waiting only briefly: the bottom line says
 // so, then gdb is given up on with the reason, and the next step starts a new gdb and runs.
 TEST_F(GdbFaults, AStoppedGdbIsGivenUpOnAndTheNextStepRuns)

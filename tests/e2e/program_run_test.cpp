@@ -214,6 +214,27 @@ TEST_F(ProgramRun, ArgumentsBeyondSixtyFourKilobytesStayWholeThroughTheArguments
     }
 }
 
+// Arguments over the system's limit (the shell's command line they make is): the run box
+// says gdb's message and its reason.
+TEST_F(ProgramRun, ArgumentsOverTheSystemsLimitAreRefusedWithTheReason)
+{
+    copyProgram("e2e_argv", "argv_to_file");
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    options.columns = 132;
+    const std::string word = "\"$(head -c 50000 /dev/zero | tr '\\0' x)\"";
+    tmux = std::make_unique<TmuxSession>(
+        pelix::test::pelixProgram() + " ./argv_to_file " + word + " " + word + " " + word, options);
+    ASSERT_TRUE(tmux->waitForText("argv_to_file.c")) << tmux->screenText();
+    ASSERT_TRUE(tmux->waitUntilStable()) << tmux->screenText();
+    tmux->sendKey("F8");
+    ASSERT_TRUE(tmux->waitForText("Program could not be started")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("exited with code 127.")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("Argument list too long")) << tmux->screenText();
+    tmux->sendKey("Enter");
+    EXPECT_TRUE(tmux->waitForTextGone("Program could not be started")) << tmux->screenText();
+}
+
 // In a UTF-8 terminal, 800 words (8,000 bytes) pasted into Run > Arguments and 300
 // directories into Options > Directories are kept whole, to the program and the session.
 TEST_F(ProgramRun, APastedArgumentListOfAnyLengthReachesTheProgramWhole)
@@ -320,6 +341,7 @@ TEST_F(ProgramRun, AStartThatFailsSaysWhy)
             tmux->sendKey(key);
             EXPECT_TRUE(tmux->waitForText("Program could not be started")) << key << "\n" << tmux->screenText();
             EXPECT_TRUE(tmux->waitForText("code 126")) << tmux->screenText();
+            EXPECT_TRUE(tmux->waitForText("Permission denied")) << tmux->screenText();
             tmux->sendKey("Enter");
             EXPECT_TRUE(tmux->waitForTextGone("Program could not be started")) << tmux->screenText();
         }

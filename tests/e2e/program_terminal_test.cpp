@@ -435,10 +435,10 @@ TEST_P(ProgramTerminal, AFunctionCalledFromAnExpressionGetsTheScreenAndCtrlCUnwi
     ASSERT_TRUE(tmux->waitForText(" 19:1 ")) << tmux->screenText();
     ASSERT_NO_FATAL_FAILURE(evaluateGivingTheProgramTheScreen("pause_for(600)"));
     tmux->sendKey("C-c");
-    EXPECT_TRUE(tmux->waitForText("Program has received signal:")) << tmux->screenText();
-    EXPECT_TRUE(tmux->waitForText("SIGINT")) << tmux->screenText();
-    tmux->sendKey("Enter");
+    // The call's signal is told with the evaluation, not in the program's signal box.
     ASSERT_TRUE(tmux->waitForText("Evaluate and modify")) << tmux->screenText();
+    EXPECT_TRUE(tmux->waitForText("received signal SIGINT")) << tmux->screenText();
+    EXPECT_EQ(tmux->screenText().find("Program has received signal"), std::string::npos) << tmux->screenText();
     tmux->sendKey("Esc");
     // The call was unwound: the program still stands on the same line and steps on.
     tmux->sendKey("F8");

@@ -67,4 +67,24 @@ bool writeTestCatalogue(const TempDir &dir, const std::string &localeDir, const 
     return status == 0;
 }
 
+const char *const threadingAndForkingFunctions =
+    "#include <pthread.h>\n"
+    "#include <sys/wait.h>\n"
+    "#include <unistd.h>\n"
+    "static void *echo(void *v) { return v; }\n"
+    "int threaded(void)\n"
+    "{\n"
+    "    pthread_t t; void *r;\n"
+    "    pthread_create(&t, 0, echo, (void *)42);\n"
+    "    pthread_join(t, &r);\n"
+    "    return (int)(long)r;\n"
+    "}\n"
+    "int forked(void)\n"
+    "{\n"
+    "    pid_t p = fork();\n"
+    "    if (p == 0) _exit(0);\n"
+    "    waitpid(p, 0, 0);\n"
+    "    return 7;\n"
+    "}\n";
+
 } // namespace pelix::test

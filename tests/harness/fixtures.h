@@ -24,6 +24,11 @@ private:
     std::string path_;
 };
 
+// C functions to append to a test program's source (built with -pthread): threaded()
+// starts a thread that gives back 42, forked() forks a child and returns 7. A call of
+// either makes gdb print its notices of a thread or a fork.
+extern const char *const threadingAndForkingFunctions;
+
 // Runs a shell command, returns its standard output; the exit status goes to *status.
 std::string runCommand(const std::string &command, int *status = nullptr);
 

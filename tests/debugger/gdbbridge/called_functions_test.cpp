@@ -46,9 +46,9 @@ protected:
     {
         BridgeTest::SetUp();
         dir.write("main.c", mainSource);
-        dir.write("x.c", workSource);
+        dir.write("x.c", std::string(workSource) + threadingAndForkingFunctions);
         int status = -1;
-        std::string built = runCommand("cd '" + dir.path() + "' && gcc -g -O0 -o calls main.c x.c 2>&1", &status);
+        std::string built = runCommand("cd '" + dir.path() + "' && gcc -g -O0 -pthread -o calls main.c x.c 2>&1", &status);
         ASSERT_EQ(status, 0) << built;
         hooks.programName = dir.path() + "/calls";
         BreakpointRecord inWork = {bfEnabled, -1, 0, const_cast<char *>("x.c"), nullptr, nullptr, 0, 3};
@@ -195,4 +195,124 @@ TEST_F(CalledFunctions, AnEvaluationWhoseCallStopsKeepsTheStackAndTheChosenFrame
     NextLine();
     EXPECT_EQ(hooks.lastStopFile, "x.c");
     EXPECT_EQ(hooks.lastStopLine, 9);
+}
+
+namespace {
+
+// gdb's answer where a call got a signal, as gdb 13 gives it with unwindonsignal on.
+const std::string signalledCallAnswer =
+    "~\"\\nProgram received signal SIGSEGV, Segmentation fault.\\n\"\n"
+    "~\"0x0000555555555183 in crash (n=1) at x.c:12\\n\"\n"
+    "*stopped,reason=\"signal-received\",signal-name=\"SIGSEGV\",signal-meaning=\"Segmentation fault\","
+    "frame={addr=\"0x1\",func=\"crash\",args=[],file=\"x.c\",fullname=\"x.c\",line=\"12\"},thread-id=\"1\","
+    "stopped-threads=\"all\"\n"
+    "^error,msg=\"The program being debugged was signaled while in a function called from GDB.\\n"
+    "GDB has restored the context to what it was before the call.\\n"
+    "To change this behavior use \\\"set unwindonsignal off\\\".\\n"
+    "Evaluation of the expression containing the function\\n(crash) will be abandoned.\"";
+
+} // namespace
+
+// A watch whose call gets a signal says so on its own line at every step; the box for
+// the program's own signals never shows, and the steps go on.
+TEST_F(CalledFunctions, AWatchWhoseCallGetsASignalTellsItOnItsLineOnly)
+{
+    const struct {
+        const char *gdb;
+        std::string answer;   // the stand-in's answer to the call; empty: this machine's gdb
+    } cases[] = {{"this machine's", ""}, {"signalled", signalledCallAnswer}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gdb);
+        if (c.answer.empty() && !GdbCannotCallFunctions().empty())
+            continue;   // the stand-in tells what such a gdb would
+        if (!c.answer.empty())
+            useAnsweringGdb("crash(1)", c.answer);
+        for (int line = 5; line <= 7; ++line) {
+            NextLine();
+            ASSERT_EQ(hooks.lastStopLine, line);
+            hooks.clear();
+            std::vector<std::string> why;
+            auto values = EvaluateExpressions({"crash(1)", "a"}, &why);
+            EXPECT_EQ(values[0], std::nullopt);
+            EXPECT_TRUE(why[0].starts_with("Program received signal SIGSEGV, Segmentation fault. The program "
+                                           "being debugged was signaled"))
+                << why[0];
+            EXPECT_TRUE(values[1]);
+            std::string evaluated;
+            EXPECT_EQ(EvaluateExpression("crash(1)", &evaluated), nullptr);
+            EXPECT_EQ(evaluated, why[0]);
+            EXPECT_TRUE(hooks.named("showMessage").empty()) << hooks.named("showMessage")[0];
+            EXPECT_TRUE(hooks.named("stopPosition").empty()) << "the source view stays";
+            EXPECT_EQ(callStack().front(), "main");
+        }
+        KillProgram();
+    }
+}
+
+namespace {
+
+// gdb's answers where the called function started a thread, forked, or forked with
+// detach-on-fork off: its notices come before the value.
+const std::string threadedCallAnswer = "=thread-created,id=\"2\",group-id=\"i1\"\n"
+                                       "~\"[New Thread 0x7ffff7dcf6c0 (LWP 19741)]\\n\"\n"
+                                       "*running,thread-id=\"2\"\n"
+                                       "~\"[Thread 0x7ffff7dcf6c0 (LWP 19741) exited]\\n\"\n"
+                                       "=thread-exited,id=\"2\",group-id=\"i1\"\n"
+                                       "~\"$1 = 42\\n\"\n"
+                                       "^done";
+const std::string forkedCallAnswer = "~\"[Detaching after fork from child process 19743]\\n\"\n"
+                                     "~\"$2 = 7\\n\"\n"
+                                     "^done";
+const std::string followedForkAnswer = "=thread-group-added,id=\"i2\"\n"
+                                       "=thread-group-started,id=\"i2\",pid=\"19750\"\n"
+                                       "~\"[New inferior 2 (process 19750)]\\n\"\n"
+                                       "=library-loaded,id=\"/lib64/ld-linux-x86-64.so.2\",target-name=\"/lib64/"
+                                       "ld-linux-x86-64.so.2\",host-name=\"/lib64/ld-linux-x86-64.so.2\","
+                                       "symbols-loaded=\"0\",thread-group=\"i2\",ranges=[]\n"
+                                       "~\"[Inferior 2 (process 19750) exited normally]\\n\"\n"
+                                       "=thread-group-exited,id=\"i2\",exit-code=\"0\"\n"
+                                       "~\"$3 = 7\\n\"\n"
+                                       "^done";
+
+} // namespace
+
+// A called function that starts a thread or forks has its value shown, whatever gdb
+// printed before it; the steps after it run as ever, and nothing of it is a stop.
+TEST_F(CalledFunctions, GdbsNoticesBeforeAValueDoNotHideIt)
+{
+    const struct {
+        const char *gdb;
+        std::string call;
+        std::string answer;   // the stand-in's answer to the call; empty: this machine's gdb
+        const char *value;
+    } cases[] = {
+        {"this machine's", "threaded()", "", "42"},
+        {"this machine's", "forked()", "", "7"},
+        {"thread", "threaded()", threadedCallAnswer, "42"},
+        {"fork", "forked()", forkedCallAnswer, "7"},
+        {"followed fork", "forked()", followedForkAnswer, "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.gdb) + " " + c.call);
+        if (c.answer.empty() && !GdbCannotCallFunctions().empty())
+            continue;   // the stand-ins tell what such a gdb would
+        if (!c.answer.empty())
+            useAnsweringGdb(c.call, c.answer);
+        NextLine();
+        ASSERT_EQ(hooks.lastStopLine, 5);
+        hooks.clear();
+        const unsigned long stops = GetStopCount();
+        std::string why;
+        const char *value = EvaluateExpression(c.call.c_str(), &why);
+        EXPECT_STREQ(value, c.value);
+        EXPECT_EQ(why, "");
+        auto values = EvaluateExpressions({c.call, "a"});
+        EXPECT_EQ(values[0], std::optional<std::string>(c.value));
+        EXPECT_TRUE(values[1]) << "evaluated after the call";
+        EXPECT_TRUE(hooks.named("showMessage").empty()) << hooks.named("showMessage")[0];
+        EXPECT_EQ(GetStopCount(), stops);
+        NextLine();
+        EXPECT_EQ(hooks.lastStopLine, 6) << "the step after the call runs";
+        KillProgram();
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -75,11 +76,14 @@ TEST_F(ProgramStart, AStartThatFailsIsReportedWithGdbsReason)
     std::filesystem::copy_file(fixturePath("bridge_argv"), program);
     chmod(program.c_str(), 0644);
     hooks.programName = program;
-    const std::string expected = "showMessage 10 During startup program exited with code 126.";
+    // gdb's message, then the shell's line: "/bin/sh: 1: exec: .../not-executable: Permission denied".
+    const std::regex expected("showMessage 10 During startup program exited with code 126\\. .*"
+                              "not-executable: Permission denied");
     for (void (*command)() : {&RunOrContinue, &NextLine}) {
         hooks.clear();
         command();
-        ASSERT_EQ(hooks.named("showMessage"), std::vector<std::string>{expected});
+        ASSERT_EQ(hooks.named("showMessage").size(), 1u);
+        EXPECT_TRUE(std::regex_match(hooks.named("showMessage")[0], expected)) << hooks.named("showMessage")[0];
         // The screen is back before the box.
         EXPECT_EQ(uiSuspended, 0);
         EXPECT_LT(hooks.find("resumeScreen"), hooks.find("showMessage"));
@@ -87,8 +91,36 @@ TEST_F(ProgramStart, AStartThatFailsIsReportedWithGdbsReason)
     }
     hooks.clear();
     RunToCursor("argv_to_file.c", 7);
-    EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{expected});
+    ASSERT_EQ(hooks.named("showMessage").size(), 1u);
+    EXPECT_TRUE(std::regex_match(hooks.named("showMessage")[0], expected)) << hooks.named("showMessage")[0];
     EXPECT_EQ(gdbBreakpointTable().find("argv_to_file.c:7"), std::string::npos) << gdbBreakpointTable();
+}
+
+// Arguments beyond what the system lets a program start with: gdb's start-up child says
+// why on the program's terminal, and the box says it after gdb's message. So it is with
+// and without the shell (a name the shell would read is started without it).
+TEST_F(ProgramStart, ArgumentsOverTheSystemsLimitAreRefusedInGdbsWords)
+{
+    const std::string expected =
+        "showMessage 10 During startup program exited with code 127. Error: Argument list too long";
+    for (const char *name : {"argv", "p$(x)"}) {
+        SCOPED_TRACE(name);
+        hooks.clear();
+        const std::string program = dir.path() + "/" + name;
+        std::filesystem::copy_file(fixturePath("bridge_argv"), program);
+        hooks.programName = program;
+        hooks.arguments = {std::string(200000, 'a')};
+        RunOrContinue();
+        EXPECT_EQ(hooks.named("showMessage"), std::vector<std::string>{expected});
+        EXPECT_FALSE(IsProgramRunning());
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/argv.txt"));
+    }
+    // Within the limit the next run starts.
+    hooks.clear();
+    hooks.arguments = {"short"};
+    RunOrContinue();
+    EXPECT_EQ(hooks.named("programExited"), std::vector<std::string>{"programExited 0"});
+    EXPECT_EQ(readFile("argv.txt"), argvFile(hooks.arguments));
 }
 
 TEST_F(ProgramStart, AnArgumentGdbCannotTakeFailsTheStart)

@@ -154,12 +154,13 @@ TEST_F(ProgramTerminal, AFunctionCalledFromAnExpressionRunsLikeARun)
         const char *expression;
         std::string typed;            // typed as soon as the program runs
         const char *value;            // null: no value
-        std::vector<std::string> messages;
+        const char *why;              // what the evaluation says of the call
     };
+    // The signal Ctrl+C makes is the call's: told with the evaluation, not in a box.
     const Case cases[] = {
-        {"read_key()", "A\n", "65", {}},
-        {"pause_for(2)", "", "2", {}},
-        {"pause_for(60)", "\003", nullptr, {"showMessage 8 SIGINT, Interrupt"}},
+        {"read_key()", "A\n", "65", ""},
+        {"pause_for(2)", "", "2", ""},
+        {"pause_for(60)", "\003", nullptr, "Program received signal SIGINT, Interrupt."},
     };
     pelix::gdb::SetEngineLimits({.silentMs = 1000});
     useProgram("bridge_calls");
@@ -171,11 +172,13 @@ TEST_F(ProgramTerminal, AFunctionCalledFromAnExpressionRunsLikeARun)
         hooks.clear();
         state = Relay();
         state.answers = {{"", c.typed}};
-        const char *value = EvaluateExpression(c.expression);
+        std::string why;
+        const char *value = EvaluateExpression(c.expression, &why);
         EXPECT_EQ(value ? std::string(value) : "(none)", c.value ? c.value : "(none)");
+        EXPECT_TRUE(why.starts_with(c.why)) << why;
         EXPECT_GT(state.calls, 0) << "the program ran without the relay";
         EXPECT_NE(state.refusal.find("The program is running"), std::string::npos) << state.refusal;
-        EXPECT_EQ(hooks.named("showMessage"), c.messages);
+        EXPECT_TRUE(hooks.named("showMessage").empty()) << hooks.named("showMessage")[0];
         EXPECT_EQ(hooks.named("suspendScreen").size(), 1u);
         EXPECT_EQ(hooks.named("resumeScreen").size(), 1u);
         EXPECT_EQ(uiSuspended, 0);
