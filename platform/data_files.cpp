@@ -15,7 +15,7 @@
 
 namespace {
 
-char dataFilePath[512];
+char dataFilePath[PATH_MAX];
 
 // Directories, FIFOs and devices are passed over as if missing.
 bool fileExists(const char *path)

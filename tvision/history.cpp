@@ -8,6 +8,7 @@
 #include "tvision/history_list.h"
 #include "tvision/input_line.h"
 #include "tvision/pstream.h"
+#include "tvision/screen.h"
 #include "tvision/scroll_bar.h"
 
 const char *THistory::icon = "\xDE~\x19~\xDD";
@@ -143,10 +144,16 @@ void THistory::handleEvent(TEvent &event)
         r.b.y -= 1;
         if (THistoryWindow *window = initHistoryWindow(r)) {
             if (owner->execView(window) == cmOK) {
-                std::vector<char> choice(size_t(link->maxLen) + 1);
-                window->getSelection(choice.data(), link->maxLen);
-                std::strcpy(link->data, choice.data());
-                link->selectAll(true);
+                // The entry is taken whole: a line that cannot hold it rings the bell.
+                size_t room = 0;
+                for (int i = 0; i < historyCount(historyId); ++i)
+                    room = std::max(room, std::strlen(historyStr(historyId, i)));
+                std::vector<char> choice(room + 1);
+                window->getSelection(choice.data(), int(room));
+                if (link->setText(choice.data()))
+                    link->selectAll(true);
+                else
+                    TScreen::ringBell();
                 link->drawView();
             }
             TObject::destroy(window);

@@ -6,6 +6,8 @@
 // size grow with the text. A line that keeps its length refuses what does not fit and
 // rings the bell (once for a run of refused keys, such as the rest of a paste). In a
 // UTF-8 locale a character typed as several bytes is taken whole or not at all.
+#include <string_view>
+
 #include "tvision/view.h"
 
 class TValidator;
@@ -31,6 +33,9 @@ public:
     void setValidator(TValidator *aValid);
     // Lets the room grow with the text (for lines that have no natural bound).
     void setRoomGrows(bool grows) { roomGrows = grows; }
+    // Puts the whole text in the line, nothing selected and the cursor at the start;
+    // a line that keeps its length refuses a text that does not fit and stays as it is.
+    bool setText(std::string_view text);
     bool valid(ushort command) override;
 
     char *data;
