@@ -27,6 +27,7 @@
 #include "tvision/button.h"
 #include "tvision/desktop.h"
 #include "tvision/dialog.h"
+#include "debugsupport/standard_boxes.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 #include "tvision/screen.h"
@@ -183,11 +184,9 @@ void EditSourceDirectories()
 
 void MainFunctionCommand()
 {
-    char name[256];
-    std::strncpy(name, mainFunction ? mainFunction : "", sizeof name - 1);
-    name[sizeof name - 1] = 0;
-    if (inputBox(T("Name of the main function"), T("~N~ame"), name, sizeof name) != cmCancel)
-        SetMainFunction(name);
+    std::string name = mainFunction ? mainFunction : "";
+    if (CenteredInputBox(T("Name of the main function"), T("~N~ame"), name) != cmCancel)
+        SetMainFunction(name.c_str());
 }
 
 // The engine as the running gdb names itself: "GNU gdb (Debian 13.1-3) 13.1" gives

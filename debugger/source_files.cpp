@@ -356,10 +356,12 @@ char *GetWordAtSourceCursor()
     if (!window)
         return nullptr;
     TSourceEditor *editor = window->sourceEditor();
-    char *word = editor->wordUnderCursor(256, 0);
+    // The word goes to gdb whole, however long it is.
+    constexpr uint32_t anyLength = UINT32_MAX;
+    char *word = editor->wordUnderCursor(anyLength, 0);
     if (!word && editor->cursorX > 0) {
         --editor->cursorX;
-        word = editor->wordUnderCursor(256, 0);
+        word = editor->wordUnderCursor(anyLength, 0);
         ++editor->cursorX;
     }
     return word;

@@ -75,6 +75,22 @@ ushort runInputDialog(TDialog *dialog, char *buffer, int maxLen)
     return result;
 }
 
+// Runs the dialog on the desktop with text in its line,
+// whose room grows with whatever is typed or pasted; text takes the edited line unless
+// the box was cancelled. Destroys the dialog.
+ushort runGrowingInputDialog(TDialog *dialog, TInputLine *line, std::string &text)
+{
+    line->setRoomGrows(true);
+    dialog->selectNext(false);
+    line->setText(text);
+    line->selectAll(true);
+    ushort result = TProgram::deskTop->execView(dialog);
+    if (result != cmCancel)
+        text = line->data;
+    TObject::destroy(dialog);
+    return result;
+}
+
 // The history input box with its line, not yet run.
 TDialog *makeHistoryInputBox(const TRect &bounds, const char *title, const char *label, int maxLen,
                              ushort historyId, int cursorAt, TInputLine *&line)
@@ -153,20 +169,18 @@ ushort CenteredHistoryInputBox(const char *title, const char *label, std::string
     TInputLine *line;
     TDialog *dialog = makeHistoryInputBox(CentredOnDesktop(60, 8), title, label, int(2 * room + 1), historyId,
                                           cursorAt, line);
-    line->setRoomGrows(true);
     line->setPastedLineEnd(pastedLineEnd);
-    dialog->selectNext(false);
-    std::string data = text;
-    data.resize(dialog->dataSize(), '\0');
-    dialog->setData(data.data());
-    ushort result = TProgram::deskTop->execView(dialog);
-    if (result != cmCancel) {
-        data.assign(dialog->dataSize(), '\0');
-        dialog->getData(data.data());
-        text = data.c_str();
-    }
-    TObject::destroy(dialog);
-    return result;
+    return runGrowingInputDialog(dialog, line, text);
+}
+
+ushort CenteredInputBox(const char *title, const char *label, std::string &text)
+{
+    auto *dialog = new TDialog(CentredOnDesktop(60, 8), title);
+    int labelLength = label ? int(std::strlen(label)) : 0;
+    auto *line = new TInputLine(TRect(labelLength + 4, 2, dialog->size.x - 3, 3), 256);
+    dialog->insert(line);
+    addLabelAndButtons(dialog, label, line);
+    return runGrowingInputDialog(dialog, line, text);
 }
 
 ushort RangeInputBox(const char *title, const char *label, char *buffer, int maxLen, TValidator *validator)

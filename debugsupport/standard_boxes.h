@@ -24,6 +24,9 @@ ushort CenteredMessageBox(const char *text, ushort options);
 ushort CenteredMessageBoxf(ushort options, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Turbo Vision's input box, 60 x 8; limit is the size of buffer.
 ushort CenteredInputBox(const char *title, const char *label, char *buffer, int limit);
+// The same for a text without a bound: the line's room grows with whatever is typed or
+// pasted, and the text changes only when the box was not cancelled.
+ushort CenteredInputBox(const char *title, const char *label, std::string &text);
 // An input box offers the text it starts with selected, so that typing replaces it; or,
 // for a start the user completes, with nothing selected and the cursor at a column.
 constexpr int startSelected = -1;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "tvision/utf8_text.h"
 
 namespace {
 int noWordTaken(uint32_t) { return -1; }
@@ -32,19 +36,12 @@ void TInputLinePiped::handleEvent(TEvent &event)
             copyToClipboard();
             clearEvent(event);
             return;
-        case kbRight: {
-            int length = int(std::strlen(data));
-            if (curPos >= length) {
-                int c = getEditorChar(uint32_t(length));
-                if (c != -1 && c != '\r' && c != '\n' && c != '\t') {
-                    event.keyDown.keyCode = kbUnknown;
-                    event.keyDown.charCode = uchar(c);
-                    event.keyDown.scanCode = 0;
-                    selStart = selEnd = 0;
-                }
+        case kbRight:
+            if (curPos >= int(std::strlen(data)) && pullCharacter()) {
+                clearEvent(event);
+                return;
             }
             break;
-        }
         default:
             break;
         }
@@ -64,6 +61,37 @@ void TInputLinePiped::handleEvent(TEvent &event)
         }
     }
     TInputLine::handleEvent(event);
+}
+
+std::string TInputLinePiped::nextEditorCharacter()
+{
+    const uint32_t at = uint32_t(std::strlen(data));
+    std::string bytes;
+    for (uint32_t n = 0; n < 4; ++n) {
+        int c = getEditorChar(at + n);
+        if (c == -1 || c == '\r' || c == '\n' || c == '\t')
+            break;
+        bytes += char(c);
+    }
+    // A byte that begins no valid sequence is a character of its own.
+    char32_t character;
+    return bytes.substr(0, size_t(std::max(decodeUtf8(bytes, character), std::min<int>(int(bytes.size()), 1))));
+}
+
+bool TInputLinePiped::pullCharacter()
+{
+    const std::string character = nextEditorCharacter();
+    if (character.empty())
+        return false;
+    selStart = selEnd = 0;
+    // The line takes the character's bytes as typed ones: all of them or, when they do
+    // not fit, none with the bell.
+    for (char byte : character)
+        insertChar(byte);
+    selStart = selEnd = 0;
+    firstPos = std::max(std::min(firstPos, curPos), curPos - size.x + 2);
+    drawView();
+    return true;
 }
 
 void TInputLinePiped::setState(ushort aState, bool enable)

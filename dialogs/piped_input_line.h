@@ -46,6 +46,9 @@ public:
     void setState(ushort aState, bool enable) override;
 
     virtual int getEditorChar(uint32_t n);
+    // Right at the end of the text: appends the next character of the source word, all
+    // its bytes; false when there is none to pull.
+    bool pullCharacter();
     // The whole text into the clipboard editor.
     virtual void copyToClipboard();
     // Puts the first line of the clipboard editor's selection into the line, whole or,
@@ -56,6 +59,10 @@ public:
     virtual void pasteFromOSClipboard();
 
     uint32_t pipeFlags;
+
+private:
+    // The bytes of the source's character that follows the text (empty at its end).
+    std::string nextEditorCharacter();
 };
 
 // The input line of the standard input boxes.

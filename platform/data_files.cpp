@@ -15,7 +15,7 @@
 
 namespace {
 
-char dataFilePath[512];
+std::string dataFilePath;
 
 // Directories, FIFOs and devices are passed over as if missing.
 bool fileExists(const char *path)
@@ -41,19 +41,11 @@ std::string installationPrefix()
     return path;
 }
 
-// Builds DIR/SUBDIR/NAME in the result buffer; false when it does not fit or no
-// such file exists.
+// Builds DIR/SUBDIR/NAME as the result; false when no such file exists.
 bool tryDirectory(const char *dir, const char *subdir, const char *name)
 {
-    int written = std::snprintf(dataFilePath, sizeof dataFilePath, "%s%s/%s", dir, subdir, name);
-    if (written < 0 || size_t(written) >= sizeof dataFilePath)
-        return false;
-    return fileExists(dataFilePath);
-}
-
-void copyName(const char *name)
-{
-    std::snprintf(dataFilePath, sizeof dataFilePath, "%s", name);
+    dataFilePath = std::string(dir) + subdir + "/" + name;
+    return fileExists(dataFilePath.c_str());
 }
 
 } // namespace
@@ -62,19 +54,19 @@ const char *FindDataFile(const char *name)
 {
     if (name == nullptr)
         name = "";
-    if (std::strlen(name) < sizeof dataFilePath && fileExists(name)) {
-        copyName(name);
-        return dataFilePath;
+    if (fileExists(name)) {
+        dataFilePath = name;
+        return dataFilePath.c_str();
     }
     if (*name != '\0' && name[0] != '/') {
         const char *djdir = std::getenv("DJDIR");
         if (djdir != nullptr && *djdir != '\0' && tryDirectory(djdir, "/share/kelvo", name))
-            return dataFilePath;
+            return dataFilePath.c_str();
         if (tryDirectory(InstalledDataDirectory().c_str(), "", name))
-            return dataFilePath;
+            return dataFilePath.c_str();
     }
-    copyName(name);
-    return dataFilePath;
+    dataFilePath = name;
+    return dataFilePath.c_str();
 }
 
 std::string InstalledShareDirectory(const char *subdirectory, const char *fallback)

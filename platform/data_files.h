@@ -7,7 +7,7 @@
 
 // Returns the first candidate that is a regular file (or a link to one); when none
 // is, the name itself, so that the caller's own open fails. The result lives in one
-// static buffer of 512 bytes that the next call overwrites.
+// static string, whole whatever its length, that the next call overwrites.
 const char *FindDataFile(const char *name);
 
 // PREFIX/share/SUBDIRECTORY for the prefix PELIX is installed under, that is the

@@ -161,14 +161,13 @@ void THistory::handleEvent(TEvent &event)
 
 void THistory::takeChoice(THistoryWindow &window)
 {
-    // The choice comes whole: a line that cannot hold it keeps its text.
+    // The choice comes whole: a line that cannot hold it (nor grow to) keeps its text.
     std::vector<char> choice(size_t(std::max(longestEntry(historyId), link->maxLen)) + 1);
     window.getSelection(choice.data(), int(choice.size()) - 1);
-    if (std::strlen(choice.data()) > size_t(link->maxLen)) {
+    if (!link->setText(choice.data())) {
         TScreen::ringBell();
         return;
     }
-    std::strcpy(link->data, choice.data());
     link->selectAll(true);
     link->drawView();
 }

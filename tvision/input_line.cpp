@@ -449,6 +449,20 @@ void TInputLine::setData(void *rec)
     selectAll(true);
 }
 
+bool TInputLine::setText(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        text = text.substr(0, text.find('\0'));
+    if (text.size() > size_t(maxLen) && !roomGrows)
+        return false;
+    data[0] = '\0';
+    makeRoom(int(text.size()));
+    curPos = selStart = selEnd = firstPos = 0;
+    std::memcpy(data, text.data(), text.size());
+    data[text.size()] = '\0';
+    return true;
+}
+
 void TInputLine::setState(ushort aState, bool enable)
 {
     TView::setState(aState, enable);

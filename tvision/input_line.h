@@ -8,6 +8,8 @@
 // UTF-8 locale a character typed as several bytes is taken whole or not at all.
 // A paste (evPaste) goes in as one edit, its line ends and tabs as blanks (or as the
 // line's own mapping for line ends), or is refused whole.
+#include <string_view>
+
 #include "tvision/view.h"
 
 class TValidator;
@@ -39,6 +41,9 @@ public:
     // cursor after it, as one edit; false, with the bell, when it does not fit whole
     // (or the validator refuses it).
     bool insertText(std::string_view text);
+    // Puts the whole text in the line, nothing selected and the cursor at the start;
+    // a line that keeps its length refuses a text that does not fit and stays as it is.
+    bool setText(std::string_view text);
     bool valid(ushort command) override;
 
     char *data;

@@ -260,12 +260,19 @@ int StoreRegisterBytes(int n, long double value, std::string *failure)
 
 void PrintToLineBuffer(const char *format, ...)
 {
-    char scratch[2048];
-    va_list args;
+    // The text is added whole: its length is measured first.
+    va_list args, again;
     va_start(args, format);
-    std::vsnprintf(scratch, sizeof scratch, format, args);
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    textBuffer += scratch;
+    if (length > 0) {
+        std::string text(size_t(length) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.resize(size_t(length));
+        textBuffer += text;
+    }
+    va_end(again);
 }
 
 int FormatSymbolicAddress(uint64_t address, int exactOnly, int withLine, const char *prefix, const char *suffix)

@@ -307,11 +307,13 @@ TBreakpointEditDialog::TBreakpointEditDialog(const char *aTitle, size_t function
     insert(new TLabel(TRect(2, 2, 25, 3), TranslateText("F~u~nction"), functionInput));
     fileInput = insertWithHistory(this, new TTabbingInputLine(TRect(2, 6, 25, 7), 256), 44);
     fileInput->tabOnEnter = true;
+    fileInput->setRoomGrows(true);
     insert(new TLabel(TRect(2, 5, 25, 6), TranslateText("~F~ilename"), fileInput));
     lineInput = insertWithHistory(this, new TNumberInputLine(TRect(30, 6, 45, 7), 10, 0), 41);
     insert(new TLabel(TRect(30, 5, 45, 6), TranslateText("~L~ine"), lineInput));
     conditionInput = insertWithHistory(this, new TTabbingInputLine(TRect(2, 8, 47, 9), 512), 42);
     conditionInput->tabOnEnter = true;
+    conditionInput->setRoomGrows(true);
     insert(new TLabel(TRect(2, 7, 47, 8), TranslateText("Con~d~ition"), conditionInput));
     countInput = insertWithHistory(this, new TNumberInputLine(TRect(2, 10, 17, 11), 10, 0), 43);
     insert(new TLabel(TRect(2, 9, 17, 10), TranslateText("Coun~t~"), countInput));

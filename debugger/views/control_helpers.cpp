@@ -6,15 +6,17 @@
 #include "tvision/dialog.h"
 #include "tvision/history.h"
 #include "tvision/label.h"
+#include "tvision/screen.h"
 
-#include <cstring>
-
-void SetInputLineText(TInputLine *line, const char *text)
+bool SetInputLineText(TInputLine *line, const char *text)
 {
-    std::strncpy(line->data, text ? text : "", size_t(line->maxLen));
-    line->data[line->maxLen] = '\0';
+    if (!line->setText(text ? text : "")) {
+        TScreen::ringBell();
+        return false;
+    }
     line->selectAll(false);
     line->drawView();
+    return true;
 }
 
 void SetSelectable(TView *view, bool selectable)
@@ -29,6 +31,7 @@ TInputLinePiped *InsertExpressionLine(TDialog *dialog, const char *startText, un
 {
     int w = dialog->size.x;
     auto *line = new TInputLinePiped(TRect(2, 2, w - 4, 3), 256, 0);
+    line->setRoomGrows(true);
     RegisterHistoryId(historyId);
     dialog->insert(new THistory(TRect(w - 4, 2, w - 1, 3), line, historyId));
     SetInputLineText(line, startText);

@@ -25,7 +25,6 @@ int engineByteOrder = -1;
 namespace {
 
 constexpr ushort dataHistory = 48;
-constexpr int expressionSize = 256;   // 255 characters
 
 int byteOrder()
 {
@@ -619,10 +618,9 @@ void TMemoryView::handleEvent(TEvent &event)
         target = address;
         break;
     case kbG | kbCtrlCode: {
-        char text[expressionSize];
-        std::snprintf(text, sizeof text, "%s", expression.c_str());
-        if (CenteredHistoryInputBox(TranslateText("Data window"), TranslateText("~E~xpression"), text, sizeof text,
-                                    dataHistory) == cmOK)
+        std::string text = expression;
+        if (CenteredHistoryInputBox(TranslateText("Data window"), TranslateText("~E~xpression"), text, dataHistory) ==
+            cmOK)
             goToExpression(text, true);
         target = address;
         break;
@@ -709,12 +707,12 @@ TPalette &TDataWindow::getPalette() const
 
 TDataWindow *OpenDataWindow(const char *expression)
 {
-    char text[expressionSize] = "";
+    std::string text;
     if (!expression) {
-        if (CenteredHistoryInputBox(TranslateText("Data window"), TranslateText("~E~xpression"), text, sizeof text,
-                                    dataHistory) != cmOK)
+        if (CenteredHistoryInputBox(TranslateText("Data window"), TranslateText("~E~xpression"), text, dataHistory) !=
+            cmOK)
             return nullptr;
-        expression = text;
+        expression = text.c_str();
     }
     uint64_t address;
     if (!EvaluateAddress(expression, address)) {

@@ -19,7 +19,7 @@
 #include <string>
 
 namespace {
-constexpr int valueLength = 256;   // 255 characters
+constexpr int valueLength = 256;   // 255 characters; the new value's line grows
 constexpr ushort expressionHistory = 45;
 constexpr ushort newValueHistory = 46;
 constexpr std::string_view cutMark = "...";
@@ -48,6 +48,7 @@ TEvaluateDialog::TEvaluateDialog(const TRect &bounds, const char *aTitle, const 
         insert(resultLine);
         insert(new TLabel(TRect(2, 3, w - 4, 4), TranslateText("~R~esult"), resultLine));
         newValueLine = new TInputLine(TRect(2, 6, w - 4, 7), valueLength);
+        newValueLine->setRoomGrows(true);
         RegisterHistoryId(newValueHistory);
         insert(new THistory(TRect(w - 4, 6, w - 1, 7), newValueLine, newValueHistory));
         insert(newValueLine);

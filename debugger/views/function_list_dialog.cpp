@@ -5,6 +5,7 @@
 #include "debugger/views/view_commands.h"
 #include "platform/message_translation.h"
 #include "tvision/desktop.h"
+#include "debugsupport/standard_boxes.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
 #include "tvision/scroll_bar.h"
@@ -17,7 +18,6 @@ TFunctionCollection *functionCollection = nullptr;
 
 namespace {
 constexpr int displayLimit = 1024;
-char expressionBuffer[256];
 
 // True when the expression can list functions; else the user is told why.
 bool expressionAccepted(const char *expression)
@@ -28,6 +28,14 @@ bool expressionAccepted(const char *expression)
     std::string text = TranslateText("Invalid regular expression: ") + why;
     messageBox(text.c_str(), mfError | mfOKButton);
     return false;
+}
+
+// Asks the regular expression that lists functions; false when cancelled or refused.
+bool askFunctionExpression(std::string &expression)
+{
+    return CenteredInputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"),
+                            expression) == cmOK &&
+           expressionAccepted(expression.c_str());
 }
 } // namespace
 
@@ -154,13 +162,11 @@ void TFunctionInputLine::handleEvent(TEvent &event)
     TTabbingInputLine::handleEvent(event);
     if (event.what != evCommand || event.message.command != cmSelectFunction)
         return;
-    expressionBuffer[0] = '\0';
+    std::string expression;
     FunctionInfo *chosen = nullptr;
     std::string symbol;
-    if (inputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"),
-                 expressionBuffer, sizeof expressionBuffer) == cmOK &&
-        expressionAccepted(expressionBuffer) &&
-        RunFunctionListDialog(TranslateText("Select a function"), expressionBuffer, nullptr, &symbol, &chosen) ==
+    if (askFunctionExpression(expression) &&
+        RunFunctionListDialog(TranslateText("Select a function"), expression.c_str(), nullptr, &symbol, &chosen) ==
             cmOK &&
         chosen) {
         // A symbol is taken whole or not at all.
@@ -179,13 +185,12 @@ void TFunctionInputLine::handleEvent(TEvent &event)
 
 void FunctionListCommand()
 {
-    char expression[256] = "";
-    if (inputBox(TranslateText("Regular expression to list functions"), TranslateText("~E~xpression"), expression,
-                 sizeof expression) != cmOK ||
-        !expressionAccepted(expression))
+    std::string expression;
+    if (!askFunctionExpression(expression))
         return;
     FunctionInfo *chosen = nullptr;
-    if (RunFunctionListDialog(TranslateText("List of functions"), expression, nullptr, nullptr, &chosen) != cmOK ||
+    if (RunFunctionListDialog(TranslateText("List of functions"), expression.c_str(), nullptr, nullptr, &chosen) !=
+            cmOK ||
         !chosen)
         return;
     // The full name finds the file wherever PELIX was started.

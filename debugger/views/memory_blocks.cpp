@@ -32,18 +32,18 @@ struct BlockOperation {
 // was cancelled or a parameter is bad (then said so).
 bool askParameters(const BlockOperation &operation, uint64_t start, uint64_t *values, bool &cancelled)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, "%#lx%s", static_cast<unsigned long>(start),
-                  std::string(size_t(operation.parameters - 1), ',').c_str());
+    char address[32];
+    std::snprintf(address, sizeof address, "%#lx", static_cast<unsigned long>(start));
+    std::string text = address + std::string(size_t(operation.parameters - 1), ',');
     // The cursor waits where the first parameter still to type goes, after the address
     // and its comma, so that typing the rest ("16,65") completes the text.
-    const char *comma = std::strchr(text, ',');
-    int rest = comma ? int(comma - text) + 1 : int(std::strlen(text));
+    size_t comma = text.find(',');
+    int rest = comma != std::string::npos ? int(comma) + 1 : int(text.size());
     cancelled = CenteredHistoryInputBox(TranslateText(operation.title), TranslateText(operation.label), text,
-                                        sizeof text, blockHistory, rest) != cmOK;
+                                        blockHistory, rest) != cmOK;
     if (cancelled)
         return false;
-    const char *position = text;
+    const char *position = text.c_str();
     for (int i = 0; i < operation.parameters; ++i)
         if (!*position || !EvaluateNumber(&position, values[i])) {
             messageBox(TranslateText("Parameter Error!"), mfError | mfOKButton);

@@ -95,12 +95,12 @@ void TInspectorWindow::fill(const char *expression) { listBox->fill(expression);
 
 void InspectCommand()
 {
-    char expression[1024] = "";
+    std::string expression;
     if (char *word = GetWordAtSourceCursor()) {
-        std::strncpy(expression, word, sizeof expression - 1);
+        expression = word;
         delete[] word;
     }
-    auto *dialog = new TExpressionDialog(TRect(0, 0, 40, 8), "Inspect", expression);
+    auto *dialog = new TExpressionDialog(TRect(0, 0, 40, 8), "Inspect", expression.c_str());
     if (TProgram::deskTop->execView(dialog) == cmOK) {
         std::string chosen = dialog->expressionLine->data;
         OpenInspectorWindow(chosen.c_str());

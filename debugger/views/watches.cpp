@@ -11,6 +11,7 @@
 #include "tvision/desktop.h"
 #include "tvision/program.h"
 #include "tvision/scroll_bar.h"
+#include "tvision/utf8_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int expressionLimit = 255;
 constexpr ushort watchHistory = 45;
 
 } // namespace
@@ -99,8 +99,13 @@ void TWatchViewer::deleteWatch(int index)
 
 void TWatchViewer::getExpression(int index, char *buffer, int maxLen)
 {
-    std::strncpy(buffer, watchExpressions[size_t(index)].expression.c_str(), size_t(maxLen));
-    buffer[maxLen] = '\0';
+    // A character is copied whole or not at all.
+    const std::string &expression = watchExpressions[size_t(index)].expression;
+    size_t length = expression.size() <= size_t(std::max(maxLen, 0))
+                        ? expression.size()
+                        : utf8BoundaryBefore(expression, size_t(std::max(maxLen, 0)));
+    std::memcpy(buffer, expression.data(), length);
+    buffer[length] = '\0';
 }
 
 void TWatchViewer::getText(char *dest, int item, int maxLen)
@@ -123,11 +128,10 @@ void TWatchViewer::selectItem(int item)
 {
     if (item >= range - 1)
         return;
-    char expression[expressionLimit + 1];
-    getExpression(item, expression, expressionLimit);
+    std::string expression = watchExpressions[size_t(item)].expression;
     if (CenteredHistoryInputBox(TranslateText("Change the expression to watch"), TranslateText("~E~xpression"),
-                                expression, sizeof expression, watchHistory) == cmOK)
-        changeWatch(item, expression);
+                                expression, watchHistory) == cmOK)
+        changeWatch(item, expression.c_str());
 }
 
 void TWatchViewer::handleEvent(TEvent &event)

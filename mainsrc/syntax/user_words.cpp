@@ -6,14 +6,13 @@
 #include "tvision/regular_file.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 const char *userWordsFileName = "userword.txt";
 
 namespace {
-
-// Lines are read with this limit: a "+", the word and the terminating NUL.
-constexpr int userWordLineLimit = 1 + userWordMaxLength + 1;
 
 void addWord(std::vector<std::string> &words, const char *word)
 {
@@ -31,9 +30,11 @@ void LoadUserWords(SyntaxDefinition &definition, int index)
     if (file == nullptr)
         return;
     const char *language = syntaxNameByIndex(index);
-    char line[userWordLineLimit];
+    // A line is read whole, however long its word.
+    char *line = nullptr;
+    size_t room = 0;
     bool inSection = false;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
+    while (getline(&line, &room, file) != -1) {
         StripLineEnd(line);
         if (!inSection) {
             if (line[0] == '.' && strcasecmp(line + 1, language) == 0) {
@@ -47,6 +48,7 @@ void LoadUserWords(SyntaxDefinition &definition, int index)
             break;
         }
     }
+    std::free(line);
     std::fclose(file);
     if (definition.userWords) {
         std::vector<std::string> words = *definition.userWords;

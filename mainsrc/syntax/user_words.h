@@ -10,8 +10,8 @@ struct SyntaxDefinition;
 // words. The file name can be pointed elsewhere by the host.
 extern const char *userWordsFileName;
 
-// The longest word a line of the file holds: lines are read 79 characters at a time,
-// and a word's line starts with "+".
+// The longest word the user-word editor takes; the file's words are read whole,
+// whatever their length (a word's line starts with "+").
 constexpr int userWordMaxLength = 78;
 
 // Reads the words of one definition's language the first time it is used and

@@ -182,6 +182,28 @@ TEST_F(BreakpointDialogs, AConditionOfBlanksRemovesTheCondition)
     EXPECT_EQ(GetBreakpoint(0)->line, 13);
 }
 
+// Modify and OK with nothing changed keeps a file path and a condition longer than the
+// old lines whole, a character straddling their old ends included.
+TEST_F(BreakpointDialogs, ModifyKeepsLongFilesAndConditionsWhole)
+{
+    screen->setUtf8Text(true);
+    std::string file = "/nowhere";
+    while (file.size() < 254)
+        file += "/src";
+    file += "/\xC3\xA4/views_program.c";
+    std::string condition = "value > 1";
+    while (condition.size() < 510)
+        condition += " && value != 2";
+    condition += " && \"\xC3\xA4\" != 0 && value != 3";
+    add(bfEnabled | bfFileLine | bfCondition, file.c_str(), 13, nullptr, condition.c_str());
+    screen->pushKey(tvtest::alt(kbO));
+    EditBreakpointDialog(0);
+    ASSERT_NE(GetBreakpoint(0)->fileName, nullptr);
+    EXPECT_EQ(std::string(GetBreakpoint(0)->fileName), file);
+    ASSERT_NE(GetBreakpoint(0)->condition, nullptr);
+    EXPECT_EQ(std::string(GetBreakpoint(0)->condition), condition);
+}
+
 TEST_F(BreakpointDialogs, TheTypeDecidesWhichInputsAreSelectable)
 {
     auto *dialog = new TBreakpointEditDialog("New Breakpoint");

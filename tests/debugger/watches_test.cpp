@@ -147,6 +147,29 @@ TEST_F(Watches, EnterOffersTheExpressionForEditing)
     EXPECT_NE(rowWith("sample.e: 4"), -1) << screenText();
 }
 
+// A watch longer than any old line, with a character across byte 255, comes back whole
+// from an edit left unchanged; getExpression cuts only between characters.
+TEST_F(Watches, AnEditLeftUnchangedKeepsALongWatchWhole)
+{
+    screen->setUtf8Text(true);
+    std::string expression = "sizeof(\"";
+    while (expression.size() < 254)
+        expression += 'a';
+    for (int i = 0; i < 30; ++i)
+        expression += "\xC3\xA4";
+    expression += "\")";
+    AddWatch(expression.c_str(), true);
+    app->pump();
+    screen->pushKey(kbEnter);
+    screen->pushKey(kbEnter);
+    app->pump();
+    EXPECT_EQ(saved(), (std::vector<std::string>{expression}));
+
+    char cut[300];
+    watchViewer->getExpression(0, cut, 255);
+    EXPECT_EQ(std::string(cut), expression.substr(0, 254));
+}
+
 TEST_F(Watches, TheAddDialogAppendsTheTypedExpression)
 {
     screen->pushKey(kbEnter);

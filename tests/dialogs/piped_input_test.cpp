@@ -87,6 +87,40 @@ TEST_F(PipedInputTest, RightInsideTheTextOnlyMovesTheCursor)
     EXPECT_STREQ(line->data, "valu");
 }
 
+// In a UTF-8 locale each Right pulls one character with all its bytes; a character that
+// does not fit the line is refused whole with the bell.
+TEST_F(PipedInputTest, RightPullsWholeUtf8Characters)
+{
+    screen->setUtf8Text(true);
+    struct Case {
+        const char *source;
+        const char *shown;
+        int rights;
+        const char *result;
+        int bells;
+    };
+    const Case cases[] = {
+        {"p->gr\xC3\xB6\xC3\x9F" "e", "p", 5, "p->gr\xC3\xB6", 0},
+        {"p->gr\xC3\xB6\xC3\x9F" "e", "p", 7, "p->gr\xC3\xB6\xC3\x9F" "e", 0},
+        {"x\xE2\x82\xAC\xF0\x9F\x98\x80", "x", 2, "x\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
+        // Nine bytes and a character of two: the line holds ten.
+        {"abcdefghi\xC3\xA4", "abcdefghi", 1, "abcdefghi", 1},
+        // A lone lead byte is a character of its own.
+        {"ab\xC3" "c", "ab", 2, "ab\xC3" "c", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        sourceText = c.source;
+        show(c.shown);
+        key(kbEnd);
+        const int bells = screen->bellCount();
+        right(c.rights);
+        EXPECT_STREQ(line->data, c.result);
+        EXPECT_EQ(line->curPos, int(std::strlen(c.result)));
+        EXPECT_EQ(screen->bellCount() - bells, c.bells);
+    }
+}
+
 TEST_F(PipedInputTest, WithoutAWordOrWithPullingOffRightIsJustRight)
 {
     pipedWordChar = [](uint32_t) { return -1; };

@@ -302,20 +302,23 @@ TEST_F(ProgramRun, TheMissingQuoteIsTypedAtTheEndAfterTheUnmatchedQuoteMessage)
 
 // A line that keeps a limit (the main function's name, 255 bytes) refuses a character
 // that does not fit whole and rings the terminal's bell; the name stays valid UTF-8.
-TEST_F(ProgramRun, ALineAtItsLimitRefusesACharacterWholeWithTheBell)
+// Run > Main function keeps a name past the old 255 bytes whole, a character across
+// byte 255 included, and rings no bell.
+TEST_F(ProgramRun, TheMainFunctionsNameIsKeptWhole)
 {
     copyProgram("e2e_argv", "argv_to_file");
     launchUtf8("argv_to_file");
     tmux->sendKeys({"Alt+R", "m"});
     ASSERT_TRUE(tmux->waitForText("Name of the main function")) << tmux->screenText();
-    ASSERT_EQ(tmux->paneState("#{window_bell_flag}"), "0");
-    tmux->typeText(std::string(254, 'm') + "\u00e4\u00e4");
-    ASSERT_TRUE(waitUntil([&] { return tmux->paneState("#{window_bell_flag}") == "1"; })) << tmux->screenText();
+    const std::string name = std::string(254, 'm') + "\u00e4\u00e4";
+    tmux->typeText(name);
+    ASSERT_TRUE(tmux->waitForText("m\u00e4")) << tmux->screenText();
     tmux->sendKey("Enter");
     ASSERT_TRUE(tmux->waitForTextGone("Name of the main function")) << tmux->screenText();
+    EXPECT_EQ(tmux->paneState("#{window_bell_flag}"), "0");
     tmux->sendKey("Alt+X");
     ASSERT_TRUE(tmux->waitForExit()) << tmux->screenText();
-    EXPECT_NE(readFile("argv_to_file.pxd").find("MAIN: " + std::string(254, 'm') + "\n"), std::string::npos)
+    EXPECT_NE(readFile("argv_to_file.pxd").find("MAIN: " + name + "\n"), std::string::npos)
         << readFile("argv_to_file.pxd");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -46,11 +47,20 @@ TEST_F(DataFiles, ADirectoryIsNoDataFile)
     std::filesystem::current_path(before);
 }
 
-TEST_F(DataFiles, NamesTooLongForTheBufferAreNotLookedUp)
+// Linux paths run far beyond the 512 bytes of old: a data directory that deep is looked
+// in, and a long name comes back whole.
+TEST_F(DataFiles, LongPathsAreLookedUpAndGivenBackWhole)
 {
+    std::string deep = dir.path();
+    for (int i = 0; i < 6; ++i)
+        deep += "/" + std::string(100, char('a' + i));
+    std::filesystem::create_directories(deep + "/share/kelvo");
+    std::ofstream(deep + "/share/kelvo/pelix-test-data.txt") << "x";
+    setenv("DJDIR", deep.c_str(), 1);
+    EXPECT_EQ(std::string(FindDataFile("pelix-test-data.txt")), deep + "/share/kelvo/pelix-test-data.txt");
+
     std::string longName(600, 'n');
-    setenv("DJDIR", dir.path().c_str(), 1);
-    EXPECT_EQ(std::string(FindDataFile(longName.c_str())), longName.substr(0, 511));
+    EXPECT_EQ(std::string(FindDataFile(longName.c_str())), longName);
 }
 
 } // namespace

@@ -26,10 +26,11 @@ protected:
         AppTest::TearDown();
     }
     // Runs the dialog once with the queued input; returns the command and the text.
-    ushort runDialog(std::string &text)
+    ushort runDialog(std::string &text, bool roomGrows = false)
     {
         auto *dialog = new TDialog(TRect(10, 2, 50, 12), "Ask");
         auto *line = new TInputLine(TRect(2, 2, 30, 3), 41);
+        line->setRoomGrows(roomGrows);
         dialog->insert(line);
         dialog->insert(new THistory(TRect(30, 2, 33, 3), line, testHistory));
         dialog->insert(new TButton(TRect(2, 6, 12, 8), "O~K~", cmOK, bfDefault));
@@ -137,6 +138,27 @@ TEST_F(HistoryTest, AChosenEntryComesWholeOrNotAtAll)
         EXPECT_EQ(runDialog(text), cmOK);
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(screen->bellCount() - bellsBefore, c.bells);
+    }
+}
+
+// An entry is taken whole: a line that grows takes any, one of 40 characters refuses a
+// longer one with the bell and keeps its text.
+TEST_F(HistoryTest, AChosenEntryIsTakenWholeOrRefused)
+{
+    const std::string longEntry = std::string(39, 'y') + "\xC3\xA4" + std::string(60, 'y');
+    for (bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "growing" : "bounded");
+        clearHistory();
+        historyAdd(testHistory, longEntry.c_str());
+        const int bells = screen->bellCount();
+        std::string text;
+        screen->pushText("now");
+        screen->pushKey(kbDown);
+        screen->pushKey(kbEnter);
+        screen->pushKey(kbEnter);
+        EXPECT_EQ(runDialog(text, grows), cmOK);
+        EXPECT_EQ(text, grows ? longEntry : "now");
+        EXPECT_EQ(screen->bellCount() - bells, grows ? 0 : 1);
     }
 }
 

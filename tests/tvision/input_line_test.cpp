@@ -263,6 +263,39 @@ TEST_F(InputLineTest, ATextSetLongerThanTheLineIsCutBetweenCharacters)
     EXPECT_STREQ(line->data, "ab");
 }
 
+// setText puts a text in whole: a line that grows takes any, one that keeps its length
+// refuses what does not fit and keeps what it had; typing goes on after a grown text.
+TEST_F(InputLineTest, SetTextPutsTheWholeTextOrNothing)
+{
+    struct Case {
+        bool grows;
+        std::string text;
+        bool taken;
+    };
+    const std::string longText = std::string(254, 'x') + "\xC3\xA4" + std::string(300, 'y');
+    const Case cases[] = {
+        {false, "fits", true}, {false, std::string(9, 'z'), true}, {false, std::string(10, 'z'), false},
+        {true, "fits", true},  {true, longText, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        make(10);
+        line->setRoomGrows(c.grows);
+        show();
+        type("old");
+        EXPECT_EQ(line->setText(c.text), c.taken);
+        EXPECT_EQ(std::string(line->data), c.taken ? c.text : "old");
+        if (c.taken) {
+            key(kbEnd);
+            type("!");
+            EXPECT_EQ(std::string(line->data), c.text + (int(c.text.size()) < 9 || c.grows ? "!" : ""));
+        }
+        app->deskTop->remove(dialog);
+        TObject::destroy(dialog);
+        dialog = nullptr;
+    }
+}
+
 TEST_F(InputLineTest, MouseDragSelectsAndDoubleClickSelectsAll)
 {
     make(40);

@@ -1,4 +1,5 @@
 #include "mainsrc/syntax/syntax_definitions.h"
+#include "mainsrc/syntax/keyword_table.h"
 #include "mainsrc/syntax/user_words.h"
 #include "tests/harness/fifo.h"
 #include "tests/harness/fixtures.h"
@@ -67,13 +68,14 @@ TEST_F(UserWordsFile, MissingSectionOrFileGivesNoList)
     EXPECT_FALSE(syntaxDefinitions[2].userWords);
 }
 
-TEST_F(UserWordsFile, LongWordIsCutAndItsRestIsALineOfItsOwn)
+TEST_F(UserWordsFile, AWordLongerThanTheEditorTakesIsReadWhole)
 {
-    std::string word(100, 'w');
+    std::string word(300, 'w');
     use(".Pascal\n+" + word + "\n+short\n");
     LoadUserWords(syntaxDefinitions[0], 0);
     ASSERT_TRUE(syntaxDefinitions[0].userWords);
-    EXPECT_EQ(*syntaxDefinitions[0].userWords, (std::vector<std::string>{"short", std::string(78, 'w')}));
+    EXPECT_EQ(*syntaxDefinitions[0].userWords, (std::vector<std::string>{"short", word}));
+    EXPECT_GT(findKeyword(word.c_str(), int(word.size()), syntaxDefinitions[0].userWordTable), 0);
 }
 
 TEST_F(UserWordsFile, WriteUserWordsWritesASectionReadBackTheSame)
