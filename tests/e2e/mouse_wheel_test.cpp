@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, WheelOverAList,
     testing::Values(ListKind{"WindowList", "Alt+0", "All windows on the desktop", "Output from GDB", "Esc",
                              "All windows on the desktop"},
-                    ListKind{"FileList", "F3", "Open a file", "squares.c", "Esc", "Open a file"},
+                    ListKind{"FileList", "F3", "Open a file", "squares  ", "Esc", "Open a file"},
                     ListKind{"WatchWindow", nullptr, " total: ", " total: ", "Del", " total: "}),
     [](const testing::TestParamInfo<ListKind> &info) { return std::string(info.param.name); });
 
