@@ -59,6 +59,14 @@ public:
         input->select();
         app->pump();
     }
+protected:
+    void TearDown() override
+    {
+        if (list)
+            list->newList(nullptr);  // a list box gives its list up only to another
+        AppTest::TearDown();
+    }
+
 public:
     bool dialogOpen() const { return app->deskTop->firstThat([&](TView *p) { return p == dialog; }) != nullptr; }
     bool pressed(ushort command) const
