@@ -1,6 +1,7 @@
 #include "debugger/gdb_wait.h"
 
 #include "debugger/gdbbridge/engine.h"
+#include "debugger/termination.h"
 #include "debugger/wait_notice.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
@@ -80,18 +81,26 @@ std::string whileStarting(const pelix::gdb::EngineWait &wait)
     return {};
 }
 
+// PELIX about to end waits on gdb no longer than that end allows.
+void shortenWaitIfEnding()
+{
+    if (EndingRequested())
+        pelix::gdb::SetEngineEnding();
+}
+
 std::string checkWait(const pelix::gdb::EngineWait &wait)
 {
     DrainSignalWake();   // the requests stay for whoever answers them
     TScreenBackend *screen = TScreen::backend();
     if (!screen)
         return whileStarting(wait);
-    if (TerminationRequested())
-        pelix::gdb::SetEngineEnding();
+    shortenWaitIfEnding();
     if (!wait.slow || pelix::gdb::EngineEnding())
         return {};
     ShowWaitNotice(noticeText(wait.silentMs / 1000, wait.limitMs / 1000));
-    return answerKeys();
+    std::string answer = answerKeys();
+    shortenWaitIfEnding();   // reading the keys may have found the terminal gone
+    return answer;
 }
 
 void waitEnded()

@@ -4,13 +4,13 @@
 #include "debugger/front_end_hooks.h"
 #include "debugger/gdbbridge/engine.h"
 #include "debugger/refused_breakpoints.h"
+#include "debugger/termination.h"
 #include "debugger/wait_notice.h"
 #include "dialogs/progress_window.h"
 #include "platform/interrupt_request.h"
 #include "platform/message_translation.h"
 #include "tvision/msg_box.h"
 #include "tvision/program.h"
-#include "tvision/screen.h"
 
 #include <functional>
 
@@ -32,8 +32,7 @@ SettingStop lookForStop(bool readKeys)
     case WaitKey::none:
         break;
     }
-    TScreenBackend *terminal = TScreen::backend();
-    if (TerminationRequested() || (terminal && terminal->inputEnded()) || pelix::gdb::EngineEnding()) {
+    if (EndingRequested() || pelix::gdb::EngineEnding()) {
         pelix::gdb::SetEngineEnding();   // what is left to wait for gdb is short
         return SettingStop::ending;
     }

@@ -7,13 +7,17 @@
 #include "tvision/program.h"
 #include "tvision/screen.h"
 
+bool EndingRequested()
+{
+    // A terminal that can send no more keys ends the session as a hang-up does.
+    TScreenBackend *terminal = TScreen::backend();
+    return TerminationRequested() || (terminal && terminal->inputEnded());
+}
+
 bool AnswerTerminationRequest()
 {
     static bool quitGiven = false;
-    // A terminal that can send no more keys ends the session as a hang-up does.
-    TScreenBackend *terminal = TScreen::backend();
-    bool inputEnded = terminal && terminal->inputEnded();
-    if (!(TerminationRequested() || inputEnded) || TProgram::application == nullptr)
+    if (!EndingRequested() || TProgram::application == nullptr)
         return false;
     // Ending does not wait on a gdb that does not answer.
     pelix::gdb::SetEngineEnding();

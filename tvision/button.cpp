@@ -123,7 +123,7 @@ void TButton::handleEvent(TEvent &event)
 
     switch (event.what) {
     case evMouseDown:
-        if (!(state & sfDisabled)) {
+        if (isMousePress(event) && !(state & sfDisabled)) {
             ++clickRect.b.x;
             bool down = false;
             do {
@@ -133,7 +133,7 @@ void TButton::handleEvent(TEvent &event)
                     drawState(down);
                 }
             } while (mouseEvent(event, evMouseMove));
-            if (down) {
+            if (down && event.what == evMouseUp) {
                 press();
                 drawState(false);
             }

@@ -152,6 +152,8 @@ void TCluster::handleEvent(TEvent &event)
     TView::handleEvent(event);
     if (!(options & ofSelectable) || itemCount() == 0 || size.y <= 0)
         return;
+    if (isWheelEvent(event))
+        return;
     if (event.what == evMouseDown) {
         int i = findSel(makeLocal(event.mouse.where));
         if (i != -1 && buttonState(i))
@@ -164,7 +166,7 @@ void TCluster::handleEvent(TEvent &event)
                 hideCursor();
         } while (mouseEvent(event, evMouseMove));
         showCursor();
-        if (findSel(makeLocal(event.mouse.where)) == sel && buttonState(sel)) {
+        if (event.what == evMouseUp && findSel(makeLocal(event.mouse.where)) == sel && buttonState(sel)) {
             press(sel);
             drawView();
         }

@@ -124,10 +124,10 @@ void TFrame::handleEvent(TEvent &event)
     if (mouse.y == 0) {
         if ((window->flags & wfClose) && active && mouse.x >= 2 && mouse.x <= 4) {
             // The close icon acts when the button is released over it.
-            while (mouseEvent(event, evMouse))
+            while (mouseEvent(event, evMouseMove | evMouseAuto))
                 ;
             mouse = makeLocal(event.mouse.where);
-            if (mouse.y == 0 && mouse.x >= 2 && mouse.x <= 4) {
+            if (event.what == evMouseUp && mouse.y == 0 && mouse.x >= 2 && mouse.x <= 4) {
                 event.what = evCommand;
                 event.message.command = cmClose;
                 event.message.infoPtr = window;

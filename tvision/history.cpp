@@ -54,7 +54,7 @@ void THistoryViewer::getText(char *dest, int item, int maxLen)
 
 void THistoryViewer::handleEvent(TEvent &event)
 {
-    if ((event.what == evMouseDown && event.mouse.doubleClick) ||
+    if ((isMousePress(event) && event.mouse.doubleClick) ||
         (event.what == evKeyDown && event.keyDown.keyCode == kbEnter)) {
         endModal(cmOK);
         clearEvent(event);
@@ -131,7 +131,7 @@ void THistory::handleEvent(TEvent &event)
     TView::handleEvent(event);
     if (link == nullptr)
         return;
-    bool open = event.what == evMouseDown ||
+    bool open = isMousePress(event) ||
                 (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == kbDown && (link->state & sfFocused));
     if (open) {
         if (!link->focus()) {

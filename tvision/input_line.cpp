@@ -305,7 +305,7 @@ void TInputLine::handleEvent(TEvent &event)
     TView::handleEvent(event);
     if (!(state & sfSelected))
         return;
-    if (event.what == evMouseDown) {
+    if (isMousePress(event)) {
         int delta = mouseDelta(event);
         if (canScroll(delta)) {
             do {

@@ -44,7 +44,7 @@ void TLabel::focusLink()
 void TLabel::handleEvent(TEvent &event)
 {
     TStaticText::handleEvent(event);
-    if (event.what == evMouseDown) {
+    if (isMousePress(event)) {
         focusLink();
         clearEvent(event);
     } else if (event.what == evKeyDown) {

@@ -160,7 +160,17 @@ int TListViewer::itemAt(TPoint local) const
 void TListViewer::handleEvent(TEvent &event)
 {
     TView::handleEvent(event);
-    if (event.what == evMouseDown) {
+    if (isWheelEvent(event)) {
+        // The wheel moves the focus as the scroll bar's arrows do.
+        if (vScrollBar) {
+            vScrollBar->handleEvent(event);
+        } else {
+            int step = numCols == 1 ? 1 : size.y;
+            focusItemNum(focused + ((event.mouse.buttons & mbButton4) ? -step : step));
+            drawView();
+        }
+        clearEvent(event);
+    } else if (event.what == evMouseDown) {
         bool doubleClick = event.mouse.doubleClick;
         int oldItem = focused;
         int newItem = itemAt(makeLocal(event.mouse.where));
@@ -195,7 +205,7 @@ void TListViewer::handleEvent(TEvent &event)
         } while (mouseEvent(event, evMouseMove | evMouseAuto));
         focusItemNum(newItem);
         drawView();
-        if (doubleClick && range > focused)
+        if (doubleClick && event.what == evMouseUp && range > focused)
             selectItem(focused);
         clearEvent(event);
     } else if (event.what == evKeyDown) {

@@ -117,6 +117,8 @@ ushort TMenuView::execute()
         getEvent(e);
         switch (e.what) {
         case evMouseDown:
+            if (isWheelEvent(e))
+                break;
             if (mouseInView(e.mouse.where) || mouseInOwner(e)) {
                 trackMouse(e, mouseActive);
                 if (size.y == 1)

@@ -107,7 +107,9 @@ void TScrollBar::handleEvent(TEvent &event)
                     p = i;
                 }
             } while (mouseEvent(event, evMouseMove));
-            if (tracking && s > 2) {
+            if (event.what != evMouseUp) {
+                drawView();   // cut short: the indicator goes back to the value
+            } else if (tracking && s > 2) {
                 s -= 2;
                 setValue(Value((__int128(p - 1) * (__int128(maxVal) - minVal) + (s >> 1)) / s) + minVal);
             }

@@ -98,7 +98,7 @@ void TStatusLine::handleEvent(TEvent &event)
             if (t != under)
                 drawSelect(t = under);
         } while (mouseEvent(event, evMouseMove));
-        if (t && commandEnabled(t->command)) {
+        if (event.what == evMouseUp && t && commandEnabled(t->command)) {
             event.what = evCommand;
             event.message.command = t->command;
             event.message.infoPtr = nullptr;

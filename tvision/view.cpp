@@ -237,6 +237,8 @@ void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, T
         for (;;) {
             TPoint p = origin, s = size;
             keyEvent(event);
+            if (event.what != evKeyDown)
+                break;  // whatever else came ends the move where it is, and comes next
             ushort code = event.keyDown.keyCode;
             ushort key = code & kbKeyIndexMask;
             bool grow = (mode & dmDragGrow) && ((code & kbShiftCode) || !(mode & dmDragMove));
@@ -512,19 +514,41 @@ void TView::putEvent(TEvent &event)
         owner->putEvent(event);
 }
 
+namespace {
+
+// What a wait for a key or for the tracked mouse's next move lets pass: nothing come
+// yet, and the mouse's motion or repeats (a release as well, where no mouse is tracked).
+bool passedOverInWait(const TEvent &event, ushort alsoPassed)
+{
+    return event.what == evNothing || (event.what & (evMouseMove | evMouseAuto | alsoPassed)) == event.what;
+}
+
+} // namespace
+
 void TView::keyEvent(TEvent &event)
 {
     do {
         getEvent(event);
-    } while (event.what != evKeyDown);
+    } while (passedOverInWait(event, evMouseUp));
+    if (event.what != evKeyDown)
+        putEvent(event);
 }
 
 bool TView::mouseEvent(TEvent &event, ushort mask)
 {
-    do {
+    if (isWheelEvent(event))
+        return false;
+    for (;;) {
         getEvent(event);
-    } while (!(event.what & (mask | evMouseUp)));
-    return event.what != evMouseUp;
+        if (event.what == evMouseUp)
+            return false;
+        if (event.what & mask & (evMouseMove | evMouseAuto))
+            return true;
+        if (!passedOverInWait(event, 0)) {
+            putEvent(event);
+            return false;
+        }
+    }
 }
 
 bool TView::commandEnabled(ushort command)

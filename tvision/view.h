@@ -76,6 +76,10 @@ inline bool isWheelEvent(const TEvent &event)
            !(event.mouse.buttons & (mbLeftButton | mbRightButton | mbMiddleButton));
 }
 
+// A press of a mouse button that is tracked until its release: a mouse-down that is no
+// wheel turn.
+inline bool isMousePress(const TEvent &event) { return event.what == evMouseDown && !isWheelEvent(event); }
+
 class TView : public TObject, public TStreamable {
 public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };
@@ -145,7 +149,14 @@ public:
     virtual void getEvent(TEvent &event);
     virtual void handleEvent(TEvent &event);
     virtual void putEvent(TEvent &event);
+    // Waits for a key. Any other event but the mouse's motion, repeats and release ends
+    // the wait as well: it is put back to come next, and `event` holds it.
     void keyEvent(TEvent &event);
+    // The next step of a mouse tracking: true for a motion or repeat in `mask`. False
+    // ends the tracking: `event` is the release (evMouseUp), or whatever else came (a
+    // key, a click, a command, an event of any other kind), which is also put back to
+    // come next; only a release is the end of a press to act on. A wheel turn is never
+    // tracked: it has no release.
     bool mouseEvent(TEvent &event, ushort mask);
 
     // Commands.

@@ -534,6 +534,12 @@ void TMemoryView::writeBack()
 void TMemoryView::handleEvent(TEvent &event)
 {
     TView::handleEvent(event);
+    if (isWheelEvent(event)) {
+        if (vScrollBar)
+            vScrollBar->handleEvent(event);   // the wheel scrolls as the scroll bar's arrows do
+        clearEvent(event);
+        return;
+    }
     if (event.what == evMouseDown) {
         select();
         clearEvent(event);

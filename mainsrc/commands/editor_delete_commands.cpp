@@ -268,9 +268,7 @@ void TCEditor::insertKeyName()
     if (readOnly || !owner)
         return;
     TEvent event;
-    do {
-        getEvent(event);
-    } while (event.what != evKeyDown && event.what != evNothing);
+    keyEvent(event);   // anything else that comes instead ends the wait, and comes next
     if (event.what != evKeyDown)
         return;
     char name[64] = {};

@@ -24,20 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr int ansiCyan = 6;
 
-// Whether the process has ended (a zombie counts: nothing may reap it), given a while.
-bool processEnds(pid_t pid, std::chrono::seconds within)
-{
-    const auto until = std::chrono::steady_clock::now() + within;
-    do {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
-        size_t state = text.rfind(") ");
-        if (!stat || state == std::string::npos || text[state + 2] == 'Z')
-            return true;
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
+using pelix::test::processEnds;
 
 int occurrences(const std::string &text, const std::string &what)
 {

@@ -46,6 +46,20 @@ std::string readTextFile(const std::string &path)
     return text.str();
 }
 
+bool processEnds(pid_t pid, std::chrono::milliseconds within)
+{
+    const auto until = std::chrono::steady_clock::now() + within;
+    do {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        size_t state = text.rfind(") ");
+        if (!stat || state == std::string::npos || text[state + 2] == 'Z')
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 void quitPelix(TmuxSession &tmux)
 {
     if (tmux.hasExited())
