@@ -523,7 +523,8 @@ TEST_F(ProgramRun, AMegabytePasteIsTakenWhole)
     const std::string last = pasted.substr(pasted.size() - 8, 7);
     ASSERT_TRUE(tmux->waitForText(last, 120s)) << tmux->screenText();
     tmux->sendKey("Enter");
-    ASSERT_TRUE(tmux->waitForTextGone("Program arguments")) << tmux->screenText();
+    // A megabyte of arguments is parsed and handed to gdb: slow in a sanitizer build.
+    ASSERT_TRUE(tmux->waitForTextGone("Program arguments", 120s)) << tmux->screenText();
     tmux->sendKey("Alt+X");
     ASSERT_TRUE(tmux->waitForExit(60s)) << tmux->screenText();
     EXPECT_NE(readFile("argv_to_file.pxd").find(saved), std::string::npos);
