@@ -100,8 +100,10 @@ void TNSCollection::atInsert(ccIndex index, void *item)
         error(coIndexError, index);
         return;
     }
-    if (count == limit)
-        setLimit(count + delta);
+    // A collection that may grow grows by its delta at least, and by half of what it
+    // holds when that is more, so that adding item after item stays linear.
+    if (count == limit && delta > 0)
+        setLimit(count + std::max(delta, count / 2));
     if (count == limit) {
         error(coOverflow, count);
         return;
